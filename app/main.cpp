@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("Varnel OLED Lab");
+    return 0;
+}
