@@ -70,8 +70,8 @@ public:
     void showPreview();
     int previewCount() const;
     int pageIndex() const;
-    int pageCount();
-    const char* pageName(int page);
+    static int pageCount();
+    static const char* pageName(int page);
     void goToPage(int page);
     int quickPage() const;
 
@@ -99,14 +99,14 @@ public:
 
     // Brand and pets (constants of this build)
     bool cleanBrandMode() const;
-    bool classicUi();
-    bool fixedBrand();
-    const char* appName();
-    const char* appSlug();
-    bool kibbuUi();
-    int kibbuCount();
-    const char* kibbuName(int i);
-    const char* kibbuDescription(int i);
+    static bool classicUi();
+    static bool fixedBrand();
+    static const char* appName();
+    static const char* appSlug();
+    static bool kibbuUi();
+    static int kibbuCount();
+    static const char* kibbuName(int i);
+    static const char* kibbuDescription(int i);
     int kibbu() const;
     void selectKibbu(int i);
 
