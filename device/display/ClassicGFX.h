@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+// The text box a string covers when written from a start point; w = h = 0 when nothing is covered.
+struct TextBox {
+    int32_t x1;
+    int32_t y1;
+    int32_t w;
+    int32_t h;
+};
+
+// Drawing base: rectangles, bitmaps and text in the classic 5x7 font, all funnelled through drawPixel.
+class ClassicGFX {
+public:
+    ClassicGFX(int16_t w, int16_t h);
+
+    virtual void drawPixel(int16_t x, int16_t y, uint16_t color) = 0;
+
+    void setTextSize(uint8_t size);
+    void setCursor(int16_t x, int16_t y);
+    void setTextColor(uint16_t foreground, uint16_t background);
+    void setTextWrap(bool on);
+    void cp437(bool on);
+
+    void write(uint8_t c);
+    void drawChar(int32_t x, int32_t y, uint8_t c, uint16_t foreground, uint16_t background, uint8_t size);
+    TextBox getTextBounds(const char* text, int16_t x, int16_t y) const;
+
+    void fillRect(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t color);
+    void drawRect(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t color);
+    void drawBitmap(int16_t x, int16_t y, const uint8_t* bits, int16_t w, int16_t h, uint16_t color);
+
+    int32_t cursorX() const { return cursorX_; }
+    int32_t cursorY() const { return cursorY_; }
+    uint8_t textSize() const { return textSize_; }
+    bool textWrap() const { return wrap_; }
+    bool cp437() const { return cp437_; }
+    int16_t width() const { return width_; }
+    int16_t height() const { return height_; }
+
+protected:
+    ~ClassicGFX() = default;
+
+private:
+    void fillClipped(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t color);
+
+    int16_t width_;
+    int16_t height_;
+    // Wider than the 16-bit coordinates so a long text never wraps the cursor back onto the panel.
+    int32_t cursorX_ = 0;
+    int32_t cursorY_ = 0;
+    uint16_t textColor_ = 0xFFFF;
+    uint16_t textBackground_ = 0xFFFF;
+    uint8_t textSize_ = 1;
+    bool wrap_ = true;
+    bool cp437_ = false;
+};

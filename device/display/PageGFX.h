@@ -1,0 +1,20 @@
+#pragma once
+
+#include "device/display/ClassicGFX.h"
+
+#include <cstdint>
+
+// The 1024-byte SSD1306 page layout: pixel (x, y) is bit y % 8 of byte (y / 8) * 128 + x.
+inline constexpr int pageBufferWidth = 128;
+inline constexpr int pageBufferHeight = 64;
+inline constexpr int pageBufferBytes = pageBufferWidth * pageBufferHeight / 8;
+
+// Writes pixels into a page buffer it does not own; a null buffer makes every drawing call a no-op.
+class PageGFX final : public ClassicGFX {
+public:
+    uint8_t* buffer;
+
+    explicit PageGFX(uint8_t* pages) : ClassicGFX(pageBufferWidth, pageBufferHeight), buffer(pages) {}
+
+    void drawPixel(int16_t x, int16_t y, uint16_t color) override;
+};
