@@ -1,0 +1,6 @@
+#pragma once
+
+// Runs the desktop window until it quits and returns the process exit status.
+// With layoutExport the window is built hidden, the layout pictures are written and
+// checked, and the status is 0 after a complete export or 1 when a check failed.
+int runDesktop(int argc, char** argv, bool layoutExport);
