@@ -53,28 +53,17 @@ public:
     RecentAdvert recentAdverts[4] = {};
     uint32_t lastDiscoveryAt = 0;
 
+    // A discovery counts as running for 5000 ms after each accepted request.
+    bool discoveryRunning() const;
+
 private:
     void renderMenu(DisplayDriver& display);
     void renderFrame(DisplayDriver& display);
     int renderPageBody(DisplayDriver& display);
 
-    void renderTimezone(DisplayDriver& display);
-    void renderLiveRadio(DisplayDriver& display);
-    void renderSound(DisplayDriver& display);
-    void renderGpsCourse(DisplayDriver& display);
-    void renderDiagnostics(DisplayDriver& display);
-    void renderMessages(DisplayDriver& display);
-    void renderRecentAdverts(DisplayDriver& display);
-    void renderRadio(DisplayDriver& display);
-    void renderBluetooth(DisplayDriver& display);
-    void renderAdvertise(DisplayDriver& display);
-    void renderGps(DisplayDriver& display);
-    int renderDiscovery(DisplayDriver& display);
-
-    bool discoveryRunning() const;
-    bool hasFix() const;
     void writePopup(const char* text, uint32_t durationMs);
     bool handleMenuKey(char key);
+    bool handleMessagesKey(char key);
     bool stepPage(char key);
     bool handleEnterAction();
 };

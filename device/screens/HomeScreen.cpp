@@ -1,0 +1,214 @@
+#include "device/screens/HomeScreen.h"
+
+#include <cstdio>
+
+#include "device/hal/Brand.h"
+#include "device/hal/Clock.h"
+#include "device/hal/DeviceRecords.h"
+#include "device/messaging/DeviceQuickTx.h"
+#include "device/messaging/MeshMessages.h"
+#include "device/screens/BrandAnimation.h"
+#include "device/screens/Icons.h"
+#include "device/screens/UIColor.h"
+
+namespace {
+
+constexpr const char* pageNames[HomeScreen::pageCount] = {
+    "Home",       "Timezone", "Live Radio / GPS", "Sound",     "GPS Course", "Diagnostics", "Messages",
+    "Recent adverts", "Radio", "Bluetooth",       "Advertise", "GPS",        "Discovery",
+};
+
+// The Home page has no row; the most used pages come first.
+constexpr uint8_t menuOrder[HomeScreen::menuRows] = {6, 2, 7, 8, 9, 11, 4, 10, 12, 5, 1, 3};
+
+constexpr uint32_t discoveryHoldMs = 5000;
+
+}  // namespace
+
+uint8_t HomeScreen::menuPage(uint32_t row) { return menuOrder[row % menuRows]; }
+
+const char* HomeScreen::pageName(int page) {
+    return page >= 0 && page < pageCount ? pageNames[page] : "Unknown";
+}
+
+bool HomeScreen::discoveryRunning() const { return simMillis < lastDiscoveryAt + discoveryHoldMs; }
+
+int HomeScreen::render(DisplayDriver& display) {
+    if (menuOpen) {
+        renderMenu(display);
+        return 1000;
+    }
+    if (pageIndex == 0) {
+        varnel::render(display, 2500);
+        return 1000;
+    }
+    renderFrame(display);
+    return renderPageBody(display);
+}
+
+void HomeScreen::renderMenu(DisplayDriver& display) {
+    display.setColor(UIColor::primary_txt);
+    display.setTextSize(1);
+    display.drawTextEllipsized(0, 0, 128, brand::appName);
+    display.fillRect(0, 10, 128, 1);
+
+    const uint32_t first = menuCursor / 4 * 4;
+    for (uint32_t k = 0; k < 4; ++k) {
+        const uint32_t row = first + k;
+        char line[32];
+        snprintf(line, sizeof line, "%c %s", row == menuCursor ? '>' : ' ', pageNames[menuPage(row)]);
+        display.drawTextEllipsized(0, 15 + 12 * k, 128, line);
+    }
+}
+
+void HomeScreen::renderFrame(DisplayDriver& display) {
+    display.setColor(UIColor::title_bkg);
+    display.fillRect(0, 0, display.width, 12);
+
+    display.setTextSize(1);
+    display.setColor(UIColor::title_txt);
+    char title[32];
+    display.translateUTF8ToBlocks(title, brand::appName, sizeof title);
+    display.drawTextEllipsized(0, 2, 78, title);
+
+    renderBatteryIndicator(display, kuvBatteryMv ? 3300 : 3984);
+
+    display.setColor(UIColor::title_bkg == UIColor::window_bkg ? UIColor::title_txt : UIColor::title_bkg);
+    const int x0 = display.width / 2 - 61;
+    for (int i = 0; i < pageCount; ++i) {
+        if (i == pageIndex) {
+            display.fillRect(x0 + 10 * i, 13, 4, 4);
+        } else {
+            display.fillRect(x0 + 10 * i + 1, 14, 2, 2);
+        }
+    }
+}
+
+void HomeScreen::renderBatteryIndicator(DisplayDriver& display, uint16_t millivolts) {
+    int32_t percent = (int32_t{millivolts} * 100 - 300000) / 1200;
+    percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+
+    const int w = display.width;
+    display.setColor(UIColor::title_txt);
+    display.drawRect(w - 29, 0, 24, 10);
+    display.fillRect(w - 5, 2, 3, 5);
+    display.fillRect(w - 27, 2, (percent * 103) >> 9, 6);
+
+    if (chargeStatus == 1) {
+        display.setColor(UIColor::title_txt);
+        display.drawXbm(w - 38, 1, percent > 94 ? plug_icon : charging_icon, 8, 8);
+    }
+    if (task->muted) {
+        display.setColor(UIColor::warning_txt);
+        display.drawXbm(chargeStatus != 0 ? w - 47 : w - 38, 1, muted_icon, 8, 8);
+    }
+}
+
+void HomeScreen::writePopup(const char* text, uint32_t durationMs) {
+    snprintf(task->popupText, sizeof task->popupText, "%s", text);
+    task->popupUntil = simMillis + durationMs;
+}
+
+bool HomeScreen::handleInput(char key) {
+    if (menuOpen) return handleMenuKey(key);
+    if (pageIndex == messagesPage) return handleMessagesKey(key);
+
+    if (key == keyEnter) {
+        if (pageIndex == 0) {
+            menuOpen = true;
+            return true;
+        }
+        if (pageIndex == 1) {
+            prefs->luxembourgTime ^= 1;
+            return true;
+        }
+        if (pageIndex == 3) {
+            task->muted = !task->muted;
+            return true;
+        }
+    }
+    if (key == keyBack) {
+        menuOpen = true;
+        pageIndex = 0;
+        return true;
+    }
+    if (pageIndex == 0 && (key == keyUp || key == keyDown || key == keyEnterAlt)) {
+        menuOpen = true;
+        return true;
+    }
+    if (stepPage(key)) return true;
+    return key == keyEnter && handleEnterAction();
+}
+
+bool HomeScreen::handleMenuKey(char key) {
+    if (key == keyEnter || key == keyEnterAlt) {
+        pageIndex = menuPage(menuCursor);
+        menuOpen = false;
+    } else if (key == keyBack) {
+        menuOpen = false;
+    } else if (key == keyDown || key == keyRight || key == keyNext) {
+        menuCursor = (menuCursor + 1) % menuRows;
+    } else if (key == keyUp || key == keyLeft || key == keyPrev) {
+        menuCursor = (menuCursor + menuRows - 1) % menuRows;
+    }
+    return true;
+}
+
+bool HomeScreen::handleMessagesKey(char key) {
+    if (kibbus::quickTx.isOpen()) {
+        kibbus::quickTx.input(static_cast<uint8_t>(key), messageMesh, simMillis);
+        return true;
+    }
+    if (key == keyEnter) {
+        kibbus::quickTx.open();
+        return true;
+    }
+    if (key == keyBack) {
+        menuOpen = true;
+        pageIndex = 0;
+        return true;
+    }
+    return stepPage(key);
+}
+
+bool HomeScreen::stepPage(char key) {
+    if (key == keyLeft || key == keyPrev) {
+        pageIndex = (pageIndex + pageCount - 1) % pageCount;
+        return true;
+    }
+    if (key == keyRight || key == keyNext) {
+        pageIndex = (pageIndex + 1) % pageCount;
+        if (pageIndex == 7) writePopup("Recent adverts", 800);
+        if (pageIndex == 12) writePopup("Repeater disc", 800);
+        return true;
+    }
+    return false;
+}
+
+bool HomeScreen::handleEnterAction() {
+    switch (pageIndex) {
+    case 9:
+        if (task->bleEnabled == 0) {
+            task->bleEnabled = 1;
+        } else {
+            task->bleEnabled = 0;
+            task->bleConnected = 0;
+        }
+        return true;
+    case 10:
+        the_mesh.sendCount += 1;
+        writePopup("Advert sent!", 1000);
+        return true;
+    case 11:
+        task->gpsEnabled = !task->gpsEnabled;
+        return true;
+    case 12:
+        if (simMillis > lastDiscoveryAt + discoveryHoldMs) {
+            the_mesh.sendCount += 1;
+            lastDiscoveryAt = simMillis;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
