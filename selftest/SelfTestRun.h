@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace selftest {
+
+// The fixtures of one scenario group, in the order they were produced (for the gallery page).
+struct GalleryGroup {
+    std::string title;
+    std::vector<std::string> fixtures;
+};
+
+// What every scenario of one run shares: where fixtures go, compare or bless, and what was produced.
+struct SelfTestRun {
+    std::string outputDir;
+    bool bless = false;
+    uint32_t images = 0;
+    std::vector<GalleryGroup> gallery;
+
+    // Fixtures produced from now on belong to this group.
+    void beginGroup(const char* title) { gallery.push_back({title, {}}); }
+};
+
+} // namespace selftest
