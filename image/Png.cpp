@@ -1,0 +1,190 @@
+#include "image/Png.h"
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr int frameWidth = 128;
+constexpr int frameHeight = 64;
+constexpr int maxFactor = 12;
+constexpr int rgbSamples = 3;
+// Ancillary chunks of a frame image are tiny; anything larger is refused rather than buffered.
+constexpr png_alloc_size_t maxChunkBytes = 1 << 20;
+constexpr png_uint_32 maxCachedChunks = 64;
+
+bool factorInRange(int factor) {
+    return factor >= 1 && factor <= maxFactor;
+}
+
+bool lit(const uint8_t* frame, int x, int y) {
+    return (frame[(y / 8) * frameWidth + x] & (1u << (y % 8))) != 0;
+}
+
+// libpng reports errors through this and never returns; we stay silent and fail the call.
+[[noreturn]] void failQuietly(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// An image buffer plus the row pointers libpng reads and writes through.
+struct Rows {
+    std::unique_ptr<png_byte[]> data;
+    std::unique_ptr<png_bytep[]> pointers;
+
+    bool allocate(png_size_t rowBytes, png_uint_32 height) {
+        data.reset(new (std::nothrow) png_byte[rowBytes * height]);
+        pointers.reset(new (std::nothrow) png_bytep[height]);
+        if (!data || !pointers) return false;
+        for (png_uint_32 y = 0; y < height; ++y) pointers[y] = data.get() + y * rowBytes;
+        return true;
+    }
+};
+
+// The setjmp frames below hold only plain locals, so a longjmp skips no destructor.
+bool encode(FILE* file, png_bytepp rows, png_uint_32 width, png_uint_32 height) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, ignoreWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+struct Decoded {
+    Rows rows;
+    int channels = 0;
+    int bytesPerSample = 1;
+};
+
+// Decodes an image of exactly width x height; other sizes are refused before any pixel memory is taken.
+bool decode(FILE* file, png_uint_32 width, png_uint_32 height, Decoded& out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, ignoreWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_user_limits(png, width, height);
+    png_set_chunk_malloc_max(png, maxChunkBytes);
+    png_set_chunk_cache_max(png, maxCachedChunks);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (png_get_bit_depth(png, info) < 8) png_set_packing(png);  // one byte per sample, values unscaled
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    out.channels = png_get_channels(png, info);
+    out.bytesPerSample = png_get_bit_depth(png, info) == 16 ? 2 : 1;
+    if (!out.rows.allocate(png_get_rowbytes(png, info), height)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_read_image(png, out.rows.pointers.get());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// Sample k of pixel x in a decoded row, as a whole number in the image's bit depth; absent samples are 0.
+unsigned sampleAt(const Decoded& image, png_const_bytep row, int x, int k) {
+    if (k >= image.channels) return 0;
+    png_const_bytep sample = row + (static_cast<png_size_t>(x) * image.channels + k) * image.bytesPerSample;
+    return image.bytesPerSample == 2 ? (unsigned{sample[0]} << 8) | sample[1] : sample[0];
+}
+
+mode_t currentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// Writes rows to a temporary file next to path and renames it over path once it is complete.
+bool writeAtomically(const std::string& path, png_bytepp rows, png_uint_32 width, png_uint_32 height) {
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
+    // mkstemp creates owner-only files; an image should get the usual permissions.
+    bool ok = fchmod(fd, 0666 & ~currentUmask()) == 0;
+    ok = ok && encode(file, rows, width, height);
+    ok = ok && fflush(file) == 0 && fsync(fd) == 0;
+    ok = (fclose(file) == 0) && ok;
+    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
+}  // namespace
+
+bool writePng(const uint8_t* frame, const std::string& path, int factor) {
+    if (!factorInRange(factor)) return false;
+    const int width = frameWidth * factor;
+    const int height = frameHeight * factor;
+    const png_size_t rowBytes = static_cast<png_size_t>(width) * rgbSamples;
+    Rows image;
+    if (!image.allocate(rowBytes, height)) return false;
+    for (int y = 0; y < height; ++y) {
+        png_bytep row = image.pointers[y];
+        for (int x = 0; x < width; ++x) {
+            const png_byte value = lit(frame, x / factor, y / factor) ? 255 : 0;
+            for (int k = 0; k < rgbSamples; ++k) row[x * rgbSamples + k] = value;
+        }
+    }
+    return writeAtomically(path, image.pointers.get(), width, height);
+}
+
+bool verifyPng(const uint8_t* frame, const std::string& path, int factor) {
+    if (!factorInRange(factor)) return false;
+    const int width = frameWidth * factor;
+    const int height = frameHeight * factor;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    Decoded image;
+    const bool decoded = decode(file, width, height, image);
+    fclose(file);
+    if (!decoded) return false;
+    for (int y = 0; y < height; ++y) {
+        png_const_bytep row = image.rows.pointers[y];
+        for (int x = 0; x < width; ++x) {
+            const unsigned expected = lit(frame, x / factor, y / factor) ? 255 : 0;
+            for (int k = 0; k < rgbSamples; ++k) {
+                if (sampleAt(image, row, x, k) != expected) return false;
+            }
+        }
+    }
+    return true;
+}
