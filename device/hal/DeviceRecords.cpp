@@ -1,8 +1,11 @@
 #include "device/hal/DeviceRecords.h"
 
+#include "device/hal/Clock.h"
+
 RadioDriver radio_driver = {0, 0, 0, 0};
 kibbus::GroundMotion sensors = {false, -1, -1, 0};
-KuvState kuv = {0, 0, 0, 0, 0, 0};
+// Same start state as a freshly built simulator, so the records agree with simMillis from the outset.
+KuvState kuv = {0, kibbus::kStartMillis, kibbus::kStartMillis, 0, 0, 0};
 uint32_t kuvBatteryMv = 0;
 uint32_t chargeStatus = 0;
 
