@@ -25,7 +25,7 @@ public:
 
     void write(uint8_t c);
     void drawChar(int32_t x, int32_t y, uint8_t c, uint16_t foreground, uint16_t background, uint8_t size);
-    TextBox getTextBounds(const char* text, int16_t x, int16_t y) const;
+    TextBox getTextBounds(const char* text, int32_t x, int32_t y) const;
 
     void fillRect(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t color);
     void drawRect(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t color);
@@ -43,7 +43,7 @@ protected:
     ~ClassicGFX() = default;
 
 private:
-    void fillClipped(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t color);
+    void fillClipped(int64_t x, int64_t y, int64_t w, int64_t h, uint16_t color);
 
     int16_t width_;
     int16_t height_;
