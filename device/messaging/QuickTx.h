@@ -7,6 +7,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 
 namespace kibbus {
@@ -254,8 +255,8 @@ public:
         slot = RxSlot{};
         std::snprintf(slot.rxChannel, sizeof slot.rxChannel, "%s", rxChannel ? rxChannel : "");
         std::snprintf(slot.rxSender, sizeof slot.rxSender, "%s", sender ? sender : "");
-        const int textLength = std::snprintf(slot.rxText, sizeof slot.rxText, "%s", text ? text : "");
-        slot.truncated = textLength >= static_cast<int>(sizeof slot.rxText);
+        std::snprintf(slot.rxText, sizeof slot.rxText, "%s", text ? text : "");
+        slot.truncated = longerThan(text, sizeof slot.rxText - 1);
         slot.senderAuthenticated = evidence.senderAuthenticated;
         receivedHead = static_cast<uint8_t>((receivedHead + 1) % rxRingSize);
         if (receivedCount < rxRingSize) ++receivedCount;
@@ -283,6 +284,15 @@ private:
     static constexpr uint8_t keyUp = 181;
     static constexpr uint8_t keyDown = 182;
     static constexpr uint8_t keyRight = 183;
+
+    // Reads at most limit + 1 bytes, so a text of any length is measured in bounded time.
+    static bool longerThan(const char* text, size_t limit) {
+        if (text == nullptr) return false;
+        for (size_t i = 0; i <= limit; ++i) {
+            if (text[i] == '\0') return false;
+        }
+        return true;
+    }
 
     static uint8_t stepWrapped(uint8_t value, uint32_t count, bool forward) {
         return static_cast<uint8_t>((value + (forward ? 1 : count - 1)) % count);
@@ -315,6 +325,8 @@ private:
             channel = cursor;
             cursor = 0;
             if (backend.prepareNamed(txChannel(channel))) {
+                // An awaited reply belongs to the channel it was asked on; moving to another one ends the wait.
+                if (!sameChannelName(backend.preparedName, channelName)) awaitingReply = false;
                 std::snprintf(channelName, sizeof channelName, "%s", backend.preparedName);
                 state = TxState::Presets;
             } else {

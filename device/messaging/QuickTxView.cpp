@@ -83,7 +83,7 @@ void renderPreview(DisplayDriver& display, const QuickTxRecord& tx) {
 void renderWaiting(DisplayDriver& display, const QuickTxRecord& tx) {
     char text[64];
     line(display, 20, "REPLY // WAITING");
-    std::snprintf(text, sizeof text, "QUERY: %s", tx.sendText);
+    std::snprintf(text, sizeof text, "QUERY: %.56s", tx.sendText);  // what fits the 64-byte line
     line(display, 31, text);
     line(display, 42, "WAITING FOR REPLY...");
     line(display, 55, "Enter: Live RX");
