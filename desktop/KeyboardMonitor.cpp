@@ -1,0 +1,66 @@
+#include "desktop/KeyboardMonitor.h"
+
+#include "desktop/SimApp.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+
+namespace {
+
+struct KeyMapping {
+    int qtKey;
+    uint8_t deviceKey;
+};
+
+constexpr KeyMapping keyMap[] = {
+    {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Escape, 27}, {Qt::Key_Left, 180},
+    {Qt::Key_Right, 183}, {Qt::Key_Down, 182}, {Qt::Key_Up, 181},
+};
+
+constexpr uint8_t enterKey = 13;
+constexpr uint8_t backKey = 27;
+
+bool isResetChord(const QKeyEvent& key) {
+    return (key.modifiers() & Qt::ControlModifier) && key.key() == Qt::Key_R;
+}
+
+} // namespace
+
+uint8_t deviceKeyFor(int qtKey) {
+    for (const KeyMapping& mapping : keyMap) {
+        if (mapping.qtKey == qtKey) return mapping.deviceKey;
+    }
+    return 0;
+}
+
+KeyboardMonitor::KeyboardMonitor(SimApp& app) : QObject(&app), app_(&app) {}
+
+bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+    // Act once, where the event reaches a widget of the main window.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!app_ || !widget || widget->window() != app_->controls().window) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+
+    if (key->modifiers() & Qt::ControlModifier) {
+        if (!isResetChord(*key)) return false;  // Ctrl+Q and the rest reach the menu
+        if (type == QEvent::ShortcutOverride) {
+            // Claim the chord so the menu's shortcut does not fire a second reset.
+            event->accept();
+            return true;
+        }
+        if (!key->isAutoRepeat()) app_->hardwareReset();
+        return true;
+    }
+    if (type != QEvent::KeyPress) return false;
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return false;
+    const uint8_t code = deviceKeyFor(key->key());
+    if (code == 0) return false;
+    // Enter and back act once per press; held arrows repeat the move.
+    if (key->isAutoRepeat() && (code == enterKey || code == backKey)) return false;
+    app_->joystick(code);
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QRgb>
+#include <QString>
+
+class QPainter;
+
+// The flat lab look shared by every button, checkbox, pop-up and segment of the window.
+namespace lab {
+
+constexpr QRgb plateNormal = qRgb(54, 54, 54);     // grey 0.21
+constexpr QRgb plateActive = qRgb(41, 79, 122);    // 0.16 / 0.31 / 0.48
+constexpr QRgb plateOutline = qRgb(92, 92, 92);    // grey 0.36
+constexpr QRgb textColour = qRgb(255, 255, 255);
+
+constexpr int titleSize = 12;
+constexpr int checkMarkSize = 11;
+
+// The system font at a size in device-independent pixels (the desktop's points).
+QFont font(int pixelSize, bool bold = false);
+
+} // namespace lab
+
+// One plate: the rectangle inset by 1, corner radius 6, filled and outlined.
+void labBezel(QPainter& painter, const QRectF& rect, bool active);
+
+// White text centred in rect; wider text overhangs both sides equally.
+void labText(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font);

@@ -1,0 +1,9 @@
+#pragma once
+
+class Simulator;
+
+// The window's one simulator; the OLED view, the keyboard monitor and the screenshot read it.
+extern Simulator* model;
+
+// Set before the window exists: build it hidden, export the layout pictures, quit.
+extern bool renderLayouts;

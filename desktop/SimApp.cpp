@@ -1,0 +1,572 @@
+#include "desktop/SimApp.h"
+
+#include "desktop/ElidedLabel.h"
+#include "desktop/EpochInput.h"
+#include "desktop/EventStack.h"
+#include "desktop/KeyboardMonitor.h"
+#include "desktop/LabButton.h"
+#include "desktop/LabLook.h"
+#include "desktop/LabPopup.h"
+#include "desktop/LabSegments.h"
+#include "desktop/OLEDDrawing.h"
+#include "desktop/OLEDView.h"
+#include "desktop/ProcessWide.h"
+#include "image/Png.h"
+#include "simulator/Simulator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPalette>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+struct EventButton {
+    Simulator::Event event;
+    const char* title;
+};
+
+constexpr EventButton eventButtons[] = {
+    {Simulator::StatusIdle, "Idle"},
+    {Simulator::RxPacket, "RX-Paket"},
+    {Simulator::TxPacket, "TX-Paket"},
+    {Simulator::NewMessage, "Neue Nachricht"},
+    {Simulator::BleConnected, "Bluetooth verbunden"},
+    {Simulator::BleDisconnected, "Bluetooth getrennt"},
+    {Simulator::BatteryLow, "Akku niedrig"},
+    {Simulator::ChargingOn, "Akku l\u00e4dt"},
+    {Simulator::RadioError, "Funkfehler"},
+    {Simulator::QuietFiveMinutes, "Keine Funkaktivit\u00e4t (+5 min)"},
+    {Simulator::NormalizeStatus, "Ereignisstatus normalisieren"},
+    {Simulator::GpsMoving, "GPS-Kurs: Bewegung (SIM)"},
+    {Simulator::GpsStationary, "GPS-Kurs: Stillstand (SIM)"},
+    {Simulator::GpsStale, "GPS-Kurs: veraltet (SIM)"},
+    {Simulator::GpsNoFix, "GPS: kein Fix (SIM)"},
+    {Simulator::LongReplyPart1, "RX-Langtext Teil 1 (SIM)"},
+    {Simulator::LongReplyPart2, "RX-Langtext Teil 2 (SIM)"},
+    {Simulator::PublicMissing, "Public fehlt (SIM)"},
+    {Simulator::RestoreChannels, "Demo-Kanaele wiederherstellen"},
+    {Simulator::TxFailureOn, "TX-Fehler aktiv (SIM)"},
+    {Simulator::TxFailureOff, "TX-Fehler aus (SIM)"},
+    {Simulator::NoiseQuiet, "Rauschpegel ruhig (SIM)"},
+    {Simulator::NoiseHigh, "Rauschpegel hoch (SIM)"},
+    {Simulator::NoiseUnknown, "Rauschpegel unbekannt (SIM)"},
+};
+
+struct TimePreset {
+    const char* title;
+    qint64 epoch;
+};
+
+constexpr TimePreset timePresets[] = {
+    {"Winter", 1767225600},            // 2026-01-01 00:00:00 UTC
+    {"Sommer", 1782864000},            // 2026-07-01 00:00:00 UTC
+    {"M\u00e4rz \u22121s", 1774745999},  // a second before the spring change
+    {"Okt \u22121s", 1792889999},        // a second before the autumn change
+};
+
+constexpr int zoomChoices[] = {0, 4, 8, 12};
+constexpr int refreshRates[] = {1, 5, 15, 30, 60};
+constexpr int defaultRateIndex = 2;
+
+constexpr QSize minimumContent(1000, 700);
+constexpr QSize preferredContent(1240, 840);
+constexpr int sidebarWidth = 300;
+constexpr int tickMilliseconds = 17;  // whole milliseconds nearest 1/60 s that still paint at 60 Hz
+constexpr int64_t nanosPerMilli = 1'000'000;
+
+int64_t steadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int refreshRateHz(int index) {
+    return index >= 0 && index < int(std::size(refreshRates)) ? refreshRates[index]
+                                                                : refreshRates[defaultRateIndex];
+}
+
+// Seconds broken down as universal time, so the host's own zone never applies.
+QString universalTime(int64_t seconds) {
+    const std::time_t t = std::time_t(seconds);
+    std::tm parts{};
+    char text[32] = "";
+    if (gmtime_r(&t, &parts)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return QString::fromLatin1(text);
+}
+
+QPalette darkPalette() {
+    QPalette palette;
+    const QColor window(38, 38, 38);
+    const QColor text(236, 236, 236);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(30, 30, 30));
+    palette.setColor(QPalette::AlternateBase, QColor(46, 46, 46));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(54, 54, 54));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Highlight, QColor(41, 79, 122));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(50, 50, 50));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    return palette;
+}
+
+// Keeps a label from widening the window: it truncates instead.
+ElidedLabel* label(const QString& text, const QFont& font = lab::font(12)) {
+    auto* result = new ElidedLabel(text, font);
+    result->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return result;
+}
+
+QFont monospaced(int pixelSize) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// Makes a child as wide as the column it is put in.
+template <typename W>
+W* fullWidth(W* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Expanding);
+    widget->setSizePolicy(policy);
+    return widget;
+}
+
+QWidget* row(std::initializer_list<QWidget*> children, int spacing = 8) {
+    auto* container = new QWidget;
+    auto* layout = new QHBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* child : children) layout->addWidget(child, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    return container;
+}
+
+// Children sit at the leading edge unless made full width.
+QWidget* column(std::initializer_list<QWidget*> children, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* container = new QWidget;
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* child : children) {
+        const bool fills = child->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+        layout->addWidget(child, 0, fills ? Qt::Alignment() : alignment);
+    }
+    return container;
+}
+
+void takeSpareHeight(QWidget* child) {
+    auto* layout = qobject_cast<QBoxLayout*>(child->parentWidget()->layout());
+    layout->setStretchFactor(child, 1);
+    QSizePolicy policy = child->sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Expanding);
+    child->setSizePolicy(policy);
+}
+
+} // namespace
+
+QSize launchContentSize(QSize visibleArea) {
+    return {std::min(preferredContent.width(), visibleArea.width() - 60),
+            std::min(preferredContent.height(), visibleArea.height() - 60)};
+}
+
+SimApp::SimApp(Clock clock) : clock_(clock ? std::move(clock) : Clock(steadyNanoseconds)) {}
+
+SimApp::~SimApp() {
+    if (monitor_) qApp->removeEventFilter(monitor_);
+    delete ui_.window;
+    if (model == sim_.get()) model = nullptr;
+}
+
+void SimApp::launch() {
+    sim_ = std::make_unique<Simulator>();
+    model = sim_.get();
+    sim_->seed();
+    if (!renderLayouts) restorePreferences();
+    savedPet_ = sim_->kibbu();
+    savedLux_ = sim_->luxembourg();
+    savedAnim_ = sim_->animations();
+    savedSound_ = sim_->soundEnabled();
+
+    buildWindow();
+    monitor_ = new KeyboardMonitor(*this);
+    qApp->installEventFilter(monitor_);
+    installMenu();
+
+    sim_->showSplash();
+    lastTick_ = lastPaint_ = clock_();
+    lastPixels_.fill(0xFF);
+
+    if (renderLayouts) {
+        // Laid out like a shown window, but never put on screen.
+        ui_.window->setAttribute(Qt::WA_DontShowOnScreen);
+        ui_.window->show();
+        sync();
+        return;
+    }
+    ui_.content->layout()->activate();
+    sync();
+    timer_ = new QTimer(this);
+    timer_->setTimerType(Qt::PreciseTimer);
+    connect(timer_, &QTimer::timeout, this, &SimApp::tick);
+    timer_->start(tickMilliseconds);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        timer_->stop();
+        qApp->removeEventFilter(monitor_);
+    });
+    ui_.window->show();
+    ui_.window->raise();
+    ui_.window->activateWindow();
+    ui_.oled->setFocus();
+}
+
+void SimApp::restorePreferences() {
+    if (auto on = preferences_.boolean(Preferences::timezoneLux)) sim_->setLuxembourg(*on);
+    if (auto on = preferences_.boolean(Preferences::soundEnabled)) sim_->setSoundEnabled(*on);
+    if (auto on = preferences_.boolean(Preferences::animations)) sim_->setAnimations(*on);
+}
+
+void SimApp::storeChangedPreferences() {
+    if (savedLux_ == sim_->luxembourg() && savedAnim_ == sim_->animations() && savedPet_ == sim_->kibbu() &&
+        savedSound_ == sim_->soundEnabled())
+        return;
+    preferences_.setBoolean(Preferences::soundEnabled, sim_->soundEnabled());
+    savedSound_ = sim_->soundEnabled();
+    preferences_.setBoolean(Preferences::timezoneLux, sim_->luxembourg());
+    preferences_.setBoolean(Preferences::animations, sim_->animations());
+    savedLux_ = sim_->luxembourg();
+    savedAnim_ = sim_->animations();
+    savedPet_ = sim_->kibbu();
+    preferences_.setInteger(Preferences::pet, savedPet_);
+}
+
+void SimApp::setContentSize(QSize size) {
+    const int menuHeight = ui_.window->menuBar()->isNativeMenuBar() ? 0 : ui_.window->menuBar()->sizeHint().height();
+    ui_.window->resize(size.width(), size.height() + menuHeight);
+    ui_.window->layout()->activate();
+}
+
+void SimApp::buildWindow() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(darkPalette());
+    QToolTip::setPalette(darkPalette());
+
+    ui_.window = new QMainWindow;
+    ui_.window->setWindowTitle(QStringLiteral("%1 Simulator \u2014 SIMULATION").arg(sim_->appName()));
+    ui_.window->installEventFilter(this);
+
+    ui_.oled = new OLEDView;
+    ui_.fitLabel = label(QString());
+    QWidget* oledColumn = column({ui_.oled, fullWidth(ui_.fitLabel)});
+    takeSpareHeight(ui_.oled);
+
+    QWidget* mainRow = new QWidget;
+    auto* mainRowLayout = new QHBoxLayout(mainRow);
+    mainRowLayout->setContentsMargins(0, 0, 0, 0);
+    mainRowLayout->setSpacing(16);
+    mainRowLayout->addWidget(oledColumn, 1);
+    mainRowLayout->addWidget(buildSidebar(), 0);
+
+    ui_.status = fullWidth(label(QString(), monospaced(11)));
+    ui_.clocks = fullWidth(label(QString(), monospaced(11)));
+    auto* notice = label(QStringLiteral("SIMULATION \u00b7 keine Ger\u00e4teverbindung \u00b7 kein echter Funkverkehr"));
+    QPalette noticeColours = notice->palette();
+    noticeColours.setColor(QPalette::WindowText, QColor(255, 159, 10));  // the system orange
+    notice->setPalette(noticeColours);
+
+    ui_.content = column({
+        label(QStringLiteral("%1 / Display Simulator").arg(sim_->appName()), lab::font(22, true)),
+        notice,
+        ui_.status,
+        fullWidth(mainRow),
+        buildOptionsRow(),
+        buildClockRow(),
+        ui_.clocks,
+    });
+    takeSpareHeight(mainRow);
+    ui_.content->layout()->setContentsMargins(16, 16, 16, 16);
+    ui_.content->setMinimumSize(minimumContent);
+    ui_.window->setCentralWidget(ui_.content);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = launchContentSize(screen ? screen->availableGeometry().size() : preferredContent);
+    ui_.window->move(40, 40);
+    setContentSize(size);
+}
+
+QWidget* SimApp::buildSidebar() {
+    QStringList pets;
+    for (int i = 0; i < sim_->kibbuCount(); ++i)
+        pets << QStringLiteral("%1 \u00b7 %2").arg(sim_->kibbuName(i), sim_->kibbuDescription(i));
+    ui_.kibbus = fullWidth(new LabPopup(pets));
+    connect(ui_.kibbus, &QComboBox::activated, this, &SimApp::kibbuChanged);
+    ui_.kibbus->hide();  // the pet interface is off in this build
+
+    QStringList pageNames;
+    for (int i = 0; i < sim_->pageCount(); ++i) pageNames << QString::fromUtf8(sim_->pageName(i));
+    ui_.pages = fullWidth(new LabPopup(pageNames));
+    connect(ui_.pages, &QComboBox::activated, this, &SimApp::pageChanged);
+
+    ui_.events = new EventStack;
+    for (const EventButton& entry : eventButtons) {
+        auto* eventButton = fullWidth(new LabButton(QString::fromUtf8(entry.title), entry.event));
+        connect(eventButton, &QAbstractButton::clicked, this, [this, eventButton] { eventPressed(int(eventButton->tag())); });
+        ui_.events->addArrangedWidget(eventButton);
+    }
+    ui_.eventList = fullWidth(new QScrollArea);
+    ui_.eventList->setWidget(ui_.events);
+    ui_.eventList->setWidgetResizable(true);
+    ui_.eventList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui_.eventList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui_.eventList->setFrameShape(QFrame::NoFrame);
+    ui_.eventList->setMinimumHeight(80);
+
+    QWidget* joystickCluster = column(
+        {
+            button(QStringLiteral("\u2191"), 181, &SimApp::joystick),
+            row({button(QStringLiteral("\u2190"), 180, &SimApp::joystick), label(QStringLiteral("\u25cf")),
+                 button(QStringLiteral("\u2192"), 183, &SimApp::joystick)}),
+            button(QStringLiteral("\u2193"), 182, &SimApp::joystick),
+        },
+        Qt::AlignHCenter);
+    ui_.enterButton = button(QStringLiteral("ENTER"), 13, &SimApp::joystick);
+    ui_.enterButton->setToolTip(
+        QStringLiteral("Ein Ereignis: Druck auf den Joystick (SW2), keine zweite physische ENTER-Taste."));
+    LabButton* menuButton = button(QStringLiteral("MENU / Zur\u00fcck"), 27, &SimApp::joystick);
+    menuButton->setToolTip(
+        QStringLiteral("MENU K1, P0.08: 1x Zur\u00fcck, 2x Sound, 3x Tastensperre innerhalb 1,2 s."));
+    ui_.resetButton = button(QStringLiteral("RESET"), &SimApp::hardwareReset);
+    ui_.resetButton->setToolTip(
+        QStringLiteral("Normaler Reset (K2). Einstellungen bleiben erhalten. Kein Factory Reset."));
+
+    const QString resetKey = QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText);
+    ui_.hint = label(QStringLiteral("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
+                     lab::font(10));
+
+    ui_.sidebar = column({
+        button(QStringLiteral("STARTANIMATION"), &SimApp::replayBoot),
+        ui_.kibbus,
+        label(QStringLiteral("ANSICHT")),
+        ui_.pages,
+        label(QStringLiteral("TESTEREIGNISSE \u2014 SIMULIERT")),
+        ui_.eventList,
+        label(QStringLiteral("WIO L1 PRO \u00b7 HARDWARETASTEN")),
+        row({joystickCluster, column({ui_.enterButton, menuButton, ui_.resetButton})}),
+        ui_.hint,
+    });
+    takeSpareHeight(ui_.eventList);
+    ui_.sidebar->setFixedWidth(sidebarWidth);
+    return ui_.sidebar;
+}
+
+QWidget* SimApp::buildOptionsRow() {
+    ui_.zoom = new LabPopup({QStringLiteral("Auto"), QStringLiteral("max. 4\u00d7"), QStringLiteral("max. 8\u00d7"),
+                             QStringLiteral("max. 12\u00d7")});
+    connect(ui_.zoom, &QComboBox::activated, this, &SimApp::optionsChanged);
+    ui_.grid = checkbox(QStringLiteral("Pixelraster"), false);
+    ui_.rate = new LabPopup({QStringLiteral("1 Hz"), QStringLiteral("5 Hz"), QStringLiteral("15 Hz"),
+                             QStringLiteral("30 Hz"), QStringLiteral("60 Hz")});
+    ui_.rate->setCurrentIndex(defaultRateIndex);  // read by every tick, no action of its own
+    ui_.paused = checkbox(QStringLiteral("Pause"), false);
+    ui_.animate = checkbox(QStringLiteral("Animationen"), sim_->animations());
+    ui_.animate->hide();  // still read by the options action
+    return row({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, ui_.animate,
+                button(QStringLiteral("PNG"), &SimApp::screenshot),
+                button(QStringLiteral("Preview"), &SimApp::aux)});
+}
+
+QWidget* SimApp::buildClockRow() {
+    ui_.utcInput = new QLineEdit(QStringLiteral("1782864000"));
+    ui_.utcInput->setFixedWidth(130);
+    ui_.utcInput->setStyleSheet(QStringLiteral("color: white; background: rgb(41, 41, 41);"));
+    connect(ui_.utcInput, &QLineEdit::returnPressed, this, &SimApp::setTime);
+    ui_.zone = new LabSegments({QStringLiteral("Luxembourg"), QStringLiteral("UTC")});
+    ui_.zone->setSelectedSegment(sim_->luxembourg() ? 0 : 1);
+    connect(ui_.zone, &LabSegments::segmentChosen, this, &SimApp::zoneChanged);
+
+    auto* controls = new QWidget;
+    auto* layout = new QHBoxLayout(controls);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(label(QStringLiteral("UTC-Epoch:")));
+    layout->addWidget(ui_.utcInput);
+    layout->addWidget(button(QStringLiteral("Setzen"), &SimApp::setTime));
+    layout->addWidget(ui_.zone);
+    for (const TimePreset& preset : timePresets)
+        layout->addWidget(button(QString::fromUtf8(preset.title), preset.epoch, &SimApp::timePreset));
+    layout->addStretch(1);
+    ui_.clockRow = controls;
+    return controls;
+}
+
+void SimApp::installMenu() {
+    QMenu* menu = ui_.window->menuBar()->addMenu(QString::fromUtf8(sim_->appName()));
+    QAction* reset = menu->addAction(QStringLiteral("RESET (Einstellungen erhalten)"), this, &SimApp::hardwareReset);
+    reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    reset->setAutoRepeat(false);
+    QAction* quit = menu->addAction(QStringLiteral("Beenden"), qApp, &QCoreApplication::quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+LabButton* SimApp::button(const QString& title, qint64 tag, void (SimApp::*action)(qint64)) {
+    auto* result = new LabButton(title, tag);
+    connect(result, &QAbstractButton::clicked, this, [this, action, tag] { (this->*action)(tag); });
+    return result;
+}
+
+LabButton* SimApp::button(const QString& title, void (SimApp::*action)()) {
+    auto* result = new LabButton(title);
+    connect(result, &QAbstractButton::clicked, this, action);
+    return result;
+}
+
+LabButton* SimApp::checkbox(const QString& title, bool on) {
+    auto* result = new LabButton(title);
+    result->setCheckbox(true);
+    result->setChecked(on);
+    connect(result, &QAbstractButton::clicked, this, &SimApp::optionsChanged);
+    return result;
+}
+
+bool SimApp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_.window && event->type() == QEvent::Resize) {
+        ui_.oled->update();
+        sync();
+    }
+    return false;
+}
+
+void SimApp::tick() {
+    const int64_t now = clock_();
+    const int64_t ms = (now - lastTick_) / nanosPerMilli;
+    lastTick_ += ms * nanosPerMilli;  // the sub-millisecond rest carries into the next tick
+    if (!ui_.paused->isChecked()) sim_->advance(uint32_t(ms));
+    if (double(now - lastPaint_) / 1e9 >= 1.0 / refreshRateHz(ui_.rate->currentIndex())) {
+        lastPaint_ = now;
+        sync();
+    }
+}
+
+void SimApp::sync() {
+    sim_->render();
+    ui_.pages->setCurrentIndex(sim_->pageIndex());
+    ui_.animate->setChecked(sim_->animations());
+    ui_.zone->setSelectedSegment(sim_->luxembourg() ? 0 : 1);
+    ui_.content->setMinimumSize(minimumContent);
+    ui_.clockRow->hide();
+    ui_.clocks->hide();
+    if (!renderLayouts) storeChangedPreferences();
+    ui_.status->setText(QString::fromStdString(sim_->status()));
+    ui_.clocks->setText(QStringLiteral("UTC %1 | Anzeige %2 (%3)")
+                            .arg(universalTime(sim_->utc()), universalTime(sim_->local()),
+                                 sim_->luxembourg() ? QStringLiteral("Europe/Luxembourg") : QStringLiteral("UTC")));
+    ui_.fitLabel->setText(oledFitText(ui_.oled->zoom()));
+    const uint8_t* frame = sim_->buffer();
+    if (std::memcmp(frame, lastPixels_.data(), lastPixels_.size()) != 0) {
+        std::memcpy(lastPixels_.data(), frame, lastPixels_.size());
+        ui_.oled->update();
+    }
+}
+
+void SimApp::kibbuChanged() {
+    sim_->selectKibbu(ui_.kibbus->currentIndex());
+    sync();
+}
+
+void SimApp::pageChanged() {
+    sim_->goToPage(ui_.pages->currentIndex());
+    sync();
+}
+
+void SimApp::eventPressed(int event) {
+    sim_->event(Simulator::Event(event));
+    sync();
+}
+
+void SimApp::joystick(qint64 tag) {
+    sim_->key(uint8_t(tag & 0xFF));
+    sync();
+}
+
+void SimApp::hardwareReset() {
+    sim_->resetPreservingSettings();
+    lastTick_ = clock_();  // time spent before the reset is not handed to the new device
+    sync();
+}
+
+void SimApp::replayBoot() {
+    sim_->showSplash();
+    sync();
+}
+
+void SimApp::aux() {
+    sim_->showPreview();
+    sync();
+}
+
+void SimApp::optionsChanged() {
+    const int zoomIndex = ui_.zoom->currentIndex();
+    ui_.oled->requestedZoom = zoomIndex >= 0 && zoomIndex < int(std::size(zoomChoices)) ? zoomChoices[zoomIndex] : 0;
+    ui_.oled->grid = ui_.grid->isChecked();
+    ui_.oled->update();
+    sim_->setAnimations(ui_.animate->isChecked());
+    sync();
+}
+
+void SimApp::zoneChanged() {
+    sim_->setLuxembourg(ui_.zone->selectedSegment() == 0);
+    sync();
+}
+
+void SimApp::setTime() {
+    const std::optional<uint32_t> epoch = parseEpoch(ui_.utcInput->text());
+    if (!epoch) {
+        ui_.status->setText(epochError);  // lives until the next refresh
+        return;
+    }
+    sim_->setUtc(*epoch);
+    ui_.oled->setFocus();
+    sync();
+}
+
+void SimApp::timePreset(qint64 epoch) {
+    ui_.utcInput->setText(QString::number(epoch));
+    setTime();
+}
+
+void SimApp::screenshot() {
+    auto* dialog = new QFileDialog(ui_.window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(QStringLiteral("%1-simulation.png").arg(sim_->appSlug()));
+    connect(dialog, &QFileDialog::fileSelected, this, &SimApp::saveScreenshot);
+    dialog->open();
+}
+
+void SimApp::saveScreenshot(const QString& path) {
+    if (writePng(sim_->buffer(), path.toStdString(), 1)) return;
+    ui_.status->setText(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1").arg(path));
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "desktop/Preferences.h"
+
+class ElidedLabel;
+class EventStack;
+class KeyboardMonitor;
+class LabButton;
+class LabPopup;
+class LabSegments;
+class OLEDView;
+class QLineEdit;
+class QMainWindow;
+class QScrollArea;
+class QTimer;
+class QWidget;
+class Simulator;
+
+// Content size the window opens at on a screen with this visible area.
+QSize launchContentSize(QSize visibleArea);
+
+// The desktop controller: owns the one simulator, builds the window and turns clicks, keys,
+// the timer and the stored settings into simulator calls. Widgets only paint and forward here.
+class SimApp : public QObject {
+    Q_OBJECT
+public:
+    // Steady clock in nanoseconds; tests hand in their own.
+    using Clock = std::function<int64_t()>;
+
+    // The controls later code needs, by the names the layout uses.
+    struct Controls {
+        QMainWindow* window = nullptr;
+        QWidget* content = nullptr;  // the window's content area
+        OLEDView* oled = nullptr;
+        ElidedLabel* fitLabel = nullptr;
+        ElidedLabel* status = nullptr;
+        ElidedLabel* hint = nullptr;
+        LabPopup* pages = nullptr;
+        LabPopup* kibbus = nullptr;
+        LabPopup* zoom = nullptr;
+        LabPopup* rate = nullptr;
+        LabButton* grid = nullptr;
+        LabButton* paused = nullptr;
+        LabButton* animate = nullptr;
+        LabSegments* zone = nullptr;
+        QLineEdit* utcInput = nullptr;
+        ElidedLabel* clocks = nullptr;
+        QWidget* clockRow = nullptr;
+        QWidget* sidebar = nullptr;
+        QScrollArea* eventList = nullptr;
+        EventStack* events = nullptr;
+        LabButton* enterButton = nullptr;
+        LabButton* resetButton = nullptr;
+    };
+
+    explicit SimApp(Clock clock = {});
+    ~SimApp() override;
+
+    // The launch steps: simulator, stored settings, window, splash, first refresh; then, unless
+    // the layouts are being exported, the tick timer and the shown window with the OLED focused.
+    void launch();
+
+    const Controls& controls() const { return ui_; }
+    Simulator& simulator() { return *sim_; }
+
+    // Sizes the window so that its content area is exactly size.
+    void setContentSize(QSize size);
+
+    void tick();
+    void sync();
+
+    // Control actions; each ends with a refresh.
+    void kibbuChanged();
+    void pageChanged();
+    void eventPressed(int event);
+    void joystick(qint64 tag);
+    void hardwareReset();
+    void replayBoot();
+    void aux();
+    void optionsChanged();
+    void zoneChanged();
+    void setTime();
+    void timePreset(qint64 epoch);
+    void screenshot();
+    // Writes the current frame as a 128 x 64 PNG; a failed write is reported in the status label.
+    void saveScreenshot(const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void restorePreferences();
+    void storeChangedPreferences();
+    void buildWindow();
+    QWidget* buildSidebar();
+    QWidget* buildOptionsRow();
+    QWidget* buildClockRow();
+    void installMenu();
+    LabButton* button(const QString& title, qint64 tag, void (SimApp::*action)(qint64));
+    LabButton* button(const QString& title, void (SimApp::*action)());
+    LabButton* checkbox(const QString& title, bool on);
+
+    Clock clock_;
+    std::unique_ptr<Simulator> sim_;
+    Preferences preferences_;
+    Controls ui_;
+    QTimer* timer_ = nullptr;
+    KeyboardMonitor* monitor_ = nullptr;
+    int64_t lastTick_ = 0;
+    int64_t lastPaint_ = 0;
+    std::array<uint8_t, 1024> lastPixels_{};
+    bool savedLux_ = false;
+    bool savedAnim_ = false;
+    bool savedSound_ = false;
+    int savedPet_ = 0;
+};
