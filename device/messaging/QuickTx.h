@@ -111,11 +111,11 @@ struct ReplyEvidence {
 };
 
 struct RxSlot {
-    char rxChannel[32];
-    char rxSender[32];
-    char rxText[193];
-    bool senderAuthenticated;
-    bool truncated;  // the text was longer than rxText holds
+    char rxChannel[32] = {};
+    char rxSender[32] = {};
+    char rxText[193] = {};
+    bool senderAuthenticated = false;
+    bool truncated = false;  // the text was longer than rxText holds
 };
 
 // Quick TX state numbers, as stored in QuickTxRecord::state.
@@ -144,21 +144,21 @@ inline constexpr uint32_t replyWindowMs = 30000;   // from the send outcome
 inline constexpr uint8_t rxRingSize = 8;
 inline constexpr uint8_t menuEntries = 3;
 
-// Everything Quick TX remembers; all zero is Idle with an empty ring.
+// Everything Quick TX remembers; it starts all zero, which is Idle with an empty ring.
 struct QuickTxRecord {
-    RxSlot received[rxRingSize];
-    uint8_t receivedHead;
-    uint8_t receivedCount;
-    uint8_t state;
-    uint8_t cursor;
-    uint8_t channel;
-    uint8_t preset;
-    uint8_t view;  // 0 = newest reception
-    uint16_t scroll;
-    uint32_t stamp;
-    bool awaitingReply;
-    char sendText[64];
-    char channelName[32];
+    RxSlot received[rxRingSize] = {};
+    uint8_t receivedHead = 0;
+    uint8_t receivedCount = 0;
+    uint8_t state = 0;
+    uint8_t cursor = 0;
+    uint8_t channel = 0;
+    uint8_t preset = 0;
+    uint8_t view = 0;  // 0 = newest reception
+    uint16_t scroll = 0;
+    uint32_t stamp = 0;
+    bool awaitingReply = false;
+    char sendText[64] = {};
+    char channelName[32] = {};
 
     bool isOpen() const { return state != TxState::Idle; }
     // The ring slot shown for a view index (0 newest, counting back).
