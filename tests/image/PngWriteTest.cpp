@@ -116,6 +116,7 @@ TEST(WritePng, ImageIsAnEnlargedCopyOfTheFrame) {
 TEST(WritePng, ZlibOnlyDecoderSeesTheSamePicture) {
     if (std::system("python3 -c '' > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
     for (const PictureCase& c : pictureCases()) {
+        if (c.factor > 4) continue;  // a byte-by-byte Python decoder is slow on the largest images
         TempDir dir;
         const std::string path = dir.file("frame.png");
         const Frame frame = frameOf(c);
