@@ -31,7 +31,8 @@ const char* HomeScreen::pageName(int page) {
     return page >= 0 && page < pageCount ? pageNames[page] : "Unknown";
 }
 
-bool HomeScreen::discoveryRunning() const { return simMillis < lastDiscoveryAt + discoveryHoldMs; }
+// Differences, not sums, so the hold also holds across the wrap of simMillis.
+bool HomeScreen::discoveryRunning() const { return simMillis - lastDiscoveryAt < discoveryHoldMs; }
 
 int HomeScreen::render(DisplayDriver& display) {
     if (menuOpen) {
@@ -203,7 +204,7 @@ bool HomeScreen::handleEnterAction() {
         task->gpsEnabled = !task->gpsEnabled;
         return true;
     case 12:
-        if (simMillis > lastDiscoveryAt + discoveryHoldMs) {
+        if (simMillis - lastDiscoveryAt > discoveryHoldMs) {
             the_mesh.sendCount += 1;
             lastDiscoveryAt = simMillis;
         }

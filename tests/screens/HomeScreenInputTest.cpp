@@ -131,6 +131,24 @@ TEST_F(HomeScreenTest, DiscoveryRefusedUntilFiveSecondsAfterAReset) {
     EXPECT_EQ(home.lastDiscoveryAt, 5001u);
 }
 
+TEST_F(HomeScreenTest, DiscoveryHoldSurvivesTheMillisecondWrap) {
+    simMillis = 0xFFFFF000u;
+    showPage(12);
+    home.handleInput(keyEnter);
+    struct Step {
+        uint32_t advanceMs;
+        bool running;
+        uint32_t sendsAfterEnter;
+    };
+    const Step steps[] = {{1000, true, 1}, {3500, true, 1}, {501, false, 2}};  // the second step wraps past zero
+    for (const Step& s : steps) {
+        simMillis += s.advanceMs;
+        EXPECT_EQ(home.discoveryRunning(), s.running) << simMillis;
+        home.handleInput(keyEnter);
+        EXPECT_EQ(the_mesh.sendCount, s.sendsAfterEnter) << simMillis;
+    }
+}
+
 TEST_F(HomeScreenTest, SteppingOntoAdvertPagesRecordsPopups) {
     struct Case {
         uint8_t from;
