@@ -107,9 +107,11 @@ int gpsCoursePage(HomeScreen& home, DisplayDriver& display) {
         line(display, 32, reason);
     } else {
         const int64_t course = home.motion->courseMilliDeg;
+        // Whole degrees, where 359.5 and above read as 0 rather than 360.
         const unsigned degrees = course >= 359500 ? 0 : static_cast<unsigned>((course + 500) / 1000);
+        const char* compass = kibbus::courseDirection(static_cast<uint32_t>((course + 22500) / 45000));
         char text[32];
-        snprintf(text, sizeof text, "%03u deg %s", degrees, kibbus::courseDirection(static_cast<uint32_t>((course + 22500) / 45000)));
+        snprintf(text, sizeof text, "%03u deg %s", degrees, compass);
         line(display, 32, text);
         snprintf(text, sizeof text, "%.1f km/h", static_cast<double>(home.motion->speedMilliKnots) * 0.001852);
         line(display, 43, text);
@@ -247,8 +249,18 @@ using PageBody = int (*)(HomeScreen&, DisplayDriver&);
 
 // Bodies of pages 1 to 12; each returns its refresh hint in ms.
 constexpr PageBody pageBodies[HomeScreen::pageCount - 1] = {
-    timezonePage, liveRadioPage, soundPage,   gpsCoursePage, diagnosticsPage, messagesPage,
-    recentAdvertsPage, radioPage, bluetoothPage, advertisePage, gpsPage,       discoveryPage,
+    timezonePage,
+    liveRadioPage,
+    soundPage,
+    gpsCoursePage,
+    diagnosticsPage,
+    messagesPage,
+    recentAdvertsPage,
+    radioPage,
+    bluetoothPage,
+    advertisePage,
+    gpsPage,
+    discoveryPage,
 };
 
 }  // namespace

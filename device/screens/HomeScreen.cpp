@@ -14,8 +14,19 @@
 namespace {
 
 constexpr const char* pageNames[HomeScreen::pageCount] = {
-    "Home",       "Timezone", "Live Radio / GPS", "Sound",     "GPS Course", "Diagnostics", "Messages",
-    "Recent adverts", "Radio", "Bluetooth",       "Advertise", "GPS",        "Discovery",
+    "Home",
+    "Timezone",
+    "Live Radio / GPS",
+    "Sound",
+    "GPS Course",
+    "Diagnostics",
+    "Messages",
+    "Recent adverts",
+    "Radio",
+    "Bluetooth",
+    "Advertise",
+    "GPS",
+    "Discovery",
 };
 
 // The Home page has no row; the most used pages come first.
