@@ -21,7 +21,9 @@ constexpr uint32_t kindTx = 2;
 constexpr uint32_t kindMessage = 3;
 constexpr uint32_t kindBle = 7;
 
+// Label of each mascot kind; kind 0 and unknown kinds read as the mascot's own name.
 constexpr const char* kindLabels[] = {"KUV", "RX", "TX", "Message", "Quiet", "Low batt", "Charging", "BLE", "Error"};
+constexpr const char* restingLabel = kindLabels[kindNone];
 
 constexpr const char* demoSender = "DEMO NODE A";
 constexpr const char* demoText = "SIMULATION: Demo message. No radio traffic.";
@@ -178,7 +180,7 @@ void Simulator::receiveSimulated(const char* channel, const char* sender, const 
     render();
 }
 
-void Simulator::setSimChannel(uint32_t slot, const char* name) { messageMesh.setChannel(slot, orEmpty(name)); }
+void Simulator::setSimChannel(uint32_t slot, const char* name) { messageMesh.setChannel(slot, name); }
 
 void Simulator::setSimTxFailure(bool fail) { messageMesh.failSends = fail; }
 
@@ -201,12 +203,12 @@ const char* Simulator::state() const {
     const uint32_t now = simMillis;
     if (kuv.error != 0) return "Error";
     if (now - kuv.since < kindShowsMs && kuv.kind != kindNone) {
-        return kuv.kind < std::size(kindLabels) ? kindLabels[kuv.kind] : "KUV";
+        return kuv.kind < std::size(kindLabels) ? kindLabels[kuv.kind] : restingLabel;
     }
     if (kuv.charging) return "Charging";
     if (kuv.lowBattery) return "Low batt";
     if (now - kuv.lastActivity >= quietAfterMs) return "Quiet";
-    return "KUV";
+    return restingLabel;
 }
 
 uint32_t Simulator::rxCount() const { return radio_driver.rxCount; }
