@@ -508,3 +508,68 @@ TEST(SimulatorReset, KeepsSettingsAndUtcClearsTheRest) {
     EXPECT_EQ(sim.simulatedSends(), 1u);
     EXPECT_EQ(sim.lastSimulatedChannel(), "#Public");
 }
+
+TEST(SimulatorAdvanceOrder, QuickTxPollRunsWhileKeysAreBusy) {
+    struct Case {
+        const char* name;
+        void (*busyAfterConfirm)(Simulator&);
+        uint32_t ms;
+        int state;
+        uint32_t sends;
+    };
+    const Case cases[] = {
+        {"a MENU click cancels a send not yet handed over", [](Simulator& sim) { sim.key(driving::keyMenu); }, 1, 7, 0},
+        {"the reply wait times out behind the lock",
+         [](Simulator& sim) {
+             sim.advance(1);
+             driving::tripleMenu(sim);
+         },
+         30000, 12, 1},
+    };
+    for (const Case& c : cases) {
+        Simulator sim;
+        driving::openTx(sim, 2, 0);
+        sim.key(driving::keyEnter);
+        c.busyAfterConfirm(sim);
+        ASSERT_TRUE(sim.locked()) << c.name;
+        sim.advance(c.ms);
+        EXPECT_EQ(sim.quickPage(), c.state) << c.name;
+        EXPECT_EQ(sim.simulatedSends(), c.sends) << c.name;
+    }
+}
+
+TEST(SimulatorScreens, PreviewCollectsDemoEntriesUntilReset) {
+    DesktopDisplay unreadTwo;
+    unreadTwo.startFrame(0);
+    unreadTwo.setCursor(0, 0);
+    unreadTwo.print("Unread: 2");
+
+    Simulator sim;
+    sim.showPreview();
+    sim.showHome();
+    sim.showPreview();
+    sim.render();
+    EXPECT_EQ(pixels::region(sim.buffer(), 0, 0, 60, 8), pixels::region(unreadTwo.pixels, 0, 0, 60, 8));
+    EXPECT_EQ(framecheck::rowBand(sim.buffer(), 14), framecheck::textBand(14, "(D) DEMO NODE A:"));
+
+    sim.resetPreservingSettings();
+    sim.showPreview();
+    sim.render();
+    DesktopDisplay unreadOne;
+    unreadOne.startFrame(0);
+    unreadOne.setCursor(0, 0);
+    unreadOne.print("Unread: 1");
+    EXPECT_EQ(pixels::region(sim.buffer(), 0, 0, 60, 8), pixels::region(unreadOne.pixels, 0, 0, 60, 8));
+}
+
+TEST(SimulatorScreens, SplashPlaysFromItsFirstFrameThenHandsOverToHome) {
+    Simulator sim;
+    sim.advance(5000);
+    sim.showSplash();  // renders its first frame now
+    sim.advance(2499);
+    EXPECT_TRUE(sim.booting());
+    sim.advance(1);
+    EXPECT_FALSE(sim.booting());
+    sim.render();
+    EXPECT_EQ(picture(sim.buffer()), picture(brandFrame()));
+}
