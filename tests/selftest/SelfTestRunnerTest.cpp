@@ -91,26 +91,24 @@ const ListVariant listVariants[] = {
      true},
 };
 
-class ReferenceListVariant : public ScratchRepository, public ::testing::WithParamInterface<ListVariant> {};
-
-TEST_P(ReferenceListVariant, MatchesOnlyExactLines) {
+TEST_F(ScratchRepository, CompareMatchesOnlyExactLinesInAnyOrder) {
     ASSERT_EQ(run("blessed", true).status, 0);
-    writeFile(referenceList(), GetParam().rewrite(splitLines(readFile(referenceList()))));
+    const std::vector<std::string> blessed = splitLines(readFile(referenceList()));
 
-    const RunOutcome outcome = run("compared", false);
-    if (GetParam().passes) {
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(outcome.out, passLine);
-        EXPECT_EQ(outcome.err, "");
-    } else {
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.out, "");
-        EXPECT_EQ(outcome.err, firstFixtureMismatch);
+    for (const ListVariant& variant : listVariants) {
+        writeFile(referenceList(), variant.rewrite(blessed));
+        const RunOutcome outcome = run("compared", false);
+        if (variant.passes) {
+            EXPECT_EQ(outcome.status, 0) << variant.name;
+            EXPECT_EQ(outcome.out, passLine) << variant.name;
+            EXPECT_EQ(outcome.err, "") << variant.name;
+        } else {
+            EXPECT_EQ(outcome.status, 1) << variant.name;
+            EXPECT_EQ(outcome.out, "") << variant.name;
+            EXPECT_EQ(outcome.err, firstFixtureMismatch) << variant.name;
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(SelfTestRunner, ReferenceListVariant, ::testing::ValuesIn(listVariants),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScratchRepository, OutputPathThatIsAFileEndsTheRunWithTheFileSystemError) {
     writeFile("occupied", "not a folder");
