@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 
 #include "device/hal/Clock.h"
 #include "device/hal/DeviceRecords.h"
