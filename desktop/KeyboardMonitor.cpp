@@ -40,9 +40,12 @@ KeyboardMonitor::KeyboardMonitor(SimApp& app) : QObject(&app), app_(&app) {}
 bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
-    // Act once, where the event reaches a widget of the main window.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!app_ || !widget || widget->window() != app_->controls().window) return false;
+    if (!app_) return false;
+    // Act once, where the event first reaches a widget of the main window: the focused one, or
+    // the window itself when nothing has the focus. Copies passed on to parents are left alone.
+    QWidget* window = app_->controls().window;
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    if (watched != first || first->window() != window) return false;
     auto* key = static_cast<QKeyEvent*>(event);
 
     if (key->modifiers() & Qt::ControlModifier) {
@@ -56,7 +59,7 @@ bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (type != QEvent::KeyPress) return false;
-    if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return false;
+    if (qobject_cast<QLineEdit*>(first)) return false;
     const uint8_t code = deviceKeyFor(key->key());
     if (code == 0) return false;
     // Enter and back act once per press; held arrows repeat the move.
