@@ -2,6 +2,7 @@
 
 #include "device/keylock/KeyLock.h"
 #include "device/messaging/QuickTx.h"
+#include "device/screens/UIScreen.h"
 #include "selftest/Expect.h"
 #include "selftest/TestBackend.h"
 
@@ -15,9 +16,6 @@ namespace {
 using kibbus::ReplyEvidence;
 using kibbus::TxState;
 using TestQuickTx = kibbus::QuickTx<Backend>;
-
-constexpr uint8_t enter = 13;
-constexpr uint8_t down = 182;
 
 constexpr ReplyEvidence noEvidence{false, false, false};
 constexpr ReplyEvidence withoutQuery{true, true, false};
@@ -33,8 +31,8 @@ struct Bench {
         machine = TestQuickTx{};
         machine.state = TxState::Menu;
     }
-    void key(uint8_t code, uint32_t now, unsigned times = 1) {
-        for (unsigned i = 0; i < times; ++i) machine.input(code, backend, now);
+    void key(char code, uint32_t now, unsigned times = 1) {
+        for (unsigned i = 0; i < times; ++i) machine.input(static_cast<uint8_t>(code), backend, now);
     }
     void poll(uint32_t now) { machine.poll(backend, now); }
 };
@@ -45,30 +43,30 @@ void quickTxPresetMatrix(Bench& bench) {
         for (uint32_t preset = 0; preset < (presets > 0 ? presets : 1); ++preset) {
             const char* expected = kibbus::txPreset(channel, preset).sendText;
             bench.freshMachine();
-            bench.key(enter, 100);
-            bench.key(down, 100, channel);
-            bench.key(enter, 100);
-            bench.key(down, 100, preset);
-            bench.key(enter, 100);
+            bench.key(keyEnter, 100);
+            bench.key(keyDown, 100, channel);
+            bench.key(keyEnter, 100);
+            bench.key(keyDown, 100, preset);
+            bench.key(keyEnter, 100);
             const uint32_t sendsBefore = bench.backend.sendCount;
 
             if (expected[0] == '\0') {
                 expect(bench.machine.state == TxState::Unconfirmed, "Unknown commands disabled");
-                bench.key(enter, 100);
+                bench.key(keyEnter, 100);
                 bench.poll(101);
                 expect(bench.backend.sendCount == sendsBefore, "No invented bot command");
                 continue;
             }
             expect(bench.machine.state == TxState::Preview, "Explicit command preview");
             expect(std::strcmp(bench.machine.sendText, expected) == 0, "Exact UTF-8 preview bytes");
-            bench.key(enter, 100);
+            bench.key(keyEnter, 100);
             expect(bench.machine.state == TxState::Requested && bench.backend.sendCount == sendsBefore,
                    "TX REQUESTED before adapter queue");
             bench.poll(101);
             expect(bench.machine.state == TxState::Accepted && bench.backend.sendCount == sendsBefore + 1 &&
                        std::strcmp(bench.backend.sentText, expected) == 0,
                    "Exact selected text sent once");
-            bench.key(enter, 102);
+            bench.key(keyEnter, 102);
             bench.poll(103);
             expect(bench.backend.sendCount == sendsBefore + 1, "No duplicate or automatic resend");
         }
@@ -79,12 +77,12 @@ void replyCorrelation(Bench& bench) {
     for (uint32_t channel : {2u, 3u, 7u}) {
         const char* name = kibbus::txChannel(channel);
         bench.freshMachine();
-        bench.key(enter, 0);
-        bench.key(down, 0, channel);
-        bench.key(enter, 0, 2);
+        bench.key(keyEnter, 0);
+        bench.key(keyDown, 0, channel);
+        bench.key(keyEnter, 0, 2);
         if (bench.machine.state != TxState::Preview) continue;  // "#bot" has no text to send
 
-        bench.key(enter, 0);
+        bench.key(keyEnter, 0);
         bench.poll(1);
         bench.poll(701);
         expect(bench.machine.state == TxState::Waiting, "Reply wait follows local acceptance");
@@ -114,7 +112,7 @@ void pendingMenuCancelsSend() {
     kibbus::keyLock().clear();
     Bench bench;
     bench.freshMachine();
-    bench.key(enter, 0, 4);  // channel list, "#Public", "Hallo" previewed, send requested
+    bench.key(keyEnter, 0, 4);  // channel list, "#Public", "Hallo" previewed, send requested
     kibbus::keyLock().menuPress(100);
     bench.poll(101);
     expect(bench.backend.sendCount == 0 && bench.machine.state == TxState::Failed,
