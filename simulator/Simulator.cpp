@@ -23,6 +23,19 @@ kibbus::KeyLock& lock() { return kibbus::keyLock(); }
 
 bool unlocked() { return lock().phase == kibbus::KeyLock::Unlocked; }
 
+// The host's switch to the home screen; a popup still due goes with the screen it belonged to.
+void switchHome(Simulator::Impl& s) {
+    s.currentScreen = &s.home;
+    s.task.popupUntil = 0;
+}
+
+// Screens never switch themselves: they raise homeRequested and the host follows when the keys are free.
+void honourHomeRequest(Simulator::Impl& s) {
+    if (!s.task.homeRequested) return;
+    switchHome(s);
+    s.task.homeRequested = 0;
+}
+
 // Every process-wide record of the device back to its start state, the mascot stamped at simMillis.
 void resetDeviceWorld() {
     kibbus::resetDeviceRecords(simMillis);
@@ -85,11 +98,7 @@ void Simulator::advance(uint32_t ms) {
     kibbus::quickTx.poll(messageMesh, now);
 
     if (unlocked()) s.currentScreen->poll();
-    if (!locked() && s.task.homeRequested) {
-        s.currentScreen = &s.home;
-        s.task.popupUntil = 0;
-        s.task.homeRequested = 0;
-    }
+    if (!locked()) honourHomeRequest(s);
 }
 
 void Simulator::key(uint8_t code) {
@@ -100,11 +109,7 @@ void Simulator::key(uint8_t code) {
         lock().menuPress(now);
     } else if (code != 0 && !locked()) {
         s.currentScreen->handleInput(static_cast<char>(code));
-        if (s.task.homeRequested) {
-            s.currentScreen = &s.home;
-            s.task.popupUntil = 0;
-            s.task.homeRequested = 0;
-        }
+        honourHomeRequest(s);
     }
     render();
 }
@@ -138,8 +143,7 @@ bool Simulator::booting() const { return impl->currentScreen == &impl->splash; }
 
 void Simulator::showHome() {
     if (locked()) return;
-    impl->currentScreen = &impl->home;
-    impl->task.popupUntil = 0;
+    switchHome(*impl);
 }
 
 std::string Simulator::status() const {
@@ -201,11 +205,10 @@ void Simulator::goToPage(int page) {
     if (page < 0 || page >= HomeScreen::pageCount || locked()) return;
     Impl& s = *impl;
     kibbus::quickTx.close();
-    s.currentScreen = &s.home;
+    switchHome(s);
     messages.resetView();
     s.home.pageIndex = static_cast<uint8_t>(page);
     s.home.menuOpen = false;
-    s.task.popupUntil = 0;
     render();
 }
 
