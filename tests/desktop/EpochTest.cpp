@@ -1,0 +1,86 @@
+#include "DesktopTestSupport.h"
+
+#include "desktop/ElidedLabel.h"
+#include "desktop/EpochInput.h"
+#include "desktop/SimApp.h"
+#include "simulator/Simulator.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QtTest>
+
+#include <memory>
+
+class EpochTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settingsDir_;
+
+private slots:
+    void initTestCase() { isolateSettings(settingsDir_); }
+
+    void acceptsOnlyWholeUnsignedSeconds() {
+        struct Case {
+            QString text;
+            std::optional<uint32_t> epoch;
+        };
+        const Case cases[] = {
+            {"0", 0u},
+            {"4294967295", 4294967295u},
+            {"4294967296", std::nullopt},
+            {"-1", std::nullopt},
+            {"-18446744073709551615", std::nullopt},  // the C conversion would give 1
+            {"-0", std::nullopt},
+            {"", std::nullopt},
+            {"12abc", std::nullopt},
+            {" 12", 12u},
+            {"\t+12", 12u},
+            {"12 ", std::nullopt},
+            {"   ", std::nullopt},
+            {"abc", std::nullopt},
+            {"18446744073709551616", std::nullopt},
+            {QString::fromUtf8("\u22121"), std::nullopt},
+            {QString("12") + QChar(0) + "3", std::nullopt},
+        };
+        for (const Case& c : cases) QVERIFY2(parseEpoch(c.text) == c.epoch, qPrintable("text '" + c.text + "'"));
+    }
+
+    void setTimeReportsRejectionUntilTheNextRefresh() {
+        SimApp app;
+        app.launch();
+        const SimApp::Controls& ui = app.controls();
+        const uint32_t before = app.simulator().utc();
+
+        ui.utcInput->setText("-18446744073709551615");
+        app.setTime();
+        QCOMPARE(ui.status->text(), QString("SIMULATION: UTC-Epoch muss zwischen 0 und 4294967295 liegen."));
+        QCOMPARE(app.simulator().utc(), before);
+        app.sync();
+        QCOMPARE(ui.status->text(), QString("SIMULATION | Varnel | Demo data only"));
+    }
+
+    void presetsWriteTheFieldAndSetTheClock() {
+        SimApp app;
+        app.launch();
+        struct Case {
+            QString title;
+            uint32_t epoch;
+        };
+        const Case cases[] = {
+            {"Winter", 1767225600u},
+            {"Sommer", 1782864000u},
+            {QString::fromUtf8("M\u00e4rz \u22121s"), 1774745999u},
+            {QString::fromUtf8("Okt \u22121s"), 1792889999u},
+        };
+        for (const Case& c : cases) {
+            LabButton* preset = findButton(app.controls().content, c.title);
+            QVERIFY2(preset, qPrintable(c.title));
+            preset->click();
+            QCOMPARE(app.controls().utcInput->text(), QString::number(c.epoch));
+            QCOMPARE(app.simulator().utc(), c.epoch);
+        }
+    }
+};
+
+QTEST_MAIN(EpochTest)
+#include "EpochTest.moc"
