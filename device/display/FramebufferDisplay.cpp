@@ -96,21 +96,23 @@ void FramebufferDisplay::printWordWrap(const char* text, int maxWidth) {
         length = std::min<int64_t>(length, wrapLineBytes);
         std::memcpy(line, p, static_cast<size_t>(length));
         line[length] = '\0';
+        // One separator after the line belongs to it; text left beyond that would need another line.
+        const char* next = p + length;
+        if (*next == ' ' || *next == '\n') {
+            ++next;
+        }
         setCursor(static_cast<int>(x), static_cast<int>(y));
-        if (y > pageBufferHeight - 2 * lineHeight && p[length] != '\0') {
+        if (y > pageBufferHeight - 2 * lineHeight && *next != '\0') {
             const int64_t cut = std::min(length, std::max<int64_t>(maxChars - 3, 0));
             std::memcpy(line + cut, wrapEllipsis, sizeof wrapEllipsis);
             print(line);
             return;
         }
         print(line);
-        p += length;
-        if (*p == ' ' || *p == '\n') {
-            ++p;
-        }
-        if (*p == '\0' || y + 2 * lineHeight > pageBufferHeight) {
+        if (*next == '\0' || y + 2 * lineHeight > pageBufferHeight) {
             return;
         }
+        p = next;
         y += lineHeight;
     }
 }

@@ -3,6 +3,7 @@
 #include "device/display/ClassicFont.h"
 #include "device/display/PageGFX.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ inline Rows region(const uint8_t* pages, int x, int y, int w, int h) {
 inline int litCount(const uint8_t* pages) {
     int count = 0;
     for (int i = 0; i < pageBufferBytes; ++i) {
-        count += __builtin_popcount(pages[i]);
+        count += std::popcount(pages[i]);
     }
     return count;
 }
