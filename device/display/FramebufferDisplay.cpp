@@ -5,7 +5,7 @@
 
 namespace {
 
-// Room for the longest line plus an ellipsis and the terminator.
+// Longest line copied; the line buffer adds room for an ellipsis and the terminator.
 constexpr size_t wrapLineBytes = 128;
 constexpr char wrapEllipsis[] = "...";
 
