@@ -1,0 +1,55 @@
+#include "DesktopTestSupport.h"
+
+#include "desktop/ElidedLabel.h"
+#include "desktop/SimApp.h"
+#include "image/Png.h"
+#include "simulator/Simulator.h"
+
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QtTest>
+
+class ScreenshotTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settingsDir_;
+    QTemporaryDir outputDir_;
+
+private slots:
+    void initTestCase() { isolateSettings(settingsDir_); }
+
+    void pngButtonOffersTheSlugNameOnTheWindow() {
+        SimApp app;
+        app.launch();
+        findButton(app.controls().content, "PNG")->click();
+        auto* dialog = app.controls().window->findChild<QFileDialog*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QString("varnel-simulation.png"));
+        dialog->reject();
+    }
+
+    void savedFileIsTheFrame() {
+        SimApp app;
+        app.launch();
+        app.simulator().goToPage(3);
+        const QString path = outputDir_.filePath("frame.png");
+        app.saveScreenshot(path);
+        QVERIFY(verifyPng(app.simulator().buffer(), path.toStdString(), 1));
+        QCOMPARE(app.controls().status->text(), QString("SIMULATION | Varnel | Demo data only"));
+    }
+
+    void failedWriteIsReportedUntilTheNextRefresh() {
+        SimApp app;
+        app.launch();
+        const QString path = outputDir_.filePath("missing/frame.png");
+        app.saveScreenshot(path);
+        QCOMPARE(app.controls().status->text(), "SIMULATION: PNG nicht gespeichert: " + path);
+        app.sync();
+        QCOMPARE(app.controls().status->text(), QString("SIMULATION | Varnel | Demo data only"));
+    }
+};
+
+QTEST_MAIN(ScreenshotTest)
+#include "ScreenshotTest.moc"
