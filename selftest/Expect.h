@@ -12,4 +12,4 @@ inline void expect(bool holds, const char* message) {
     if (!holds) fail(message);
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -38,4 +38,4 @@ void image(Simulator& simulator, const std::string& name, SelfTestRun& run) {
     run.gallery.back().fixtures.push_back(name);
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -13,4 +13,4 @@ namespace selftest {
 // reference list (or appended to it when blessing). Any failure ends the run.
 void image(Simulator& simulator, const std::string& name, SelfTestRun& run);
 
-} // namespace selftest
+}  // namespace selftest

@@ -22,4 +22,4 @@ std::string frameDigestHex(const uint8_t* frame) {
     return hex;
 }
 
-} // namespace selftest
+}  // namespace selftest

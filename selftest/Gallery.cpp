@@ -29,4 +29,4 @@ bool writeGallery(const std::string& outputDir, const std::vector<GalleryGroup>&
     return !page.fail();
 }
 
-} // namespace selftest
+}  // namespace selftest

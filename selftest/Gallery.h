@@ -11,4 +11,4 @@ namespace selftest {
 // the heading of its scenario group. False when the page cannot be written.
 bool writeGallery(const std::string& outputDir, const std::vector<GalleryGroup>& gallery);
 
-} // namespace selftest
+}  // namespace selftest

@@ -61,7 +61,7 @@ void onlyThreePressesLock() {
     simulator.advance(30);
 }
 
-} // namespace
+}  // namespace
 
 void classicLock(SelfTestRun& run) {
     classicLockFixtures(run);
@@ -84,4 +84,4 @@ void lockedConfirmationAndReset(SelfTestRun&) {
            "Normal reset clears volatile lock without deleting settings");
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -93,7 +93,7 @@ void physicalPressesToggleSoundOnce() {
     expect(simulator.soundEnabled(), "Held key is not another double click");
 }
 
-} // namespace
+}  // namespace
 
 void menuClicksAndSound(SelfTestRun& run) {
     doubleMenuSoundToggleLockAndReset(run);
@@ -101,4 +101,4 @@ void menuClicksAndSound(SelfTestRun& run) {
     physicalPressesToggleSoundOnce();
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -31,7 +31,7 @@ constexpr MotionCase motionCases[] = {
 
 constexpr int noiseValues[] = {0, -117, -92, 1, -200};
 
-} // namespace
+}  // namespace
 
 void homePagesAndGpsCourse(SelfTestRun& run) {
     Simulator simulator;
@@ -68,4 +68,4 @@ void noiseFixtures(SelfTestRun& run) {
     image(simulator, "noise-radio-unknown", run);
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -148,7 +148,7 @@ void replyWaitAndTimeout(SelfTestRun& run) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void quickTxMenusAndPresets(SelfTestRun& run) {
     channelAndPresetMenus(run);
@@ -163,4 +163,4 @@ void quickTxOnSimulator(SelfTestRun& run) {
     replyWaitAndTimeout(run);
 }
 
-} // namespace selftest
+}  // namespace selftest

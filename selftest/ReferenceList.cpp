@@ -30,4 +30,4 @@ bool referenceListHas(const std::string& line) {
     return false;
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -20,4 +20,4 @@ bool appendReferenceLine(const std::string& line);
 // feed is removed, so a carriage return makes a line differ).
 bool referenceListHas(const std::string& line);
 
-} // namespace selftest
+}  // namespace selftest

@@ -18,15 +18,15 @@ namespace {
 using ScenarioStep = void (*)(SelfTestRun&);
 
 constexpr ScenarioStep scenarioSteps[] = {
-    textRowsAndHeldButton,  // groups 1, 2
-    quickTxOnTestBackend,   // groups 3 to 6
-    menuClicksAndSound,     // groups 7 to 9
-    classicLock,            // groups 10, 11
-    homePagesAndGpsCourse,  // groups 12, 13
-    noiseFixtures,          // group 14
-    quickTxMenusAndPresets, // groups 15, 16
-    quickTxOnSimulator,     // groups 17 to 21
-    lockedConfirmationAndReset, // group 22
+    textRowsAndHeldButton,       // groups 1, 2
+    quickTxOnTestBackend,        // groups 3 to 6
+    menuClicksAndSound,          // groups 7 to 9
+    classicLock,                 // groups 10, 11
+    homePagesAndGpsCourse,       // groups 12, 13
+    noiseFixtures,               // group 14
+    quickTxMenusAndPresets,      // groups 15, 16
+    quickTxOnSimulator,          // groups 17 to 21
+    lockedConfirmationAndReset,  // group 22
 };
 
 constexpr const char resultsLine[] =
@@ -42,7 +42,7 @@ bool writeResults(const std::string& outputDir) {
     return !results.fail();
 }
 
-} // namespace
+}  // namespace
 
 int runKibbus2Tests(const std::string& outputDir, bool bless) {
     SelfTestRun run{outputDir, bless, 0, {}};
@@ -64,4 +64,4 @@ int runKibbus2Tests(const std::string& outputDir, bool bless) {
 
 int runTests(const std::string& outputDir, bool bless) { return runKibbus2Tests(outputDir, bless); }
 
-} // namespace selftest
+}  // namespace selftest

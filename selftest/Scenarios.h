@@ -27,4 +27,4 @@ void quickTxOnSimulator(SelfTestRun& run);
 // Confirmation blocked while locked; a normal reset clears the lock. Runs last.
 void lockedConfirmationAndReset(SelfTestRun& run);
 
-} // namespace selftest
+}  // namespace selftest

@@ -12,4 +12,4 @@ int runKibbus2Tests(const std::string& outputDir, bool bless);
 // The entry the command line calls; forwards to runKibbus2Tests.
 int runTests(const std::string& outputDir, bool bless);
 
-} // namespace selftest
+}  // namespace selftest

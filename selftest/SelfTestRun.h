@@ -23,4 +23,4 @@ struct SelfTestRun {
     void beginGroup(const char* title) { gallery.push_back({title, {}}); }
 };
 
-} // namespace selftest
+}  // namespace selftest

@@ -40,4 +40,4 @@ void physicalMenu(Simulator& simulator, bool pressed) {
     simulator.advance(26);  // and has lasted long enough to count
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -23,4 +23,4 @@ void menuThenAdvance(Simulator& simulator, uint32_t ms);
 // A physical MENU press or release that lasts long enough for the 25 ms level debounce to accept it.
 void physicalMenu(Simulator& simulator, bool pressed);
 
-} // namespace selftest
+}  // namespace selftest

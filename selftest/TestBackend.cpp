@@ -10,7 +10,7 @@ namespace {
 constexpr const char* reversedChannels[Backend::slotCount] = {
     "#bot", "#trier", "#saarloorlux", "#luxembourg", "#trafic", "#Varnel", "#Test", "#Public",
 };
-} // namespace
+}  // namespace
 
 bool Backend::prepareNamed(const char* name) {
     for (const auto& slot : channelSlots) {
@@ -37,4 +37,4 @@ Backend reversedSlotBackend() {
     return backend;
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -27,4 +27,4 @@ struct Backend {
 // equals its channel index.
 Backend reversedSlotBackend();
 
-} // namespace selftest
+}  // namespace selftest

@@ -120,7 +120,7 @@ void pendingMenuCancelsSend() {
     kibbus::keyLock().clear();
 }
 
-} // namespace
+}  // namespace
 
 void quickTxOnTestBackend(SelfTestRun&) {
     kibbus::keyLock().clear();
@@ -131,4 +131,4 @@ void quickTxOnTestBackend(SelfTestRun&) {
     pendingMenuCancelsSend();
 }
 
-} // namespace selftest
+}  // namespace selftest

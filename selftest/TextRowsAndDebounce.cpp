@@ -36,11 +36,11 @@ void debounceRuleOnHeldButton() {
     expect(presses == 1, "A held menu button produces one debounced press");
 }
 
-} // namespace
+}  // namespace
 
 void textRowsAndHeldButton(SelfTestRun&) {
     lineBreaksAndExactWidthLines();
     debounceRuleOnHeldButton();
 }
 
-} // namespace selftest
+}  // namespace selftest

@@ -144,4 +144,4 @@ TEST_F(ScratchRepository, ResultsFileThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(outcome.err, "FAIL KIBBUS 2: Cannot write TEST-RESULTS.txt in out\n");
 }
 
-} // namespace
+}  // namespace

@@ -37,4 +37,4 @@ TEST(SelfTestFrameDigest, IsLowerCaseHexOfTheRawFrame) {
     EXPECT_EQ(selftest::frameDigestHex(frame.data()), "785b0751fc2c53dc14a4ce3d800e69ef9ce1009eb327ccf458afe09c242c26c9");
 }
 
-} // namespace
+}  // namespace

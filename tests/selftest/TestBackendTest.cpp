@@ -51,4 +51,4 @@ TEST(SelfTestBackend, FailingBackendCountsNothing) {
     EXPECT_STREQ(backend.sentText, "");
 }
 
-} // namespace
+}  // namespace
