@@ -3,6 +3,7 @@
 #include "fuzz/FuzzInput.h"
 #include "simulator/Simulator.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -11,12 +12,17 @@ namespace {
 constexpr uint8_t enterKey = 13;
 constexpr uint8_t enterAltKey = 10;
 constexpr int previewState = 4;  // the Quick TX screen whose Enter confirms a send
+constexpr int advertisePage = 10;  // Enter sends an advert
+constexpr int discoveryPage = 12;  // Enter sends a discovery request
 constexpr int lastQuickState = 14;
 constexpr int lastLockPhase = 4;
 constexpr int lastPage = 12;
 
-void require(bool holds) {
-    if (!holds) std::abort();
+// Ends the run with a finding that names the broken promise.
+void require(bool holds, const char* promise) {
+    if (holds) return;
+    std::fprintf(stderr, "broken: %s\n", promise);
+    std::abort();
 }
 
 // A text of the stream, or null when the flag says so.
@@ -29,6 +35,7 @@ struct OptionalText {
 OptionalText optionalText(FuzzInput& in, bool null) { return {null, ExactText(in.text())}; }
 
 // Sends are only what the user confirmed: counted from the last reset, which clears the counter.
+// Home pages that send on Enter count too, whether or not their screen is showing (an upper bound).
 struct Confirmations {
     uint32_t enters = 0;
     uint32_t sendsAtStart = 0;
@@ -41,7 +48,9 @@ void step(Simulator& sim, FuzzInput& in, Confirmations& confirmed) {
         case 2:
         case 3: {  // keys are the most common operation
             const uint8_t code = in.byte();
-            if ((code == enterKey || code == enterAltKey) && sim.quickPage() == previewState) ++confirmed.enters;
+            const bool sendingView = sim.quickPage() == previewState || sim.pageIndex() == advertisePage ||
+                                     sim.pageIndex() == discoveryPage;
+            if ((code == enterKey || code == enterAltKey) && sendingView) ++confirmed.enters;
             sim.key(code);
             break;
         }
@@ -103,10 +112,11 @@ void step(Simulator& sim, FuzzInput& in, Confirmations& confirmed) {
 
 void checkInvariants(const Simulator& sim, const Confirmations& confirmed) {
     const uint32_t sends = sim.simulatedSends();
-    require(sends >= confirmed.sendsAtStart && sends - confirmed.sendsAtStart <= confirmed.enters);
-    require(sim.quickPage() >= 0 && sim.quickPage() <= lastQuickState);
-    require(sim.lockPhase() >= 0 && sim.lockPhase() <= lastLockPhase);
-    require(sim.pageIndex() >= 0 && sim.pageIndex() <= lastPage);
+    require(sends >= confirmed.sendsAtStart && sends - confirmed.sendsAtStart <= confirmed.enters,
+            "no more sends than Enter keys on a sending view");
+    require(sim.quickPage() >= 0 && sim.quickPage() <= lastQuickState, "Quick TX state in range");
+    require(sim.lockPhase() >= 0 && sim.lockPhase() <= lastLockPhase, "lock phase in range");
+    require(sim.pageIndex() >= 0 && sim.pageIndex() <= lastPage, "home page in range");
 }
 
 }  // namespace

@@ -4,24 +4,28 @@
 #include "fuzz/ExactText.h"
 #include "fuzz/FuzzInput.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-void require(bool holds) {
-    if (!holds) std::abort();
+// Ends the run with a finding that names the broken promise.
+void require(bool holds, const char* promise) {
+    if (holds) return;
+    std::fprintf(stderr, "broken: %s\n", promise);
+    std::abort();
 }
 
 // Every row starts after the previous one and inside the text.
 void walkRows(const char* text, const char* end) {
     for (const char* row = text; *row != '\0';) {
         const char* next = kibbus::nextRow(row);
-        require(next > row && next <= end);
+        require(next > row && next <= end, "each row starts further on, inside the text");
         row = next;
     }
-    require(kibbus::wrappedTextLines(text) <= static_cast<uint32_t>(end - text));
+    require(kibbus::wrappedTextLines(text) <= static_cast<uint32_t>(end - text), "at most one row per byte");
 }
 
 // The copy stays in its destSize bytes, is terminated, and holds only printable ASCII or the block glyph.
@@ -30,14 +34,14 @@ void translate(DesktopDisplay& display, const char* text, size_t destSize) {
     dest[0] = 'x';
     display.translateUTF8ToBlocks(dest.get(), text, destSize);
     if (destSize == 0) {
-        require(dest[0] == 'x');
+        require(dest[0] == 'x', "no write into a zero-size destination");
         return;
     }
     const size_t length = strnlen(dest.get(), destSize);
-    require(length < destSize);
+    require(length < destSize, "copy terminated inside its size");
     for (size_t i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(dest[i]);
-        require((c >= 32 && c <= 126) || c == 219);
+        require((c >= 32 && c <= 126) || c == 219, "copy holds printable ASCII or the block");
     }
 }
 
@@ -56,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ExactText text(in.rest());
 
     walkRows(text.get(), text.end());
-    require(kibbus::wrappedTextLines(nullptr) == 0);
+    require(kibbus::wrappedTextLines(nullptr) == 0, "null text has no rows");
 
     auto display = std::make_unique<DesktopDisplay>();
     translate(*display, text.get(), destSize);
@@ -76,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     display->endFrame();
 
     // A stray write just outside the pixels would land in the display's own fields.
-    require(display->buffer == display->pixels && display->gfx.buffer == display->pixels && display->on);
+    require(display->buffer == display->pixels && display->gfx.buffer == display->pixels && display->on,
+            "display fields untouched by drawing");
     return 0;
 }
