@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The real program in a real X server: after the boot splash a Right arrow sent by xdotool moves the
+# device to page 1, and a screenshot of the window shows exactly that page's frame in the OLED view.
+# Usage: window_under_xvfb.sh <varnel-simulator> <page-frame tool>; exit 77 (skipped) without Xvfb.
+set -euo pipefail
+program=$1
+page_frame=$2
+
+for tool in Xvfb xdotool import python3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Never the user's home or settings.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "SKIP: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
+export DISPLAY=":$(cat "$work/display")"
+export QT_QPA_PLATFORM=xcb
+
+# Reads the OLED out of a window screenshot (PPM) and compares it with a frame printed by the
+# page-frame tool. The view is the box of surround-grey pixels left of the sidebar; the factor and
+# the panel origin follow the view's rule (margin 20, at most 12).
+cat >"$work/oled.py" <<'PY'
+import sys
+
+def read_ppm(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    assert fields[0] == b"P6" and fields[3] == b"255", "expected an 8-bit P6 picture"
+    return int(fields[1]), int(fields[2]), data[pos + 1:]
+
+width, height, pixels = read_ppm(sys.argv[1])
+expected = [line.rstrip("\n") for line in open(sys.argv[2])]
+surround = bytes((17, 17, 17))
+left_of_sidebar = width - 316 - 16
+xs, ys = [], []
+for y in range(height):
+    row = pixels[y * width * 3:(y + 1) * width * 3]
+    for x in range(left_of_sidebar):
+        if row[x * 3:x * 3 + 3] == surround:
+            xs.append(x)
+            ys.append(y)
+if not xs:
+    sys.exit("no OLED view in the screenshot")
+vx, vy = min(xs), min(ys)
+vw, vh = max(xs) - vx + 1, max(ys) - vy + 1
+z = max(min(max(vw - 40, 0) // 128, max(vh - 40, 0) // 64), 1)
+z = min(z, 12)
+x0, y0 = vx + (vw - 128 * z) // 2, vy + (vh - 64 * z) // 2
+shown = []
+for y in range(64):
+    line = ""
+    for x in range(128):
+        px, py = x0 + x * z + z // 2, y0 + y * z + z // 2
+        line += "#" if pixels[(py * width + px) * 3] > 128 else "."
+    shown.append(line)
+if shown != expected:
+    sys.exit("\n".join(shown))
+PY
+
+shows() {  # shows <page>: the window's OLED shows that page's frame
+  import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
+    python3 "$work/oled.py" "$work/shot.ppm" "$work/page-$1.txt" >"$work/last-mismatch.txt" 2>&1
+}
+
+"$page_frame" 0 >"$work/page-0.txt"
+"$page_frame" 1 >"$work/page-1.txt"
+
+"$program" >"$work/program.log" 2>&1 &
+pids+=($!)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "Varnel Simulator" | head -n 1)
+[ -n "$window" ] || { echo "FAIL: no window"; cat "$work/program.log"; exit 1; }
+
+# The boot splash ends on the Home picture; wait for it.
+for _ in $(seq 100); do shows 0 && break; sleep 0.2; done
+shows 0 || { echo "FAIL: the OLED never showed the Home page"; cat "$work/last-mismatch.txt"; exit 1; }
+
+# The splash ignores keys until it hands over, so press again while the Home picture stays.
+xdotool windowfocus --sync "$window"
+for _ in $(seq 10); do
+  xdotool key Right
+  for _ in $(seq 10); do shows 1 && break 2; sleep 0.2; done
+  shows 0 || break
+done
+if ! shows 1; then
+  echo "FAIL: after Right the OLED does not show page 1:"
+  cat "$work/last-mismatch.txt"
+  exit 1
+fi
+echo "PASS: Right arrow moved the window's OLED to page 1"
