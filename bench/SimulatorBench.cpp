@@ -21,6 +21,7 @@ static void BM_RenderLockScreen(benchmark::State& state) {
         sim.advance(40);
     }
     sim.advance(2000);
+    if (!sim.locked()) state.SkipWithError("the keys did not lock");
     for (auto _ : state) {
         sim.render();
         benchmark::DoNotOptimize(sim.buffer());
@@ -32,6 +33,7 @@ static void BM_RenderSplash(benchmark::State& state) {
     Simulator sim;
     sim.resetPreservingSettings();
     sim.advance(900);
+    if (!sim.booting()) state.SkipWithError("the splash is no longer showing");
     for (auto _ : state) {
         sim.render();
         benchmark::DoNotOptimize(sim.buffer());
