@@ -154,11 +154,12 @@ W* fullWidth(W* widget) {
     return widget;
 }
 
-QWidget* row(std::initializer_list<QWidget*> children, int spacing = 8) {
+// Children centred vertically and packed from the leading edge.
+QWidget* row(std::initializer_list<QWidget*> children) {
     auto* container = new QWidget;
     auto* layout = new QHBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
+    layout->setSpacing(8);
     for (QWidget* child : children) layout->addWidget(child, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     return container;
