@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 class EpochTest : public QObject {
@@ -78,6 +79,33 @@ private slots:
             preset->click();
             QCOMPARE(app.controls().utcInput->text(), QString::number(c.epoch));
             QCOMPARE(app.simulator().utc(), c.epoch);
+        }
+    }
+
+    void clockLabelIgnoresTheHostZone() {
+        qputenv("TZ", "America/New_York");  // the host's own zone must never apply
+        tzset();
+        SimApp app;
+        app.launch();
+        struct Case {
+            qint64 preset;
+            uint32_t advanceMs;
+            bool luxembourg;
+            QString text;
+        };
+        const Case cases[] = {
+            {1774745999, 0, true, "UTC 2026-03-29 00:59:59 | Anzeige 2026-03-29 01:59:59 (Europe/Luxembourg)"},
+            {1774745999, 1000, true, "UTC 2026-03-29 01:00:00 | Anzeige 2026-03-29 03:00:00 (Europe/Luxembourg)"},
+            {1792889999, 1000, true, "UTC 2026-10-25 01:00:00 | Anzeige 2026-10-25 02:00:00 (Europe/Luxembourg)"},
+            {1782864000, 0, false, "UTC 2026-07-01 00:00:00 | Anzeige 2026-07-01 00:00:00 (UTC)"},
+        };
+        for (const Case& c : cases) {
+            app.simulator().setLuxembourg(c.luxembourg);
+            app.timePreset(c.preset);
+            app.simulator().advance(c.advanceMs);
+            app.sync();
+            QCOMPARE(app.controls().clocks->text(), c.text);
+            QVERIFY(app.controls().clocks->isHidden());
         }
     }
 };
