@@ -363,7 +363,7 @@ QWidget* SimApp::buildSidebar() {
         QStringLiteral("Normaler Reset (K2). Einstellungen bleiben erhalten. Kein Factory Reset."));
 
     const QString resetKey = QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText);
-    ui_.hint = label(QStringLiteral("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
+    ElidedLabel* hint = label(QStringLiteral("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
                      lab::font(10));
 
     ui_.sidebar = column({
@@ -375,7 +375,7 @@ QWidget* SimApp::buildSidebar() {
         ui_.eventList,
         label(QStringLiteral("WIO L1 PRO \u00b7 HARDWARETASTEN")),
         row({joystickCluster, column({ui_.enterButton, menuButton, ui_.resetButton})}),
-        ui_.hint,
+        hint,
     });
     takeSpareHeight(ui_.eventList);
     ui_.sidebar->setFixedWidth(sidebarWidth);

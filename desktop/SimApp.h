@@ -43,7 +43,6 @@ public:
         OLEDView* oled = nullptr;
         ElidedLabel* fitLabel = nullptr;
         ElidedLabel* status = nullptr;
-        ElidedLabel* hint = nullptr;
         LabPopup* pages = nullptr;
         LabPopup* kibbus = nullptr;
         LabPopup* zoom = nullptr;
