@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifdef VARNEL_HAS_DESKTOP
-    return runDesktop(argc, argv, is(mode, "--layout-screenshots"));
+    // The toolkit sees the program name only, so later arguments (-platform, -reverse) stay without effect.
+    const int programNameOnly = argc > 0 ? 1 : 0;
+    return runDesktop(programNameOnly, argv, is(mode, "--layout-screenshots"));
 #else
     std::fprintf(stderr, "This build has no window; headless modes: --self-test [output], --bless [output], --help\n");
     return 1;
