@@ -127,12 +127,26 @@ TEST_F(ScratchRepository, OutputPathThatIsAFileEndsTheRunWithTheFileSystemError)
 }
 
 TEST_F(ScratchRepository, BlessFailsWhenTheReferenceListCannotBeWritten) {
-    fs::create_directory(referenceList());  // a folder where the list belongs: not writable even for root
-
-    const RunOutcome outcome = run("out", true);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "FAIL KIBBUS 2: Cannot write reference list: simulator/V2-REFERENCE-SHA256SUMS\n");
+    struct Case {
+        const char* name;
+        void (*occupy)(const fs::path& list);
+    };
+    const Case cases[] = {
+        // A folder where the list belongs cannot even be emptied, not even by root.
+        {"folder", [](const fs::path& list) { fs::create_directory(list); }},
+        // The full device can be emptied but takes no line: the first fixture's append fails.
+        {"full_device", [](const fs::path& list) { fs::create_symlink("/dev/full", list); }},
+    };
+    ASSERT_TRUE(fs::is_character_file("/dev/full"));
+    for (const Case& c : cases) {
+        fs::remove_all(referenceList());
+        c.occupy(referenceList());
+        const RunOutcome outcome = run("out", true);
+        EXPECT_EQ(outcome.status, 1) << c.name;
+        EXPECT_EQ(outcome.out, "") << c.name;
+        EXPECT_EQ(outcome.err, "FAIL KIBBUS 2: Cannot write reference list: simulator/V2-REFERENCE-SHA256SUMS\n")
+            << c.name;
+    }
 }
 
 TEST_F(ScratchRepository, ResultsFileThatCannotBeWrittenFailsTheRun) {
