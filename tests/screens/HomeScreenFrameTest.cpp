@@ -150,8 +150,10 @@ TEST_F(HomeScreenTest, RefreshHintsPerView) {
     const Case cases[] = {
         {"menu", 4, true, false, 1000},   {"Home", 0, false, false, 1000},       {"Timezone", 1, false, false, 5000},
         {"Live Radio", 2, false, false, 1000}, {"Sound", 3, false, false, 1000}, {"GPS Course", 4, false, false, 500},
-        {"Messages", 6, false, false, 100}, {"Radio", 8, false, false, 5000},   {"Discovery idle", 12, false, false, 5000},
-        {"Discovery running", 12, false, true, 1000},
+        {"Diagnostics", 5, false, false, 5000}, {"Messages", 6, false, false, 100},
+        {"Recent adverts", 7, false, false, 5000}, {"Radio", 8, false, false, 5000},
+        {"Bluetooth", 9, false, false, 5000}, {"Advertise", 10, false, false, 5000}, {"GPS", 11, false, false, 5000},
+        {"Discovery idle", 12, false, false, 5000}, {"Discovery running", 12, false, true, 1000},
     };
     for (const Case& c : cases) {
         home.pageIndex = c.page;

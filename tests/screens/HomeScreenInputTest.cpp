@@ -173,6 +173,16 @@ TEST_F(HomeScreenTest, HomePopupsAreNotDrawnByTheScreen) {
     EXPECT_EQ(bodyTexts(), advertsOnly);
 }
 
+TEST_F(HomeScreenTest, EnterOnMessagesOpensQuickTxAtTheTopOfItsMenu) {
+    showPage(6);
+    kibbus::quickTx.cursor = 2;  // left over from an earlier visit
+    kibbus::quickTx.scroll = 3;
+    EXPECT_TRUE(home.handleInput(keyEnter));
+    EXPECT_EQ(kibbus::quickTx.state, kibbus::TxState::Menu);
+    EXPECT_EQ(kibbus::quickTx.cursor, 0);
+    EXPECT_EQ(kibbus::quickTx.scroll, 0);
+}
+
 TEST_F(HomeScreenTest, QuickTxTakesEveryKeyWhileOpen) {
     showPage(6);
     EXPECT_TRUE(home.handleInput(keyEnter));
