@@ -135,6 +135,24 @@ TEST(MsgPreviewRender, LongTextsAreCutToThePanel) {
     EXPECT_EQ(p.frame(), expected);
 }
 
+TEST(MsgPreviewRender, FourthLineEndsInDotsWhenWordsAreLeft) {
+    Preview p;
+    // Stored as its first 77 bytes, so "stay" is the word that no longer fits.
+    p.screen.addEntry("HARBOUR",
+                      "Storm warning for the harbour: gusts above forty knots expected tonight, stay in port");
+    const std::string expected = Expected()
+                                     .text(0, 0, "Unread: 1")
+                                     .text(114, 0, "0s")
+                                     .separator()
+                                     .text(0, 14, "(D) HARBOUR:")
+                                     .text(0, 25, "Storm warning for")
+                                     .text(0, 33, "the harbour: gusts")
+                                     .text(0, 41, "above forty knots")
+                                     .text(0, 49, "expected tonight,...")
+                                     .frame();
+    EXPECT_EQ(p.frame(), expected);
+}
+
 TEST(MsgPreviewRender, NonAsciiCharactersShowAsBlocks) {
     Preview p;
     p.screen.addEntry("M\xC3\xBCller", "Gr\xC3\xBC\xC3\x9F" "e");
