@@ -155,6 +155,7 @@ TEST_F(MeshMessagesTest, InboxKeepsPrintableAsciiCutToItsFields) {
         {"nulls", nullptr, nullptr, "", ""},
         {"empty", "", "", "", ""},
         {"controls and delete", "a\tb", "x\x7fy\n", "a?b", "x?y?"},
+        {"printable edges", " ~", "~ ", " ~", "~ "},
         {"invalid UTF-8", "\xff", "\xc3(\x80", "?", "?(?"},
         {"long text", "A", longText.c_str(), "A", longText.substr(0, 84)},
         {"long sender", longSender.c_str(), "x", longSender.substr(0, 21), "x"},

@@ -226,6 +226,66 @@ TEST_F(QuickTxTest, ChoosingTheSameChannelAgainKeepsTheAwaitedReply) {
     EXPECT_EQ(tx.state, TxState::Verified);
 }
 
+TEST_F(QuickTxTest, UnconfiguredChannelChoiceKeepsTheAwaitedReply) {
+    choose(2, 0);
+    sendChosen(0, 1000);
+    press(keyEnter, 1001);
+    press(keyBack, 1002);
+    messageMesh.setChannel(0, "#different");
+    press(keyEnter, 1003, 2);
+    ASSERT_EQ(tx.state, TxState::NoChannel);
+    tx.receive("#Varnel", "DEMO BOT", "reply", 2000, fullEvidence);
+    EXPECT_EQ(tx.state, TxState::Verified) << "the queried channel still answers";
+}
+
+struct TimeoutCase {
+    const char* label;
+    uint8_t state;
+    uint32_t pollAt;
+    uint8_t expectedState;
+    bool awaiting;
+};
+
+TEST_F(QuickTxTest, ReplyWindowEndsOnlyTheExpectationOutsideTheWaitScreens) {
+    constexpr uint32_t outcomeAt = 1000;
+    const TimeoutCase cases[] = {
+        {"inbox before the window ends", TxState::Inbox, outcomeAt + 29999, TxState::Inbox, true},
+        {"inbox", TxState::Inbox, outcomeAt + 30000, TxState::Inbox, false},
+        {"closed", TxState::Idle, outcomeAt + 30000, TxState::Idle, false},
+        {"menu", TxState::Menu, outcomeAt + 30000, TxState::Menu, false},
+        {"presets of the same channel", TxState::Presets, outcomeAt + 30000, TxState::Presets, false},
+        {"failed", TxState::Failed, outcomeAt + 30000, TxState::Failed, false},
+        {"waiting", TxState::Waiting, outcomeAt + 30000, TxState::NoReply, false},
+    };
+    for (const TimeoutCase& c : cases) {
+        tx = {};
+        tx.state = c.state;
+        tx.channel = 2;
+        tx.stamp = outcomeAt;
+        tx.awaitingReply = true;
+        tx.poll(messageMesh, c.pollAt);
+        EXPECT_EQ(tx.state, c.expectedState) << c.label;
+        EXPECT_EQ(tx.awaitingReply, c.awaiting) << c.label;
+        EXPECT_EQ(the_mesh.sendCount, 0u) << c.label;
+    }
+}
+
+TEST_F(QuickTxTest, EnterOpensTheInboxAtTheNewestEntryKeepingTheWait) {
+    for (uint8_t from : {TxState::Menu, TxState::Accepted, TxState::Waiting, TxState::NoReply}) {
+        tx = {};
+        tx.state = from;
+        tx.cursor = from == TxState::Menu ? 1 : 0;
+        tx.view = 2;
+        tx.scroll = 3;
+        tx.awaitingReply = true;
+        press(keyEnter, 10);
+        EXPECT_EQ(tx.state, TxState::Inbox) << "from " << int(from);
+        EXPECT_EQ(tx.view, 0) << "from " << int(from);
+        EXPECT_EQ(tx.scroll, 0) << "from " << int(from);
+        EXPECT_TRUE(tx.awaitingReply) << "from " << int(from);
+    }
+}
+
 TEST_F(QuickTxTest, ReceptionWithoutPendingQueryOnlyFillsTheRing) {
     tx.receive("#Public", "DEMO BOT", "hi", 10, fullEvidence);
     EXPECT_EQ(tx.state, TxState::Menu);
@@ -266,13 +326,14 @@ TEST_F(QuickTxTest, ChannelRenamedAfterChoosingFailsTheSend) {
 }
 
 TEST_F(QuickTxTest, MissingChannelNameShowsNoChannelAndReturnsToIt) {
-    messageMesh.setChannel(0, "#different");
+    messageMesh.setChannel(4, "#different");
     press(keyEnter);
+    press(keyDown, 0, 4);
     press(keyEnter);
     EXPECT_EQ(tx.state, TxState::NoChannel);
     press(keyEnter);
     EXPECT_EQ(tx.state, TxState::Channels);
-    EXPECT_EQ(tx.cursor, 0);
+    EXPECT_EQ(tx.cursor, 4) << "back at the channel that was not found";
 }
 
 TEST_F(QuickTxTest, ChannelIsFoundByNameWhateverTheSlotOrder) {
