@@ -573,3 +573,42 @@ TEST(SimulatorScreens, SplashPlaysFromItsFirstFrameThenHandsOverToHome) {
     sim.render();
     EXPECT_EQ(picture(sim.buffer()), picture(brandFrame()));
 }
+
+TEST(SimulatorRendering, OperationsThatChangeTheViewRenderOthersDoNot) {
+    struct Case {
+        const char* name;
+        void (*op)(Simulator&);
+        bool renders;
+    };
+    const Case cases[] = {
+        {"advance", [](Simulator& sim) { sim.advance(0); }, false},
+        {"menuLevel", [](Simulator& sim) { sim.menuLevel(true); }, false},
+        {"showHome", [](Simulator& sim) { sim.showHome(); }, false},
+        {"showPreview", [](Simulator& sim) { sim.showPreview(); }, false},
+        {"seed", [](Simulator& sim) { sim.seed(); }, false},
+        {"setSimChannel", [](Simulator& sim) { sim.setSimChannel(0, "#other"); }, false},
+        {"setSimTxFailure", [](Simulator& sim) { sim.setSimTxFailure(true); }, false},
+        {"selectKibbu", [](Simulator& sim) { sim.selectKibbu(3); }, false},
+        {"key 0", [](Simulator& sim) { sim.key(0); }, true},
+        {"setUtc", [](Simulator& sim) { sim.setUtc(sim.utc()); }, true},
+        {"setLuxembourg", [](Simulator& sim) { sim.setLuxembourg(true); }, true},
+        {"setSoundEnabled", [](Simulator& sim) { sim.setSoundEnabled(true); }, true},
+        {"setAnimations", [](Simulator& sim) { sim.setAnimations(true); }, true},
+        {"showSplash", [](Simulator& sim) { sim.showSplash(); }, true},
+        {"goToPage", [](Simulator& sim) { sim.goToPage(0); }, true},
+        {"setSimNoise", [](Simulator& sim) { sim.setSimNoise(0); }, true},
+        {"setSimMotion", [](Simulator& sim) { sim.setSimMotion(false, -1, -1, 0); }, true},
+        {"receiveSimulated", [](Simulator& sim) { sim.receiveSimulated("#bot", "B", "t", false, false, false); }, true},
+        {"stressText", [](Simulator& sim) { sim.stressText(); }, true},
+        {"resetPreservingSettings", [](Simulator& sim) { sim.resetPreservingSettings(); }, true},
+    };
+    for (const Case& c : cases) {
+        Simulator sim;
+        driving::doubleMenu(sim);
+        sim.render();
+        sim.advance(900);  // the sound box has expired, but nothing has drawn that yet
+        const Frame stale = snapshot(sim);
+        c.op(sim);
+        EXPECT_EQ(snapshot(sim) != stale, c.renders) << c.name;
+    }
+}
