@@ -1,5 +1,7 @@
 #include "tests/selftest/ScratchRepository.h"
 
+#include "device/keylock/KeyLock.h"
+
 #include <algorithm>
 #include <regex>
 #include <set>
@@ -18,6 +20,10 @@ std::vector<std::string> galleryImages(const std::string& html) {
 std::string nameOf(const std::string& line) { return line.substr(66); }
 
 TEST_F(ScratchRepository, CompareWithoutReferenceListFailsAtTheFirstFixture) {
+    // Left locked by earlier use in this process: the runner clears it before the test back-end's groups.
+    for (uint32_t at : {0u, 100u, 200u}) kibbus::keyLock().menuPress(at);
+    ASSERT_TRUE(kibbus::keyLock().busy());
+
     const RunOutcome outcome = run("out", false);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
