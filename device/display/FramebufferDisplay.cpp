@@ -96,12 +96,9 @@ void FramebufferDisplay::printWordWrap(const char* text, int maxWidth) {
         length = std::min<int64_t>(length, wrapLineBytes);
         std::memcpy(line, p, static_cast<size_t>(length));
         line[length] = '\0';
-        // One separator after the line belongs to it; text left beyond that would need another line.
         const char* next = p + length;
-        if (*next == ' ' || *next == '\n') {
-            ++next;
-        }
         setCursor(static_cast<int>(x), static_cast<int>(y));
+        // Any byte after the line, even its closing separator, marks the last line as cut short.
         if (y > pageBufferHeight - 2 * lineHeight && *next != '\0') {
             const int64_t cut = std::min(length, std::max<int64_t>(maxChars - 3, 0));
             std::memcpy(line + cut, wrapEllipsis, sizeof wrapEllipsis);
@@ -109,6 +106,10 @@ void FramebufferDisplay::printWordWrap(const char* text, int maxWidth) {
             return;
         }
         print(line);
+        // One space or line feed after the line belongs to it.
+        if (*next == ' ' || *next == '\n') {
+            ++next;
+        }
         if (*next == '\0' || y + 2 * lineHeight > pageBufferHeight) {
             return;
         }

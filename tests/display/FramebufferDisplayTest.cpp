@@ -130,7 +130,7 @@ TEST(DesktopDisplayWordWrap, BreaksAtTheLastSpaceThatFits) {
         {"last line that fits ends in an ellipsis", 0, 25, 1, 126, words,
          {{0, 25, fourWords}, {0, 33, fourWords}, {0, 41, fourWords}, {0, 49, "abcd abcd abcd abc..."}}},
         {"ellipsis only when text is left", 0, 49, 1, 126, "abcd", {{0, 49, "abcd"}}},
-        {"a closing separator is no text left", 0, 49, 1, 126, "abcd\n", {{0, 49, "abcd"}}},
+        {"a closing separator counts as text left", 0, 49, 1, 126, "abcd\n", {{0, 49, "abcd..."}}},
         {"a second line feed is", 0, 49, 1, 126, "abcd\n\n", {{0, 49, "abcd..."}}},
         {"width limited by the panel", 100, 0, 1, 126, "ab cd ef", {{100, 0, "ab"}, {100, 8, "cd"}, {100, 16, "ef"}}},
         {"size two", 0, 0, 2, 60, "abcdef ghij", {{0, 0, "abcde"}, {0, 16, "f"}, {0, 32, "ghij"}}},
