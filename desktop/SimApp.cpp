@@ -215,6 +215,10 @@ void SimApp::launch() {
     monitor_ = new KeyboardMonitor(*this);
     qApp->installEventFilter(monitor_);
     installMenu();
+    // Sized once the menu bar exists, which takes its height from the window, not from the content.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ui_.window->move(40, 40);
+    setContentSize(launchContentSize(screen ? screen->availableGeometry().size() : preferredContent));
 
     sim_->showSplash();
     lastTick_ = lastPaint_ = clock_();
@@ -310,11 +314,6 @@ void SimApp::buildWindow() {
     ui_.content->layout()->setContentsMargins(16, 16, 16, 16);
     ui_.content->setMinimumSize(minimumContent);
     ui_.window->setCentralWidget(ui_.content);
-
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = launchContentSize(screen ? screen->availableGeometry().size() : preferredContent);
-    ui_.window->move(40, 40);
-    setContentSize(size);
 }
 
 QWidget* SimApp::buildSidebar() {
@@ -395,7 +394,7 @@ QWidget* SimApp::buildOptionsRow() {
     ui_.animate->hide();  // still read by the options action
     return row({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, ui_.animate,
                 button(QStringLiteral("PNG"), &SimApp::screenshot),
-                button(QStringLiteral("Preview"), &SimApp::aux)});
+                button(QStringLiteral("Preview"), &SimApp::aux, 1)});
 }
 
 QWidget* SimApp::buildClockRow() {
@@ -437,8 +436,8 @@ LabButton* SimApp::button(const QString& title, qint64 tag, void (SimApp::*actio
     return result;
 }
 
-LabButton* SimApp::button(const QString& title, void (SimApp::*action)()) {
-    auto* result = new LabButton(title);
+LabButton* SimApp::button(const QString& title, void (SimApp::*action)(), qint64 tag) {
+    auto* result = new LabButton(title, tag);
     connect(result, &QAbstractButton::clicked, this, action);
     return result;
 }

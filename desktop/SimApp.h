@@ -105,7 +105,7 @@ private:
     QWidget* buildClockRow();
     void installMenu();
     LabButton* button(const QString& title, qint64 tag, void (SimApp::*action)(qint64));
-    LabButton* button(const QString& title, void (SimApp::*action)());
+    LabButton* button(const QString& title, void (SimApp::*action)(), qint64 tag = 0);
     LabButton* checkbox(const QString& title, bool on);
 
     Clock clock_;

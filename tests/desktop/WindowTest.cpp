@@ -121,6 +121,22 @@ private slots:
         QCOMPARE(app_->simulator().rxCount(), before + 1);
     }
 
+    void buttonTags() {
+        struct Case {
+            const char* title;
+            qint64 tag;
+        };
+        const Case cases[] = {
+            {"↑", 181}, {"←", 180}, {"→", 183}, {"↓", 182}, {"ENTER", 13}, {"MENU / Zurück", 27},
+            {"RESET", 0}, {"PNG", 0}, {"Preview", 1}, {"Setzen", 0}, {"Winter", 1767225600},
+            {"Sommer", 1782864000}, {"März −1s", 1774745999}, {"Okt −1s", 1792889999},
+        };
+        for (const Case& c : cases) {
+            const LabButton* button = findButton(ui().content, QString::fromUtf8(c.title));
+            QVERIFY2(button && button->tag() == c.tag, c.title);
+        }
+    }
+
     void hiddenControlsLeaveNoGap() {
         struct Case {
             const char* hidden;
