@@ -7,10 +7,9 @@
 // A NUL-terminated copy in a heap block of exactly its size, so a read past the terminator is caught.
 class ExactText {
 public:
-    explicit ExactText(const std::string& bytes)
-        : length_(bytes.size()), text_(new char[bytes.size() + 1]) {
-        std::memcpy(text_.get(), bytes.data(), length_);
-        text_[length_] = '\0';
+    explicit ExactText(const std::string& bytes) : text_(new char[bytes.size() + 1]) {
+        std::memcpy(text_.get(), bytes.data(), bytes.size());
+        text_[bytes.size()] = '\0';
     }
 
     const char* get() const { return text_.get(); }
@@ -18,6 +17,5 @@ public:
     const char* end() const { return text_.get() + std::strlen(text_.get()); }
 
 private:
-    size_t length_;
     std::unique_ptr<char[]> text_;
 };

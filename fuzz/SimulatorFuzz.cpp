@@ -85,7 +85,8 @@ void step(Simulator& sim, FuzzInput& in, Confirmations& confirmed) {
         case 16: sim.setSimNoise(in.i32()); break;
         case 17: {
             const uint8_t fix = in.byte();
-            const int64_t course = static_cast<int64_t>(in.u32()) << 32 | in.u32();
+            const uint64_t courseHigh = in.u32();
+            const int64_t course = static_cast<int64_t>(courseHigh << 32 | in.u32());
             const int64_t speed = in.i32();
             sim.setSimMotion(fix & 1, course, speed, in.u32());
             break;
