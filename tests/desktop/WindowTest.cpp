@@ -199,6 +199,17 @@ private slots:
         QCOMPARE(ui().events->findChildren<LabButton*>().first()->y(), 0);
     }
 
+    void tallWindowLeavesTheSpareListHeightBelowTheLastEvent() {
+        app_->setContentSize({1240, 1500});
+        QApplication::processEvents();  // the scroll area drops its bar on its next layout pass
+        const QList<LabButton*> buttons = ui().events->findChildren<LabButton*>();
+        QCOMPARE(ui().eventList->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(buttons.first()->y(), 0);
+        for (int i = 1; i < buttons.size(); ++i) QCOMPARE(buttons[i]->y(), buttons[i - 1]->geometry().bottom() + 1 + 8);
+        QVERIFY(buttons.last()->geometry().bottom() < ui().eventList->viewport()->height() - 8);
+        QCOMPARE(buttons.first()->width(), ui().eventList->viewport()->width());
+    }
+
     void launchShowsTheBootSplash() { QVERIFY(app_->simulator().booting()); }
 
     void menuHoldsResetAndQuit() {
