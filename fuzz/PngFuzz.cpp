@@ -1,5 +1,7 @@
 // Any file contents through the PNG verifier: it answers false or true, never crashes, never allocates without bound.
+// The options byte picks the frame to compare with and whether chunk checksums are made to match.
 #include "fuzz/FuzzInput.h"
+#include "fuzz/PngChunks.h"
 #include "image/Png.h"
 
 #include <sys/mman.h>
@@ -41,9 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     // Factors outside 1..12 are asked for as well: they must be refused, not trusted.
     const int factor = static_cast<int>(in.byte() % 16) - 1;
+    const uint8_t options = in.byte();
     uint8_t frame[1024];
-    fillFrame(frame, in.byte());
-    file.replace(in.rest());
+    fillFrame(frame, options & 0x7F);
+    std::string contents = in.rest();
+    if (options & 0x80) repairChunkChecksums(contents);
+    file.replace(contents);
     verifyPng(frame, file.path, factor);
     return 0;
 }
