@@ -7,6 +7,7 @@
 #include "device/hal/DeviceRecords.h"
 #include "device/messaging/DeviceQuickTx.h"
 #include "device/messaging/MeshMessages.h"
+#include "device/screens/AgeText.h"
 #include "device/screens/Icons.h"
 #include "device/screens/UIColor.h"
 
@@ -144,16 +145,6 @@ int messagesPage(HomeScreen&, DisplayDriver& display) {
     return 100;
 }
 
-void formatAge(char* out, size_t size, int32_t age) {
-    if (age <= 59) {
-        snprintf(out, size, "%lds", static_cast<long>(age));
-    } else if (age <= 3599) {
-        snprintf(out, size, "%ldm", static_cast<long>(age / 60));
-    } else {
-        snprintf(out, size, "%ldh", static_cast<long>(age / 3600));
-    }
-}
-
 int recentAdvertsPage(HomeScreen& home, DisplayDriver& display) {
     begin(display, UIColor::primary_txt);
     // The demo table is rebuilt every frame so the age always reads the same.
@@ -166,7 +157,7 @@ int recentAdvertsPage(HomeScreen& home, DisplayDriver& display) {
         if (advert.name[0] == '\0') continue;
         const int y = 20 + 11 * k;
         char age[16];
-        formatAge(age, sizeof age, static_cast<int32_t>(*home.clock - advert.receivedAt));
+        kibbus::formatAge(age, sizeof age, static_cast<int32_t>(*home.clock - advert.receivedAt));
         const int ageX = display.width - display.getTextWidth(age) - 1;
         char name[32];
         display.translateUTF8ToBlocks(name, advert.name, sizeof name);

@@ -1,5 +1,6 @@
 #include "device/screens/MsgPreviewScreen.h"
 
+#include "device/screens/AgeText.h"
 #include "device/screens/UIColor.h"
 
 #include <cstdio>
@@ -25,13 +26,7 @@ int MsgPreviewScreen::render(DisplayDriver& display) {
 
     // Signed, so a clock set back before the entry shows a negative age.
     const int32_t age = static_cast<int32_t>(*clock - entry.timestamp);
-    if (age <= 59) {
-        snprintf(line, sizeof line, "%ds", static_cast<int>(age));
-    } else if (age <= 3599) {
-        snprintf(line, sizeof line, "%dm", static_cast<int>(age / 60));
-    } else {
-        snprintf(line, sizeof line, "%dh", static_cast<int>(age / 3600));
-    }
+    kibbus::formatAge(line, sizeof line, age);
     display.setCursor(display.width - display.getTextWidth(line) - 2, 0);
     display.print(line);
 
