@@ -10,7 +10,6 @@ public:
     explicit LabButton(const QString& title, qint64 tag = 0, QWidget* parent = nullptr);
 
     qint64 tag() const { return tag_; }
-    bool isCheckbox() const { return checkbox_; }
     void setCheckbox(bool on);
 
     QSize sizeHint() const override;
