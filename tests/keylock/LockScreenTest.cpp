@@ -28,11 +28,11 @@ const std::vector<std::string> padlockFrames[] = {
 };
 
 // The padlock with a dark margin around it, so stray pixels near it fail too.
-std::string padlockArea(const uint8_t* pages) { return pixels::region(pages, 55, 18, 19, 21); }
+std::string padlockArea(const uint8_t* pages) { return pixel_art::region(pages, 55, 18, 19, 21); }
 
 std::string expectedPadlockArea(int frame) {
     uint8_t pages[1024] = {};
-    if (frame >= 0) pixels::plotArt(pages, 59, 22, padlockFrames[frame]);
+    if (frame >= 0) pixel_art::plotArt(pages, 59, 22, padlockFrames[frame]);
     return padlockArea(pages);
 }
 
@@ -44,7 +44,7 @@ TEST(PixelLock, DrawsEachFrameAtItsCorner) {
         display.startFrame(0);
         kibbus::pixelLock(display, 59, 22, frame);
         EXPECT_EQ(padlockArea(display.pixels), expectedPadlockArea(static_cast<int>(frame))) << "frame " << frame;
-        EXPECT_EQ(pixels::litCount(display.pixels, 0, 0, 128, 64), pixels::litCount(display.pixels, 59, 22, 11, 13))
+        EXPECT_EQ(pixel_art::litCount(display.pixels, 0, 0, 128, 64), pixel_art::litCount(display.pixels, 59, 22, 11, 13))
             << "frame " << frame;
     }
 }
@@ -86,13 +86,13 @@ TEST(LockScreen, ShowsPadlockAndTextsForEachPhase) {
             expected.print(c.locking ? "KEYS LOCKED" : "KEYS UNLOCKED");
             expected.setCursor(c.locking ? 13 : 7, 56);
             expected.print(c.locking ? "3x MENU TO UNLOCK" : "Zurueck zur Ansicht");
-            if (c.frame >= 0) pixels::plotArt(expected.pixels, 59, 22, padlockFrames[c.frame]);
+            if (c.frame >= 0) pixel_art::plotArt(expected.pixels, 59, 22, padlockFrames[c.frame]);
 
             SCOPED_TRACE(testing::Message() << "phase " << int(c.phase) << " elapsed " << c.elapsed << " since "
                                             << phaseSince);
             EXPECT_EQ(padlockArea(display.pixels), expectedPadlockArea(c.frame));
             EXPECT_EQ(std::memcmp(display.pixels, expected.pixels, sizeof display.pixels), 0)
-                << pixels::region(display.pixels, 0, 0, 128, 64);
+                << pixel_art::region(display.pixels, 0, 0, 128, 64);
             EXPECT_EQ(refresh, c.refresh);
             EXPECT_EQ(display.textOverflowCount, 0u);
         }
@@ -109,5 +109,5 @@ TEST(LockScreen, TitleIsTheGivenName) {
     expected.startFrame(0);
     expected.setCursor(52, 0);
     expected.print("ABCD");
-    EXPECT_EQ(pixels::region(display.pixels, 0, 0, 128, 8), pixels::region(expected.pixels, 0, 0, 128, 8));
+    EXPECT_EQ(pixel_art::region(display.pixels, 0, 0, 128, 8), pixel_art::region(expected.pixels, 0, 0, 128, 8));
 }

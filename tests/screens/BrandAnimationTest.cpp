@@ -42,7 +42,7 @@ struct Frame {
     }
 };
 
-int litInLionRow(const Frame& f, int row) { return pixels::litCount(f.pages(), lionLeft, lionTop + row, 32, 1); }
+int litInLionRow(const Frame& f, int row) { return pixel_art::litCount(f.pages(), lionLeft, lionTop + row, 32, 1); }
 int lionRowSize(int row) { return std::popcount(lionRows[row]); }
 int lowestLitLionRow(const Frame& f) {
     for (int row = 39; row >= 0; --row) {
@@ -59,10 +59,10 @@ TEST(BrandAnimation, FinalFrameShowsEveryElementInPlace) {
     expected.startFrame(0);
     for (int row = 0; row < 40; ++row) {
         for (int col = 0; col < 32; ++col) {
-            if (lionRows[row] & (0x80000000u >> col)) pixels::plot(expected.pixels, lionLeft + col, lionTop + row);
+            if (lionRows[row] & (0x80000000u >> col)) pixel_art::plot(expected.pixels, lionLeft + col, lionTop + row);
         }
     }
-    pixels::plotArt(expected.pixels, 24, 13, arcsArt);
+    pixel_art::plotArt(expected.pixels, 24, 13, arcsArt);
     expected.setTextSize(2);
     expected.setCursor(0, 22);
     expected.print("VN");
@@ -71,7 +71,7 @@ TEST(BrandAnimation, FinalFrameShowsEveryElementInPlace) {
     expected.setTextSize(1);
     expected.setCursor(40, 55);
     expected.print("Norrvale");
-    EXPECT_EQ(pixels::region(frame.pages(), 0, 0, 128, 64), pixels::region(expected.pixels, 0, 0, 128, 64));
+    EXPECT_EQ(pixel_art::region(frame.pages(), 0, 0, 128, 64), pixel_art::region(expected.pixels, 0, 0, 128, 64));
     EXPECT_EQ(frame.display.color, 1);
     EXPECT_EQ(frame.display.textSize, 1);
     EXPECT_EQ(frame.display.textOverflowCount, 0u);
@@ -87,7 +87,7 @@ TEST(BrandAnimation, FinalFrameHoldsFrom1800ms) {
 
 TEST(BrandAnimation, DarkBelow100ms) {
     for (uint16_t t : {0, 1, 99}) {
-        EXPECT_EQ(pixels::litCount(Frame(t).pages(), 0, 0, 128, 64), 0) << "t " << t;
+        EXPECT_EQ(pixel_art::litCount(Frame(t).pages(), 0, 0, 128, 64), 0) << "t " << t;
     }
 }
 
@@ -96,8 +96,8 @@ TEST(BrandAnimation, FirstStepDrawsTheOutlineOfRowEight) {
     // Lion row 8 has pixels at columns 8 and 13..20; 14..19 lie inside the body.
     DesktopDisplay expected;
     expected.startFrame(0);
-    for (int col : {8, 13, 20}) pixels::plot(expected.pixels, lionLeft + col, lionTop + 8);
-    EXPECT_EQ(pixels::region(frame.pages(), 0, 0, 128, 64), pixels::region(expected.pixels, 0, 0, 128, 64));
+    for (int col : {8, 13, 20}) pixel_art::plot(expected.pixels, lionLeft + col, lionTop + 8);
+    EXPECT_EQ(pixel_art::region(frame.pages(), 0, 0, 128, 64), pixel_art::region(expected.pixels, 0, 0, 128, 64));
 }
 
 TEST(BrandAnimation, OutlineGrowsDownwardThenTheBodyFills) {
@@ -153,14 +153,14 @@ TEST(BrandAnimation, ElementsAppearOnTheirTimeline) {
         const Frame frame(c.t);
         const uint8_t* p = frame.pages();
         SCOPED_TRACE(testing::Message() << "t " << c.t);
-        EXPECT_EQ(pixels::litCount(p, lionLeft, lionTop, 32, 8) > 0, c.top);
-        EXPECT_EQ(pixels::litCount(p, 0, 22, 24, 16) > 0, c.vn);
-        EXPECT_EQ(pixels::litCount(p, 66, 22, 62, 16) > 0, c.alert);
+        EXPECT_EQ(pixel_art::litCount(p, lionLeft, lionTop, 32, 8) > 0, c.top);
+        EXPECT_EQ(pixel_art::litCount(p, 0, 22, 24, 16) > 0, c.vn);
+        EXPECT_EQ(pixel_art::litCount(p, 66, 22, 62, 16) > 0, c.alert);
         for (int i = 0; i < 3; ++i) {
             const int expected = i < c.arcs ? arcs[i].height : 0;
-            EXPECT_EQ(pixels::litCount(p, arcs[i].left, arcs[i].top, 3, arcs[i].height), expected) << "arc " << i;
+            EXPECT_EQ(pixel_art::litCount(p, arcs[i].left, arcs[i].top, 3, arcs[i].height), expected) << "arc " << i;
         }
-        EXPECT_EQ(pixels::litCount(p, 0, 55, 128, 9) > 0, c.community);
+        EXPECT_EQ(pixel_art::litCount(p, 0, 55, 128, 9) > 0, c.community);
         if (c.t >= 1000) {
             for (int row = 8; row < 40; ++row) EXPECT_EQ(litInLionRow(frame, row), lionRowSize(row)) << "row " << row;
         }
@@ -169,5 +169,5 @@ TEST(BrandAnimation, ElementsAppearOnTheirTimeline) {
 
 TEST(BrandAnimation, GapsStayDarkBetweenWordArcsAndLion) {
     const Frame frame(1800);
-    for (int x : {23, 33}) EXPECT_EQ(pixels::litCount(frame.pages(), x, 0, 1, 64), 0) << "column " << x;
+    for (int x : {23, 33}) EXPECT_EQ(pixel_art::litCount(frame.pages(), x, 0, 1, 64), 0) << "column " << x;
 }

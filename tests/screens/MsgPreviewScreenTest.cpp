@@ -18,7 +18,7 @@ struct Preview {
         DesktopDisplay display;
         display.startFrame(0);
         EXPECT_EQ(screen.render(display), 1000);
-        return pixels::region(display.pixels, 0, 0, 128, 64);
+        return pixel_art::region(display.pixels, 0, 0, 128, 64);
     }
 };
 
@@ -35,7 +35,7 @@ struct Expected {
         display.fillRect(0, 11, 128, 1);
         return *this;
     }
-    std::string frame() const { return pixels::region(display.pixels, 0, 0, 128, 64); }
+    std::string frame() const { return pixel_art::region(display.pixels, 0, 0, 128, 64); }
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ inline Frame snapshot(const DesktopDisplay& display) {
 }
 
 // The 8-pixel band at y across the panel, as a picture.
-inline std::string rowBand(const uint8_t* frame, int y) { return pixels::region(frame, 0, y, 128, 8); }
+inline std::string rowBand(const uint8_t* frame, int y) { return pixel_art::region(frame, 0, y, 128, 8); }
 
 // The band at y as the pages draw one text line there: cut with an ellipsis to the panel width.
 inline std::string textBand(int y, const char* text) {

@@ -18,7 +18,7 @@ using framecheck::snapshot;
 
 namespace {
 
-std::string picture(const uint8_t* frame) { return pixels::region(frame, 0, 0, 128, 64); }
+std::string picture(const uint8_t* frame) { return pixel_art::region(frame, 0, 0, 128, 64); }
 std::string picture(const Frame& frame) { return picture(frame.data()); }
 
 // The Home page: the finished brand picture, nothing else.
@@ -243,7 +243,7 @@ TEST(SimulatorSoundPopup, BoxShowsUntilJustBeforeItsExpiry) {
     box.startFrame(0);
     box.drawRect(2, 21, 124, 21);
     box.drawTextCentered(64, 27, "SOUND ON");
-    const std::string boxPicture = pixels::region(box.pixels, 2, 21, 124, 21);
+    const std::string boxPicture = pixel_art::region(box.pixels, 2, 21, 124, 21);
 
     for (const Case& c : cases) {
         Simulator sim;
@@ -251,7 +251,7 @@ TEST(SimulatorSoundPopup, BoxShowsUntilJustBeforeItsExpiry) {
         ASSERT_TRUE(sim.soundEnabled()) << c.name;
         c.after(sim);
         sim.render();
-        const bool shown = pixels::region(sim.buffer(), 2, 21, 124, 21) == boxPicture;
+        const bool shown = pixel_art::region(sim.buffer(), 2, 21, 124, 21) == boxPicture;
         EXPECT_EQ(shown, c.shown) << c.name;
         if (!c.shown && sim.lockPhase() == 0) {
             EXPECT_EQ(picture(sim.buffer()), picture(brandFrame())) << c.name;
@@ -549,7 +549,7 @@ TEST(SimulatorScreens, PreviewCollectsDemoEntriesUntilReset) {
     sim.showHome();
     sim.showPreview();
     sim.render();
-    EXPECT_EQ(pixels::region(sim.buffer(), 0, 0, 60, 8), pixels::region(unreadTwo.pixels, 0, 0, 60, 8));
+    EXPECT_EQ(pixel_art::region(sim.buffer(), 0, 0, 60, 8), pixel_art::region(unreadTwo.pixels, 0, 0, 60, 8));
     EXPECT_EQ(framecheck::rowBand(sim.buffer(), 14), framecheck::textBand(14, "(D) DEMO NODE A:"));
 
     sim.resetPreservingSettings();
@@ -559,7 +559,7 @@ TEST(SimulatorScreens, PreviewCollectsDemoEntriesUntilReset) {
     unreadOne.startFrame(0);
     unreadOne.setCursor(0, 0);
     unreadOne.print("Unread: 1");
-    EXPECT_EQ(pixels::region(sim.buffer(), 0, 0, 60, 8), pixels::region(unreadOne.pixels, 0, 0, 60, 8));
+    EXPECT_EQ(pixel_art::region(sim.buffer(), 0, 0, 60, 8), pixel_art::region(unreadOne.pixels, 0, 0, 60, 8));
 }
 
 TEST(SimulatorScreens, SplashPlaysFromItsFirstFrameThenHandsOverToHome) {

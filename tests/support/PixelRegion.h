@@ -5,7 +5,7 @@
 #include <vector>
 
 // Pixel helpers for tests: a rectangle of the page buffer as '#'/'.' rows, and art drawn back into one.
-namespace pixels {
+namespace pixel_art {
 
 inline bool lit(const uint8_t* pages, int x, int y) {
     if (x < 0 || x >= 128 || y < 0 || y >= 64) return false;
@@ -50,4 +50,4 @@ inline int litCount(const uint8_t* pages, int x, int y, int w, int h) {
     return count;
 }
 
-}  // namespace pixels
+}  // namespace pixel_art
