@@ -1,6 +1,7 @@
 #include "desktop/KeyboardMonitor.h"
 
 #include "desktop/SimApp.h"
+#include "simulator/Names.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,13 +15,17 @@ struct KeyMapping {
     uint8_t deviceKey;
 };
 
+using names::Key;
+
 constexpr KeyMapping keyMap[] = {
-    {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Escape, 27}, {Qt::Key_Left, 180},
-    {Qt::Key_Right, 183}, {Qt::Key_Down, 182}, {Qt::Key_Up, 181},
+    {Qt::Key_Return, names::code(Key::Enter)}, {Qt::Key_Enter, names::code(Key::Enter)},
+    {Qt::Key_Escape, names::code(Key::Menu)},  {Qt::Key_Left, names::code(Key::Left)},
+    {Qt::Key_Right, names::code(Key::Right)},  {Qt::Key_Down, names::code(Key::Down)},
+    {Qt::Key_Up, names::code(Key::Up)},
 };
 
-constexpr uint8_t enterKey = 13;
-constexpr uint8_t backKey = 27;
+constexpr uint8_t enterKey = names::code(Key::Enter);
+constexpr uint8_t backKey = names::code(Key::Menu);
 
 bool isResetChord(const QKeyEvent& key) {
     return (key.modifiers() & Qt::ControlModifier) && key.key() == Qt::Key_R;

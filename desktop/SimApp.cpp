@@ -12,6 +12,7 @@
 #include "desktop/OLEDView.h"
 #include "desktop/ProcessWide.h"
 #include "image/Png.h"
+#include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
 #include <QAction>
@@ -343,18 +344,20 @@ QWidget* SimApp::buildSidebar() {
     ui_.eventList->setFrameShape(QFrame::NoFrame);
     ui_.eventList->setMinimumHeight(80);
 
+    using names::Key;
     QWidget* joystickCluster = column(
         {
-            button(QStringLiteral("\u2191"), 181, &SimApp::joystick),
-            row({button(QStringLiteral("\u2190"), 180, &SimApp::joystick), label(QStringLiteral("\u25cf")),
-                 button(QStringLiteral("\u2192"), 183, &SimApp::joystick)}),
-            button(QStringLiteral("\u2193"), 182, &SimApp::joystick),
+            button(QStringLiteral("\u2191"), names::code(Key::Up), &SimApp::joystick),
+            row({button(QStringLiteral("\u2190"), names::code(Key::Left), &SimApp::joystick),
+                 label(QStringLiteral("\u25cf")),
+                 button(QStringLiteral("\u2192"), names::code(Key::Right), &SimApp::joystick)}),
+            button(QStringLiteral("\u2193"), names::code(Key::Down), &SimApp::joystick),
         },
         Qt::AlignHCenter);
-    ui_.enterButton = button(QStringLiteral("ENTER"), 13, &SimApp::joystick);
+    ui_.enterButton = button(QStringLiteral("ENTER"), names::code(Key::Enter), &SimApp::joystick);
     ui_.enterButton->setToolTip(
         QStringLiteral("Ein Ereignis: Druck auf den Joystick (SW2), keine zweite physische ENTER-Taste."));
-    LabButton* menuButton = button(QStringLiteral("MENU / Zur\u00fcck"), 27, &SimApp::joystick);
+    LabButton* menuButton = button(QStringLiteral("MENU / Zur\u00fcck"), names::code(Key::Menu), &SimApp::joystick);
     menuButton->setToolTip(
         QStringLiteral("MENU K1, P0.08: 1x Zur\u00fcck, 2x Sound, 3x Tastensperre innerhalb 1,2 s."));
     ui_.resetButton = button(QStringLiteral("RESET"), &SimApp::hardwareReset);

@@ -140,6 +140,7 @@ const uint8_t* Simulator::buffer() const { return impl->display.pixels; }
 uint32_t Simulator::textOverflows() const { return impl->display.textOverflowCount; }
 
 bool Simulator::booting() const { return impl->currentScreen == &impl->splash; }
+bool Simulator::previewShown() const { return impl->currentScreen == &impl->preview; }
 
 void Simulator::showHome() {
     if (locked()) return;

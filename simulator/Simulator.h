@@ -50,6 +50,7 @@ public:
     const uint8_t* buffer() const;
     uint32_t textOverflows() const;
     bool booting() const;
+    bool previewShown() const;
     void showHome();
     std::string status() const;
 

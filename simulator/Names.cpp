@@ -1,0 +1,195 @@
+#include "simulator/Names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+namespace names {
+
+namespace {
+
+struct EventEntry {
+    const char* name;
+    Simulator::Event event;
+};
+
+constexpr EventEntry eventTable[eventCount] = {
+    {"status-idle", Simulator::StatusIdle},
+    {"rx-packet", Simulator::RxPacket},
+    {"tx-packet", Simulator::TxPacket},
+    {"new-message", Simulator::NewMessage},
+    {"ble-connected", Simulator::BleConnected},
+    {"ble-disconnected", Simulator::BleDisconnected},
+    {"battery-low", Simulator::BatteryLow},
+    {"charging-on", Simulator::ChargingOn},
+    {"radio-error", Simulator::RadioError},
+    {"quiet-five-minutes", Simulator::QuietFiveMinutes},
+    {"normalize-status", Simulator::NormalizeStatus},
+    {"gps-moving", Simulator::GpsMoving},
+    {"gps-stationary", Simulator::GpsStationary},
+    {"gps-stale", Simulator::GpsStale},
+    {"gps-no-fix", Simulator::GpsNoFix},
+    {"long-reply-part-1", Simulator::LongReplyPart1},
+    {"long-reply-part-2", Simulator::LongReplyPart2},
+    {"public-missing", Simulator::PublicMissing},
+    {"restore-channels", Simulator::RestoreChannels},
+    {"tx-failure-on", Simulator::TxFailureOn},
+    {"tx-failure-off", Simulator::TxFailureOff},
+    {"noise-quiet", Simulator::NoiseQuiet},
+    {"noise-high", Simulator::NoiseHigh},
+    {"noise-unknown", Simulator::NoiseUnknown},
+};
+
+struct QueryEntry {
+    const char* name;
+    Query query;
+};
+
+constexpr QueryEntry queryTable[] = {
+    {"screen", Query::Screen},         {"page", Query::Page},
+    {"locked", Query::Locked},         {"lock-phase", Query::LockPhase},
+    {"previews", Query::Previews},     {"quick-tx", Query::QuickTx},
+    {"sound", Query::Sound},           {"animations", Query::Animations},
+    {"luxembourg", Query::Luxembourg}, {"utc", Query::Utc},
+    {"local", Query::Local},           {"state", Query::State},
+    {"received", Query::Received},     {"sends", Query::Sends},
+    {"last-text", Query::LastText},    {"last-channel", Query::LastChannel},
+    {"overflows", Query::Overflows},
+};
+
+constexpr const char* screenTable[] = {"home", "splash", "preview"};
+constexpr const char* lockPhaseTable[] = {"unlocked", "closing", "locked", "opening", "open"};
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            const size_t change = diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
+            row[j] = std::min({change, above + 1, row[j - 1] + 1});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+template <typename Table>
+std::vector<std::string> namesOf(const Table& table) {
+    std::vector<std::string> result;
+    for (const auto& entry : table) result.emplace_back(entry.name);
+    return result;
+}
+
+}  // namespace
+
+std::optional<uint8_t> keyCode(std::string_view name) {
+    for (const KeyEntry& entry : keyTable) {
+        if (name == entry.name) return entry.code;
+    }
+    return std::nullopt;
+}
+
+const char* keyName(uint8_t code) {
+    for (const KeyEntry& entry : keyTable) {
+        if (entry.code == code) return entry.name;
+    }
+    return nullptr;
+}
+
+std::optional<Simulator::Event> eventNamed(std::string_view name) {
+    for (const EventEntry& entry : eventTable) {
+        if (name == entry.name) return entry.event;
+    }
+    return std::nullopt;
+}
+
+const char* eventName(Simulator::Event event) {
+    for (const EventEntry& entry : eventTable) {
+        if (entry.event == event) return entry.name;
+    }
+    return nullptr;
+}
+
+std::optional<int> pageNamed(std::string_view nameOrNumber) {
+    const bool number = !nameOrNumber.empty() && nameOrNumber.size() <= 2 &&
+                        std::all_of(nameOrNumber.begin(), nameOrNumber.end(),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+    if (number) {
+        int page = 0;
+        for (char c : nameOrNumber) page = page * 10 + (c - '0');
+        if (page < Simulator::pageCount()) return page;
+        return std::nullopt;
+    }
+    for (int page = 0; page < Simulator::pageCount(); ++page) {
+        if (sameIgnoringCase(nameOrNumber, Simulator::pageName(page))) return page;
+    }
+    return std::nullopt;
+}
+
+std::optional<Query> queryNamed(std::string_view name) {
+    for (const QueryEntry& entry : queryTable) {
+        if (name == entry.name) return entry.query;
+    }
+    return std::nullopt;
+}
+
+const char* queryName(Query query) {
+    for (const QueryEntry& entry : queryTable) {
+        if (entry.query == query) return entry.name;
+    }
+    return nullptr;
+}
+
+const char* screenName(const Simulator& simulator) {
+    if (simulator.booting()) return screenTable[1];
+    if (simulator.previewShown()) return screenTable[2];
+    return screenTable[0];
+}
+
+const char* lockPhaseName(int phase) {
+    constexpr int phases = sizeof lockPhaseTable / sizeof lockPhaseTable[0];
+    return phase >= 0 && phase < phases ? lockPhaseTable[phase] : nullptr;
+}
+
+std::vector<std::string> keyNames() { return namesOf(keyTable); }
+std::vector<std::string> eventNames() { return namesOf(eventTable); }
+std::vector<std::string> queryNames() { return namesOf(queryTable); }
+std::vector<std::string> screenNames() { return {std::begin(screenTable), std::end(screenTable)}; }
+std::vector<std::string> lockPhaseNames() { return {std::begin(lockPhaseTable), std::end(lockPhaseTable)}; }
+
+std::vector<std::string> pageNames() {
+    std::vector<std::string> result;
+    for (int page = 0; page < Simulator::pageCount(); ++page) result.emplace_back(Simulator::pageName(page));
+    return result;
+}
+
+std::string nearest(std::string_view word, const std::vector<std::string>& candidates) {
+    // A third of the word may be wrong (at least one letter), so "rx-paket" finds "rx-packet"
+    // while "xyz" suggests nothing.
+    const size_t allowed = std::max<size_t>(1, word.size() / 3);
+    const std::string* best = nullptr;
+    size_t bestDistance = allowed + 1;
+    for (const std::string& candidate : candidates) {
+        const size_t distance = editDistance(word, candidate);
+        if (distance < bestDistance) {
+            best = &candidate;
+            bestDistance = distance;
+        }
+    }
+    return best ? *best : std::string();
+}
+
+}  // namespace names

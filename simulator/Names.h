@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulator/Simulator.h"
+
+// The one vocabulary every front end speaks: scenario files, the window's tags, the recorder and
+// the web page name keys, test events, pages and facade queries with these words, so a name written
+// today stays valid. Raw device key codes appear only in this table.
+namespace names {
+
+enum class Key : uint8_t { Up, Down, Left, Right, Enter, Menu };
+
+struct KeyEntry {
+    const char* name;
+    Key key;
+    uint8_t code;  // the device key code handed to Simulator::key
+};
+
+// "menu" is the back key as Escape sends it: one MENU click through the key path.
+inline constexpr KeyEntry keyTable[] = {
+    {"up", Key::Up, 181},        {"down", Key::Down, 182},    {"left", Key::Left, 180},
+    {"right", Key::Right, 183},  {"enter", Key::Enter, 13},  {"menu", Key::Menu, 27},
+};
+
+constexpr uint8_t code(Key key) {
+    for (const KeyEntry& entry : keyTable) {
+        if (entry.key == key) return entry.code;
+    }
+    return 0;
+}
+
+std::optional<uint8_t> keyCode(std::string_view name);
+// The name of a device key code, or nullptr for a code without one.
+const char* keyName(uint8_t code);
+
+// The 24 test events in the facade's order, kebab-case with digits as their own word.
+std::optional<Simulator::Event> eventNamed(std::string_view name);
+const char* eventName(Simulator::Event event);
+constexpr int eventCount = 24;
+
+// A home page by the name its menu shows (any letter case) or by its number "0" to "12".
+std::optional<int> pageNamed(std::string_view nameOrNumber);
+
+// Every read-only query of the facade, as `expect` and `wait-until` name them.
+enum class Query : uint8_t {
+    Screen, Page, Locked, LockPhase, Previews, QuickTx, Sound, Animations, Luxembourg,
+    Utc, Local, State, Received, Sends, LastText, LastChannel, Overflows,
+};
+std::optional<Query> queryNamed(std::string_view name);
+const char* queryName(Query query);
+
+// Words for the values of the `screen` and `lock-phase` queries; a lock phase word's index is
+// the phase number of Simulator::lockPhase.
+const char* screenName(const Simulator& simulator);
+const char* lockPhaseName(int phase);
+
+std::vector<std::string> keyNames();
+std::vector<std::string> eventNames();
+std::vector<std::string> pageNames();
+std::vector<std::string> queryNames();
+std::vector<std::string> screenNames();
+std::vector<std::string> lockPhaseNames();
+
+// The candidate closest to word (edit distance, any letter case), or "" when none is close
+// enough to be worth suggesting.
+std::string nearest(std::string_view word, const std::vector<std::string>& candidates);
+
+}  // namespace names
