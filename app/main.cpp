@@ -1,3 +1,4 @@
+#include "selftest/ReferenceListLookup.h"
 #include "selftest/SelfTest.h"
 
 #ifdef VARNEL_HAS_DESKTOP
@@ -6,36 +7,131 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr const char helpText[] =
+// The first three lines of --help never change; every later mode adds the one line of its row.
+constexpr const char helpHeader[] =
     "Kibbus Simulator \u2014 DEMO ONLY\n"
-    "Arrows: joystick; Enter: select; Escape: back; Ctrl+R: reset.\n"
-    "--self-test [output] | --bless [output] | --layout-screenshots";
+    "Arrows: joystick; Enter: select; Escape: back; Ctrl+R: reset.\n";
+constexpr const char firstModesLine[] = "--self-test [output] | --bless [output] | --layout-screenshots";
 
 constexpr const char defaultOutputDir[] = "build/screenshots";
+constexpr int usageError = 2;
 
-bool is(const char* argument, const char* mode) { return std::strcmp(argument, mode) == 0; }
+// What a mode receives after its own name.
+struct Invocation {
+    std::vector<std::string> operands;  // the arguments that are not options, in order
+    std::string optionValue;            // the value of the row's option, empty when not given
+    char* programPath;                  // argv[0], for the window
+};
 
-} // namespace
+using ModeHandler = int (*)(const Invocation&);
 
-// Only the first argument picks the mode; anything unrecognised opens the window.
-int main(int argc, char** argv) {
-    const char* mode = argc > 1 ? argv[1] : "";
-    if (is(mode, "--self-test") || is(mode, "--bless")) {
-        return selftest::runTests(argc > 2 ? argv[2] : defaultOutputDir, is(mode, "--bless"));
-    }
-    if (is(mode, "--help")) {
-        std::printf("%s\n", helpText);
-        return 0;
-    }
+// One row per mode. A mode takes up to maxOperands plain arguments and, if valueOption is set,
+// that option with one value anywhere after its name; anything else is a usage error.
+struct Mode {
+    const char* name;         // the first argument, compared exactly
+    int maxOperands;
+    const char* valueOption;  // e.g. "--reference-list", or nullptr
+    const char* helpLine;     // its line in --help after the first three, or nullptr
+    ModeHandler run;
+};
+
+int selfTest(const Invocation& invocation, bool bless) {
+    const std::string outputDir = invocation.operands.empty() ? defaultOutputDir : invocation.operands[0];
+    const std::string list = selftest::findReferenceList(selftest::referenceListPlaces(invocation.optionValue));
+    return selftest::runTests(outputDir, bless, list);
+}
+
+int compareMode(const Invocation& invocation) { return selfTest(invocation, false); }
+int blessMode(const Invocation& invocation) { return selfTest(invocation, true); }
+
+int openWindow(char* programPath, bool layoutExport) {
 #ifdef VARNEL_HAS_DESKTOP
-    // The toolkit sees the program name only, so later arguments (-platform, -reverse) stay without effect.
-    const int programNameOnly = argc > 0 ? 1 : 0;
-    return runDesktop(programNameOnly, argv, is(mode, "--layout-screenshots"));
+    // The toolkit sees the program name only: the command line is ours alone.
+    char* toolkitArguments[] = {programPath, nullptr};
+    return runDesktop(1, toolkitArguments, layoutExport);
 #else
+    (void)programPath;
+    (void)layoutExport;
     std::fprintf(stderr, "This build has no window; headless modes: --self-test [output], --bless [output], --help\n");
     return 1;
 #endif
+}
+
+int layoutMode(const Invocation& invocation) { return openWindow(invocation.programPath, true); }
+int helpMode(const Invocation&);
+
+constexpr Mode modes[] = {
+    {"--self-test", 1, "--reference-list",
+     "--reference-list FILE (with --self-test, --bless): the sums to use; else $VARNEL_REFERENCE_LIST, "
+     "the installed list, the source tree's",
+     compareMode},
+    {"--bless", 1, "--reference-list", nullptr, blessMode},
+    {"--layout-screenshots", 0, nullptr, nullptr, layoutMode},
+    {"--help", 0, nullptr, nullptr, helpMode},
+};
+
+void writeModeLines(FILE* stream) {
+    std::fprintf(stream, "%s\n", firstModesLine);
+    for (const Mode& mode : modes) {
+        if (mode.helpLine) std::fprintf(stream, "%s\n", mode.helpLine);
+    }
+}
+
+int helpMode(const Invocation&) {
+    std::fputs(helpHeader, stdout);
+    writeModeLines(stdout);
+    return 0;
+}
+
+// One line naming what is wrong, then the modes, on standard error.
+int usageFailure(const std::string& problem) {
+    std::fprintf(stderr, "varnel-simulator: %s\n", problem.c_str());
+    writeModeLines(stderr);
+    return usageError;
+}
+
+const Mode* findMode(const char* name) {
+    for (const Mode& mode : modes) {
+        if (std::strcmp(mode.name, name) == 0) return &mode;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The first argument picks the mode; an unknown one, or an argument the mode does not take, is
+// an error rather than a silently opened window that a mistyped script would wait on forever.
+int main(int argc, char** argv) {
+    if (argc < 2) return openWindow(argv[0], false);
+    const std::string first = argv[1];
+    const Mode* mode = findMode(argv[1]);
+    if (!mode) return usageFailure((first[0] == '-' ? "unknown option '" : "unknown mode '") + first + "'");
+
+    Invocation invocation{{}, {}, argv[0]};
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (mode->valueOption && argument == mode->valueOption) {
+            if (i + 1 == argc) return usageFailure(argument + " needs a value");
+            if (!invocation.optionValue.empty()) return usageFailure(argument + " given twice");
+            invocation.optionValue = argv[++i];
+            if (invocation.optionValue.empty()) return usageFailure(argument + " needs a value");
+        } else if (!argument.empty() && argument[0] == '-') {
+            // Also keeps "--self-test --help" from creating a folder named --help.
+            return usageFailure(first + " does not take '" + argument +
+                                (mode->maxOperands > 0 ? "' (a path starting with '-' is written ./" + argument + ")"
+                                                       : "'"));
+        } else if (argument.empty()) {
+            return usageFailure(first + " does not take an empty argument");
+        } else if (static_cast<int>(invocation.operands.size()) == mode->maxOperands) {
+            return usageFailure(first + " does not take a further argument '" + argument + "'");
+        } else {
+            invocation.operands.push_back(argument);
+        }
+    }
+    return mode->run(invocation);
 }

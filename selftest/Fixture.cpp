@@ -29,8 +29,8 @@ void image(Simulator& simulator, const std::string& name, SelfTestRun& run) {
 
     const std::string line = referenceLine(frameDigestHex(frame), name);
     if (run.bless) {
-        if (!appendReferenceLine(line)) fail(std::string("Cannot write reference list: ") + referenceListPath);
-    } else if (!referenceListHas(line)) {
+        if (!appendReferenceLine(run.referenceList, line)) fail("Cannot write reference list: " + run.referenceList);
+    } else if (!referenceListHas(run.referenceList, line)) {
         fail("V2 pixel reference mismatch: " + name);
     }
 

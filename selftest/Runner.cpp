@@ -44,11 +44,11 @@ bool writeResults(const std::string& outputDir) {
 
 }  // namespace
 
-int runKibbus2Tests(const std::string& outputDir, bool bless) {
-    SelfTestRun run{outputDir, bless, 0, {}};
+int runKibbus2Tests(const std::string& outputDir, bool bless, const std::string& referenceList) {
+    SelfTestRun run{outputDir, bless, referenceList, 0, {}};
     try {
         // A bless run that cannot write the list must not pass without one.
-        if (bless && !clearReferenceList()) fail(std::string("Cannot write reference list: ") + referenceListPath);
+        if (bless && !clearReferenceList(referenceList)) fail("Cannot write reference list: " + referenceList);
         for (ScenarioStep step : scenarioSteps) step(run);
         if (!writeGallery(outputDir, run.gallery)) fail("Cannot write index.html in " + outputDir);
         // A results file that cannot be written would leave an earlier run's PASS standing.
@@ -62,6 +62,8 @@ int runKibbus2Tests(const std::string& outputDir, bool bless) {
     return 0;
 }
 
-int runTests(const std::string& outputDir, bool bless) { return runKibbus2Tests(outputDir, bless); }
+int runTests(const std::string& outputDir, bool bless, const std::string& referenceList) {
+    return runKibbus2Tests(outputDir, bless, referenceList);
+}
 
 }  // namespace selftest

@@ -16,6 +16,7 @@ struct GalleryGroup {
 struct SelfTestRun {
     std::string outputDir;
     bool bless = false;
+    std::string referenceList;
     uint32_t images = 0;
     std::vector<GalleryGroup> gallery;
 

@@ -39,7 +39,7 @@ struct RunOutcome {
 };
 
 // A temporary working directory with an empty simulator/ folder, so that the runner reads and
-// blesses its own reference list there and never the repository's committed one.
+// blesses its own reference list there (given by its relative path) and never the committed one.
 class ScratchRepository : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,7 +59,7 @@ protected:
     RunOutcome run(const std::string& outputDir, bool bless) {
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        const int status = selftest::runTests(outputDir, bless);
+        const int status = selftest::runTests(outputDir, bless, "simulator/V2-REFERENCE-SHA256SUMS");
         std::fflush(stdout);
         return {status, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
     }
