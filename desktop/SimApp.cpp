@@ -12,6 +12,7 @@
 #include "desktop/OLEDView.h"
 #include "desktop/ProcessWide.h"
 #include "image/Png.h"
+#include "simulator/EventTitles.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
@@ -39,38 +40,6 @@
 #include <ctime>
 
 namespace {
-
-struct EventButton {
-    Simulator::Event event;
-    const char* title;
-};
-
-constexpr EventButton eventButtons[] = {
-    {Simulator::StatusIdle, "Idle"},
-    {Simulator::RxPacket, "RX-Paket"},
-    {Simulator::TxPacket, "TX-Paket"},
-    {Simulator::NewMessage, "Neue Nachricht"},
-    {Simulator::BleConnected, "Bluetooth verbunden"},
-    {Simulator::BleDisconnected, "Bluetooth getrennt"},
-    {Simulator::BatteryLow, "Akku niedrig"},
-    {Simulator::ChargingOn, "Akku l\u00e4dt"},
-    {Simulator::RadioError, "Funkfehler"},
-    {Simulator::QuietFiveMinutes, "Keine Funkaktivit\u00e4t (+5 min)"},
-    {Simulator::NormalizeStatus, "Ereignisstatus normalisieren"},
-    {Simulator::GpsMoving, "GPS-Kurs: Bewegung (SIM)"},
-    {Simulator::GpsStationary, "GPS-Kurs: Stillstand (SIM)"},
-    {Simulator::GpsStale, "GPS-Kurs: veraltet (SIM)"},
-    {Simulator::GpsNoFix, "GPS: kein Fix (SIM)"},
-    {Simulator::LongReplyPart1, "RX-Langtext Teil 1 (SIM)"},
-    {Simulator::LongReplyPart2, "RX-Langtext Teil 2 (SIM)"},
-    {Simulator::PublicMissing, "Public fehlt (SIM)"},
-    {Simulator::RestoreChannels, "Demo-Kanaele wiederherstellen"},
-    {Simulator::TxFailureOn, "TX-Fehler aktiv (SIM)"},
-    {Simulator::TxFailureOff, "TX-Fehler aus (SIM)"},
-    {Simulator::NoiseQuiet, "Rauschpegel ruhig (SIM)"},
-    {Simulator::NoiseHigh, "Rauschpegel hoch (SIM)"},
-    {Simulator::NoiseUnknown, "Rauschpegel unbekannt (SIM)"},
-};
 
 struct TimePreset {
     const char* title;
@@ -331,7 +300,7 @@ QWidget* SimApp::buildSidebar() {
     connect(ui_.pages, &QComboBox::activated, this, &SimApp::pageChanged);
 
     ui_.events = new EventStack;
-    for (const EventButton& entry : eventButtons) {
+    for (const EventTitle& entry : eventTitles) {
         auto* eventButton = fullWidth(new LabButton(QString::fromUtf8(entry.title), entry.event));
         connect(eventButton, &QAbstractButton::clicked, this, [this, eventButton] { eventPressed(int(eventButton->tag())); });
         ui_.events->addArrangedWidget(eventButton);

@@ -1,0 +1,150 @@
+'use strict';
+// window.varnel: the one device behind the page, for the page's own controls and for anyone
+// who embeds or automates it. Every call that changes the device leaves frame() showing its
+// result; a name outside the shared table throws an Error that lists the valid ones.
+const device = (() => {
+  const frameBytes = 1024;
+  const maxAdvanceMs = 3600 * 1000;  // one call; longer runs are several calls
+  const menuClicks = [1, 2, 3];
+  let wasm = null;
+  let calls = null;
+  let names = null;
+  let paused = false;
+  const listeners = [];
+
+  function changed() {
+    for (const listener of listeners) listener();
+  }
+
+  function mustBeReady(what) {
+    if (!calls) throw new Error(`varnel.${what}: the device is still loading; await varnel.ready first`);
+  }
+
+  function lines(text) {
+    return text === '' ? [] : text.split('\n');
+  }
+
+  function unknown(what, kind, name, valid) {
+    return new Error(`varnel.${what}: unknown ${kind} ${JSON.stringify(name)}; valid ${kind}s: ${valid.join(', ')}`);
+  }
+
+  // Runs one device call and tells the page; calls that return 0 did not know the name.
+  function named(what, kind, call, name, valid) {
+    mustBeReady(what);
+    if (typeof name !== 'string' || !call(name)) throw unknown(what, kind, name, valid);
+    changed();
+  }
+
+  const api = {
+    key(name) {
+      named('key', 'key', calls && calls.key, name, names ? names.keys : []);
+    },
+    // Physical MENU clicks with the device's timing: 1 back, 2 sound, 3 lock or unlock.
+    menu(clicks) {
+      mustBeReady('menu');
+      if (!menuClicks.includes(clicks)) throw new RangeError(`varnel.menu: clicks must be 1, 2 or 3, not ${clicks}`);
+      calls.menu(clicks);
+      changed();
+    },
+    // Simulated milliseconds, whether or not the page is paused.
+    advance(ms) {
+      mustBeReady('advance');
+      if (!Number.isInteger(ms) || ms < 0 || ms > maxAdvanceMs)
+        throw new RangeError(`varnel.advance: ms must be a whole number from 0 to ${maxAdvanceMs}, not ${ms}`);
+      calls.advance(ms);
+      changed();
+    },
+    event(name) {
+      named('event', 'event', calls && calls.event, name, names ? names.events : []);
+    },
+    // A home page by its menu name (any letter case) or its number 0 to 12.
+    page(nameOrNumber) {
+      const valid = names ? names.pages.map((name, i) => `${i} ${name}`) : [];
+      const text = Number.isInteger(nameOrNumber) ? String(nameOrNumber) : nameOrNumber;
+      named('page', 'page', calls && calls.page, text, valid);
+    },
+    // The hardware RESET key: a normal reset that keeps the settings.
+    reset() {
+      mustBeReady('reset');
+      calls.reset();
+      changed();
+    },
+    frame() {
+      mustBeReady('frame');
+      const at = calls.frame();
+      return wasm.HEAPU8.slice(at, at + frameBytes);
+    },
+    // Stops or resumes the page's clock; keys, events and advance still work while paused.
+    pause(on) {
+      paused = Boolean(on);
+      changed();
+    },
+    get paused() {
+      return paused;
+    },
+    // The valid names: { keys, events, pages }.
+    get names() {
+      mustBeReady('names');
+      return { keys: [...names.keys], events: [...names.events], pages: [...names.pages] };
+    },
+  };
+
+  // What the page itself needs beyond the public calls.
+  const page = {
+    onChange(listener) {
+      listeners.push(listener);
+    },
+    tick(ms) {
+      calls.tick(ms);
+    },
+    render() {
+      calls.render();
+    },
+    splash() {
+      calls.splash();
+      changed();
+    },
+    preview() {
+      calls.preview();
+      changed();
+    },
+    pageIndex: () => calls.pageIndex(),
+    status: () => calls.status(),
+    appName: () => calls.appName(),
+    appSlug: () => calls.appSlug(),
+    eventTitles: () => lines(calls.eventTitles()).map(line => line.split('\t')),
+  };
+
+  api.ready = createVarnelModule().then(module => {
+    wasm = module;
+    const c = (name, result, args) => module.cwrap(`varnel_${name}`, result, args);
+    calls = {
+      start: c('start', null, []),
+      tick: c('tick', null, ['number']),
+      render: c('render', null, []),
+      frame: c('frame', 'number', []),
+      advance: c('advance', null, ['number']),
+      key: c('key', 'number', ['string']),
+      menu: c('menu', null, ['number']),
+      event: c('event', 'number', ['string']),
+      page: c('page', 'number', ['string']),
+      reset: c('reset', null, []),
+      splash: c('splash', null, []),
+      preview: c('preview', null, []),
+      pageIndex: c('page_index', 'number', []),
+      status: c('status', 'string', []),
+      appName: c('app_name', 'string', []),
+      appSlug: c('app_slug', 'string', []),
+      keyNames: c('key_names', 'string', []),
+      eventNames: c('event_names', 'string', []),
+      pageNames: c('page_names', 'string', []),
+      eventTitles: c('event_titles', 'string', []),
+    };
+    names = { keys: lines(calls.keyNames()), events: lines(calls.eventNames()), pages: lines(calls.pageNames()) };
+    calls.start();
+    return api;
+  });
+
+  window.varnel = api;
+  return { api, page };
+})();
