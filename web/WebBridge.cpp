@@ -1,9 +1,10 @@
-// The page's way into the device: one Simulator behind plain C functions that the JavaScript
-// side calls through the WebAssembly exports. Names of keys, events and pages come from the
-// shared table, so the page never keeps a second list of them.
+// The page's way into the device: one WebLab behind plain C functions that the JavaScript side
+// calls through the WebAssembly exports. Names of keys, events and pages come from the shared
+// table, so the page never keeps a second list of them.
 #include "simulator/EventTitles.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
+#include "web/WebLab.h"
 
 #include <emscripten/emscripten.h>
 
@@ -14,14 +15,7 @@
 
 namespace {
 
-// Time handed over by the API's advance and by scripted MENU clicks moves in steps of one
-// 60 Hz frame, as the running page would hand it over.
-constexpr uint32_t stepMs = 16;
-constexpr uint32_t menuHoldMs = 60;
-constexpr uint32_t menuGapMs = 60;
-constexpr uint32_t clickWindowCloseMs = 1300;
-
-std::unique_ptr<Simulator> sim;
+std::unique_ptr<WebLab> lab;
 std::string text;  // the last string handed to JavaScript; valid until the next call
 
 const char* hand(std::string value) {
@@ -29,98 +23,38 @@ const char* hand(std::string value) {
     return text.c_str();
 }
 
-std::string joined(const std::vector<std::string>& words) {
+std::string joined(const std::vector<std::string>& lines) {
     std::string result;
-    for (const std::string& word : words) {
+    for (const std::string& line : lines) {
         if (!result.empty()) result += '\n';
-        result += word;
+        result += line;
     }
     return result;
-}
-
-void advanceInSteps(uint32_t ms) {
-    while (ms > 0) {
-        const uint32_t step = ms < stepMs ? ms : stepMs;
-        sim->advance(step);
-        ms -= step;
-    }
 }
 
 }  // namespace
 
 extern "C" {
 
-// The window's launch: a new device, the seeded world, the boot splash.
-EMSCRIPTEN_KEEPALIVE void varnel_start() {
-    sim = std::make_unique<Simulator>();
-    sim->seed();
-    sim->showSplash();
-}
+EMSCRIPTEN_KEEPALIVE void varnel_start() { lab = std::make_unique<WebLab>(); }
 
 // One tick of the page's clock; the page renders at its refresh rate.
-EMSCRIPTEN_KEEPALIVE void varnel_tick(uint32_t ms) { sim->advance(ms); }
+EMSCRIPTEN_KEEPALIVE void varnel_tick(uint32_t ms) { lab->simulator().advance(ms); }
+EMSCRIPTEN_KEEPALIVE void varnel_render() { lab->simulator().render(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* varnel_frame() { return lab->simulator().buffer(); }
 
-EMSCRIPTEN_KEEPALIVE void varnel_render() { sim->render(); }
+EMSCRIPTEN_KEEPALIVE void varnel_advance(uint32_t ms) { lab->advance(ms); }
+EMSCRIPTEN_KEEPALIVE void varnel_menu(int clicks) { lab->menu(clicks); }
+// These return 0 for a name outside the table; the page then names the valid ones.
+EMSCRIPTEN_KEEPALIVE int varnel_key(const char* name) { return lab->key(name); }
+EMSCRIPTEN_KEEPALIVE int varnel_event(const char* name) { return lab->event(name); }
+EMSCRIPTEN_KEEPALIVE int varnel_page(const char* nameOrNumber) { return lab->page(nameOrNumber); }
+EMSCRIPTEN_KEEPALIVE void varnel_reset() { lab->reset(); }
+EMSCRIPTEN_KEEPALIVE void varnel_splash() { lab->splash(); }
+EMSCRIPTEN_KEEPALIVE void varnel_preview() { lab->preview(); }
 
-EMSCRIPTEN_KEEPALIVE const uint8_t* varnel_frame() { return sim->buffer(); }
-
-EMSCRIPTEN_KEEPALIVE void varnel_advance(uint32_t ms) {
-    advanceInSteps(ms);
-    sim->render();
-}
-
-// Returns 0 for a name outside the table; the page then names the valid ones.
-EMSCRIPTEN_KEEPALIVE int varnel_key(const char* name) {
-    const std::optional<uint8_t> code = names::keyCode(name);
-    if (!code) return 0;
-    sim->key(*code);
-    return 1;
-}
-
-// clicks physical MENU presses, then the click window is let close so its action is done.
-EMSCRIPTEN_KEEPALIVE void varnel_menu(int clicks) {
-    for (int i = 0; i < clicks; ++i) {
-        sim->menuLevel(true);
-        advanceInSteps(menuHoldMs);
-        sim->menuLevel(false);
-        advanceInSteps(menuGapMs);
-    }
-    advanceInSteps(clickWindowCloseMs);
-    sim->render();
-}
-
-EMSCRIPTEN_KEEPALIVE int varnel_event(const char* name) {
-    const std::optional<Simulator::Event> event = names::eventNamed(name);
-    if (!event) return 0;
-    sim->event(*event);
-    sim->render();
-    return 1;
-}
-
-EMSCRIPTEN_KEEPALIVE int varnel_page(const char* nameOrNumber) {
-    const std::optional<int> page = names::pageNamed(nameOrNumber);
-    if (!page) return 0;
-    sim->goToPage(*page);
-    sim->render();
-    return 1;
-}
-
-EMSCRIPTEN_KEEPALIVE void varnel_reset() { sim->resetPreservingSettings(); }
-
-EMSCRIPTEN_KEEPALIVE void varnel_splash() {
-    sim->showSplash();
-    sim->render();
-}
-
-EMSCRIPTEN_KEEPALIVE void varnel_preview() {
-    sim->showPreview();
-    sim->render();
-}
-
-EMSCRIPTEN_KEEPALIVE int varnel_page_index() { return sim->pageIndex(); }
-
-EMSCRIPTEN_KEEPALIVE const char* varnel_status() { return hand(sim->status()); }
-
+EMSCRIPTEN_KEEPALIVE int varnel_page_index() { return lab->simulator().pageIndex(); }
+EMSCRIPTEN_KEEPALIVE const char* varnel_status() { return hand(lab->simulator().status()); }
 EMSCRIPTEN_KEEPALIVE const char* varnel_app_name() { return Simulator::appName(); }
 EMSCRIPTEN_KEEPALIVE const char* varnel_app_slug() { return Simulator::appSlug(); }
 

@@ -108,7 +108,11 @@
     api.names.pages.forEach((name, i) => pages.add(new Option(name, String(i))));
     pages.addEventListener('change', () => api.page(Number(pages.value)));
     const events = element('events');
-    for (const [name, title] of lab.eventTitles()) events.append(plate(title, () => api.event(name)));
+    for (const [name, title] of lab.eventTitles()) {
+      const button = plate(title, () => api.event(name));
+      button.dataset.event = name;
+      events.append(button);
+    }
   }
 
   function wireControls() {

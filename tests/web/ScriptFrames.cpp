@@ -1,0 +1,58 @@
+// Runs a page input script natively, through the same WebLab the page runs as WebAssembly, and
+// prints "NAME HEX" (the 1024 frame bytes in hex) at every "frame NAME" line.
+// Script lines: key NAME | menu CLICKS | advance MS | event NAME | page NAME-OR-NUMBER | reset |
+// frame NAME; '#' starts a comment line.
+#include "simulator/Simulator.h"
+#include "web/WebLab.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+bool run(WebLab& lab, const std::string& command, const std::string& argument) {
+    if (command == "key") return lab.key(argument);
+    if (command == "event") return lab.event(argument);
+    if (command == "page") return lab.page(argument);
+    if (command == "menu") return lab.menu(std::atoi(argument.c_str())), true;
+    if (command == "advance") return lab.advance(uint32_t(std::strtoul(argument.c_str(), nullptr, 10))), true;
+    if (command == "reset") return lab.reset(), true;
+    if (command == "frame") {
+        std::printf("%s ", argument.c_str());
+        const uint8_t* frame = lab.simulator().buffer();
+        for (int i = 0; i < 1024; ++i) std::printf("%02x", frame[i]);
+        std::printf("\n");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s SCRIPT\n", argv[0]);
+        return 2;
+    }
+    std::ifstream script(argv[1]);
+    if (!script) {
+        std::fprintf(stderr, "%s: cannot read\n", argv[1]);
+        return 2;
+    }
+    WebLab lab;
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t space = line.find(' ');
+        const std::string command = line.substr(0, space);
+        const std::string argument = space == std::string::npos ? "" : line.substr(space + 1);
+        if (!run(lab, command, argument)) {
+            std::fprintf(stderr, "%s:%d: cannot run: %s\n", argv[1], number, line.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,221 @@
+// The web page in headless Chromium, one case per run:
+//   frames      the input script through window.varnel gives the native program's frames
+//   controls    the same script through the page's buttons, keys and selector, read back from the canvas
+//   png         the PNG downloads decode (libpng) to the frame at factor 1 and 4
+//   bad-input   unknown names throw Errors naming the valid ones; a broken scenario file shows line:column
+//   screenshot  a picture of the page (for the README)
+// Usage: node page_test.mjs CASE --site DIR --chromium PATH --script FILE --frames PROGRAM
+//        --png-check PROGRAM --out DIR
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [testCase, ...rest] = process.argv.slice(2);
+const options = {};
+for (let i = 0; i < rest.length; i += 2) options[rest[i].replace(/^--/, '')] = rest[i + 1];
+
+const webDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../web');
+const puppeteer = createRequire(path.join(webDir, 'package.json'))('puppeteer-core');
+
+const failures = [];
+function check(ok, message) {
+  if (!ok) failures.push(message);
+}
+
+// Script lines as [command, argument].
+function scriptSteps() {
+  return fs.readFileSync(options.script, 'utf8').split('\n')
+    .filter(line => line !== '' && !line.startsWith('#'))
+    .map(line => {
+      const space = line.indexOf(' ');
+      return space < 0 ? [line, ''] : [line.slice(0, space), line.slice(space + 1)];
+    });
+}
+
+// Checkpoint name -> frame hex, computed now by the native program.
+function nativeFrames() {
+  const output = execFileSync(options.frames, [options.script], { encoding: 'utf8' });
+  return new Map(output.trim().split('\n').map(line => line.split(' ')));
+}
+
+async function openPage(query = '?pause') {
+  fs.rmSync(options.out, { recursive: true, force: true });
+  fs.mkdirSync(options.out, { recursive: true });
+  // A fresh profile in the output folder; the network stays closed and nothing is downloaded.
+  const browser = await puppeteer.launch({
+    executablePath: options.chromium,
+    userDataDir: path.join(options.out, 'profile'),
+    args: ['--no-sandbox', '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', error => errors.push(error.message));
+  await page.setViewport({ width: 1240, height: 800 });
+  await page.goto(pathToFileURL(path.join(options.site, 'index.html')).href + query);
+  await page.evaluate(() => varnel.ready);
+  return { browser, page, errors };
+}
+
+const frameHex = page => page.evaluate(() => Array.from(varnel.frame(), b => b.toString(16).padStart(2, '0')).join(''));
+
+// The canvas read back into the 1024-byte page layout: the centre of each factor x factor square.
+const canvasHex = page => page.evaluate(() => {
+  const canvas = document.getElementById('oled');
+  const factor = canvas.width / 128;
+  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const frame = new Uint8Array(1024);
+  for (let y = 0; y < 64; ++y) {
+    for (let x = 0; x < 128; ++x) {
+      const at = ((y * factor + (factor >> 1)) * canvas.width + x * factor + (factor >> 1)) * 4;
+      if (pixels[at] === 255) frame[(y >> 3) * 128 + x] |= 1 << (y & 7);
+    }
+  }
+  return Array.from(frame, b => b.toString(16).padStart(2, '0')).join('');
+});
+
+async function apiStep(page, command, argument) {
+  await page.evaluate((command, argument) => {
+    const number = Number(argument);
+    if (command === 'reset') varnel.reset();
+    else if (command === 'menu' || command === 'advance') varnel[command](number);
+    else varnel[command](argument);
+  }, command, argument);
+}
+
+// Keys alternate between the keyboard and the on-screen buttons; events are their buttons, pages
+// the selector, reset alternates between its button and the R key. Time and MENU clicks have no
+// control of their own and go through the API.
+const keyboardKeys = { up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', enter: 'Enter', menu: 'Escape' };
+let useKeyboard = true;
+async function controlStep(page, command, argument) {
+  useKeyboard = !useKeyboard;
+  if (command === 'key') {
+    if (useKeyboard) await page.keyboard.press(keyboardKeys[argument]);
+    else await page.click(`[data-key="${argument}"]`);
+  } else if (command === 'event') {
+    await page.click(`[data-event="${argument}"]`);
+  } else if (command === 'page') {
+    const index = await page.evaluate(name => {
+      const pages = varnel.names.pages;
+      return /^\d+$/.test(name) ? Number(name) : pages.findIndex(page => page.toLowerCase() === name.toLowerCase());
+    }, argument);
+    await page.select('#pages', String(index));
+  } else if (command === 'reset') {
+    if (useKeyboard) await page.keyboard.press('r');
+    else await page.click('#reset');
+  } else {
+    await apiStep(page, command, argument);
+  }
+}
+
+async function replayScript(page, step, read) {
+  const expected = nativeFrames();
+  let checkpoints = 0;
+  for (const [command, argument] of scriptSteps()) {
+    if (command !== 'frame') {
+      await step(page, command, argument);
+      continue;
+    }
+    ++checkpoints;
+    check((await read(page)) === expected.get(argument), `checkpoint ${argument}: the page's frame differs from the native one`);
+  }
+  check(checkpoints === expected.size && checkpoints > 0, `checkpoints: ${checkpoints} in the page, ${expected.size} native`);
+}
+
+async function framesCase() {
+  const { browser, page, errors } = await openPage();
+  await replayScript(page, apiStep, frameHex);
+  check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  await browser.close();
+}
+
+async function controlsCase() {
+  const { browser, page, errors } = await openPage();
+  await page.focus('body');
+  await replayScript(page, controlStep, canvasHex);
+  check((await page.$eval('#pages', select => select.value)) === String(await page.evaluate(() => varnel.names.pages.indexOf('Home'))),
+    'the page selector follows the device back to Home after the reset');
+  check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  await browser.close();
+}
+
+async function waitForFile(file) {
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise(resolve => setTimeout(resolve, 100));
+  return fs.existsSync(file);
+}
+
+async function pngCase() {
+  const { browser, page } = await openPage();
+  const downloads = path.join(options.out, 'downloads');
+  fs.mkdirSync(downloads);
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.evaluate(() => { varnel.advance(3000); varnel.event('rx-packet'); varnel.page('Diagnostics'); });
+  const frame = await frameHex(page);
+  for (const [button, factor] of [['#png', 1], ['#png4', 4]]) {
+    const file = path.join(downloads, 'varnel-simulation.png');
+    fs.rmSync(file, { force: true });
+    await page.click(button);
+    check(await waitForFile(file), `${button}: no varnel-simulation.png downloaded`);
+    try {
+      execFileSync(options['png-check'], [file, String(factor), frame], { stdio: 'pipe' });
+    } catch (error) {
+      check(false, `${button}: ${error.stderr}`);
+    }
+  }
+  await browser.close();
+}
+
+async function thrown(page, call) {
+  return page.evaluate(call => {
+    try {
+      new Function(call)();
+      return 'no error';
+    } catch (error) {
+      return `${error.name}: ${error.message}`;
+    }
+  }, call);
+}
+
+async function badInputCase() {
+  const { browser, page, errors } = await openPage();
+  const before = await frameHex(page);
+  const cases = [
+    ['varnel.key("jump")', /unknown key "jump"; valid keys: up, down, left, right, enter, menu$/],
+    ['varnel.event("rx")', /unknown event "rx"; valid events: status-idle, rx-packet, .*noise-unknown$/],
+    ['varnel.page("Nowhere")', /unknown page "Nowhere"; valid pages: 0 Home, 1 Timezone, .*12 Discovery$/],
+    ['varnel.page(13)', /unknown page "13"/],
+    ['varnel.key(183)', /unknown key 183/],
+    ['varnel.menu(4)', /^RangeError: varnel.menu: clicks must be 1, 2 or 3/],
+    ['varnel.advance(-5)', /^RangeError: varnel.advance: ms must be a whole number/],
+  ];
+  for (const [call, expected] of cases) {
+    const message = await thrown(page, call);
+    check(expected.test(message), `${call}: ${message}`);
+  }
+  check((await frameHex(page)) === before, 'a refused call leaves the frame as it was');
+  check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  await browser.close();
+}
+
+async function screenshotCase() {
+  const { browser, page } = await openPage();
+  await page.evaluate(() => { varnel.advance(3000); varnel.event('rx-packet'); varnel.event('gps-moving'); varnel.page('GPS Course'); });
+  const file = path.join(options.out, 'web.png');
+  await page.screenshot({ path: file });
+  check(fs.statSync(file).size > 10000, 'the screenshot was written');
+  await browser.close();
+}
+
+const cases = { frames: framesCase, controls: controlsCase, png: pngCase, 'bad-input': badInputCase, screenshot: screenshotCase };
+if (!cases[testCase]) {
+  console.error(`unknown case ${testCase}; cases: ${Object.keys(cases).join(', ')}`);
+  process.exit(2);
+}
+await cases[testCase]();
+for (const failure of failures) console.error(`FAIL ${failure}`);
+console.log(failures.length === 0 ? `PASS web ${testCase}` : `FAIL web ${testCase}: ${failures.length} problem(s)`);
+process.exit(failures.length === 0 ? 0 : 1);
