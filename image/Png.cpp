@@ -1,8 +1,8 @@
 #include "image/Png.h"
 
+#include "image/AtomicFile.h"
+
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -121,33 +121,6 @@ unsigned sampleAt(const Decoded& image, png_const_bytep row, int x, int k) {
     return image.bytesPerSample == 2 ? (unsigned{sample[0]} << 8) | sample[1] : sample[0];
 }
 
-mode_t currentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
-// Writes rows to a temporary file next to path and renames it over path once it is complete.
-bool writeAtomically(const std::string& path, png_bytepp rows, png_uint_32 width, png_uint_32 height) {
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temporary.c_str());
-        return false;
-    }
-    // mkstemp creates owner-only files; an image should get the usual permissions.
-    bool ok = fchmod(fd, 0666 & ~currentUmask()) == 0;
-    ok = ok && encode(file, rows, width, height);
-    ok = ok && fflush(file) == 0 && fsync(fd) == 0;
-    ok = (fclose(file) == 0) && ok;
-    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    return ok;
-}
-
 }  // namespace
 
 bool writePng(const uint8_t* frame, const std::string& path, int factor) {
@@ -164,7 +137,8 @@ bool writePng(const uint8_t* frame, const std::string& path, int factor) {
             for (int k = 0; k < rgbSamples; ++k) row[x * rgbSamples + k] = value;
         }
     }
-    return writeAtomically(path, image.pointers.get(), width, height);
+    png_bytepp rows = image.pointers.get();
+    return writeFileAtomically(path, [&](FILE* file) { return encode(file, rows, width, height); });
 }
 
 bool verifyPng(const uint8_t* frame, const std::string& path, int factor) {
