@@ -3,6 +3,7 @@
 #include "desktop/ElidedLabel.h"
 #include "desktop/EpochInput.h"
 #include "desktop/EventStack.h"
+#include "desktop/GifCapture.h"
 #include "desktop/KeyboardMonitor.h"
 #include "desktop/LabButton.h"
 #include "desktop/LabLook.h"
@@ -251,6 +252,10 @@ void SimApp::buildWindow() {
     ui_.window = new QMainWindow;
     ui_.window->setWindowTitle(QStringLiteral("%1 Simulator \u2014 SIMULATION").arg(sim_->appName()));
     ui_.window->installEventFilter(this);
+    gif_ = new GifCapture(*sim_, ui_.window, this);
+    connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
+        ui_.status->setText(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
+    });
 
     ui_.oled = new OLEDView;
     ui_.fitLabel = label(QString());
@@ -364,8 +369,13 @@ QWidget* SimApp::buildOptionsRow() {
     ui_.paused = checkbox(QStringLiteral("Pause"), false);
     ui_.animate = checkbox(QStringLiteral("Animationen"), sim_->animations());
     ui_.animate->hide();  // still read by the options action
+    ui_.gif = new LabButton(QStringLiteral("GIF"));
+    ui_.gif->setCheckbox(true);
+    ui_.gif->setToolTip(QStringLiteral("OLED als animiertes GIF aufnehmen (F8), auf simulierter Zeit."));
+    connect(ui_.gif, &QAbstractButton::clicked, gif_, &GifCapture::toggle);
+    connect(gif_, &GifCapture::activeChanged, ui_.gif, &QAbstractButton::setChecked);
     return row({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, ui_.animate,
-                button(QStringLiteral("PNG"), &SimApp::screenshot),
+                button(QStringLiteral("PNG"), &SimApp::screenshot), ui_.gif,
                 button(QStringLiteral("Preview"), &SimApp::aux, 1)});
 }
 
@@ -398,6 +408,10 @@ void SimApp::installMenu() {
     QAction* reset = menu->addAction(QStringLiteral("RESET (Einstellungen erhalten)"), this, &SimApp::hardwareReset);
     reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     reset->setAutoRepeat(false);
+    QAction* gif = menu->addAction(QStringLiteral("GIF"), gif_, &GifCapture::toggle);
+    gif->setCheckable(true);
+    gif->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(gif_, &GifCapture::activeChanged, gif, &QAction::setChecked);
     QAction* quit = menu->addAction(QStringLiteral("Beenden"), qApp, &QCoreApplication::quit);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -434,7 +448,10 @@ void SimApp::tick() {
     const int64_t now = clock_();
     const int64_t ms = (now - lastTick_) / nanosPerMilli;
     lastTick_ += ms * nanosPerMilli;  // the sub-millisecond rest carries into the next tick
-    if (!ui_.paused->isChecked()) sim_->advance(uint32_t(ms));
+    if (!ui_.paused->isChecked()) {
+        sim_->advance(uint32_t(ms));
+        gif_->advanced(uint32_t(ms));
+    }
     if (double(now - lastPaint_) / 1e9 >= 1.0 / refreshRateHz(ui_.rate->currentIndex())) {
         lastPaint_ = now;
         sync();
@@ -443,6 +460,7 @@ void SimApp::tick() {
 
 void SimApp::sync() {
     sim_->render();
+    gif_->rendered();
     ui_.pages->setCurrentIndex(sim_->pageIndex());
     ui_.animate->setChecked(sim_->animations());
     ui_.zone->setSelectedSegment(sim_->luxembourg() ? 0 : 1);

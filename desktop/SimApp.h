@@ -13,6 +13,7 @@
 
 class ElidedLabel;
 class EventStack;
+class GifCapture;
 class KeyboardMonitor;
 class LabButton;
 class LabPopup;
@@ -59,6 +60,7 @@ public:
         EventStack* events = nullptr;
         LabButton* enterButton = nullptr;
         LabButton* resetButton = nullptr;
+        LabButton* gif = nullptr;
     };
 
     explicit SimApp(Clock clock = {});
@@ -70,6 +72,7 @@ public:
 
     const Controls& controls() const { return ui_; }
     Simulator& simulator() { return *sim_; }
+    GifCapture& gifCapture() { return *gif_; }
 
     // Sizes the window so that its content area is exactly size.
     void setContentSize(QSize size);
@@ -114,6 +117,7 @@ private:
     Controls ui_;
     QTimer* timer_ = nullptr;
     KeyboardMonitor* monitor_ = nullptr;
+    GifCapture* gif_ = nullptr;
     int64_t lastTick_ = 0;
     int64_t lastPaint_ = 0;
     std::array<uint8_t, 1024> lastPixels_{};

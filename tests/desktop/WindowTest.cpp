@@ -76,7 +76,7 @@ private slots:
             "WIO L1 PRO · HARDWARETASTEN",
             "↑", "←", "●", "→", "↓", "ENTER", "MENU / Zurück", "RESET",
             "2× MENU: Sound · 3×: Sperre · Ctrl+R: RESET",
-            "max. 4×", "Pixelraster", "15 Hz", "Pause", "PNG", "Preview",
+            "max. 4×", "Pixelraster", "15 Hz", "Pause", "PNG", "GIF", "Preview",
         };
         QCOMPARE(texts, expected);
         QCOMPARE(ui().window->windowTitle(), QString("Varnel Simulator — SIMULATION"));
@@ -212,13 +212,15 @@ private slots:
 
     void launchShowsTheBootSplash() { QVERIFY(app_->simulator().booting()); }
 
-    void menuHoldsResetAndQuit() {
+    void menuHoldsResetGifAndQuit() {
         const QList<QAction*> items = ui().window->menuBar()->actions().first()->menu()->actions();
-        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.size(), 3);
         QCOMPARE(items[0]->text(), QString("RESET (Einstellungen erhalten)"));
         QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-        QCOMPARE(items[1]->text(), QString("Beenden"));
-        QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(items[1]->text(), QString("GIF"));
+        QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::Key_F8));
+        QCOMPARE(items[2]->text(), QString("Beenden"));
+        QCOMPARE(items[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
         app_->simulator().goToPage(2);
         items[0]->trigger();

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
-#include <gif_lib.h>
 
 #include <climits>
-#include <cstring>
-#include <memory>
 
 #include "image/Gif.h"
 #include "simulator/Simulator.h"
 #include "tests/image/PngTestFiles.h"
+#include "tests/support/DecodedGif.h"
 
 namespace {
 
@@ -17,59 +15,13 @@ FrameSequence::Frame withPixel(int x, int y) {
     return frame;
 }
 
-// What a GIF decoder shows: each frame's delay and the whole picture after it was drawn.
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    bool loopsForever = false;
-    std::vector<int> delays;
-    std::vector<PixelSet> white;  // lit pixels of the composed picture after each frame
-};
-
-bool isLoopForever(const SavedImage& image) {
-    for (int i = 0; i + 1 < image.ExtensionBlockCount; ++i) {
-        const ExtensionBlock& name = image.ExtensionBlocks[i];
-        const ExtensionBlock& data = image.ExtensionBlocks[i + 1];
-        if (name.Function == APPLICATION_EXT_FUNC_CODE && name.ByteCount == 11 &&
-            std::memcmp(name.Bytes, "NETSCAPE2.0", 11) == 0 && data.ByteCount == 3 && data.Bytes[0] == 1 &&
-            data.Bytes[1] == 0 && data.Bytes[2] == 0)
-            return true;
-    }
-    return false;
-}
-
-bool decodeGif(const std::string& path, Decoded& out) {
-    int error = 0;
-    std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpenFileName(path.c_str(), &error), [](GifFileType* g) {
-        int ignored = 0;
-        DGifCloseFile(g, &ignored);
-    });
-    if (!gif || DGifSlurp(gif.get()) != GIF_OK) return false;
-    const ColorMapObject* map = gif->SColorMap;
-    if (!map || map->ColorCount != 2) return false;
-    out.width = gif->SWidth;
-    out.height = gif->SHeight;
-    std::vector<int> canvas(size_t(out.width * out.height), 0);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& image = gif->SavedImages[i];
-        if (i == 0) out.loopsForever = isLoopForever(image);
-        GraphicsControlBlock control{};
-        if (DGifSavedExtensionToGCB(gif.get(), i, &control) != GIF_OK) return false;
-        if (control.DisposalMode != DISPOSE_DO_NOT || image.ImageDesc.ColorMap) return false;
-        out.delays.push_back(control.DelayTime);
-        const GifImageDesc& d = image.ImageDesc;
-        for (int y = 0; y < d.Height; ++y)
-            for (int x = 0; x < d.Width; ++x) {
-                const GifColorType& c = map->Colors[image.RasterBits[y * d.Width + x]];
-                canvas[size_t((d.Top + y) * out.width + d.Left + x)] = c.Red == 255 && c.Green == 255 && c.Blue == 255;
-            }
-        PixelSet white;
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x)
-                if (canvas[size_t(y * out.width + x)]) white.insert({x, y});
-        out.white.push_back(white);
-    }
-    return true;
+// The lit pixels of a decoded canvas.
+PixelSet whiteOf(const DecodedGif& gif, size_t i) {
+    PixelSet white;
+    for (int y = 0; y < gif.height; ++y)
+        for (int x = 0; x < gif.width; ++x)
+            if (gif.canvases[i][size_t(y * gif.width + x)]) white.insert({x, y});
+    return white;
 }
 
 PixelSet enlarged(const FrameSequence::Frame& frame, int factor) {
@@ -91,15 +43,15 @@ TEST(WriteGif, DecodesToTheFramesWithTheirDelays) {
         TempDir dir;
         const std::string path = dir.file("flow.gif");
         ASSERT_TRUE(writeGif(frames, path, factor)) << "factor " << factor;
-        Decoded gif;
+        DecodedGif gif;
         ASSERT_TRUE(decodeGif(path, gif)) << "factor " << factor;
         EXPECT_EQ(gif.width, 128 * factor);
         EXPECT_EQ(gif.height, 64 * factor);
         EXPECT_TRUE(gif.loopsForever) << "factor " << factor;
         EXPECT_EQ(gif.delays, (std::vector<int>{7, 2, 150, 33})) << "factor " << factor;
-        ASSERT_EQ(gif.white.size(), frames.size());
+        ASSERT_EQ(gif.canvases.size(), frames.size());
         for (size_t i = 0; i < frames.size(); ++i)
-            EXPECT_EQ(gif.white[i], enlarged(frames[i].pixels, factor)) << "factor " << factor << " frame " << i;
+            EXPECT_EQ(whiteOf(gif, i), enlarged(frames[i].pixels, factor)) << "factor " << factor << " frame " << i;
     }
 }
 
@@ -108,13 +60,13 @@ TEST(WriteGif, DelayBeyondTheFormatsLimitGoesOnInUnchangedFrames) {
     TempDir dir;
     const std::string path = dir.file("long.gif");
     ASSERT_TRUE(writeGif(frames, path, 2));
-    Decoded gif;
+    DecodedGif gif;
     ASSERT_TRUE(decodeGif(path, gif));
     EXPECT_EQ(gif.delays, (std::vector<int>{65533, 3, 2}));
-    ASSERT_EQ(gif.white.size(), 3u);
-    EXPECT_EQ(gif.white[0], enlarged(frames[0].pixels, 2));
-    EXPECT_EQ(gif.white[1], enlarged(frames[0].pixels, 2));
-    EXPECT_EQ(gif.white[2], enlarged(frames[1].pixels, 2));
+    ASSERT_EQ(gif.canvases.size(), 3u);
+    EXPECT_EQ(whiteOf(gif, 0), enlarged(frames[0].pixels, 2));
+    EXPECT_EQ(whiteOf(gif, 1), enlarged(frames[0].pixels, 2));
+    EXPECT_EQ(whiteOf(gif, 2), enlarged(frames[1].pixels, 2));
 }
 
 TEST(WriteGif, RefusesBadArgumentsAndCreatesNothing) {
@@ -133,9 +85,9 @@ TEST(WriteGif, ReplacesAtomicallyAndLeavesNothingOnFailure) {
     const std::string path = dir.file("clip.gif");
     writeBytes(path, "an older, longer file that must disappear completely");
     ASSERT_TRUE(writeGif(one, path, 3));
-    Decoded gif;
+    DecodedGif gif;
     ASSERT_TRUE(decodeGif(path, gif));
-    EXPECT_EQ(gif.white.back(), enlarged(one[0].pixels, 3));
+    EXPECT_EQ(whiteOf(gif, gif.canvases.size() - 1), enlarged(one[0].pixels, 3));
     EXPECT_EQ(dir.listing(), std::set<std::string>{"clip.gif"});
 
     EXPECT_FALSE(writeGif(one, dir.file("missing/clip.gif"), 3));
@@ -160,11 +112,9 @@ TEST(WriteGif, PageTourAtFactorFourStaysSmall) {
     TempDir dir;
     const std::string path = dir.file("tour.gif");
     ASSERT_TRUE(writeGif(sequence.finish(ms), path, 4));
-    Decoded gif;
+    DecodedGif gif;
     ASSERT_TRUE(decodeGif(path, gif));
-    int total = 0;
-    for (int delay : gif.delays) total += delay;
-    EXPECT_EQ(total, int(ms / 10));
+    EXPECT_EQ(gif.totalDelay(), int(ms / 10));
     EXPECT_GE(gif.delays.size(), size_t(Simulator::pageCount()));
     EXPECT_LT(std::filesystem::file_size(path), 100u * 1024u);
 }

@@ -1,0 +1,59 @@
+#include "desktop/GifCapture.h"
+
+#include "image/Gif.h"
+#include "simulator/Simulator.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QWidget>
+
+GifCapture::GifCapture(Simulator& sim, QWidget* window, QObject* parent)
+    : QObject(parent), sim_(sim), window_(window) {}
+
+void GifCapture::toggle() {
+    if (active_) stop();
+    else start();
+}
+
+void GifCapture::start() {
+    sequence_ = FrameSequence();
+    elapsedMs_ = 0;
+    active_ = true;
+    sim_.render();
+    rendered();
+    emit activeChanged(true);
+}
+
+void GifCapture::stop() {
+    stopped_ = sequence_.finish(elapsedMs_);
+    sequence_ = FrameSequence();
+    active_ = false;
+    emit activeChanged(false);
+    auto* dialog = new QFileDialog(window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(defaultFileName());
+    connect(dialog, &QFileDialog::fileSelected, this, &GifCapture::save);
+    dialog->open();
+}
+
+void GifCapture::advanced(uint32_t ms) {
+    if (!active_) return;
+    elapsedMs_ += ms;
+    sim_.render();
+    rendered();
+}
+
+void GifCapture::rendered() {
+    if (active_) sequence_.show(sim_.buffer(), elapsedMs_);
+}
+
+void GifCapture::save(const QString& path) {
+    if (!writeGif(stopped_, path.toStdString(), factor)) emit saveFailed(path);
+}
+
+QString GifCapture::defaultFileName() {
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return QStringLiteral("%1-%2.gif").arg(QString::fromUtf8(Simulator::appSlug()), now);
+}
