@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Fails on an include that points up the layers: device code reaching the simulator, or the
+core reaching the image, self-test, window or program code. Usage: check_includes.py ROOT"""
+import pathlib
+import re
+import sys
+
+# What each core folder may include from the repository; anything else there points upward.
+ALLOWED = {
+    "device": {"device"},
+    "simulator": {"device", "simulator"},
+    "image": {"image"},
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+
+
+def included_folder(root, source, name):
+    """The repository folder an include names, or None for a library header."""
+    if name.startswith("."):
+        path = (source.parent / name).resolve()
+        try:
+            return path.relative_to(root).parts[0]
+        except ValueError:
+            return "outside the repository"
+    first = name.split("/", 1)[0]
+    return first if "/" in name and (first in ALLOWED or (root / first).is_dir()) else None
+
+
+def main():
+    root = pathlib.Path(sys.argv[1]).resolve()
+    faults = []
+    for layer, allowed in ALLOWED.items():
+        for source in sorted((root / layer).rglob("*")):
+            if source.suffix not in {".h", ".hpp", ".cpp", ".inc"}:
+                continue
+            for number, line in enumerate(source.read_text(errors="replace").splitlines(), 1):
+                match = INCLUDE.match(line)
+                folder = match and included_folder(root, source, match.group(1))
+                if folder and folder not in allowed:
+                    faults.append(f"{source.relative_to(root)}:{number}: includes {match.group(1)} ({folder} is above {layer})")
+    for fault in faults:
+        print(fault)
+    print(f"{len(faults)} upward includes" if faults else "layers clean")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
