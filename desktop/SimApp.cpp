@@ -461,18 +461,34 @@ void SimApp::tick() {
 void SimApp::sync() {
     sim_->render();
     gif_->rendered();
+    syncPopups();
+    hideSpareRows();
+    if (!renderLayouts) storeChangedPreferences();
+    syncLabels();
+    repaintChangedFrame();
+}
+
+void SimApp::syncPopups() {
     ui_.pages->setCurrentIndex(sim_->pageIndex());
     ui_.animate->setChecked(sim_->animations());
     ui_.zone->setSelectedSegment(sim_->luxembourg() ? 0 : 1);
+}
+
+void SimApp::hideSpareRows() {
     ui_.content->setMinimumSize(minimumContent);
     ui_.clockRow->hide();
     ui_.clocks->hide();
-    if (!renderLayouts) storeChangedPreferences();
+}
+
+void SimApp::syncLabels() {
     ui_.status->setText(QString::fromStdString(sim_->status()));
     ui_.clocks->setText(QStringLiteral("UTC %1 | Anzeige %2 (%3)")
                             .arg(universalTime(sim_->utc()), universalTime(sim_->local()),
                                  sim_->luxembourg() ? QStringLiteral("Europe/Luxembourg") : QStringLiteral("UTC")));
     ui_.fitLabel->setText(oledFitText(ui_.oled->zoom()));
+}
+
+void SimApp::repaintChangedFrame() {
     const uint8_t* frame = sim_->buffer();
     if (std::memcmp(frame, lastPixels_.data(), lastPixels_.size()) != 0) {
         std::memcpy(lastPixels_.data(), frame, lastPixels_.size());

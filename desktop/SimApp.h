@@ -78,6 +78,8 @@ public:
     void setContentSize(QSize size);
 
     void tick();
+    // Refreshes the window from the simulator: render (the GIF capture sees each frame), pop-up
+    // state, hidden rows, stored settings, labels, and a repaint when the frame changed.
     void sync();
 
     // Control actions; each ends with a refresh.
@@ -100,6 +102,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps of sync(), in its order.
+    void syncPopups();       // page, animation and zone controls follow the simulator
+    void hideSpareRows();    // the clock row stays hidden and the content keeps its minimum size
+    void syncLabels();       // status line, clocks and the OLED fit text
+    void repaintChangedFrame();  // the OLED view repaints only when a pixel changed
+
     void restorePreferences();
     void storeChangedPreferences();
     void buildWindow();
