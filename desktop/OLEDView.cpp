@@ -1,9 +1,13 @@
 #include "desktop/OLEDView.h"
 
+#include "desktop/FrameCompare.h"
 #include "desktop/OLEDDrawing.h"
+#include "desktop/PageBands.h"
+#include "desktop/PhysicalSize.h"
 #include "desktop/ProcessWide.h"
 #include "simulator/Simulator.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 OLEDView::OLEDView(QWidget* parent) : QWidget(parent) {
@@ -11,12 +15,59 @@ OLEDView::OLEDView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(400, 240);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);  // the readout follows the pointer without a button held
 }
 
 int OLEDView::zoom() const { return effectiveZoom(width(), height(), requestedZoom, margin); }
 
+PanelGeometry OLEDView::placement() const {
+    if (physicalSize) {
+        if (const auto scale = physicalScale(dotsPerInch)) return scaledPanel(rect(), *scale);
+    }
+    return zoomedPanel(rect(), requestedZoom, margin);
+}
+
+QString OLEDView::fitText() const {
+    if (!physicalSize) return oledFitText(zoom());
+    if (const auto scale = physicalScale(dotsPerInch)) return physicalFitText(*scale, dotsPerInch);
+    return physicalFallbackText(zoom());
+}
+
 void OLEDView::paintEvent(QPaintEvent*) {
     if (!model) return;
     QPainter painter(this);
-    drawOLED(painter, model->buffer(), rect(), requestedZoom, grid, margin);
+    const uint8_t* frame = model->buffer();
+    const PanelGeometry panel = placement();
+    drawPanel(painter, panelImage(frame, colour), rect(), panel, grid);
+    if (glow) drawGlow(painter, frame, colour, panel);
+    if (keptFrame) drawDifference(painter, panel, keptFrame->data(), frame);
+    if (pageBands) drawPageBands(painter, panel, markChangedPages ? changedPages : 0);
+    pins_.draw(painter, panel);
+}
+
+void OLEDView::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<QPoint> pixel = placement().pixelAt(event->position());
+    if (pixel == hovered_) return;
+    hovered_ = pixel;
+    emit pointerChanged();
+}
+
+void OLEDView::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    const std::optional<QPoint> pixel = placement().pixelAt(event->position());
+    if (event->button() == Qt::RightButton)
+        pins_.clear();
+    else if (event->button() == Qt::LeftButton && pixel)
+        pins_.click(*pixel);
+    else
+        return;
+    hovered_ = pixel;
+    update();
+    emit pointerChanged();
+}
+
+void OLEDView::leaveEvent(QEvent*) {
+    if (!hovered_) return;
+    hovered_.reset();
+    emit pointerChanged();
 }

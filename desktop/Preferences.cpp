@@ -14,6 +14,17 @@ std::optional<bool> Preferences::boolean(const char* key) const {
     return std::nullopt;
 }
 
+std::optional<int> Preferences::integer(const char* key) const {
+    const QVariant value = store_.value(key);
+    if (value.typeId() == QMetaType::Int) return value.toInt();
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const int number = value.toString().toInt(&ok);
+        if (ok) return number;
+    }
+    return std::nullopt;
+}
+
 void Preferences::setBoolean(const char* key, bool value) { store_.setValue(key, value); }
 
 void Preferences::setInteger(const char* key, int value) { store_.setValue(key, value); }

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-// The four settings kept between runs, in the per-user store of one named suite.
+// The settings kept between runs, in the per-user store of one named suite: the device's four and
+// the view aids of the window.
 class Preferences {
 public:
     static constexpr const char* suiteName = "lu.varnel.simulator.demo.preferences";
@@ -13,10 +14,18 @@ public:
     static constexpr const char* animations = "animations";
     static constexpr const char* pet = "pet";
 
+    static constexpr const char* pageBands = "pageBands";
+    static constexpr const char* changedPages = "changedPages";
+    static constexpr const char* panelColour = "panelColour";
+    static constexpr const char* glow = "glow";
+    static constexpr const char* physicalSize = "physicalSize";
+
     Preferences();
 
     // The stored boolean, or nothing when the key is absent or holds anything but a boolean.
     std::optional<bool> boolean(const char* key) const;
+    // The stored whole number, or nothing when the key is absent or holds anything but one.
+    std::optional<int> integer(const char* key) const;
     void setBoolean(const char* key, bool value);
     void setInteger(const char* key, int value);
 

@@ -3,15 +3,20 @@
 #include "desktop/ElidedLabel.h"
 #include "desktop/EpochInput.h"
 #include "desktop/EventStack.h"
+#include "desktop/FrameMenu.h"
 #include "desktop/GifCapture.h"
 #include "desktop/KeyboardMonitor.h"
 #include "desktop/LabButton.h"
 #include "desktop/LabLook.h"
 #include "desktop/LabPopup.h"
 #include "desktop/LabSegments.h"
-#include "desktop/OLEDDrawing.h"
 #include "desktop/OLEDView.h"
+#include "desktop/PageBands.h"
 #include "desktop/ProcessWide.h"
+#include "desktop/SaveDialog.h"
+#include "desktop/ShortcutHelp.h"
+#include "desktop/ViewMenu.h"
+#include "desktop/ViewStatus.h"
 #include "image/Png.h"
 #include "simulator/EventTitles.h"
 #include "simulator/Names.h"
@@ -20,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -186,6 +190,7 @@ void SimApp::launch() {
     monitor_ = new KeyboardMonitor(*this);
     qApp->installEventFilter(monitor_);
     installMenu();
+    installDeveloperMenus();
     // Sized once the menu bar exists, which takes its height from the window, not from the content.
     const QScreen* screen = QGuiApplication::primaryScreen();
     ui_.window->move(40, 40);
@@ -416,6 +421,14 @@ void SimApp::installMenu() {
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
+void SimApp::installDeveloperMenus() {
+    QMenuBar& bar = *ui_.window->menuBar();
+    connect(new ViewMenu(bar, *ui_.oled, !renderLayouts), &ViewMenu::viewChanged, this, &SimApp::syncLabels);
+    new FrameMenu(*this);
+    addHelpMenu(bar, ui_.window);
+    connect(ui_.oled, &OLEDView::pointerChanged, this, &SimApp::syncLabels);
+}
+
 LabButton* SimApp::button(const QString& title, qint64 tag, void (SimApp::*action)(qint64)) {
     auto* result = new LabButton(title, tag);
     connect(result, &QAbstractButton::clicked, this, [this, action, tag] { (this->*action)(tag); });
@@ -481,16 +494,17 @@ void SimApp::hideSpareRows() {
 }
 
 void SimApp::syncLabels() {
-    ui_.status->setText(QString::fromStdString(sim_->status()));
+    ui_.status->setText(viewStatus(*ui_.oled, sim_->buffer(), QString::fromStdString(sim_->status())));
     ui_.clocks->setText(QStringLiteral("UTC %1 | Anzeige %2 (%3)")
                             .arg(universalTime(sim_->utc()), universalTime(sim_->local()),
                                  sim_->luxembourg() ? QStringLiteral("Europe/Luxembourg") : QStringLiteral("UTC")));
-    ui_.fitLabel->setText(oledFitText(ui_.oled->zoom()));
+    ui_.fitLabel->setText(ui_.oled->fitText());
 }
 
 void SimApp::repaintChangedFrame() {
     const uint8_t* frame = sim_->buffer();
     if (std::memcmp(frame, lastPixels_.data(), lastPixels_.size()) != 0) {
+        ui_.oled->changedPages = changedPages(lastPixels_.data(), frame);
         std::memcpy(lastPixels_.data(), frame, lastPixels_.size());
         ui_.oled->update();
     }
@@ -563,13 +577,8 @@ void SimApp::timePreset(qint64 epoch) {
 }
 
 void SimApp::screenshot() {
-    auto* dialog = new QFileDialog(ui_.window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->selectFile(QStringLiteral("%1-simulation.png").arg(sim_->appSlug()));
-    connect(dialog, &QFileDialog::fileSelected, this, &SimApp::saveScreenshot);
-    dialog->open();
+    openSaveDialog(ui_.window, QStringLiteral("%1-simulation.png").arg(sim_->appSlug()),
+                   [this](const QString& path) { saveScreenshot(path); });
 }
 
 void SimApp::saveScreenshot(const QString& path) {

@@ -115,6 +115,8 @@ private:
     QWidget* buildOptionsRow();
     QWidget* buildClockRow();
     void installMenu();
+    // The view aids' "Ansicht", "Frame" and "Hilfe" menus, and the pixel readout in the status line.
+    void installDeveloperMenus();
     LabButton* button(const QString& title, qint64 tag, void (SimApp::*action)(qint64));
     LabButton* button(const QString& title, void (SimApp::*action)(), qint64 tag = 0);
     LabButton* checkbox(const QString& title, bool on);

@@ -2,6 +2,10 @@
 
 #include "desktop/LabButton.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,4 +23,31 @@ inline LabButton* findButton(const QWidget* root, const QString& title) {
         if (button->text() == title) return button;
     }
     return nullptr;
+}
+
+// The menu command under bar with this text, in any menu or submenu, or null.
+inline QAction* findAction(const QMenuBar* bar, const QString& text) {
+    for (QAction* action : bar->findChildren<QAction*>()) {
+        if (action->text() == text) return action;
+    }
+    return nullptr;
+}
+
+// Pointer events as the window system hands them to a widget, at a point in its coordinates.
+inline void sendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::NoButton) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, type == QEvent::MouseMove ? Qt::NoButton : button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+inline void hover(QWidget* widget, QPointF at) { sendMouse(widget, QEvent::MouseMove, at); }
+
+inline void click(QWidget* widget, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+    sendMouse(widget, QEvent::MouseButtonPress, at, button);
+    sendMouse(widget, QEvent::MouseButtonRelease, at, button);
+}
+
+inline void leave(QWidget* widget) {
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(widget, &event);
 }

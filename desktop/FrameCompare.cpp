@@ -1,0 +1,46 @@
+#include "desktop/FrameCompare.h"
+
+#include "desktop/PanelGeometry.h"
+#include "desktop/PanelPixels.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <bit>
+
+namespace {
+
+
+} // namespace
+
+FrameDifference compareFrames(const uint8_t* kept, const uint8_t* now) {
+    FrameDifference difference;
+    for (int i = 0; i < panel::frameBytes; ++i) {
+        difference.appeared += std::popcount(unsigned(now[i] & ~kept[i] & 0xFF));
+        difference.disappeared += std::popcount(unsigned(kept[i] & ~now[i] & 0xFF));
+    }
+    return difference;
+}
+
+void drawDifference(QPainter& painter, const PanelGeometry& geometry, const uint8_t* kept, const uint8_t* now) {
+    QImage tint(panel::width, panel::height, QImage::Format_ARGB32);
+    for (int y = 0; y < panel::height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(tint.scanLine(y));
+        for (int x = 0; x < panel::width; ++x) {
+            const bool before = panel::lit(kept, x, y);
+            const bool after = panel::lit(now, x, y);
+            line[x] = before == after ? qRgba(0, 0, 0, 0) : after ? appearedColour : disappearedColour;
+        }
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(geometry.panel(), tint);
+    painter.restore();
+}
+
+QString differenceText(FrameDifference difference) {
+    return QStringLiteral("Vergleich: %1 Pixel anders (%2 neu an, %3 neu aus)")
+        .arg(difference.appeared + difference.disappeared)
+        .arg(difference.appeared)
+        .arg(difference.disappeared);
+}

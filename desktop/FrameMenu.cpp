@@ -1,0 +1,108 @@
+#include "desktop/FrameMenu.h"
+
+#include "desktop/ElidedLabel.h"
+#include "desktop/OLEDView.h"
+#include "desktop/SaveDialog.h"
+#include "desktop/SimApp.h"
+#include "image/Png.h"
+#include "simulator/Simulator.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+struct FormatEntry {
+    FrameFormat format;
+    const char* title;
+    const char* fileName;  // after the application slug
+    bool text;             // offered for the clipboard too
+};
+
+constexpr FormatEntry formatEntries[] = {
+    {FrameFormat::CPages, "C-Array, Seitenreihenfolge", "-frame-pages.h", true},
+    {FrameFormat::CRowsMsb, "C-Array, Zeilen, MSB links", "-frame-rows-msb.h", true},
+    {FrameFormat::CRowsLsb, "C-Array, Zeilen, LSB links", "-frame-rows-lsb.h", true},
+    {FrameFormat::Xbm, "XBM", "-frame.xbm", true},
+    {FrameFormat::Pbm, "PBM (P4)", "-frame.pbm", false},
+};
+
+constexpr int largestPngFactor = 12;
+
+} // namespace
+
+FrameMenu::FrameMenu(SimApp& app) : QObject(&app), app_(app) {
+    QMainWindow& window = *app_.controls().window;
+    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Frame"));
+    QAction* keep = menu->addAction(QStringLiteral("Frame merken"));
+    keep->setCheckable(true);
+    keep->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(keep, &QAction::triggered, this, &FrameMenu::keep);
+    menu->addSeparator();
+
+    const QString slug = QString::fromUtf8(app_.simulator().appSlug());
+    QMenu* copyMenu = menu->addMenu(QStringLiteral("Frame kopieren als\u2026"));
+    QMenu* saveMenu = menu->addMenu(QStringLiteral("Frame speichern als\u2026"));
+    for (const FormatEntry& entry : formatEntries) {
+        const QString title = QString::fromUtf8(entry.title);
+        if (entry.text) {
+            QAction* copy = copyMenu->addAction(title, this, [this, entry] { this->copy(entry.format); });
+            if (entry.format == FrameFormat::CPages) copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+        }
+        const QString name = slug + QString::fromUtf8(entry.fileName);
+        saveMenu->addAction(title + QStringLiteral("\u2026"), this, [this, entry, name] {
+            openSaveDialog(app_.controls().window, name, [this, entry](const QString& path) { save(entry.format, path); });
+        });
+    }
+    QMenu* pngMenu = saveMenu->addMenu(QStringLiteral("PNG"));
+    for (int factor = 1; factor <= largestPngFactor; ++factor) {
+        const QString name = QStringLiteral("%1-frame@%2x.png").arg(slug).arg(factor);
+        pngMenu->addAction(QStringLiteral("%1\u00d7 (%2 \u00d7 %3)\u2026").arg(factor).arg(128 * factor).arg(64 * factor), this,
+                           [this, factor, name] {
+                               openSaveDialog(app_.controls().window, name,
+                                              [this, factor](const QString& path) { savePng(factor, path); });
+                           });
+    }
+}
+
+std::string FrameMenu::tableName() const { return std::string(app_.simulator().appSlug()) + "_frame"; }
+
+void FrameMenu::keep(bool on) {
+    OLEDView& view = *app_.controls().oled;
+    if (on) {
+        std::array<uint8_t, 1024> frame;
+        std::copy_n(app_.simulator().buffer(), frame.size(), frame.begin());
+        view.keptFrame = frame;
+    } else {
+        view.keptFrame.reset();
+    }
+    view.update();
+    app_.sync();
+}
+
+void FrameMenu::copy(FrameFormat format) {
+    QApplication::clipboard()->setText(
+        QString::fromStdString(exportFrame(app_.simulator().buffer(), format, tableName())));
+}
+
+void FrameMenu::save(FrameFormat format, const QString& path) {
+    const std::string contents = exportFrame(app_.simulator().buffer(), format, tableName());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(contents.data(), qint64(contents.size())) == qint64(contents.size()) &&
+        file.commit())
+        return;
+    reportUnsaved(path);
+}
+
+void FrameMenu::savePng(int factor, const QString& path) {
+    if (!writePng(app_.simulator().buffer(), path.toStdString(), factor)) reportUnsaved(path);
+}
+
+void FrameMenu::reportUnsaved(const QString& path) {
+    app_.controls().status->setText(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1").arg(path));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "image/FrameExport.h"
+
+#include <QObject>
+#include <QString>
+
+class QMenu;
+class SimApp;
+
+// The "Frame" menu: keep the frame to compare with ("Frame merken"), copy it as text, save it in
+// every export format or as a PNG at factor 1 to 12. Exports read the simulator's frame, never the view.
+class FrameMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit FrameMenu(SimApp& app);
+
+    // Write the current frame to path; a failed write is reported in the status label.
+    void save(FrameFormat format, const QString& path);
+    void savePng(int factor, const QString& path);
+
+private:
+    void keep(bool on);
+    void copy(FrameFormat format);
+    void reportUnsaved(const QString& path);
+    std::string tableName() const;
+
+    SimApp& app_;
+};

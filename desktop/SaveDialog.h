@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// A save dialog as a sheet on window, proposing name; save runs with the chosen path, never on cancel.
+void openSaveDialog(QWidget* window, const QString& name, std::function<void(const QString&)> save);
