@@ -4,6 +4,7 @@
 #include "selftest/Expect.h"
 #include "selftest/Fixture.h"
 #include "selftest/Steps.h"
+#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 
 namespace selftest {
@@ -11,8 +12,8 @@ namespace selftest {
 namespace {
 
 void tripleMenu(Simulator& simulator) {
-    menuThenAdvance(simulator, 120);
-    menuThenAdvance(simulator, 120);
+    scripted::menuKeyThenAdvance(simulator, 120);
+    scripted::menuKeyThenAdvance(simulator, 120);
     press(simulator, keyBack);
 }
 
@@ -44,14 +45,14 @@ void onlyThreePressesLock() {
     {
         Simulator simulator;
         for (int i = 0; i < 3; ++i) {
-            physicalMenu(simulator, true);
-            physicalMenu(simulator, false);
+            scripted::holdMenuLevel(simulator, true);
+            scripted::holdMenuLevel(simulator, false);
         }
         expect(simulator.locked(), "Three physical debounced presses activate lock");
     }
     Simulator simulator;
-    menuThenAdvance(simulator, 100);
-    menuThenAdvance(simulator, 1201);
+    scripted::menuKeyThenAdvance(simulator, 100);
+    scripted::menuKeyThenAdvance(simulator, 1201);
     expect(!simulator.locked(), "Double-click does not lock simulator");
 
     simulator.menuLevel(true);
@@ -70,10 +71,10 @@ void classicLock(SelfTestRun& run) {
 
 void lockedConfirmationAndReset(SelfTestRun&) {
     Simulator simulator;
-    openTx(simulator, 1, 0);
-    menuThenAdvance(simulator, 120);
-    menuThenAdvance(simulator, 120);
-    menuThenAdvance(simulator, 450);
+    scripted::openTx(simulator, 1, 0);
+    scripted::menuKeyThenAdvance(simulator, 120);
+    scripted::menuKeyThenAdvance(simulator, 120);
+    scripted::menuKeyThenAdvance(simulator, 450);
     for (int i = 0; i < 5; ++i) press(simulator, keyEnter);
     expect(simulator.simulatedSends() == 0, "Quick TX confirmation fully blocked while locked");
 

@@ -4,6 +4,7 @@
 #include "selftest/Expect.h"
 #include "selftest/Fixture.h"
 #include "selftest/Steps.h"
+#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 
 namespace selftest {
@@ -18,7 +19,7 @@ void doubleMenuSoundToggleLockAndReset(SelfTestRun& run) {
 
     expect(!simulator.soundEnabled(), "Default simulated sound is off");
 
-    menuThenAdvance(simulator, 100);
+    scripted::menuKeyThenAdvance(simulator, 100);
     press(simulator, keyBack);
     press(simulator, keyEnter);  // dropped: the click window is open
     simulator.advance(1100);     // the first click lies exactly 1200 ms back
@@ -32,8 +33,8 @@ void doubleMenuSoundToggleLockAndReset(SelfTestRun& run) {
     simulator.advance(901);
     image(simulator, "double-menu-sound-on-restored", run);
 
-    menuThenAdvance(simulator, 100);
-    menuThenAdvance(simulator, 1101);
+    scripted::menuKeyThenAdvance(simulator, 100);
+    scripted::menuKeyThenAdvance(simulator, 1101);
     expect(!simulator.soundEnabled() && simulator.pageIndex() == radio,
            "Second double toggles sound off without navigation");
     image(simulator, "double-menu-sound-off", run);
@@ -44,18 +45,18 @@ void doubleMenuSoundToggleLockAndReset(SelfTestRun& run) {
     expect(!simulator.soundEnabled(), "No deferred repeated toggle");
 
     simulator.setSoundEnabled(true);
-    menuThenAdvance(simulator, 120);
-    menuThenAdvance(simulator, 120);
-    menuThenAdvance(simulator, 450);
+    scripted::menuKeyThenAdvance(simulator, 120);
+    scripted::menuKeyThenAdvance(simulator, 120);
+    scripted::menuKeyThenAdvance(simulator, 450);
     expect(simulator.locked() && simulator.soundEnabled(), "Triple MENU locks without toggling sound");
 
-    menuThenAdvance(simulator, 100);
-    menuThenAdvance(simulator, 1201);
+    scripted::menuKeyThenAdvance(simulator, 100);
+    scripted::menuKeyThenAdvance(simulator, 1201);
     expect(simulator.locked() && simulator.soundEnabled(), "Double while locked does not change sound");
 
-    menuThenAdvance(simulator, 120);
-    menuThenAdvance(simulator, 120);
-    menuThenAdvance(simulator, 700);
+    scripted::menuKeyThenAdvance(simulator, 120);
+    scripted::menuKeyThenAdvance(simulator, 120);
+    scripted::menuKeyThenAdvance(simulator, 700);
     expect(!simulator.locked() && simulator.soundEnabled() && simulator.pageIndex() == radio,
            "Unlock preserves sound and previous page");
 
@@ -70,25 +71,25 @@ void doubleMenuSoundToggleLockAndReset(SelfTestRun& run) {
 
 void doubleMenuInQuickTxPreview() {
     Simulator simulator;
-    openTx(simulator, 0, 0);
+    scripted::openTx(simulator, 0, 0);
     const int preview = simulator.quickPage();
-    menuThenAdvance(simulator, 100);
-    menuThenAdvance(simulator, 1101);
+    scripted::menuKeyThenAdvance(simulator, 100);
+    scripted::menuKeyThenAdvance(simulator, 1101);
     expect(simulator.soundEnabled() && simulator.quickPage() == preview && simulator.simulatedSends() == 0,
            "Double MENU in Quick TX preview does not Back, confirm or transmit");
 }
 
 void physicalPressesToggleSoundOnce() {
     Simulator simulator;
-    physicalMenu(simulator, true);
-    physicalMenu(simulator, false);
-    physicalMenu(simulator, true);
-    physicalMenu(simulator, false);
+    scripted::holdMenuLevel(simulator, true);
+    scripted::holdMenuLevel(simulator, false);
+    scripted::holdMenuLevel(simulator, true);
+    scripted::holdMenuLevel(simulator, false);
     simulator.advance(1201);
     expect(simulator.soundEnabled() && !simulator.locked() && simulator.simulatedSends() == 0,
            "Two debounced physical presses produce one sound toggle");
 
-    physicalMenu(simulator, true);  // and the button stays down
+    scripted::holdMenuLevel(simulator, true);  // and the button stays down
     simulator.advance(2000);
     expect(simulator.soundEnabled(), "Held key is not another double click");
 }

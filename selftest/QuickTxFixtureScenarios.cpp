@@ -5,6 +5,7 @@
 #include "selftest/Expect.h"
 #include "selftest/Fixture.h"
 #include "selftest/Steps.h"
+#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 
 #include <string>
@@ -48,7 +49,7 @@ void previewRequestAndAcceptance(SelfTestRun& run) {
         for (uint32_t preset = 0; preset < presetRows(channel); ++preset) {
             const std::string expected = kibbus::txPreset(channel, preset).sendText;
             Simulator simulator;
-            openTx(simulator, channel, preset);
+            scripted::openTx(simulator, channel, preset);
             image(simulator, presetName(channel, preset, "-preview"), run);
             press(simulator, keyEnter);
             if (expected.empty()) {
@@ -80,7 +81,7 @@ void missingChannel(SelfTestRun& run) {
     run.beginGroup("Missing channel");
     Simulator simulator;
     simulator.setSimChannel(0, "#different");
-    openTx(simulator, 0, 0);
+    scripted::openTx(simulator, 0, 0);
     image(simulator, "quick-channel-missing", run);
     expect(simulator.simulatedSends() == 0 && simulator.quickPage() == kibbus::TxState::NoChannel,
            "Missing channel is not an ordinal fallback");
@@ -90,7 +91,7 @@ void shuffledChannelSlots() {
     Simulator simulator;
     simulator.setSimChannel(0, "#Test");
     simulator.setSimChannel(1, "#Public");
-    openTx(simulator, 0, 1);
+    scripted::openTx(simulator, 0, 1);
     confirmAndPoll(simulator);
     expect(simulator.lastSimulatedChannel() == "#Public" && simulator.lastSimulatedText() == "Moin",
            "Shuffled channel indices verified by name");
@@ -100,7 +101,7 @@ void sendFailure(SelfTestRun& run) {
     run.beginGroup("Send failure");
     Simulator simulator;
     simulator.setSimTxFailure(true);
-    openTx(simulator, 1, 0);
+    scripted::openTx(simulator, 1, 0);
     confirmAndPoll(simulator);
     image(simulator, "quick-tx-failed", run);
     expect(simulator.simulatedSends() == 0 && simulator.quickPage() == kibbus::TxState::Failed,
@@ -110,7 +111,7 @@ void sendFailure(SelfTestRun& run) {
 void groupRepliesInInbox(SelfTestRun& run) {
     run.beginGroup("Group replies in the inbox");
     Simulator simulator;
-    openTx(simulator, 0, 0);
+    scripted::openTx(simulator, 0, 0);
     confirmAndPoll(simulator);
     simulator.advance(700);
     simulator.receiveSimulated("#Public", "DEMO BOT",
@@ -137,7 +138,7 @@ void replyWaitAndTimeout(SelfTestRun& run) {
     for (uint32_t channel = 0; channel < kibbus::txChannelCount; ++channel) {
         if (!kibbus::txExpectsReply(channel) || kibbus::txPreset(channel, 0).sendText[0] == '\0') continue;
         Simulator simulator;
-        openTx(simulator, channel, 0);
+        scripted::openTx(simulator, channel, 0);
         confirmAndPoll(simulator);
         simulator.advance(700);
         image(simulator, "reply-waiting-" + std::to_string(channel), run);
