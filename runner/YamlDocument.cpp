@@ -1,0 +1,81 @@
+#include "runner/YamlDocument.h"
+
+#include <yaml-cpp/yaml.h>
+
+namespace runner {
+
+namespace {
+
+using scenario::Node;
+
+// Aliases can repeat a subtree many times over (or refer to themselves); the copy stops early.
+constexpr int maxDepth = 64;
+constexpr size_t maxNodes = 100000;
+
+struct TooLarge {
+    YAML::Mark mark;
+    std::string message;
+};
+
+class Converter {
+public:
+    // An empty value has no place of its own in the file; it takes its key's (or its list's).
+    Node convert(const YAML::Node& yaml, int depth, const Node* around) {
+        if (depth > maxDepth) {
+            throw TooLarge{yaml.Mark(), "values nested deeper than " + std::to_string(maxDepth) + " levels"};
+        }
+        if (++count_ > maxNodes) {
+            throw TooLarge{yaml.Mark(), "more than " + std::to_string(maxNodes) + " values in one file"};
+        }
+        Node node;
+        const YAML::Mark mark = yaml.Mark();
+        node.line = mark.is_null() ? (around ? around->line : 1) : mark.line + 1;
+        node.column = mark.is_null() ? (around ? around->column : 1) : mark.column + 1;
+        switch (yaml.Type()) {
+        case YAML::NodeType::Scalar:
+            node.kind = Node::Kind::Scalar;
+            node.text = yaml.Scalar();
+            break;
+        case YAML::NodeType::Sequence:
+            node.kind = Node::Kind::Sequence;
+            for (const YAML::Node& item : yaml) node.items.push_back(convert(item, depth + 1, &node));
+            break;
+        case YAML::NodeType::Map:
+            node.kind = Node::Kind::Map;
+            for (const auto& entry : yaml) {
+                Node key = convert(entry.first, depth + 1, &node);
+                Node value = convert(entry.second, depth + 1, &key);
+                node.entries.emplace_back(std::move(key), std::move(value));
+            }
+            break;
+        default:
+            node.kind = Node::Kind::Null;
+            break;
+        }
+        return node;
+    }
+
+private:
+    size_t count_ = 0;
+};
+
+scenario::Diagnostic at(const YAML::Mark& mark, std::string message) {
+    return {{mark.line + 1, mark.column + 1}, std::move(message)};
+}
+
+}  // namespace
+
+ParsedYaml parseYaml(const std::string& text) {
+    ParsedYaml parsed;
+    try {
+        const YAML::Node document = YAML::Load(text);
+        parsed.root = Converter().convert(document, 0, nullptr);
+    } catch (const YAML::Exception& failure) {
+        parsed.error = at(failure.mark, "YAML: " + failure.msg);
+    } catch (const TooLarge& failure) {
+        parsed.error = at(failure.mark, failure.message);
+    }
+    return parsed;
+}
+
+}  // namespace runner

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scenario/Scenario.h"
+
+// Plays a Scenario against the Simulator: exact, deterministic, in simulated time only.
+namespace scenario {
+
+// Where pictures go: storing and comparing files is the front end's business, not the player's.
+class FrameSink {
+public:
+    // Compares the 1024-byte frame with the stored picture of this name; the failure message, or
+    // nothing when it matches (or was stored).
+    virtual std::optional<std::string> snapshot(const std::string& name, const uint8_t* frame) = 0;
+
+protected:
+    ~FrameSink() = default;
+};
+
+struct StepOutcome {
+    enum class Status { Passed, Failed, NotRun };
+    Status status = Status::NotRun;
+    std::string message;  // why it failed
+};
+
+struct Failure {
+    Location where;
+    std::string message;
+};
+
+struct PlayResult {
+    std::vector<StepOutcome> steps;  // one per step of the scenario, in order
+    std::vector<Failure> failures;   // the first one ends the run, unless it is a snapshot's
+    uint64_t simulatedMs = 0;
+
+    bool passed() const { return failures.empty(); }
+};
+
+// Builds a fresh Simulator (the device's process-wide state starts over), applies the start
+// settings and plays every step. A failed snapshot is recorded and the run goes on, so one run
+// shows every changed picture; any other failure ends the run.
+PlayResult play(const Scenario& scenario, FrameSink& sink);
+
+}  // namespace scenario

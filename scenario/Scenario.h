@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "scenario/Query.h"
+#include "scenario/TextPattern.h"
+#include "simulator/Simulator.h"
+
+// A scenario file after checking: every value is in range and every name resolved, so playing it
+// cannot fail for any reason but the device's behaviour.
+namespace scenario {
+
+// Bounds that keep every file's run short and finite (docs/scenarios.md lists them).
+namespace limits {
+constexpr uint32_t maxWaitMs = 24u * 60 * 60 * 1000;       // one wait step
+constexpr uint32_t maxTimeoutMs = 10u * 60 * 1000;         // wait-text, wait-until: each tick is a frame
+constexpr uint64_t maxTotalMs = 48ull * 60 * 60 * 1000;    // all steps of a file together
+constexpr uint32_t minTickMs = 1;
+constexpr uint32_t maxTickMs = 1000;
+constexpr uint32_t defaultTickMs = 16;                     // the window's 60 Hz step
+constexpr int maxTimes = 1000;                             // keys in one step
+constexpr int maxMenuClicks = 20;
+constexpr size_t maxSteps = 10000;
+constexpr size_t maxFileBytes = 1u << 20;
+constexpr size_t maxTextBytes = 1000;                      // any one text value
+constexpr size_t maxSnapshotNameBytes = 100;
+}  // namespace limits
+
+// Time a key press is followed by, so that keys in a row are as far apart as a quick hand's
+// (and three `menu` keys land within one click window).
+constexpr uint32_t keySpacingMs = 40;
+
+struct Wait { uint32_t ms; };
+struct Keys { std::vector<uint8_t> codes; };
+struct MenuClicks { int clicks; };
+struct MenuLevel { bool pressed; };
+struct Event { Simulator::Event event; };
+struct Receive {
+    std::string channel, from, text;
+    bool authenticated = false, transport = false, query = false;
+};
+struct Channel { uint32_t slot; std::string name; };
+struct Noise { int dbm; };
+struct Motion {
+    bool fix = false;
+    int64_t courseMilliDeg = -1;
+    int64_t speedMilliKnots = -1;
+    uint32_t ageMs = 0;
+};
+struct TxFailure { bool fail; };
+struct Page { int index; };
+enum class Command { Home, Splash, Preview, Reset, DemoMessage, StressText };
+struct Settings {
+    std::optional<uint32_t> utc;
+    std::optional<bool> sound, luxembourg, animations;
+};
+struct Expect { std::vector<Condition> conditions; };
+struct ExpectText { TextPattern pattern; };
+struct WaitText { TextPattern pattern; uint32_t timeoutMs; };
+struct WaitUntil { std::vector<Condition> conditions; uint32_t timeoutMs; };
+struct Snapshot { std::string name; };
+
+using Action = std::variant<Wait, Keys, MenuClicks, MenuLevel, Event, Receive, Channel, Noise, Motion,
+                            TxFailure, Page, Command, Settings, Expect, ExpectText, WaitText, WaitUntil,
+                            Snapshot>;
+
+struct Step {
+    Location where;
+    std::string label;  // the step as a reader knows it, e.g. "key: right", for reports
+    Action action;
+};
+
+struct Start {
+    Settings settings;
+    bool splash = false;  // boot as after RESET instead of as constructed
+};
+
+struct Scenario {
+    std::string name;
+    Start start;
+    uint32_t tickMs = limits::defaultTickMs;
+    std::vector<Step> steps;
+};
+
+}  // namespace scenario
