@@ -1,3 +1,4 @@
+#include "runner/RunCommand.h"
 #include "selftest/ReferenceListLookup.h"
 #include "selftest/SelfTest.h"
 
@@ -38,6 +39,7 @@ struct Mode {
     const char* valueOption;  // e.g. "--reference-list", or nullptr
     const char* helpLine;     // its line in --help after the first three, or nullptr
     ModeHandler run;
+    bool ownArguments = false;  // the mode reads every argument after its name itself (as operands)
 };
 
 int selfTest(const Invocation& invocation, bool bless) {
@@ -64,6 +66,7 @@ int openWindow(char* programPath, bool layoutExport) {
 
 int layoutMode(const Invocation& invocation) { return openWindow(invocation.programPath, true); }
 int helpMode(const Invocation&);
+int runMode(const Invocation& invocation);
 
 constexpr Mode modes[] = {
     {"--self-test", 1, "--reference-list",
@@ -73,6 +76,9 @@ constexpr Mode modes[] = {
     {"--bless", 1, "--reference-list", nullptr, blessMode},
     {"--layout-screenshots", 0, nullptr, nullptr, layoutMode},
     {"--help", 0, nullptr, nullptr, helpMode},
+    {"--run", 0, nullptr,
+     "--run PATH... [--out DIR] [--update] [--junit FILE]: play scenario files (a folder: its *.yaml) headless",
+     runMode, true},
 };
 
 void writeModeLines(FILE* stream) {
@@ -95,6 +101,12 @@ int usageFailure(const std::string& problem) {
     return usageError;
 }
 
+int runMode(const Invocation& invocation) {
+    const runner::ParsedRunArguments parsed = runner::parseRunArguments(invocation.operands);
+    if (!parsed.problem.empty()) return usageFailure(parsed.problem);
+    return runner::runScenarios(parsed.options, stdout);
+}
+
 const Mode* findMode(const char* name) {
     for (const Mode& mode : modes) {
         if (std::strcmp(mode.name, name) == 0) return &mode;
@@ -113,6 +125,10 @@ int main(int argc, char** argv) {
     if (!mode) return usageFailure((first[0] == '-' ? "unknown option '" : "unknown mode '") + first + "'");
 
     Invocation invocation{{}, {}, argv[0]};
+    if (mode->ownArguments) {
+        invocation.operands.assign(argv + 2, argv + argc);
+        return mode->run(invocation);
+    }
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
         if (mode->valueOption && argument == mode->valueOption) {

@@ -4,6 +4,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -48,7 +50,15 @@ struct Rows {
 };
 
 // The setjmp frames below hold only plain locals, so a longjmp skips no destructor.
-bool encode(FILE* file, png_bytepp rows, png_uint_32 width, png_uint_32 height) {
+// The layout of the rows handed to the encoder.
+struct Format {
+    int colorType;
+    int bitDepth;
+};
+constexpr Format rgb8{PNG_COLOR_TYPE_RGB, 8};
+constexpr Format grey1{PNG_COLOR_TYPE_GRAY, 1};
+
+bool encode(FILE* file, png_bytepp rows, png_uint_32 width, png_uint_32 height, Format format = rgb8) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, ignoreWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -61,7 +71,7 @@ bool encode(FILE* file, png_bytepp rows, png_uint_32 width, png_uint_32 height) 
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, height, format.bitDepth, format.colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows);
@@ -161,4 +171,111 @@ bool verifyPng(const uint8_t* frame, const std::string& path, int factor) {
         }
     }
     return true;
+}
+
+namespace {
+
+struct GreyImage {
+    Rows rows;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+};
+
+// Any PNG as 8-bit grey samples; a picture of another size than asked stops after its header.
+FramePicture::Status decodeGrey(FILE* file, png_uint_32 width, png_uint_32 height, GreyImage& out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, ignoreWarning);
+    if (!png) return FramePicture::Status::Unreadable;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return FramePicture::Status::Unreadable;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return FramePicture::Status::Unreadable;
+    }
+    png_init_io(png, file);
+    png_set_chunk_malloc_max(png, maxChunkBytes);
+    png_set_chunk_cache_max(png, maxCachedChunks);
+    png_read_info(png, info);
+    out.width = png_get_image_width(png, info);
+    out.height = png_get_image_height(png, info);
+    if (out.width != width || out.height != height) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return FramePicture::Status::WrongSize;
+    }
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    if (png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR) png_set_rgb_to_gray_fixed(png, 1, -1, -1);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_channels(png, info) != 1 || !out.rows.allocate(png_get_rowbytes(png, info), height)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return FramePicture::Status::Unreadable;
+    }
+    png_read_image(png, out.rows.pointers.get());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return FramePicture::Status::Ok;
+}
+
+}  // namespace
+
+bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor) {
+    if (!factorInRange(factor)) return false;
+    const int width = frameWidth * factor;
+    const int height = frameHeight * factor;
+    const png_size_t rowBytes = (static_cast<png_size_t>(width) + 7) / 8;
+    Rows image;
+    if (!image.allocate(rowBytes, height)) return false;
+    for (int y = 0; y < height; ++y) {
+        png_bytep row = image.pointers[y];
+        std::fill(row, row + rowBytes, png_byte{0});
+        for (int x = 0; x < width; ++x) {
+            if (lit(frame, x / factor, y / factor)) row[x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
+        }
+    }
+    return writeFileAtomically(path,
+                               [&](FILE* file) { return encode(file, image.pointers.get(), width, height, grey1); });
+}
+
+bool writeRgbPng(const uint8_t* rgb, int width, int height, const std::string& path) {
+    if (width <= 0 || height <= 0) return false;
+    const png_size_t rowBytes = static_cast<png_size_t>(width) * rgbSamples;
+    Rows image;
+    if (!image.allocate(rowBytes, height)) return false;
+    std::copy(rgb, rgb + rowBytes * height, image.data.get());
+    return writeFileAtomically(path, [&](FILE* file) { return encode(file, image.pointers.get(), width, height); });
+}
+
+FramePicture readFramePng(const std::string& path, int factor) {
+    FramePicture picture;
+    if (!factorInRange(factor)) return picture;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) {
+        picture.status = errno == ENOENT ? FramePicture::Status::Missing : FramePicture::Status::Unreadable;
+        return picture;
+    }
+    GreyImage image;
+    picture.status = decodeGrey(file, frameWidth * factor, frameHeight * factor, image);
+    fclose(file);
+    picture.width = image.width;
+    picture.height = image.height;
+    if (picture.status != FramePicture::Status::Ok) return picture;
+    for (int y = 0; y < frameHeight; ++y) {
+        for (int x = 0; x < frameWidth; ++x) {
+            const bool first = image.rows.pointers[y * factor][x * factor] >= 128;
+            for (int dy = 0; dy < factor; ++dy) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    if ((image.rows.pointers[y * factor + dy][x * factor + dx] >= 128) != first) {
+                        picture.status = FramePicture::Status::NotSquares;
+                        return picture;
+                    }
+                }
+            }
+            if (first) picture.frame[(y / 8) * frameWidth + x] |= static_cast<uint8_t>(1u << (y % 8));
+        }
+    }
+    return picture;
 }

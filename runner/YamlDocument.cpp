@@ -19,7 +19,6 @@ struct TooLarge {
 
 class Converter {
 public:
-    // An empty value has no place of its own in the file; it takes its key's (or its list's).
     Node convert(const YAML::Node& yaml, int depth, const Node* around) {
         if (depth > maxDepth) {
             throw TooLarge{yaml.Mark(), "values nested deeper than " + std::to_string(maxDepth) + " levels"};
@@ -49,7 +48,12 @@ public:
             }
             break;
         default:
+            // An empty value is shown where its key is; YAML marks it at the next token.
             node.kind = Node::Kind::Null;
+            if (around) {
+                node.line = around->line;
+                node.column = around->column;
+            }
             break;
         }
         return node;

@@ -70,20 +70,27 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Edits between a and b, any letter case, where swapping two neighbours counts as one edit.
 size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    const size_t width = b.size() + 1;
+    std::vector<size_t> rows(3 * width);  // the row before last, the last and the current one
+    size_t* older = rows.data();
+    size_t* previous = older + width;
+    size_t* current = previous + width;
+    for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
+        current[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            const size_t change = diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
-            row[j] = std::min({change, above + 1, row[j - 1] + 1});
-            diagonal = above;
+            const bool same = lower(a[i - 1]) == lower(b[j - 1]);
+            current[j] = std::min({previous[j - 1] + (same ? 0 : 1), previous[j] + 1, current[j - 1] + 1});
+            const bool swapped = i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) &&
+                                 lower(a[i - 2]) == lower(b[j - 1]);
+            if (swapped) current[j] = std::min(current[j], older[j - 2] + 1);
         }
+        std::swap(older, previous);
+        std::swap(previous, current);
     }
-    return row[b.size()];
+    return previous[b.size()];
 }
 
 template <typename Table>
@@ -177,9 +184,10 @@ std::vector<std::string> pageNames() {
 }
 
 std::string nearest(std::string_view word, const std::vector<std::string>& candidates) {
-    // A third of the word may be wrong (at least one letter), so "rx-paket" finds "rx-packet"
-    // while "xyz" suggests nothing.
-    const size_t allowed = std::max<size_t>(1, word.size() / 3);
+    // A third of the word may be wrong (at least two edits, but never the whole word), so
+    // "rx-paket" finds "rx-packet" and "wiat" finds "wait", while "xyz" suggests nothing.
+    if (word.empty()) return {};
+    const size_t allowed = std::min(std::max<size_t>(2, word.size() / 3), word.size() - 1);
     const std::string* best = nullptr;
     size_t bestDistance = allowed + 1;
     for (const std::string& candidate : candidates) {

@@ -86,6 +86,8 @@ TEST(Names, NearestSuggestsOnlyCloseNames) {
     const Case cases[] = {
         {"rx-paket", names::eventNames(), "rx-packet"},
         {"gps-nofix", names::eventNames(), "gps-no-fix"},
+        {"rx-pakcet", names::eventNames(), "rx-packet"},
+        {"ab", names::keyNames(), ""},
         {"ENTR", names::keyNames(), "enter"},
         {"timezon", names::pageNames(), "Timezone"},
         {"lockphase", names::queryNames(), "lock-phase"},

@@ -1,0 +1,146 @@
+#include "runner/Reports.h"
+
+#include "runner/Markup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace runner {
+
+namespace {
+
+size_t failedCount(const std::vector<ScenarioReport>& reports) {
+    return static_cast<size_t>(std::count_if(reports.begin(), reports.end(),
+                                             [](const ScenarioReport& report) { return !report.passed; }));
+}
+
+std::string base64(const std::string& bytes) {
+    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string result;
+    result.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t left = bytes.size() - i;
+        uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
+        if (left > 1) group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+        if (left > 2) group |= static_cast<uint8_t>(bytes[i + 2]);
+        result += digits[(group >> 18) & 63];
+        result += digits[(group >> 12) & 63];
+        result += left > 1 ? digits[(group >> 6) & 63] : '=';
+        result += left > 2 ? digits[group & 63] : '=';
+    }
+    return result;
+}
+
+// A picture file as an <img> that needs nothing beside the page.
+std::string inlineImage(const std::string& path, const std::string& caption) {
+    if (path.empty()) return "";
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) return "";
+    return "<figure><img alt=\"" + escapeMarkup(caption) + "\" src=\"data:image/png;base64," + base64(bytes) +
+           "\"><figcaption>" + escapeMarkup(caption) + "</figcaption></figure>";
+}
+
+const char* snapshotWord(SnapshotRecord::Status status) {
+    switch (status) {
+    case SnapshotRecord::Status::Matched: return "matches";
+    case SnapshotRecord::Status::Stored: return "stored by --update";
+    case SnapshotRecord::Status::Missing: return "no stored picture";
+    case SnapshotRecord::Status::Differs: return "differs";
+    case SnapshotRecord::Status::Unusable: return "stored picture unusable";
+    case SnapshotRecord::Status::NotWritten: return "could not be stored";
+    }
+    return "?";
+}
+
+std::string snapshotSection(const SnapshotRecord& snapshot) {
+    const bool failed = snapshot.status != SnapshotRecord::Status::Matched &&
+                        snapshot.status != SnapshotRecord::Status::Stored;
+    std::string html = "<div class=\"snapshot" + std::string(failed ? " failed" : "") + "\"><h4>" +
+                       escapeMarkup(snapshot.name) + " &mdash; " + snapshotWord(snapshot.status);
+    if (snapshot.status == SnapshotRecord::Status::Differs) {
+        html += ": " + std::to_string(snapshot.difference.pixels) + " pixels";
+    }
+    html += "</h4><div class=\"pictures\">";
+    html += inlineImage(snapshot.expectedPath, "expected");
+    html += inlineImage(snapshot.actualPath, "actual");
+    html += inlineImage(snapshot.diffPath, "diff");
+    return html + "</div></div>\n";
+}
+
+std::string scenarioSection(const ScenarioReport& report) {
+    std::string html = "<section class=\"" + std::string(report.passed ? "passed" : "failed") + "\"><h2>" +
+                       (report.passed ? "PASS " : "FAIL ") + escapeMarkup(report.name) + "</h2><p class=\"file\">" +
+                       escapeMarkup(report.file) + " &middot; " + std::to_string(report.simulatedMs) +
+                       " ms simulated</p>\n";
+    if (!report.failures.empty()) {
+        html += "<ul class=\"failures\">";
+        for (const std::string& failure : report.failures) html += "<li>" + escapeMarkup(failure) + "</li>";
+        html += "</ul>\n";
+    }
+    for (const SnapshotRecord& snapshot : report.snapshots) html += snapshotSection(snapshot);
+    if (!report.steps.empty()) {
+        html += "<table><tr><th>line</th><th>step</th><th>outcome</th></tr>\n";
+        for (const StepLine& step : report.steps) {
+            html += "<tr class=\"" + std::string(step.status == "failed" ? "failed" : "") + "\"><td>" +
+                    std::to_string(step.line) + "</td><td><code>" + escapeMarkup(step.label) + "</code></td><td>" +
+                    escapeMarkup(step.status) + (step.message.empty() ? "" : ": " + escapeMarkup(step.message)) +
+                    "</td></tr>\n";
+        }
+        html += "</table>\n";
+    }
+    return html + "</section>\n";
+}
+
+constexpr char style[] =
+    "body{font-family:sans-serif;margin:2em;background:#fafafa;color:#222}"
+    "section{background:#fff;border-left:6px solid #2a2;padding:.5em 1em;margin:1em 0}"
+    "section.failed{border-color:#d22}h2{margin:.2em 0}.file{color:#666;margin:0}"
+    ".failures li{color:#b00;font-family:monospace;white-space:pre-wrap}"
+    ".pictures{display:flex;gap:1em;flex-wrap:wrap}figure{margin:0}"
+    "img{image-rendering:pixelated;border:1px solid #888;background:#000}"
+    "figcaption{text-align:center;color:#555}.snapshot.failed h4{color:#b00}"
+    "table{border-collapse:collapse;margin:.5em 0}td,th{border:1px solid #ddd;padding:2px 6px;text-align:left}"
+    "tr.failed td{background:#fee}";
+
+}  // namespace
+
+std::string htmlReport(const std::vector<ScenarioReport>& reports) {
+    std::vector<const ScenarioReport*> ordered;
+    for (const ScenarioReport& report : reports) ordered.push_back(&report);
+    std::stable_partition(ordered.begin(), ordered.end(), [](const ScenarioReport* report) { return !report->passed; });
+    const size_t failed = failedCount(reports);
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Scenario report</title>"
+                       "<style>" + std::string(style) + "</style></head><body>\n<h1>Scenario report: " +
+                       std::to_string(reports.size() - failed) + " passed, " + std::to_string(failed) + " failed</h1>\n";
+    for (const ScenarioReport* report : ordered) html += scenarioSection(*report);
+    return html + "</body></html>\n";
+}
+
+std::string junitReport(const std::vector<ScenarioReport>& reports) {
+    double seconds = 0;
+    for (const ScenarioReport& report : reports) seconds += report.seconds;
+    const std::string counts = " tests=\"" + std::to_string(reports.size()) + "\" failures=\"" +
+                               std::to_string(failedCount(reports)) + "\" errors=\"0\"";
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", seconds);
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + counts + " time=\"" + time +
+                      "\">\n  <testsuite name=\"scenarios\"" + counts + " time=\"" + time + "\">\n";
+    for (const ScenarioReport& report : reports) {
+        std::snprintf(time, sizeof time, "%.3f", report.seconds);
+        xml += "    <testcase classname=\"scenarios\" name=\"" + escapeMarkup(report.file) + "\" time=\"" + time + "\"";
+        if (report.passed) {
+            xml += "/>\n";
+            continue;
+        }
+        std::string details;
+        for (const std::string& failure : report.failures) details += failure + "\n";
+        xml += ">\n      <failure message=\"" + escapeMarkup(report.failures.front()) + "\">" + escapeMarkup(details) +
+               "</failure>\n    </testcase>\n";
+    }
+    return xml + "  </testsuite>\n</testsuites>\n";
+}
+
+}  // namespace runner

@@ -1,0 +1,118 @@
+#include "runner/RunCommand.h"
+
+#include "image/AtomicFile.h"
+#include "runner/Reports.h"
+#include "runner/ScenarioRun.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace runner {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder stands for its *.yaml files in name order; anything else is taken as a file.
+std::vector<std::string> scenarioFiles(const std::string& path, std::string& problem) {
+    std::error_code error;
+    if (!fs::is_directory(path, error)) return {path};
+    std::vector<std::string> files;
+    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().extension() == ".yaml" && it->is_regular_file(error)) files.push_back(it->path().string());
+    }
+    if (error) {
+        problem = path + ":1:1: cannot list the folder: " + error.message();
+        return {};
+    }
+    if (files.empty()) problem = path + ":1:1: no scenario files (*.yaml) in this folder";
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Each scenario's pictures get a folder of their own, named after the file and unique in this run.
+std::string pictureFolder(const RunOptions& options, const std::string& file, std::set<std::string>& taken) {
+    const std::string stem = fs::path(file).stem().string();
+    std::string name = stem.empty() ? "scenario" : stem;
+    for (int n = 2; !taken.insert(name).second; ++n) name = stem + "-" + std::to_string(n);
+    return (fs::path(options.outputFolder) / name).string();
+}
+
+bool writeReport(FILE* out, const std::string& path, const std::string& content) {
+    std::error_code ignored;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ignored);
+    const auto whole = [&](FILE* file) { return std::fwrite(content.data(), 1, content.size(), file) == content.size(); };
+    if (writeFileAtomically(path, whole)) return true;
+    std::fprintf(out, "cannot write %s\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
+ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) {
+    ParsedRunArguments parsed;
+    RunOptions& options = parsed.options;
+    bool outGiven = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--out" || argument == "--junit") {
+            const bool seen = argument == "--out" ? outGiven : !options.junitFile.empty();
+            if (seen) return {options, argument + " given twice"};
+            if (i + 1 == arguments.size() || arguments[i + 1].empty()) return {options, argument + " needs a value"};
+            (argument == "--out" ? options.outputFolder : options.junitFile) = arguments[++i];
+            outGiven = outGiven || argument == "--out";
+        } else if (argument == "--update") {
+            if (options.update) return {options, "--update given twice"};
+            options.update = true;
+        } else if (argument.empty()) {
+            return {options, "--run does not take an empty argument"};
+        } else if (argument[0] == '-') {
+            return {options, "--run does not take '" + argument + "' (a path starting with '-' is written ./" +
+                                 argument + ")"};
+        } else {
+            options.paths.push_back(argument);
+        }
+    }
+    if (options.paths.empty()) parsed.problem = "--run needs at least one scenario file or folder";
+    return parsed;
+}
+
+int runScenarios(const RunOptions& options, FILE* out) {
+    std::vector<ScenarioReport> reports;
+    std::set<std::string> folders;
+    for (const std::string& path : options.paths) {
+        std::string problem;
+        for (const std::string& file : scenarioFiles(path, problem)) {
+            ScenarioReport report = runScenarioFile(file, {pictureFolder(options, file, folders), options.update});
+            for (const std::string& written : report.written) std::fprintf(out, "wrote %s\n", written.c_str());
+            if (report.passed) {
+                std::fprintf(out, "PASS %s\n", file.c_str());
+            } else {
+                for (size_t i = 0; i < report.failures.size(); ++i) {
+                    std::fprintf(out, "%s%s\n", i == 0 ? "FAIL " : "     ", report.failures[i].c_str());
+                }
+            }
+            reports.push_back(std::move(report));
+        }
+        if (!problem.empty()) {
+            std::fprintf(out, "FAIL %s\n", problem.c_str());
+            ScenarioReport report;
+            report.file = report.name = path;
+            report.failures.push_back(problem);
+            reports.push_back(std::move(report));
+        }
+    }
+    const size_t failed = static_cast<size_t>(
+        std::count_if(reports.begin(), reports.end(), [](const ScenarioReport& report) { return !report.passed; }));
+    std::fprintf(out, "%zu passed, %zu failed\n", reports.size() - failed, failed);
+    const std::string reportPath = (fs::path(options.outputFolder) / "report.html").string();
+    bool written = writeReport(out, reportPath, htmlReport(reports));
+    if (written) std::fprintf(out, "report: %s\n", reportPath.c_str());
+    if (!options.junitFile.empty()) written = writeReport(out, options.junitFile, junitReport(reports)) && written;
+    return failed == 0 && written ? 0 : 1;
+}
+
+}  // namespace runner

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The --run mode: scenario files and folders in, one line per scenario, reports in the output folder.
+namespace runner {
+
+struct RunOptions {
+    std::vector<std::string> paths;
+    std::string outputFolder = "build/scenario-results";
+    bool update = false;
+    std::string junitFile;  // empty: no JUnit XML
+};
+
+struct ParsedRunArguments {
+    RunOptions options;
+    std::string problem;  // a usage error, empty when the arguments are fine
+};
+
+// The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE], options anywhere.
+ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
+
+// Plays every scenario; 0 when all passed, 1 otherwise. Lines go to out, file problems too.
+int runScenarios(const RunOptions& options, FILE* out);
+
+}  // namespace runner

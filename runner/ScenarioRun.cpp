@@ -1,0 +1,106 @@
+#include "runner/ScenarioRun.h"
+
+#include "runner/YamlDocument.h"
+#include "scenario/Compiler.h"
+#include "scenario/Player.h"
+
+#include <chrono>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace runner {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* statusWord(scenario::StepOutcome::Status status) {
+    switch (status) {
+    case scenario::StepOutcome::Status::Passed: return "passed";
+    case scenario::StepOutcome::Status::Failed: return "failed";
+    case scenario::StepOutcome::Status::NotRun: return "not run";
+    }
+    return "?";
+}
+
+std::string fileError(const std::string& file, const std::string& message) { return file + ":1:1: " + message; }
+
+// The file's text, or a message why there is none to play.
+bool readScenario(const std::string& file, std::string& text, std::string& problem) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        problem = fs::exists(file, error) ? "not a file" : "no such file";
+        return false;
+    }
+    const auto size = fs::file_size(file, error);
+    if (error) {
+        problem = "cannot read: " + error.message();
+        return false;
+    }
+    if (size > scenario::limits::maxFileBytes) {
+        problem = "the file has " + std::to_string(size) + " bytes; the limit is " +
+                  std::to_string(scenario::limits::maxFileBytes);
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = std::string("cannot read: ") + std::strerror(errno);
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        problem = "cannot read the whole file";
+        return false;
+    }
+    return true;
+}
+
+void play(const std::string& file, const scenario::Scenario& compiled, const ScenarioRunOptions& options,
+          ScenarioReport& report) {
+    const fs::path path(file);
+    const fs::path snapshots = path.parent_path() / (path.stem().string() + ".snapshots");
+    SnapshotStore store(snapshots.string(), options.outputFolder, options.update,
+                        "varnel-simulator --run " + file + " --update");
+    const scenario::PlayResult result = scenario::play(compiled, store);
+    for (size_t i = 0; i < compiled.steps.size(); ++i) {
+        const scenario::Step& step = compiled.steps[i];
+        const scenario::StepOutcome& outcome = result.steps[i];
+        report.steps.push_back({step.where.line, step.label, statusWord(outcome.status), outcome.message});
+    }
+    for (const scenario::Failure& failure : result.failures) {
+        report.failures.push_back(file + ":" + std::to_string(failure.where.line) + ": " + failure.message);
+    }
+    report.snapshots = store.records();
+    report.written = store.written();
+    report.simulatedMs = result.simulatedMs;
+    report.passed = result.passed();
+}
+
+}  // namespace
+
+ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options) {
+    const auto began = std::chrono::steady_clock::now();
+    ScenarioReport report;
+    report.file = file;
+    report.name = fs::path(file).stem().string();
+    std::string text, problem;
+    if (!readScenario(file, text, problem)) {
+        report.failures.push_back(fileError(file, problem));
+    } else if (const ParsedYaml parsed = parseYaml(text); parsed.error) {
+        report.failures.push_back(scenario::formatDiagnostic(file, *parsed.error));
+    } else {
+        const scenario::Compiled compiled = scenario::compile(parsed.root, report.name);
+        report.name = compiled.scenario.name;
+        for (const scenario::Diagnostic& error : compiled.errors) {
+            report.failures.push_back(scenario::formatDiagnostic(file, error));
+        }
+        if (compiled.ok()) play(file, compiled.scenario, options, report);
+    }
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return report;
+}
+
+}  // namespace runner

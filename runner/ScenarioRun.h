@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/SnapshotStore.h"
+
+// One scenario file from disk to outcome: read, parse, compile, play, with its snapshots.
+namespace runner {
+
+struct StepLine {
+    int line = 0;
+    std::string label;
+    std::string status;  // "passed", "failed", "not run"
+    std::string message;
+};
+
+struct ScenarioReport {
+    std::string file;  // as named on the command line or found in a folder
+    std::string name;
+    bool passed = false;
+    std::vector<std::string> failures;  // "file:line: message" (or file:line:column for file errors)
+    std::vector<StepLine> steps;
+    std::vector<SnapshotRecord> snapshots;
+    std::vector<std::string> written;  // stored pictures written by --update
+    uint64_t simulatedMs = 0;
+    double seconds = 0;  // wall time, for CI systems
+};
+
+struct ScenarioRunOptions {
+    std::string outputFolder;  // this scenario's own folder for pictures
+    bool update = false;
+};
+
+ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);
+
+}  // namespace runner

@@ -1,0 +1,100 @@
+#include "runner/SnapshotStore.h"
+
+#include "image/Png.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace runner {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string box(const FrameDifference& difference) {
+    return "x " + std::to_string(difference.left) + "-" + std::to_string(difference.right) + ", y " +
+           std::to_string(difference.top) + "-" + std::to_string(difference.bottom);
+}
+
+std::string unusable(const FramePicture& picture, const std::string& path) {
+    switch (picture.status) {
+    case FramePicture::Status::WrongSize:
+        return "the stored picture " + path + " is " + std::to_string(picture.width) + "x" +
+               std::to_string(picture.height) + ", not " + std::to_string(128 * snapshotFactor) + "x" +
+               std::to_string(64 * snapshotFactor);
+    case FramePicture::Status::NotSquares:
+        return "the stored picture " + path + " is not made of " + std::to_string(snapshotFactor) + "x" +
+               std::to_string(snapshotFactor) + " squares of one shade";
+    default:
+        return "the stored picture " + path + " cannot be read as a PNG";
+    }
+}
+
+bool makeFolder(const std::string& folder) {
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return fs::is_directory(folder, ignored);
+}
+
+}  // namespace
+
+SnapshotStore::SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update,
+                             std::string acceptCommand)
+    : snapshotFolder_(std::move(snapshotFolder)),
+      outputFolder_(std::move(outputFolder)),
+      update_(update),
+      acceptCommand_(std::move(acceptCommand)) {}
+
+std::string SnapshotStore::outputPath(const std::string& name, const char* kind) {
+    return (fs::path(outputFolder_) / (name + "." + kind + ".png")).string();
+}
+
+std::optional<std::string> SnapshotStore::store(SnapshotRecord& record, const uint8_t* frame) {
+    if (!makeFolder(snapshotFolder_) || !writeGreyPng(frame, record.storedPath, snapshotFactor)) {
+        record.status = SnapshotRecord::Status::NotWritten;
+        return "snapshot \"" + record.name + "\": cannot write " + record.storedPath;
+    }
+    record.status = SnapshotRecord::Status::Stored;
+    written_.push_back(record.storedPath);
+    return std::nullopt;
+}
+
+std::optional<std::string> SnapshotStore::snapshot(const std::string& name, const uint8_t* frame) {
+    SnapshotRecord& record = records_.emplace_back();
+    record.name = name;
+    record.storedPath = (fs::path(snapshotFolder_) / (name + ".png")).string();
+    if (makeFolder(outputFolder_)) {
+        record.actualPath = outputPath(name, "actual");
+        if (!writeGreyPng(frame, record.actualPath, snapshotFactor)) record.actualPath.clear();
+    }
+
+    const FramePicture stored = readFramePng(record.storedPath, snapshotFactor);
+    if (stored.status == FramePicture::Status::Ok) {
+        record.difference = compareFrames(stored.frame, frame);
+        if (record.difference.pixels == 0) return std::nullopt;
+        if (update_) return store(record, frame);
+        record.status = SnapshotRecord::Status::Differs;
+        record.expectedPath = outputPath(name, "expected");
+        record.diffPath = outputPath(name, "diff");
+        const bool shown = writeGreyPng(stored.frame, record.expectedPath, snapshotFactor) &&
+                           writeDiffPng(stored.frame, frame, record.diffPath, snapshotFactor);
+        if (!shown) {
+            record.expectedPath.clear();
+            record.diffPath.clear();
+        }
+        return "snapshot \"" + name + "\": " + std::to_string(record.difference.pixels) + " pixels differ in " +
+               box(record.difference) + (shown ? " (expected, actual and diff in " + outputFolder_ + ")" : "") +
+               "; accept the new picture with: " + acceptCommand_;
+    }
+    if (update_) return store(record, frame);
+    if (stored.status == FramePicture::Status::Missing) {
+        record.status = SnapshotRecord::Status::Missing;
+        return "snapshot \"" + name + "\": no stored picture " + record.storedPath + "; store it with: " +
+               acceptCommand_;
+    }
+    record.status = SnapshotRecord::Status::Unusable;
+    return "snapshot \"" + name + "\": " + unusable(stored, record.storedPath) + "; replace it with: " +
+           acceptCommand_;
+}
+
+}  // namespace runner

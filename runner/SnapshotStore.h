@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image/FrameDiff.h"
+#include "scenario/Player.h"
+
+// Snapshot pictures beside the scenario file, compared by decoded pixels; what a run shows of
+// each one goes to the output folder for the report.
+namespace runner {
+
+constexpr int snapshotFactor = 4;
+
+struct SnapshotRecord {
+    enum class Status { Matched, Stored, Missing, Differs, Unusable, NotWritten };
+    std::string name;
+    Status status = Status::Matched;
+    std::string storedPath;    // <folder>/<stem>.snapshots/<name>.png
+    std::string actualPath;    // in the output folder: the frame this run drew
+    std::string expectedPath;  // in the output folder, when a stored picture was read and differs
+    std::string diffPath;
+    FrameDifference difference;
+};
+
+class SnapshotStore : public scenario::FrameSink {
+public:
+    // snapshotFolder holds the stored pictures; outputFolder (created on demand) this run's pictures.
+    // acceptCommand is named in a mismatch's message.
+    SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update, std::string acceptCommand);
+
+    std::optional<std::string> snapshot(const std::string& name, const uint8_t* frame) override;
+
+    const std::vector<SnapshotRecord>& records() const { return records_; }
+    // Stored pictures this run wrote (with --update), in order.
+    const std::vector<std::string>& written() const { return written_; }
+
+private:
+    std::string snapshotFolder_;
+    std::string outputFolder_;
+    bool update_;
+    std::string acceptCommand_;
+    std::vector<SnapshotRecord> records_;
+    std::vector<std::string> written_;
+
+    std::string outputPath(const std::string& name, const char* kind);
+    std::optional<std::string> store(SnapshotRecord& record, const uint8_t* frame);
+};
+
+}  // namespace runner

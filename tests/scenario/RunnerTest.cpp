@@ -1,0 +1,215 @@
+#include "image/Png.h"
+#include "runner/Reports.h"
+#include "runner/RunCommand.h"
+#include "tests/image/PngTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+Outcome run(const std::vector<std::string>& arguments) {
+    const runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
+    EXPECT_EQ(parsed.problem, "");
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&buffer, &size);
+    const int status = runner::runScenarios(parsed.options, out);
+    std::fclose(out);
+    Outcome outcome{status, std::string(buffer, size)};
+    std::free(buffer);
+    return outcome;
+}
+
+void write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
+constexpr char twoPages[] = "version: 1\nsteps:\n  - snapshot: home\n  - page: Timezone\n  - snapshot: timezone\n";
+
+class ScenarioRunner : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file = dir.file("tour.yaml");
+    std::string out = dir.file("out");
+    std::string stored(const std::string& name) { return dir.file("tour.snapshots/" + name + ".png"); }
+};
+
+TEST_F(ScenarioRunner, UpdateStoresMissingPicturesOnceAndNeverDeletes) {
+    write(file, twoPages);
+    const Outcome missing = run({file, "--out", out});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(count(missing.output, "no stored picture"), 2u) << missing.output;
+    EXPECT_FALSE(fs::exists(stored("home")));
+
+    fs::create_directories(dir.file("tour.snapshots"));
+    write(stored("unrelated"), "kept");
+    const Outcome update = run({file, "--out", out, "--update"});
+    EXPECT_EQ(update.status, 0);
+    EXPECT_EQ(update.output, "wrote " + stored("home") + "\nwrote " + stored("timezone") + "\nPASS " + file +
+                                 "\n1 passed, 0 failed\nreport: " + out + "/report.html\n");
+    // A one-bit greyscale picture: IHDR bit depth 1, colour type 0.
+    const std::string png = read(stored("home"));
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[24], 1);
+    EXPECT_EQ(png[25], 0);
+    EXPECT_EQ(read(stored("unrelated")), "kept");
+
+    const Outcome again = run({file, "--out", out, "--update"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(count(again.output, "wrote"), 0u);
+    const Outcome plain = run({file, "--out", out});
+    EXPECT_EQ(plain.status, 0);
+}
+
+TEST_F(ScenarioRunner, AMismatchWritesThreePicturesAndTheCommandThatAcceptsIt) {
+    write(file, twoPages);
+    ASSERT_EQ(run({file, "--out", out, "--update"}).status, 0);
+    write(file, "version: 1\nsteps:\n  - snapshot: home\n  - page: Sound\n  - snapshot: timezone\n");
+    const Outcome changed = run({file, "--out", out});
+    EXPECT_EQ(changed.status, 1);
+    const std::string failure = "FAIL " + file + ":5: snapshot \"timezone\": ";
+    ASSERT_EQ(changed.output.rfind(failure, 0), 0u) << changed.output;
+    EXPECT_NE(changed.output.find(" pixels differ in x "), std::string::npos);
+    EXPECT_NE(changed.output.find("; accept the new picture with: varnel-simulator --run " + file + " --update"),
+              std::string::npos);
+    for (const char* kind : {"expected", "actual", "diff"}) {
+        EXPECT_TRUE(fs::exists(out + "/tour/timezone." + kind + ".png")) << kind;
+    }
+    const std::string report = read(out + "/report.html");
+    EXPECT_NE(report.find("1 failed"), std::string::npos);
+    // home matched (one picture), timezone differs (three).
+    EXPECT_EQ(count(report, "src=\"data:image/png;base64,"), 4u);
+    EXPECT_EQ(count(report, "src=\"file"), 0u);
+}
+
+TEST_F(ScenarioRunner, StoredPicturesAreComparedByTheirPixelsNotTheirBytes) {
+    write(file, "version: 1\nsteps:\n  - snapshot: home\n");
+    ASSERT_EQ(run({file, "--out", out, "--update"}).status, 0);
+    const FramePicture picture = readFramePng(stored("home"), 4);
+    ASSERT_EQ(picture.status, FramePicture::Status::Ok);
+    // The same picture as an 8-bit RGB file still matches.
+    ASSERT_TRUE(writePng(picture.frame, stored("home"), 4));
+    EXPECT_EQ(run({file, "--out", out}).status, 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wrong size", [&] { writeGreyPng(picture.frame, stored("home"), 2); }, "is 256x128, not 512x256"},
+        {"not a PNG", [&] { write(stored("home"), "not a picture"); }, "cannot be read as a PNG"},
+        {"uneven squares",
+         [&] {
+             std::vector<uint8_t> rgb(512 * 256 * 3, 0);
+             std::fill_n(&rgb[3 * (512 * 1 + 1)], 3, uint8_t{255});  // one white pixel inside a dark square
+             writeRgbPng(rgb.data(), 512, 256, stored("home"));
+         },
+         "is not made of 4x4 squares of one shade"},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        const Outcome outcome = run({file, "--out", out});
+        EXPECT_EQ(outcome.status, 1) << c.what;
+        EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.what << ": " << outcome.output;
+    }
+}
+
+TEST_F(ScenarioRunner, FilesThatCannotBePlayedFailWithTheirPlace) {
+    fs::create_directories(dir.file("empty"));
+    write(dir.file("big.yaml"), std::string((1u << 20) + 1, '#'));
+    write(dir.file("broken.yaml"), "version: 1\nsteps: [\n");
+    struct Case {
+        std::string path;
+        std::string line;
+    };
+    const Case cases[] = {
+        {dir.file("missing.yaml"), "FAIL " + dir.file("missing.yaml") + ":1:1: no such file"},
+        {dir.file("empty"), "FAIL " + dir.file("empty") + ":1:1: no scenario files (*.yaml) in this folder"},
+        {dir.file("big.yaml"), "FAIL " + dir.file("big.yaml") + ":1:1: the file has 1048577 bytes; the limit is 1048576"},
+        {dir.file("broken.yaml"), "FAIL " + dir.file("broken.yaml") + ":3:1: YAML: end of sequence flow not found"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run({c.path, "--out", out});
+        EXPECT_EQ(outcome.status, 1) << c.path;
+        EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), c.line);
+    }
+}
+
+TEST_F(ScenarioRunner, AFolderRunsItsScenariosInNameOrderAndTheReportPutsFailuresFirst) {
+    write(dir.file("b.yaml"), "version: 1\nsteps:\n  - expect: {page: Home}\n");
+    write(dir.file("a.yaml"), "version: 1\nname: Alpha\nsteps:\n  - expect: {page: Sound}\n");
+    write(dir.file("notes.txt"), "not a scenario");
+    const Outcome outcome = run({dir.path, "--out", out, "--junit", dir.file("ci/junit.xml")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output.substr(0, outcome.output.find("report:")),
+              "FAIL " + dir.file("a.yaml") + ":4: page is \"Home\" (0), expected \"Sound\" (3)\nPASS " +
+                  dir.file("b.yaml") + "\n1 passed, 1 failed\n");
+    const std::string report = read(out + "/report.html");
+    EXPECT_LT(report.find("FAIL Alpha"), report.find("PASS b"));
+    const std::string junit = read(dir.file("ci/junit.xml"));
+    EXPECT_NE(junit.find("<testsuites tests=\"2\" failures=\"1\""), std::string::npos);
+    EXPECT_NE(junit.find("<failure message=\"" + dir.file("a.yaml") + ":4: page is &quot;Home&quot; (0)"),
+              std::string::npos);
+}
+
+TEST(ScenarioReports, MarkupEscapesEverythingAFileCanHold) {
+    runner::ScenarioReport report;
+    report.file = "a<b>&\"c\".yaml";
+    report.name = "x";
+    report.failures = {std::string("bad \x01 byte \xff and </failure> ]]>")};
+    const std::string junit = runner::junitReport({report});
+    EXPECT_NE(junit.find("name=\"a&lt;b&gt;&amp;&quot;c&quot;.yaml\""), std::string::npos);
+    EXPECT_NE(junit.find("bad ? byte ? and &lt;/failure&gt; ]]&gt;"), std::string::npos);
+    const std::string html = runner::htmlReport({report});
+    EXPECT_EQ(html.find("</failure>"), std::string::npos);
+}
+
+TEST(ScenarioArguments, UsageErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{}, "--run needs at least one scenario file or folder"},
+        {{"--update"}, "--run needs at least one scenario file or folder"},
+        {{"a.yaml", "--out"}, "--out needs a value"},
+        {{"a.yaml", "--out", "x", "--out", "y"}, "--out given twice"},
+        {{"a.yaml", "--junit", ""}, "--junit needs a value"},
+        {{"a.yaml", "--update", "--update"}, "--update given twice"},
+        {{"a.yaml", "--verbose"}, "--run does not take '--verbose' (a path starting with '-' is written ./--verbose)"},
+        {{"a.yaml", "b", "--out", "o", "--junit", "j.xml", "--update"}, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runner::parseRunArguments(c.arguments).problem, c.problem) << ::testing::PrintToString(c.arguments);
+    }
+    const runner::RunOptions options = runner::parseRunArguments({"a", "--update", "b"}).options;
+    EXPECT_EQ(options.paths, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(options.outputFolder, "build/scenario-results");
+    EXPECT_TRUE(options.update);
+}
+
+}  // namespace
