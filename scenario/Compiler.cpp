@@ -144,6 +144,8 @@ private:
     std::optional<Value> queryValue(Query query, const Node& node);
     std::optional<std::vector<Condition>> conditions(const std::string& step, const Node& map, bool withTimeout);
     std::optional<TextPattern> pattern(const std::string& step, const Node& value, bool withTimeout);
+    // The step's timeout, the default when it names none.
+    std::optional<uint32_t> timeout(const std::string& step, const Node& value);
     std::optional<Settings> settings(const std::string& what, const Node& map, bool withBoot, bool* splash);
     std::optional<uint8_t> keyName(const Node& node);
 
@@ -631,34 +633,28 @@ std::optional<Action> Compiler::expectText(const std::string& step, const Node& 
     return ExpectText{std::move(*found)};
 }
 
+std::optional<uint32_t> Compiler::timeout(const std::string& step, const Node& value) {
+    if (value.kind != Kind::Map) return defaultTimeoutMs;
+    for (const auto& [key, field] : value.entries) {
+        if (key.text == "timeout") return duration(field, step + ": timeout", 0, limits::maxTimeoutMs);
+    }
+    return defaultTimeoutMs;
+}
+
 std::optional<Action> Compiler::waitText(const std::string& step, const Node& value) {
     auto found = pattern(step, value, true);
-    if (!found) return std::nullopt;
-    uint32_t timeout = defaultTimeoutMs;
-    if (value.kind == Kind::Map) {
-        for (const auto& [key, field] : value.entries) {
-            if (key.text != "timeout") continue;
-            const auto written = duration(field, step + ": timeout", 0, limits::maxTimeoutMs);
-            if (!written) return std::nullopt;
-            timeout = *written;
-        }
-    }
-    spend(value, timeout);
-    return WaitText{std::move(*found), timeout};
+    const auto ms = found ? timeout(step, value) : std::nullopt;
+    if (!ms) return std::nullopt;
+    spend(value, *ms);
+    return WaitText{std::move(*found), *ms};
 }
 
 std::optional<Action> Compiler::waitUntil(const std::string& step, const Node& value) {
     auto found = conditions(step, value, true);
-    if (!found) return std::nullopt;
-    uint32_t timeout = defaultTimeoutMs;
-    for (const auto& [key, field] : value.entries) {
-        if (key.text != "timeout") continue;
-        const auto written = duration(field, step + ": timeout", 0, limits::maxTimeoutMs);
-        if (!written) return std::nullopt;
-        timeout = *written;
-    }
-    spend(value, timeout);
-    return WaitUntil{std::move(*found), timeout};
+    const auto ms = found ? timeout(step, value) : std::nullopt;
+    if (!ms) return std::nullopt;
+    spend(value, *ms);
+    return WaitUntil{std::move(*found), *ms};
 }
 
 std::optional<Action> Compiler::snapshot(const std::string& step, const Node& value) {
