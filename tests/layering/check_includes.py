@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Fails on an include that points up the layers: device code reaching the simulator, or the
-core reaching the image, self-test, window or program code. Usage: check_includes.py ROOT"""
+"""Fails on an include that points up the layers: device code reaching the simulator, the core
+reaching the image, self-test, window or program code, or the shared scenario code reaching the
+files and pictures of its runner. Usage: check_includes.py ROOT"""
 import pathlib
 import re
 import sys
@@ -10,6 +11,8 @@ ALLOWED = {
     "device": {"device"},
     "simulator": {"device", "simulator"},
     "image": {"image"},
+    "scenario": {"device", "simulator", "scenario"},
+    "runner": {"device", "simulator", "scenario", "image", "runner"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
