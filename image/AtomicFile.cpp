@@ -1,9 +1,16 @@
 #include "image/AtomicFile.h"
 
+#include "image/PendingFiles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+FileWriter fileWriter = ::write;
 
 mode_t currentUmask() {
     const mode_t mask = umask(0);
@@ -11,24 +18,81 @@ mode_t currentUmask() {
     return mask;
 }
 
+ssize_t writeToAtomicFile(void* file, const char* bytes, size_t size) {
+    return static_cast<AtomicFile*>(file)->write(bytes, size) ? static_cast<ssize_t>(size) : -1;
+}
+
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write) {
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temporary.c_str());
-        return false;
+void setFileWriter(FileWriter writer) { fileWriter = writer ? writer : ::write; }
+
+AtomicFile::AtomicFile(const std::string& path) : path_(path), temporary_(path + ".tmp-XXXXXX") {
+    fd_ = mkstemp(temporary_.data());
+    if (fd_ < 0) {
+        fail(errno);
+        return;
     }
-    // mkstemp creates owner-only files; what we write should get the usual permissions.
-    bool ok = fchmod(fd, 0666 & ~currentUmask()) == 0;
-    ok = ok && write(file);
-    ok = ok && fflush(file) == 0 && fsync(fd) == 0;
-    ok = (fclose(file) == 0) && ok;
-    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    pendingSlot_ = rememberPendingFile(temporary_.c_str());
+    // mkstemp creates owner-only files; ours get the usual permissions.
+    if (fchmod(fd_, 0666 & ~currentUmask()) != 0) fail(errno);
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ < 0) return;
+    close();
+    unlink(temporary_.c_str());
+}
+
+void AtomicFile::fail(int error) {
+    if (failure_.empty()) failure_ = std::strerror(error);
+}
+
+// Ends the stream and the descriptor; the temporary file stays for the caller to rename or remove.
+void AtomicFile::close() {
+    if (stream_) std::fclose(stream_);  // flushes into write(), which refuses once something failed
+    stream_ = nullptr;
+    if (::close(fd_) != 0) fail(errno);
+    fd_ = -1;
+    forgetPendingFile(pendingSlot_);
+}
+
+bool AtomicFile::write(const void* bytes, size_t size) {
+    const char* next = static_cast<const char*>(bytes);
+    while (ok() && size > 0) {
+        const ssize_t written = fileWriter(fd_, next, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            fail(written < 0 ? errno : ENOSPC);
+            break;
+        }
+        next += written;
+        size -= static_cast<size_t>(written);
+    }
+    return ok();
+}
+
+FILE* AtomicFile::stream() {
+    if (!stream_ && ok()) {
+        stream_ = fopencookie(this, "w", cookie_io_functions_t{nullptr, writeToAtomicFile, nullptr, nullptr});
+        if (!stream_) fail(errno);
+    }
+    return stream_;
+}
+
+bool AtomicFile::commit() {
+    if (fd_ < 0) return false;
+    if (stream_ && std::fflush(stream_) != 0) fail(errno);
+    if (ok() && fsync(fd_) != 0) fail(errno);
+    close();
+    if (failure_.empty() && rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
+    if (!failure_.empty()) unlink(temporary_.c_str());
+    return failure_.empty();
+}
+
+bool writeFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write, std::string* failure) {
+    AtomicFile file(path);
+    FILE* stream = file.stream();
+    const bool written = stream && write(stream) && file.commit();
+    if (!written && failure) *failure = file.failure().empty() ? "the encoder failed" : file.failure();
+    return written;
 }

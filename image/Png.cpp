@@ -133,13 +133,19 @@ unsigned sampleAt(const Decoded& image, png_const_bytep row, int x, int k) {
 
 }  // namespace
 
-bool writePng(const uint8_t* frame, const std::string& path, int factor) {
-    if (!factorInRange(factor)) return false;
+bool writePng(const uint8_t* frame, const std::string& path, int factor, std::string* failure) {
+    if (!factorInRange(factor)) {
+        if (failure) *failure = "scale factor out of range";
+        return false;
+    }
     const int width = frameWidth * factor;
     const int height = frameHeight * factor;
     const png_size_t rowBytes = static_cast<png_size_t>(width) * rgbSamples;
     Rows image;
-    if (!image.allocate(rowBytes, height)) return false;
+    if (!image.allocate(rowBytes, height)) {
+        if (failure) *failure = "out of memory";
+        return false;
+    }
     for (int y = 0; y < height; ++y) {
         png_bytep row = image.pointers[y];
         for (int x = 0; x < width; ++x) {
@@ -148,7 +154,7 @@ bool writePng(const uint8_t* frame, const std::string& path, int factor) {
         }
     }
     png_bytepp rows = image.pointers.get();
-    return writeFileAtomically(path, [&](FILE* file) { return encode(file, rows, width, height); });
+    return writeFileAtomically(path, [&](FILE* file) { return encode(file, rows, width, height); }, failure);
 }
 
 bool verifyPng(const uint8_t* frame, const std::string& path, int factor) {

@@ -1,13 +1,14 @@
 #include "selftest/Fixture.h"
 
+#include "image/AtomicFile.h"
 #include "image/Png.h"
 #include "selftest/Expect.h"
 #include "selftest/FrameDigest.h"
 #include "selftest/ReferenceList.h"
 #include "simulator/Simulator.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace selftest {
 
@@ -20,18 +21,18 @@ void image(Simulator& simulator, const std::string& name, SelfTestRun& run) {
 
     const uint8_t* frame = simulator.buffer();
     const std::string base = (std::filesystem::path(run.outputDir) / name).string();
-    {
-        std::ofstream raw(base + ".fb", std::ios::binary | std::ios::trunc);
-        raw.write(reinterpret_cast<const char*>(frame), frameBytes);
-    }
+    std::string reason;
+    const auto rawFrame = [frame](FILE* file) { return std::fwrite(frame, 1, frameBytes, file) == frameBytes; };
+    if (!writeFileAtomically(base + ".fb", rawFrame, &reason)) failWrite(base + ".fb", reason);
     const std::string png = base + "@4x.png";
-    if (!writePng(frame, png, 4) || !verifyPng(frame, png, 4)) fail("Pixel-exact PNG: " + name);
+    if (!writePng(frame, png, 4, &reason)) failWrite(png, reason);
+    if (!verifyPng(frame, png, 4)) fail("Pixel-exact PNG: " + name);
 
     const std::string line = referenceLine(frameDigestHex(frame), name);
     if (run.bless) {
-        if (!appendReferenceLine(run.referenceList, line)) fail("Cannot write reference list: " + run.referenceList);
-    } else if (!referenceListHas(run.referenceList, line)) {
-        fail("V2 pixel reference mismatch: " + name);
+        run.blessedLines += line + '\n';
+    } else if (!run.references->has(line)) {
+        fail(run.references->mismatch(name));
     }
 
     ++run.images;

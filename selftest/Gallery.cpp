@@ -1,12 +1,11 @@
 #include "selftest/Gallery.h"
 
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace selftest {
 
-bool writeGallery(const std::string& outputDir, const std::vector<GalleryGroup>& gallery) {
-    std::ofstream page(std::filesystem::path(outputDir) / "index.html", std::ios::binary | std::ios::trunc);
+std::string galleryPage(const std::vector<GalleryGroup>& gallery) {
+    std::ostringstream page;
     page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<title>Self-test fixtures</title>\n<style>\n"
             "body { background: #111; color: #ddd; font-family: sans-serif; margin: 24px; }\n"
@@ -25,8 +24,7 @@ bool writeGallery(const std::string& outputDir, const std::vector<GalleryGroup>&
         page << "</section>\n";
     }
     page << "</body>\n</html>\n";
-    page.close();
-    return !page.fail();
+    return page.str();
 }
 
 }  // namespace selftest

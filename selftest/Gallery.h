@@ -7,8 +7,8 @@
 
 namespace selftest {
 
-// index.html in the output directory: every fixture's PNG with its name, in run order, under
-// the heading of its scenario group. False when the page cannot be written.
-bool writeGallery(const std::string& outputDir, const std::vector<GalleryGroup>& gallery);
+// The index.html page of the output directory: every fixture's PNG with its name, in run order,
+// under the heading of its scenario group.
+std::string galleryPage(const std::vector<GalleryGroup>& gallery);
 
 }  // namespace selftest

@@ -1,15 +1,20 @@
 #include "selftest/SelfTest.h"
 
+#include "image/AtomicFile.h"
+#include "image/PendingFiles.h"
 #include "selftest/Expect.h"
 #include "selftest/Gallery.h"
 #include "selftest/ReferenceList.h"
 #include "selftest/Scenarios.h"
 #include "selftest/SelfTestRun.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <unistd.h>
 
 namespace selftest {
 
@@ -35,24 +40,61 @@ constexpr const char resultsLine[] =
     "acceptance/failure, safe reply correlation, bounded multipart/scroll, timeout/no retry, GNSS "
     "moving/stale/stationary, full framebuffer. Physical hardware UNTESTED.\n";
 
-bool writeResults(const std::string& outputDir) {
-    std::ofstream results(std::filesystem::path(outputDir) / "TEST-RESULTS.txt", std::ios::binary | std::ios::trunc);
-    results << resultsLine;
-    results.close();
-    return !results.fail();
+constexpr const char resultsName[] = "TEST-RESULTS.txt";
+constexpr const char galleryName[] = "index.html";
+
+// A folder that still shows an earlier run's PASS would speak for this run, which may fail.
+void removeEarlierResults(const std::string& outputDir) {
+    for (const char* name : {resultsName, galleryName}) {
+        const std::string file = (std::filesystem::path(outputDir) / name).string();
+        // Nothing there, no such folder yet, or a folder by that name (the final write then fails).
+        if (unlink(file.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR && errno != EISDIR) {
+            fail("Cannot remove the earlier " + file + ": " + std::strerror(errno));
+        }
+    }
+}
+
+// Written complete but not yet in place; commit() puts it there.
+void prepare(AtomicFile& file, const std::string& path, const std::string& text) {
+    if (!file.write(text.data(), text.size())) failWrite(path, file.failure());
+}
+
+void commit(AtomicFile& file, const std::string& path) {
+    if (!file.commit()) failWrite(path, file.failure());
 }
 
 }  // namespace
 
 int runKibbus2Tests(const std::string& outputDir, bool bless, const std::string& referenceList) {
-    SelfTestRun run{outputDir, bless, referenceList, 0, {}};
+    removePendingFilesOnInterrupt();
+    SelfTestRun run{outputDir, bless, referenceList, std::nullopt, {}, 0, {}};
     try {
-        // A bless run that cannot write the list must not pass without one.
-        if (bless && !clearReferenceList(referenceList)) fail("Cannot write reference list: " + referenceList);
+        removeEarlierResults(outputDir);
+        // A bless opens its new list beside the old one now, so an unwritable place fails before
+        // the run, and replaces the old list only after everything passed.
+        std::optional<AtomicFile> newList;
+        if (bless) {
+            newList.emplace(referenceList);
+            if (!newList->ok()) failWrite(referenceList, newList->failure());
+        } else {
+            run.references.emplace(referenceList);
+        }
         for (ScenarioStep step : scenarioSteps) step(run);
-        if (!writeGallery(outputDir, run.gallery)) fail("Cannot write index.html in " + outputDir);
-        // A results file that cannot be written would leave an earlier run's PASS standing.
-        if (!writeResults(outputDir)) fail("Cannot write TEST-RESULTS.txt in " + outputDir);
+
+        const std::filesystem::path folder(outputDir);
+        const std::string galleryPath = (folder / galleryName).string();
+        const std::string resultsPath = (folder / resultsName).string();
+        AtomicFile gallery(galleryPath);
+        AtomicFile results(resultsPath);
+        prepare(gallery, galleryPath, galleryPage(run.gallery));
+        prepare(results, resultsPath, resultsLine);
+        if (newList) prepare(*newList, referenceList, run.blessedLines);
+        commit(gallery, galleryPath);
+        commit(results, resultsPath);
+        if (newList && !newList->commit()) {
+            unlink(resultsPath.c_str());  // that PASS was not earned: the new list did not land
+            failWrite(referenceList, newList->failure());
+        }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "FAIL KIBBUS 2: %s\n", failure.what());
         return 1;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "selftest/ReferenceList.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,9 @@ struct GalleryGroup {
 struct SelfTestRun {
     std::string outputDir;
     bool bless = false;
-    std::string referenceList;
+    std::string referenceList;                // its path
+    std::optional<ReferenceList> references;  // compare: the list as read at the start
+    std::string blessedLines;                 // bless: the new list, written only when the run passed
     uint32_t images = 0;
     std::vector<GalleryGroup> gallery;
 

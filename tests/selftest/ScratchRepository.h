@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -64,7 +67,43 @@ protected:
         return {status, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr()};
     }
 
+    // The same run in a child process, which may drop privileges or be interrupted (inChild runs
+    // first there). Start several before finishing any to run them at the same time.
+    struct Child {
+        pid_t pid;
+        fs::path out;
+        fs::path err;
+    };
+    Child start(const std::string& outputDir, bool bless, void (*inChild)() = nullptr) {
+        static int children = 0;
+        const std::string tag = std::to_string(++children);
+        Child child{-1, root / ("child-" + tag + ".out"), root / ("child-" + tag + ".err")};
+        std::fflush(nullptr);
+        child.pid = fork();
+        if (child.pid == 0) {
+            dup2(open(child.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDOUT_FILENO);
+            dup2(open(child.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
+            if (inChild) inChild();
+            const int status = selftest::runTests(outputDir, bless, "simulator/V2-REFERENCE-SHA256SUMS");
+            std::fflush(nullptr);
+            _exit(status);
+        }
+        return child;
+    }
+    // The exit status, or 128 + the signal that ended the child.
+    RunOutcome finish(const Child& child) {
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        const int code = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+        RunOutcome outcome{code, readFile(child.out), readFile(child.err)};
+        fs::remove(child.out);
+        fs::remove(child.err);
+        return outcome;
+    }
+
     fs::path referenceList() const { return root / "simulator/V2-REFERENCE-SHA256SUMS"; }
+    // The committed list; the tests run from the repository root.
+    fs::path committedList() const { return previousDirectory / "simulator/V2-REFERENCE-SHA256SUMS"; }
 
     fs::path root;
     fs::path previousDirectory;

@@ -1,0 +1,14 @@
+#pragma once
+
+// Temporary files that exist only until an atomic write renames them into place. An interrupted
+// run must not leave them behind, so the list is kept where a signal handler can reach it.
+
+// Remembers a temporary file; returns its slot, or -1 when the path does not fit (never dropped silently:
+// the caller still removes it itself when the write ends).
+int rememberPendingFile(const char* path);
+
+// The write has ended (renamed or removed): forget the slot.
+void forgetPendingFile(int slot);
+
+// From now on SIGINT and SIGTERM remove every pending file, then end the process as the signal would.
+void removePendingFilesOnInterrupt();
