@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 
+#include "image/AtomicFile.h"
 #include "image/Png.h"
 #include "tests/image/PngTestFiles.h"
 
@@ -140,23 +142,42 @@ TEST(WritePng, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(dir.listing(), std::set<std::string>{"shot.png"});
 }
 
-TEST(WritePng, FailedWriteLeavesTheFolderAsItWas) {
+// A disk that fills up after this many writes.
+int writesLeft = 0;
+
+ssize_t fillsUp(int fd, const void* bytes, size_t size) {
+    if (writesLeft-- > 0) return ::write(fd, bytes, size);
+    errno = ENOSPC;
+    return -1;
+}
+
+TEST(WritePng, FailedWriteLeavesTheFolderAsItWasAndSaysWhy) {
     struct Case {
         const char* name;
         const char* existingFolder;  // created before the write, or null
         const char* target;
+        int writes;  // before the disk is full; -1 never
+        const char* reason;
     };
     const Case cases[] = {
-        {"folder of the target is missing", nullptr, "missing/shot.png"},
-        {"target is an existing folder", "shot.png", "shot.png"},
-        {"target names a folder with a trailing slash", "shots", "shots/"},
+        {"folder of the target is missing", nullptr, "missing/shot.png", -1, "No such file or directory"},
+        {"target is an existing folder", "shot.png", "shot.png", -1, "Is a directory"},
+        {"target names a folder with a trailing slash", "shots", "shots/", -1, "Not a directory"},
+        {"a file where the folder belongs", nullptr, "file/shot.png", -1, "Not a directory"},
+        {"disk fills up part-way", nullptr, "shot.png", 3, "No space left on device"},
     };
     const Frame frame{};
     for (const Case& c : cases) {
         TempDir dir;
         if (c.existingFolder) std::filesystem::create_directory(dir.file(c.existingFolder));
+        writeBytes(dir.file("file"), "not a folder");
         const std::set<std::string> before = dir.listing();
-        EXPECT_FALSE(writePng(frame.data(), dir.file(c.target), 1)) << c.name;
+        writesLeft = c.writes;
+        setFileWriter(c.writes >= 0 ? fillsUp : nullptr);
+        std::string reason;
+        EXPECT_FALSE(writePng(frame.data(), dir.file(c.target), 1, &reason)) << c.name;
+        setFileWriter(nullptr);
+        EXPECT_EQ(reason, c.reason) << c.name;
         EXPECT_EQ(dir.listing(), before) << c.name;
     }
 }
