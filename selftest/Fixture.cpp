@@ -22,7 +22,7 @@ void image(Simulator& simulator, const std::string& name, SelfTestRun& run) {
     const uint8_t* frame = simulator.buffer();
     const std::string base = (std::filesystem::path(run.outputDir) / name).string();
     std::string reason;
-    const auto rawFrame = [frame](FILE* file) { return std::fwrite(frame, 1, frameBytes, file) == frameBytes; };
+    const auto rawFrame = [frame](FILE* file) { return std::fwrite(frame, 1, frameBytes, file) == size_t{frameBytes}; };
     if (!writeFileAtomically(base + ".fb", rawFrame, &reason)) failWrite(base + ".fb", reason);
     const std::string png = base + "@4x.png";
     if (!writePng(frame, png, 4, &reason)) failWrite(png, reason);

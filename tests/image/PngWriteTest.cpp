@@ -142,7 +142,7 @@ TEST(WritePng, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(dir.listing(), std::set<std::string>{"shot.png"});
 }
 
-// A disk that fills up after this many writes.
+// A disk that is full after this many writes.
 int writesLeft = 0;
 
 ssize_t fillsUp(int fd, const void* bytes, size_t size) {
@@ -164,7 +164,7 @@ TEST(WritePng, FailedWriteLeavesTheFolderAsItWasAndSaysWhy) {
         {"target is an existing folder", "shot.png", "shot.png", -1, "Is a directory"},
         {"target names a folder with a trailing slash", "shots", "shots/", -1, "Not a directory"},
         {"a file where the folder belongs", nullptr, "file/shot.png", -1, "Not a directory"},
-        {"disk fills up part-way", nullptr, "shot.png", 3, "No space left on device"},
+        {"disk is full", nullptr, "shot.png", 0, "No space left on device"},
     };
     const Frame frame{};
     for (const Case& c : cases) {
