@@ -22,8 +22,8 @@ constexpr Colour dark{0, 0, 0};
 
 }  // namespace
 
-FrameDifference compareFrames(const uint8_t* expected, const uint8_t* actual) {
-    FrameDifference difference;
+FrameMismatch findMismatch(const uint8_t* expected, const uint8_t* actual) {
+    FrameMismatch difference;
     difference.left = frameWidth;
     difference.top = frameHeight;
     difference.right = -1;
@@ -38,7 +38,7 @@ FrameDifference compareFrames(const uint8_t* expected, const uint8_t* actual) {
             difference.bottom = std::max(difference.bottom, y);
         }
     }
-    if (difference.pixels == 0) difference = FrameDifference{};
+    if (difference.pixels == 0) difference = FrameMismatch{};
     return difference;
 }
 

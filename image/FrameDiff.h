@@ -4,7 +4,7 @@
 #include <string>
 
 // How two frames differ, and the picture that shows it.
-struct FrameDifference {
+struct FrameMismatch {
     int pixels = 0;  // frame pixels that differ
     int left = 0;    // their bounding box, inclusive; meaningful when pixels > 0
     int top = 0;
@@ -12,7 +12,7 @@ struct FrameDifference {
     int bottom = 0;
 };
 
-FrameDifference compareFrames(const uint8_t* expected, const uint8_t* actual);
+FrameMismatch findMismatch(const uint8_t* expected, const uint8_t* actual);
 
 // Changed pixels in a strong red over a dimmed copy of actual, every pixel a factor x factor square.
 bool writeDiffPng(const uint8_t* expected, const uint8_t* actual, const std::string& path, int factor);

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string box(const FrameDifference& difference) {
+std::string box(const FrameMismatch& difference) {
     return "x " + std::to_string(difference.left) + "-" + std::to_string(difference.right) + ", y " +
            std::to_string(difference.top) + "-" + std::to_string(difference.bottom);
 }
@@ -70,7 +70,7 @@ std::optional<std::string> SnapshotStore::snapshot(const std::string& name, cons
 
     const FramePicture stored = readFramePng(record.storedPath, snapshotFactor);
     if (stored.status == FramePicture::Status::Ok) {
-        record.difference = compareFrames(stored.frame, frame);
+        record.difference = findMismatch(stored.frame, frame);
         if (record.difference.pixels == 0) return std::nullopt;
         if (update_) return store(record, frame);
         record.status = SnapshotRecord::Status::Differs;

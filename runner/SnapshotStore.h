@@ -22,7 +22,7 @@ struct SnapshotRecord {
     std::string actualPath;    // in the output folder: the frame this run drew
     std::string expectedPath;  // in the output folder, when a stored picture was read and differs
     std::string diffPath;
-    FrameDifference difference;
+    FrameMismatch difference;
 };
 
 class SnapshotStore : public scenario::FrameSink {
