@@ -7,8 +7,11 @@
 #include <array>
 #include <cstdint>
 
+#include "desktop/FrameCompare.h"
 #include "desktop/OLEDDrawing.h"
 #include "desktop/OLEDView.h"
+#include "desktop/PageBands.h"
+#include "desktop/PanelLook.h"
 #include "simulator/Simulator.h"
 
 namespace {
@@ -45,6 +48,33 @@ static void BM_DrawOLED12(benchmark::State& state) {
     state.SetLabel(std::string(allLit ? "all lit" : "home page") + (grid ? ", grid" : ""));
 }
 BENCHMARK(BM_DrawOLED12)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// What one view aid adds to a repaint at the largest factor, on top of the panel itself.
+static void BM_ViewAid12(benchmark::State& state) {
+    const std::array<uint8_t, 1024> frame = benchFrame(false);
+    const std::array<uint8_t, 1024> kept = benchFrame(true);  // every pixel differs somewhere
+    const QRectF target(0, 0, 128 * factor + 2 * OLEDView::margin, 64 * factor + 2 * OLEDView::margin);
+    const PanelGeometry panel = zoomedPanel(target, factor, OLEDView::margin);
+    QImage image(target.size().toSize(), QImage::Format_RGB32);
+    const char* labels[] = {"glow", "compare tint", "page bands, all marked"};
+    for (auto _ : state) {
+        QPainter painter(&image);
+        switch (state.range(0)) {
+        case 0:
+            drawGlow(painter, frame.data(), PanelColour::YellowBlue, panel);
+            break;
+        case 1:
+            drawDifference(painter, panel, kept.data(), frame.data());
+            break;
+        default:
+            drawPageBands(painter, panel, 0xFF);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(labels[state.range(0)]);
+}
+BENCHMARK(BM_ViewAid12)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     // Painting into an image needs the GUI layer but no screen.

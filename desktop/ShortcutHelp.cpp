@@ -17,11 +17,12 @@ constexpr DeviceKey deviceKeys[] = {
     {"Escape", "MENU: 1\u00d7 Zur\u00fcck, 2\u00d7 Sound, 3\u00d7 Tastensperre"},
 };
 
-void listShortcuts(const QMenu& menu, QStringList& lines) {
+// A command inside a submenu is named with the submenu's title, so that "XBM" says what it does.
+void listShortcuts(const QMenu& menu, const QString& path, QStringList& lines) {
     for (const QAction* action : menu.actions()) {
-        if (action->menu()) listShortcuts(*action->menu(), lines);
+        if (action->menu()) listShortcuts(*action->menu(), path + action->text() + QStringLiteral(" → "), lines);
         if (action->shortcut().isEmpty()) continue;
-        lines << QStringLiteral("%1: %2").arg(action->shortcut().toString(QKeySequence::NativeText), action->text());
+        lines << QStringLiteral("%1: %2%3").arg(action->shortcut().toString(QKeySequence::NativeText), path, action->text());
     }
 }
 
@@ -32,7 +33,7 @@ QString shortcutHelpText(const QMenuBar& bar) {
     for (const DeviceKey& key : deviceKeys)
         lines << QStringLiteral("%1: %2").arg(QString::fromUtf8(key.key), QString::fromUtf8(key.meaning));
     for (const QAction* top : bar.actions()) {
-        if (top->menu()) listShortcuts(*top->menu(), lines);
+        if (top->menu()) listShortcuts(*top->menu(), QString(), lines);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -43,7 +44,8 @@ void addHelpMenu(QMenuBar& bar, QWidget* window) {
     keys->setShortcut(QKeySequence(Qt::Key_F1));
     QObject::connect(keys, &QAction::triggered, window, [&bar, window] {
         auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tastenk\u00fcrzel"), shortcutHelpText(bar),
-                                    QMessageBox::Close, window);
+                                    QMessageBox::NoButton, window);
+        box->addButton(QStringLiteral("Schlie\u00dfen"), QMessageBox::AcceptRole);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
         box->open();

@@ -369,6 +369,7 @@ private slots:
         struct Case {
             const char* title;
             QKeySequence keys;
+            const char* listed = nullptr;  // the help's name when it differs from the title
         };
         const Case cases[] = {
             {"Seitenbänder", QKeySequence(Qt::CTRL | Qt::Key_B)},
@@ -379,14 +380,15 @@ private slots:
             {"Weiches Leuchten", QKeySequence(Qt::CTRL | Qt::Key_L)},
             {"1:1 physisch", QKeySequence(Qt::CTRL | Qt::Key_0)},
             {"Frame merken", QKeySequence(Qt::CTRL | Qt::Key_M)},
-            {"C-Array, Seitenreihenfolge", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+            {"C-Array, Seitenreihenfolge", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+             "Frame kopieren als… → C-Array, Seitenreihenfolge"},
             {"RESET (Einstellungen erhalten)", QKeySequence(Qt::CTRL | Qt::Key_R)},
             {"Tastenkürzel", QKeySequence(Qt::Key_F1)},
         };
         const QString help = shortcutHelpText(*ui().window->menuBar());
         for (const Case& c : cases) {
             QVERIFY2(action(c.title)->shortcut() == c.keys, c.title);
-            const QString line = c.keys.toString(QKeySequence::NativeText) + ": " + c.title;
+            const QString line = c.keys.toString(QKeySequence::NativeText) + ": " + (c.listed ? c.listed : c.title);
             QVERIFY2(help.split('\n').contains(line), qPrintable(line));
         }
         QVERIFY(help.startsWith("← ↑ → ↓: Joystick\nReturn: ENTER"));
@@ -396,6 +398,8 @@ private slots:
         QVERIFY(box);
         QCOMPARE(box->text(), help);
         QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->buttons().front()->text(), QString("Schließen"));
         box->close();
     }
 
