@@ -45,29 +45,32 @@ void OLEDView::paintEvent(QPaintEvent*) {
     pins_.draw(painter, panel);
 }
 
+std::optional<QPoint> OLEDView::hovered() const {
+    return pointer_ ? placement().pixelAt(*pointer_) : std::nullopt;
+}
+
 void OLEDView::mouseMoveEvent(QMouseEvent* event) {
-    const std::optional<QPoint> pixel = placement().pixelAt(event->position());
-    if (pixel == hovered_) return;
-    hovered_ = pixel;
-    emit pointerChanged();
+    const std::optional<QPoint> before = hovered();
+    pointer_ = event->position();
+    if (hovered() != before) emit pointerChanged();
 }
 
 void OLEDView::mousePressEvent(QMouseEvent* event) {
     setFocus();
-    const std::optional<QPoint> pixel = placement().pixelAt(event->position());
+    pointer_ = event->position();
+    const std::optional<QPoint> pixel = hovered();
     if (event->button() == Qt::RightButton)
         pins_.clear();
     else if (event->button() == Qt::LeftButton && pixel)
         pins_.click(*pixel);
     else
         return;
-    hovered_ = pixel;
     update();
     emit pointerChanged();
 }
 
 void OLEDView::leaveEvent(QEvent*) {
-    if (!hovered_) return;
-    hovered_.reset();
-    emit pointerChanged();
+    const bool wasOverPanel = hovered().has_value();
+    pointer_.reset();
+    if (wasOverPanel) emit pointerChanged();
 }

@@ -38,8 +38,9 @@ public:
     // Text of the label under the view.
     QString fitText() const;
 
-    // The device pixel under the pointer, if the pointer is over the panel.
-    const std::optional<QPoint>& hovered() const { return hovered_; }
+    // The device pixel under the pointer, if the pointer is over the panel; a change of zoom or size
+    // under a still pointer names the pixel now there.
+    std::optional<QPoint> hovered() const;
     const PixelPins& pins() const { return pins_; }
 
 signals:
@@ -53,6 +54,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    std::optional<QPoint> hovered_;
+    std::optional<QPointF> pointer_;  // where the pointer is while it is over the view
     PixelPins pins_;
 };

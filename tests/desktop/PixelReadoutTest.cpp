@@ -101,6 +101,15 @@ private slots:
         QCOMPARE(status(), deviceStatus());
     }
 
+    void aStillPointerReadsThePixelNowUnderItAfterAZoomChange() {
+        const QPointF at = centreOf({40, 20});
+        hover(view(), at);
+        chooseZoom(1, false);
+        const std::optional<QPoint> now = view()->placement().pixelAt(at);
+        QVERIFY(now && *now != QPoint(40, 20));
+        QCOMPARE(status(), readoutText(app_->simulator().buffer(), *now));
+    }
+
     // Two clicks measure; the markers sit on the pinned pixels at any zoom; the pins outlast leaving.
     void pinsMeasureAndFollowTheZoom() {
         click(view(), centreOf({37, 22}));
