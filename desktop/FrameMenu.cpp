@@ -4,6 +4,7 @@
 #include "desktop/OLEDView.h"
 #include "desktop/SaveDialog.h"
 #include "desktop/SimApp.h"
+#include "image/AtomicFile.h"
 #include "image/Png.h"
 #include "simulator/Simulator.h"
 
@@ -11,7 +12,6 @@
 #include <QClipboard>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -92,17 +92,18 @@ void FrameMenu::copy(FrameFormat format) {
 
 void FrameMenu::save(FrameFormat format, const QString& path) {
     const std::string contents = exportFrame(app_.simulator().buffer(), format, tableName());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(contents.data(), qint64(contents.size())) == qint64(contents.size()) &&
-        file.commit())
-        return;
-    reportUnsaved(path);
+    AtomicFile file(path.toStdString());
+    if (file.write(contents.data(), contents.size()) && file.commit()) return;
+    reportUnsaved(path, file.failure());
 }
 
 void FrameMenu::savePng(int factor, const QString& path) {
-    if (!writePng(app_.simulator().buffer(), path.toStdString(), factor)) reportUnsaved(path);
+    std::string failure;
+    if (!writePng(app_.simulator().buffer(), path.toStdString(), factor, &failure)) reportUnsaved(path, failure);
 }
 
-void FrameMenu::reportUnsaved(const QString& path) {
-    app_.controls().status->setText(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1").arg(path));
+void FrameMenu::reportUnsaved(const QString& path, const std::string& reason) {
+    QString text = QStringLiteral("SIMULATION: Frame nicht gespeichert: %1").arg(path);
+    if (!reason.empty()) text += QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
+    app_.controls().status->setText(text);
 }

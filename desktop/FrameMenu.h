@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+
 class QMenu;
 class SimApp;
 
@@ -15,14 +17,14 @@ class FrameMenu : public QObject {
 public:
     explicit FrameMenu(SimApp& app);
 
-    // Write the current frame to path; a failed write is reported in the status label.
+    // Write the current frame to path; a failed write is reported in the status label with its reason.
     void save(FrameFormat format, const QString& path);
     void savePng(int factor, const QString& path);
 
 private:
     void keep(bool on);
     void copy(FrameFormat format);
-    void reportUnsaved(const QString& path);
+    void reportUnsaved(const QString& path, const std::string& reason);
     std::string tableName() const;
 
     SimApp& app_;

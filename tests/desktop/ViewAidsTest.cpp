@@ -292,7 +292,7 @@ private slots:
         QVERIFY(dialog);
         emit dialog->fileSelected(path);
         delete dialog;
-        QCOMPARE(ui().status->text(), "SIMULATION: Frame nicht gespeichert: " + path);
+        QCOMPARE(ui().status->text(), "SIMULATION: Frame nicht gespeichert: " + path + " (No such file or directory)");
         app_->sync();
         QCOMPARE(ui().status->text(), deviceStatus());
     }
