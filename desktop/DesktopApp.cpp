@@ -1,5 +1,6 @@
 #include "desktop/DesktopApp.h"
 
+#include "desktop/DisplayCheck.h"
 #include "desktop/LayoutExport.h"
 #include "desktop/ProcessWide.h"
 #include "desktop/SimApp.h"
@@ -10,34 +11,22 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Without a display the toolkit would abort with its own error; say what to do instead.
-bool displayAvailable() {
-#if defined(__linux__)
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-#else
-    return true;
-#endif
-}
-
-} // namespace
 
 int runDesktop(int argc, char** argv, bool layoutExport) {
     renderLayouts = layoutExport;
     if (layoutExport) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
-    } else if (!displayAvailable()) {
-        std::fputs("No display found: the window needs X11 or Wayland; without one use --self-test, --bless "
-                   "or --layout-screenshots.\n",
-                   stderr);
-        return 1;
+    } else {
+        // The toolkit would abort the process on a display it cannot open; say so in one line instead.
+        const DisplayChoice display = chooseDisplay(currentDisplayEnvironment());
+        if (display.platform.empty()) {
+            std::fprintf(stderr,
+                         "varnel-simulator: no display can be opened: %s. Try QT_QPA_PLATFORM=xcb with a working "
+                         "DISPLAY, or a headless mode: --self-test, --bless, --layout-screenshots\n",
+                         display.problem.c_str());
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", display.platform.c_str());
     }
     QApplication application(argc, argv);
     QFont font(QStringLiteral("DejaVu Sans"));
