@@ -31,30 +31,38 @@ std::optional<Failure> unmetConditions(const Simulator& simulator, const std::ve
     return failure;
 }
 
-class Player {
-public:
-    Player(const Scenario& scenario, FrameSink& sink) : scenario_(scenario), sink_(sink) {}
+}  // namespace
 
-    PlayResult run() {
+class Playback {
+public:
+    Playback(const Scenario& scenario, FrameSink& sink) : scenario_(scenario), sink_(sink) {
         start(scenario_.start);
         result_.steps.resize(scenario_.steps.size());
-        for (size_t i = 0; i < scenario_.steps.size(); ++i) {
-            const Step& step = scenario_.steps[i];
-            current_ = &step;
-            StepOutcome& outcome = result_.steps[i];
-            const auto failure = std::visit([this](const auto& action) { return perform(action); }, step.action);
-            if (!failure) {
-                outcome.status = StepOutcome::Status::Passed;
-                continue;
-            }
-            outcome.status = StepOutcome::Status::Failed;
-            outcome.message = failure->message;
-            result_.failures.push_back(*failure);
-            if (!std::holds_alternative<Snapshot>(step.action)) break;
-        }
-        result_.simulatedMs = elapsedMs_;
-        return std::move(result_);
     }
+
+    // Every step played, or a failure other than a snapshot's ended the run.
+    bool finished() const { return next_ == scenario_.steps.size() || ended_; }
+
+    const StepOutcome& playNext() {
+        const Step& step = scenario_.steps[next_];
+        current_ = &step;
+        StepOutcome& outcome = result_.steps[next_++];
+        const auto failure = std::visit([this](const auto& action) { return perform(action); }, step.action);
+        result_.simulatedMs = elapsedMs_;
+        if (!failure) {
+            outcome.status = StepOutcome::Status::Passed;
+            return outcome;
+        }
+        outcome.status = StepOutcome::Status::Failed;
+        outcome.message = failure->message;
+        result_.failures.push_back(*failure);
+        ended_ = !std::holds_alternative<Snapshot>(step.action);
+        return outcome;
+    }
+
+    Simulator& simulator() { return simulator_; }
+    const PlayResult& result() const { return result_; }
+    PlayResult&& takeResult() { return std::move(result_); }
 
 private:
     using Outcome = std::optional<Failure>;
@@ -64,6 +72,8 @@ private:
     Simulator simulator_;
     PlayResult result_;
     const Step* current_ = nullptr;
+    size_t next_ = 0;
+    bool ended_ = false;
     uint64_t elapsedMs_ = 0;
 
     Outcome fail(std::string message) const { return Failure{current_->where, std::move(message)}; }
@@ -215,8 +225,22 @@ private:
     }
 };
 
-}  // namespace
+Player::Player(const Scenario& scenario, FrameSink& sink) : playback_(std::make_unique<Playback>(scenario, sink)) {}
 
-PlayResult play(const Scenario& scenario, FrameSink& sink) { return Player(scenario, sink).run(); }
+Player::~Player() = default;
+
+bool Player::finished() const { return playback_->finished(); }
+
+const StepOutcome& Player::playNext() { return playback_->playNext(); }
+
+Simulator& Player::simulator() { return playback_->simulator(); }
+
+const PlayResult& Player::result() const { return playback_->result(); }
+
+PlayResult play(const Scenario& scenario, FrameSink& sink) {
+    Playback playback(scenario, sink);
+    while (!playback.finished()) playback.playNext();
+    return playback.takeResult();
+}
 
 }  // namespace scenario

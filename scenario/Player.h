@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,29 @@ struct PlayResult {
     uint64_t simulatedMs = 0;
 
     bool passed() const { return failures.empty(); }
+};
+
+class Playback;
+
+// Plays a Scenario one step at a time, for front ends that show each step as it plays (the web
+// page). Building one builds a fresh Simulator and applies the start settings.
+class Player {
+public:
+    Player(const Scenario& scenario, FrameSink& sink);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Every step played, or a failure other than a snapshot's ended the run.
+    bool finished() const;
+    // Plays the next step; only while not finished.
+    const StepOutcome& playNext();
+    // The device the scenario plays on; it stays as the last step left it.
+    Simulator& simulator();
+    const PlayResult& result() const;
+
+private:
+    std::unique_ptr<Playback> playback_;
 };
 
 // Builds a fresh Simulator (the device's process-wide state starts over), applies the start
