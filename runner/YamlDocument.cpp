@@ -8,10 +8,6 @@ namespace {
 
 using scenario::Node;
 
-// Aliases can repeat a subtree many times over (or refer to themselves); the copy stops early.
-constexpr int maxDepth = 64;
-constexpr size_t maxNodes = 100000;
-
 struct TooLarge {
     YAML::Mark mark;
     std::string message;
@@ -20,12 +16,8 @@ struct TooLarge {
 class Converter {
 public:
     Node convert(const YAML::Node& yaml, int depth, const Node* around) {
-        if (depth > maxDepth) {
-            throw TooLarge{yaml.Mark(), "values nested deeper than " + std::to_string(maxDepth) + " levels"};
-        }
-        if (++count_ > maxNodes) {
-            throw TooLarge{yaml.Mark(), "more than " + std::to_string(maxNodes) + " values in one file"};
-        }
+        const std::string beyond = scenario::beyondDocumentLimits(depth, ++count_);
+        if (!beyond.empty()) throw TooLarge{yaml.Mark(), beyond};
         Node node;
         const YAML::Mark mark = yaml.Mark();
         node.line = mark.is_null() ? (around ? around->line : 1) : mark.line + 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,5 +33,17 @@ struct Node {
         return node;
     }
 };
+
+// Bounds of a document tree, whichever parser builds it: aliases can repeat a subtree many times
+// over (or refer to themselves), so a reader stops at these. The message for a node at this depth
+// (the root at 0) that is the count-th of its file, or "" while both are within the bounds.
+constexpr int maxDocumentDepth = 64;
+constexpr std::size_t maxDocumentNodes = 100000;
+
+inline std::string beyondDocumentLimits(int depth, std::size_t count) {
+    if (depth > maxDocumentDepth) return "values nested deeper than " + std::to_string(maxDocumentDepth) + " levels";
+    if (count > maxDocumentNodes) return "more than " + std::to_string(maxDocumentNodes) + " values in one file";
+    return {};
+}
 
 }  // namespace scenario
