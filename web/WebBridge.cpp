@@ -1,15 +1,18 @@
 // The page's way into the device: one WebLab behind plain C functions that the JavaScript side
 // calls through the WebAssembly exports. Names of keys, events and pages come from the shared
 // table, so the page never keeps a second list of them.
+#include "scenario/Compiler.h"
 #include "simulator/EventTitles.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
+#include "web/DocumentBuilder.h"
 #include "web/WebLab.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,20 @@ namespace {
 
 std::unique_ptr<WebLab> lab;
 std::string text;  // the last string handed to JavaScript; valid until the next call
+
+// A scenario file on its way in: the tree the page builds, then the checked scenario, then the
+// outcome of the step played last.
+DocumentBuilder tree;
+std::optional<scenario::Scenario> checked;
+std::string stepMessage;
+uint64_t stepMs = 0;
+
+std::string stem(const std::string& file) {
+    const std::size_t slash = file.find_last_of('/');
+    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
 
 const char* hand(std::string value) {
     text = std::move(value);
@@ -70,5 +87,67 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_event_titles() {
         lines.push_back(std::string(names::eventName(entry.event)) + '\t' + entry.title);
     return hand(joined(lines));
 }
+
+// The scenario document tree, node by node (a map's children come as key, value, key, value).
+// The adding calls return 0 once the tree went beyond the limits; the page stops its walk then.
+EMSCRIPTEN_KEEPALIVE void varnel_tree_clear() { tree.clear(); }
+EMSCRIPTEN_KEEPALIVE int varnel_tree_open_map(int line, int column) {
+    return tree.open(scenario::Node::Kind::Map, line, column);
+}
+EMSCRIPTEN_KEEPALIVE int varnel_tree_open_sequence(int line, int column) {
+    return tree.open(scenario::Node::Kind::Sequence, line, column);
+}
+EMSCRIPTEN_KEEPALIVE void varnel_tree_close() { tree.close(); }
+EMSCRIPTEN_KEEPALIVE int varnel_tree_scalar(const char* value, int line, int column) {
+    return tree.leaf(scenario::Node::scalar(value, line, column));
+}
+EMSCRIPTEN_KEEPALIVE int varnel_tree_null(int line, int column) {
+    scenario::Node node;
+    node.line = line;
+    node.column = column;
+    return tree.leaf(std::move(node));
+}
+
+// Checks the tree as the scenario file `file`: "" when it can be played, otherwise one
+// "file:line:column: message" a line.
+EMSCRIPTEN_KEEPALIVE const char* varnel_scenario_compile(const char* file) {
+    checked.reset();
+    std::vector<std::string> messages;
+    for (const scenario::Diagnostic& problem : tree.problems()) messages.push_back(scenario::formatDiagnostic(file, problem));
+    if (!messages.empty()) return hand(joined(messages));
+    scenario::Compiled compiled = scenario::compile(tree.document(), stem(file));
+    for (const scenario::Diagnostic& problem : compiled.errors) messages.push_back(scenario::formatDiagnostic(file, problem));
+    if (compiled.ok()) checked = std::move(compiled.scenario);
+    return hand(joined(messages));
+}
+
+// The checked scenario's steps as a reader knows them, one a line.
+EMSCRIPTEN_KEEPALIVE const char* varnel_scenario_labels() {
+    std::vector<std::string> labels;
+    if (checked) {
+        for (const scenario::Step& step : checked->steps) labels.push_back(step.label);
+    }
+    return hand(joined(labels));
+}
+
+EMSCRIPTEN_KEEPALIVE int varnel_scenario_start() {
+    if (!checked) return 0;
+    lab->replay(*checked);
+    return 1;
+}
+
+// Plays the next step: 1 passed, 2 a snapshot shown but not compared, 4 the run is over
+// (flags); 0 when nothing is left to play.
+EMSCRIPTEN_KEEPALIVE int varnel_scenario_step() {
+    if (!lab->replaying()) return 0;
+    const WebLab::ReplayStep step = lab->replayNext();
+    stepMessage = step.outcome.message;
+    stepMs = step.elapsedMs;
+    return (step.outcome.status == scenario::StepOutcome::Status::Passed ? 1 : 0) | (step.snapshot ? 2 : 0) |
+           (lab->replaying() ? 0 : 4);
+}
+EMSCRIPTEN_KEEPALIVE const char* varnel_scenario_message() { return stepMessage.c_str(); }
+EMSCRIPTEN_KEEPALIVE double varnel_scenario_step_ms() { return double(stepMs); }
+EMSCRIPTEN_KEEPALIVE int varnel_scenario_max_bytes() { return int(scenario::limits::maxFileBytes); }
 
 }  // extern "C"

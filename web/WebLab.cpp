@@ -1,14 +1,14 @@
 #include "web/WebLab.h"
 
 #include "simulator/Names.h"
+#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
+
+#include <variant>
 
 namespace {
 
 constexpr uint32_t stepMs = 16;
-constexpr uint32_t menuHoldMs = 60;
-constexpr uint32_t menuGapMs = 60;
-constexpr uint32_t clickWindowCloseMs = 1300;
 
 }  // namespace
 
@@ -19,61 +19,69 @@ WebLab::WebLab() : sim_(std::make_unique<Simulator>()) {
 
 WebLab::~WebLab() = default;
 
-void WebLab::advanceInSteps(uint32_t ms) {
-    while (ms > 0) {
-        const uint32_t step = ms < stepMs ? ms : stepMs;
-        sim_->advance(step);
-        ms -= step;
-    }
-}
+Simulator& WebLab::simulator() { return player_ ? player_->simulator() : *sim_; }
 
 void WebLab::advance(uint32_t ms) {
-    advanceInSteps(ms);
-    sim_->render();
+    Simulator& device = simulator();
+    for (; ms >= stepMs; ms -= stepMs) device.advance(stepMs);
+    if (ms > 0) device.advance(ms);
+    device.render();
 }
 
 void WebLab::menu(int clicks) {
-    for (int i = 0; i < clicks; ++i) {
-        sim_->menuLevel(true);
-        advanceInSteps(menuHoldMs);
-        sim_->menuLevel(false);
-        advanceInSteps(menuGapMs);
-    }
-    advanceInSteps(clickWindowCloseMs);
-    sim_->render();
+    scripted::menuClicks(simulator(), clicks);
+    simulator().render();
 }
 
 bool WebLab::key(std::string_view name) {
     const std::optional<uint8_t> code = names::keyCode(name);
     if (!code) return false;
-    sim_->key(*code);  // renders
+    simulator().key(*code);  // renders
     return true;
 }
 
 bool WebLab::event(std::string_view name) {
     const std::optional<Simulator::Event> event = names::eventNamed(name);
     if (!event) return false;
-    sim_->event(*event);
-    sim_->render();
+    simulator().event(*event);
+    simulator().render();
     return true;
 }
 
 bool WebLab::page(std::string_view nameOrNumber) {
     const std::optional<int> page = names::pageNamed(nameOrNumber);
     if (!page) return false;
-    sim_->goToPage(*page);
-    sim_->render();
+    simulator().goToPage(*page);
+    simulator().render();
     return true;
 }
 
-void WebLab::reset() { sim_->resetPreservingSettings(); }  // renders
+void WebLab::reset() { simulator().resetPreservingSettings(); }  // renders
 
 void WebLab::splash() {
-    sim_->showSplash();
-    sim_->render();
+    simulator().showSplash();
+    simulator().render();
 }
 
 void WebLab::preview() {
-    sim_->showPreview();
-    sim_->render();
+    simulator().showPreview();
+    simulator().render();
+}
+
+void WebLab::replay(const scenario::Scenario& scenario) {
+    // One device at a time: the old one goes before the replay builds its own.
+    player_.reset();
+    sim_.reset();
+    scenario_ = scenario;
+    replayed_ = 0;
+    player_ = std::make_unique<scenario::Player>(scenario_, snapshots_);
+}
+
+bool WebLab::replaying() const { return player_ && !player_->finished(); }
+
+WebLab::ReplayStep WebLab::replayNext() {
+    const scenario::Step& step = scenario_.steps[replayed_++];
+    const uint64_t before = player_->result().simulatedMs;
+    const scenario::StepOutcome& outcome = player_->playNext();
+    return {outcome, std::holds_alternative<scenario::Snapshot>(step.action), player_->result().simulatedMs - before};
 }

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+
+#include "scenario/Player.h"
 
 class Simulator;
 
@@ -14,7 +17,8 @@ public:
     WebLab();  // a new device, the seeded world, the boot splash
     ~WebLab();
 
-    Simulator& simulator() { return *sim_; }
+    // The device: the page's own, or the one a scenario replay plays on (it stays after the replay).
+    Simulator& simulator();
 
     // Simulated time in 60 Hz frame steps, as the running page hands it over.
     void advance(uint32_t ms);
@@ -28,8 +32,27 @@ public:
     void splash();
     void preview();
 
+    // A scenario replay takes over the device: a fresh one, as `--run` builds, with the start
+    // settings applied. Stored pictures stay on disk, so snapshot steps pass without a comparison.
+    void replay(const scenario::Scenario& scenario);
+    bool replaying() const;
+    // The next step of the replay; only while replaying.
+    struct ReplayStep {
+        const scenario::StepOutcome& outcome;
+        bool snapshot;     // a snapshot step, shown but not compared
+        uint64_t elapsedMs;  // simulated time the step took
+    };
+    ReplayStep replayNext();
+
 private:
-    void advanceInSteps(uint32_t ms);
+    class UncomparedSnapshots : public scenario::FrameSink {
+    public:
+        std::optional<std::string> snapshot(const std::string&, const uint8_t*) override { return std::nullopt; }
+    };
 
     std::unique_ptr<Simulator> sim_;
+    scenario::Scenario scenario_;
+    UncomparedSnapshots snapshots_;
+    size_t replayed_ = 0;  // steps of the replay played so far
+    std::unique_ptr<scenario::Player> player_;
 };

@@ -1,17 +1,42 @@
 // Runs a page input script natively, through the same WebLab the page runs as WebAssembly, and
-// prints "NAME HEX" (the 1024 frame bytes in hex) at every "frame NAME" line.
+// prints "frame NAME HEX" (the 1024 frame bytes in hex) at every "frame NAME" line.
 // Script lines: key NAME | menu CLICKS | advance MS | event NAME | page NAME-OR-NUMBER | reset |
-// frame NAME; '#' starts a comment line.
+// scenario FILE | frame NAME; '#' starts a comment line. A scenario file (relative to the script)
+// is read with the desktop's YAML reader and replayed to its end; one that cannot be played prints
+// "problem FILE:LINE:COLUMN: MESSAGE" lines instead.
+#include "runner/YamlDocument.h"
+#include "scenario/Compiler.h"
 #include "simulator/Simulator.h"
 #include "web/WebLab.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <sstream>
 #include <string>
 
 namespace {
+
+std::filesystem::path folder;  // of the script
+
+void replay(WebLab& lab, const std::string& path) {
+    std::ifstream in(folder / path);
+    const std::string file = std::filesystem::path(path).filename().string();  // as the page names it
+    std::stringstream text;
+    text << in.rdbuf();
+    const runner::ParsedYaml parsed = runner::parseYaml(text.str());
+    if (parsed.error) {
+        std::printf("problem %s\n", scenario::formatDiagnostic(file, *parsed.error).c_str());
+        return;
+    }
+    const scenario::Compiled compiled = scenario::compile(parsed.root, std::filesystem::path(file).stem().string());
+    for (const scenario::Diagnostic& problem : compiled.errors)
+        std::printf("problem %s\n", scenario::formatDiagnostic(file, problem).c_str());
+    if (!compiled.ok()) return;
+    lab.replay(compiled.scenario);
+    while (lab.replaying()) lab.replayNext();
+}
 
 bool run(WebLab& lab, const std::string& command, const std::string& argument) {
     if (command == "key") return lab.key(argument);
@@ -20,8 +45,9 @@ bool run(WebLab& lab, const std::string& command, const std::string& argument) {
     if (command == "menu") return lab.menu(std::atoi(argument.c_str())), true;
     if (command == "advance") return lab.advance(uint32_t(std::strtoul(argument.c_str(), nullptr, 10))), true;
     if (command == "reset") return lab.reset(), true;
+    if (command == "scenario") return replay(lab, argument), true;
     if (command == "frame") {
-        std::printf("%s ", argument.c_str());
+        std::printf("frame %s ", argument.c_str());
         const uint8_t* frame = lab.simulator().buffer();
         for (int i = 0; i < 1024; ++i) std::printf("%02x", frame[i]);
         std::printf("\n");
@@ -42,6 +68,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot read\n", argv[1]);
         return 2;
     }
+    folder = std::filesystem::path(argv[1]).parent_path();
     WebLab lab;
     std::string line;
     for (int number = 1; std::getline(script, line); ++number) {

@@ -2,7 +2,9 @@
 //   frames      the input script through window.varnel gives the native program's frames
 //   controls    the same script through the page's buttons, keys and selector, read back from the canvas
 //   png         the PNG downloads decode (libpng) to the frame at factor 1 and 4
-//   bad-input   unknown names throw Errors naming the valid ones; a broken scenario file shows line:column
+//   bad-input   unknown names and out-of-range values throw Errors naming the valid ones
+//   scenario    scenario files picked in the page replay to the native frames, their steps listed as
+//               they play; files that cannot be played show the native file:line:column messages
 //   screenshot  a picture of the page (for the README)
 // Usage: node page_test.mjs CASE --site DIR --chromium PATH --script FILE --frames PROGRAM
 //        --png-check PROGRAM --out DIR
@@ -34,10 +36,17 @@ function scriptSteps() {
     });
 }
 
-// Checkpoint name -> frame hex, computed now by the native program.
-function nativeFrames() {
+// What the native program printed, in order: { kind: 'frame', name, hex } or { kind: 'problem', text }.
+function nativeRecords() {
   const output = execFileSync(options.frames, [options.script], { encoding: 'utf8' });
-  return new Map(output.trim().split('\n').map(line => line.split(' ')));
+  return output.trim().split('\n').map(line => {
+    const [kind, rest] = [line.slice(0, line.indexOf(' ')), line.slice(line.indexOf(' ') + 1)];
+    if (kind === 'frame') {
+      const [name, hex] = rest.split(' ');
+      return { kind, name, hex };
+    }
+    return { kind, text: rest };
+  });
 }
 
 async function openPage(query = '?pause') {
@@ -111,18 +120,56 @@ async function controlStep(page, command, argument) {
   }
 }
 
+// Picks the file in the page's chooser and waits for its replay (or its refusal) to end.
+async function pickScenario(page, file) {
+  const chooser = await page.$('#scenario-file');
+  await page.$eval('#scenario', panel => delete panel.dataset.state);
+  await chooser.uploadFile(path.join(path.dirname(options.script), file));
+  await page.waitForFunction(() => ['passed', 'failed', 'refused'].includes(document.getElementById('scenario').dataset.state),
+    { timeout: 60000 });
+  return page.$eval('#scenario', panel => ({
+    state: panel.dataset.state,
+    errors: panel.querySelector('#scenario-errors').hidden ? [] : panel.querySelector('#scenario-errors').textContent.split('\n'),
+    steps: [...panel.querySelectorAll('#scenario-steps li')].map(item => item.className),
+  }));
+}
+
+// A YAML syntax error comes from two different parsers: both must refuse the file with a place,
+// the words may differ. Every other problem must read the same in the page as natively.
+function sameProblems(file, shown, expected) {
+  const name = path.basename(file);
+  if (expected.length === 1 && expected[0].includes(': YAML: ')) {
+    return shown.length > 0 && shown.every(line => new RegExp(`^${name}:\\d+:\\d+: \\S`).test(line));
+  }
+  return JSON.stringify(shown) === JSON.stringify(expected);
+}
+
 async function replayScript(page, step, read) {
-  const expected = nativeFrames();
+  const records = nativeRecords();
+  let next = 0;
   let checkpoints = 0;
   for (const [command, argument] of scriptSteps()) {
-    if (command !== 'frame') {
+    if (command === 'scenario') {
+      const expected = [];
+      while (records[next] && records[next].kind === 'problem') expected.push(records[next++].text);
+      const shown = await pickScenario(page, argument);
+      if (expected.length > 0) {
+        check(shown.state === 'refused' && sameProblems(argument, shown.errors, expected),
+          `${argument}: the page shows ${JSON.stringify(shown.errors)}, natively ${JSON.stringify(expected)}`);
+      } else {
+        check(shown.state === 'passed' && shown.steps.length > 0 && shown.steps.every(state => state === 'passed'),
+          `${argument}: replay ${shown.state}, steps ${JSON.stringify(shown.steps)}`);
+      }
+    } else if (command === 'frame') {
+      ++checkpoints;
+      const record = records[next++];
+      check(record && record.name === argument && (await read(page)) === record.hex,
+        `checkpoint ${argument}: the page's frame differs from the native one`);
+    } else {
       await step(page, command, argument);
-      continue;
     }
-    ++checkpoints;
-    check((await read(page)) === expected.get(argument), `checkpoint ${argument}: the page's frame differs from the native one`);
   }
-  check(checkpoints === expected.size && checkpoints > 0, `checkpoints: ${checkpoints} in the page, ${expected.size} native`);
+  check(checkpoints > 0 && next === records.length, `checkpoints: ${checkpoints} in the page, ${records.length} native records`);
 }
 
 async function framesCase() {
@@ -201,16 +248,42 @@ async function badInputCase() {
   await browser.close();
 }
 
+async function scenarioCase() {
+  const { browser, page, errors } = await openPage();
+  await replayScript(page, apiStep, frameHex);
+  // Listed as they play: while a replay runs, some steps are done and the others still to come.
+  const seen = page.evaluate(() => new Promise(resolve => {
+    const observer = new MutationObserver(() => {
+      const items = [...document.querySelectorAll('#scenario-steps li')];
+      const done = items.filter(item => item.classList.contains('passed')).length;
+      if (done > 0 && done < items.length) {
+        observer.disconnect();
+        resolve(true);
+      }
+    });
+    observer.observe(document.getElementById('scenario-steps'), { subtree: true, attributes: true, childList: true });
+    setTimeout(() => resolve(false), 30000);
+  }));
+  await pickScenario(page, 'scenarios/replay.yaml');
+  check(await seen, 'the steps are listed one by one as the replay plays them');
+  check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  await browser.close();
+}
+
 async function screenshotCase() {
   const { browser, page } = await openPage();
-  await page.evaluate(() => { varnel.advance(3000); varnel.event('rx-packet'); varnel.event('gps-moving'); varnel.page('GPS Course'); });
+  await pickScenario(page, 'scenarios/replay.yaml');
+  await page.evaluate(() => { varnel.event('gps-moving'); varnel.page('GPS Course'); });
   const file = path.join(options.out, 'web.png');
   await page.screenshot({ path: file });
   check(fs.statSync(file).size > 10000, 'the screenshot was written');
   await browser.close();
 }
 
-const cases = { frames: framesCase, controls: controlsCase, png: pngCase, 'bad-input': badInputCase, screenshot: screenshotCase };
+const cases = {
+  frames: framesCase, controls: controlsCase, png: pngCase, 'bad-input': badInputCase, scenario: scenarioCase,
+  screenshot: screenshotCase,
+};
 if (!cases[testCase]) {
   console.error(`unknown case ${testCase}; cases: ${Object.keys(cases).join(', ')}`);
   process.exit(2);

@@ -113,6 +113,35 @@ const device = (() => {
     appName: () => calls.appName(),
     appSlug: () => calls.appSlug(),
     eventTitles: () => lines(calls.eventTitles()).map(line => line.split('\t')),
+    // The scenario document tree as the page's YAML parser walks it; the adding calls are false
+    // once the tree is too large to be a scenario file.
+    tree: {
+      clear: () => calls.treeClear(),
+      openMap: (line, column) => calls.treeOpenMap(line, column) === 1,
+      openSequence: (line, column) => calls.treeOpenSequence(line, column) === 1,
+      close: () => calls.treeClose(),
+      scalar: (text, line, column) => calls.treeScalar(text, line, column) === 1,
+      none: (line, column) => calls.treeNull(line, column) === 1,
+    },
+    scenario: {
+      maxBytes: () => calls.scenarioMaxBytes(),
+      // The problems as "file:line:column: message" lines; none when it can be played.
+      compile: file => lines(calls.scenarioCompile(file)),
+      labels: () => lines(calls.scenarioLabels()),
+      start() {
+        calls.scenarioStart();
+        changed();
+      },
+      step() {
+        const flags = calls.scenarioStep();
+        const outcome = {
+          passed: (flags & 1) !== 0, snapshot: (flags & 2) !== 0, ends: (flags & 4) !== 0,
+          message: calls.scenarioMessage(), ms: calls.scenarioStepMs(),
+        };
+        changed();
+        return outcome;
+      },
+    },
   };
 
   api.ready = createVarnelModule().then(module => {
@@ -139,6 +168,19 @@ const device = (() => {
       eventNames: c('event_names', 'string', []),
       pageNames: c('page_names', 'string', []),
       eventTitles: c('event_titles', 'string', []),
+      treeClear: c('tree_clear', null, []),
+      treeOpenMap: c('tree_open_map', 'number', ['number', 'number']),
+      treeOpenSequence: c('tree_open_sequence', 'number', ['number', 'number']),
+      treeClose: c('tree_close', null, []),
+      treeScalar: c('tree_scalar', 'number', ['string', 'number', 'number']),
+      treeNull: c('tree_null', 'number', ['number', 'number']),
+      scenarioMaxBytes: c('scenario_max_bytes', 'number', []),
+      scenarioCompile: c('scenario_compile', 'string', ['string']),
+      scenarioLabels: c('scenario_labels', 'string', []),
+      scenarioStart: c('scenario_start', 'number', []),
+      scenarioStep: c('scenario_step', 'number', []),
+      scenarioMessage: c('scenario_message', 'string', []),
+      scenarioStepMs: c('scenario_step_ms', 'number', []),
     };
     names = { keys: lines(calls.keyNames()), events: lines(calls.eventNames()), pages: lines(calls.pageNames()) };
     calls.start();
