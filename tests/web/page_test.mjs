@@ -49,7 +49,7 @@ function nativeRecords() {
   });
 }
 
-async function openPage(query = '?pause') {
+async function openPage(query = '?pause', viewport = {}) {
   fs.rmSync(options.out, { recursive: true, force: true });
   fs.mkdirSync(options.out, { recursive: true });
   // A fresh profile in the output folder; the network stays closed and nothing is downloaded.
@@ -62,7 +62,7 @@ async function openPage(query = '?pause') {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
-  await page.setViewport({ width: 1240, height: 800 });
+  await page.setViewport({ width: 1240, height: 800, ...viewport });
   await page.goto(pathToFileURL(path.join(options.site, 'index.html')).href + query);
   await page.evaluate(() => varnel.ready);
   return { browser, page, errors };
@@ -180,11 +180,15 @@ async function framesCase() {
 }
 
 async function controlsCase() {
-  const { browser, page, errors } = await openPage();
+  const { browser, page, errors } = await openPage('?pause', { hasTouch: true });
   await page.focus('body');
   await replayScript(page, controlStep, canvasHex);
-  check((await page.$eval('#pages', select => select.value)) === String(await page.evaluate(() => varnel.names.pages.indexOf('Home'))),
+  check((await page.$eval('#pages', select => select.value)) === '0',
     'the page selector follows the device back to Home after the reset');
+  // A finger works as the mouse does.
+  await (await page.$('[data-key="right"]')).tap();
+  check((await page.$eval('#pages', select => select.value)) === '1', 'a tap on → moves to the next page');
+  check((await canvasHex(page)) === (await frameHex(page)), 'the canvas shows the frame after the tap');
   check(errors.length === 0, `page errors: ${errors.join('; ')}`);
   await browser.close();
 }
