@@ -99,8 +99,8 @@ constexpr char style[] =
     "section{background:#fff;border-left:6px solid #2a2;padding:.5em 1em;margin:1em 0}"
     "section.failed{border-color:#d22}h2{margin:.2em 0}.file{color:#666;margin:0}"
     ".failures li{color:#b00;font-family:monospace;white-space:pre-wrap}"
-    ".pictures{display:flex;gap:1em;flex-wrap:wrap}figure{margin:0}"
-    "img{image-rendering:pixelated;border:1px solid #888;background:#000}"
+    ".pictures{display:flex;gap:1em}figure{margin:0;flex:0 1 512px;min-width:0}"
+    "img{width:100%;height:auto;image-rendering:pixelated;border:1px solid #888;background:#000}"
     "figcaption{text-align:center;color:#555}.snapshot.failed h4{color:#b00}"
     "table{border-collapse:collapse;margin:.5em 0}td,th{border:1px solid #ddd;padding:2px 6px;text-align:left}"
     "tr.failed td{background:#fee}";

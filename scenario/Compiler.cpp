@@ -756,6 +756,7 @@ Scenario Compiler::document(const Node& root, const std::string& defaultName) {
     for (const Node& item : steps.items) {
         if (auto compiled = step(item)) scenario.steps.push_back(std::move(*compiled));
     }
+    scenario.longestMs = totalMs_;
     return scenario;
 }
 

@@ -84,6 +84,7 @@ struct Scenario {
     Start start;
     uint32_t tickMs = limits::defaultTickMs;
     std::vector<Step> steps;
+    uint64_t longestMs = 0;  // simulated time of a run in which every wait-text and wait-until times out
 };
 
 }  // namespace scenario
