@@ -1,7 +1,7 @@
 // Runs a page input script natively, through the same WebLab the page runs as WebAssembly, and
 // prints "frame NAME HEX" (the 1024 frame bytes in hex) at every "frame NAME" line.
 // Script lines: key NAME | menu CLICKS | advance MS | event NAME | page NAME-OR-NUMBER | reset |
-// scenario FILE | frame NAME; '#' starts a comment line. A scenario file (relative to the script)
+// button startanimation | button preview | scenario FILE | frame NAME; '#' starts a comment line. A scenario file (relative to the script)
 // is read with the desktop's YAML reader and replayed to its end; one that cannot be played prints
 // "problem FILE:LINE:COLUMN: MESSAGE" lines instead.
 #include "runner/YamlDocument.h"
@@ -45,6 +45,8 @@ bool run(WebLab& lab, const std::string& command, const std::string& argument) {
     if (command == "menu") return lab.menu(std::atoi(argument.c_str())), true;
     if (command == "advance") return lab.advance(uint32_t(std::strtoul(argument.c_str(), nullptr, 10))), true;
     if (command == "reset") return lab.reset(), true;
+    if (command == "button" && argument == "startanimation") return lab.splash(), true;
+    if (command == "button" && argument == "preview") return lab.preview(), true;
     if (command == "scenario") return replay(lab, argument), true;
     if (command == "frame") {
         std::printf("frame %s ", argument.c_str());

@@ -1,6 +1,7 @@
 // The web page in headless Chromium, one case per run:
 //   frames      the input script through window.varnel gives the native program's frames
 //   controls    the same script through the page's buttons, keys and selector, read back from the canvas
+//   clock       the running page moves time on its own; pause stops it; the refresh rate limits repaints
 //   png         the PNG downloads decode (libpng) to the frame at factor 1 and 4
 //   bad-input   unknown names and out-of-range values throw Errors naming the valid ones
 //   scenario    scenario files picked in the page replay to the native frames, their steps listed as
@@ -86,6 +87,10 @@ const canvasHex = page => page.evaluate(() => {
 });
 
 async function apiStep(page, command, argument) {
+  if (command === 'button') {
+    await page.click(`#${argument}`);
+    return;
+  }
   await page.evaluate((command, argument) => {
     const number = Number(argument);
     if (command === 'reset') varnel.reset();
@@ -193,6 +198,44 @@ async function controlsCase() {
   await browser.close();
 }
 
+// How often the canvas picture changed while sampled every 50 ms for ms, after a fresh boot splash
+// (it animates for 2.5 s).
+async function canvasChanges(page, ms) {
+  await page.click('#startanimation');
+  return page.evaluate(ms => new Promise(resolve => {
+    const canvas = document.getElementById('oled');
+    const picture = () => canvas.toDataURL();
+    let last = picture();
+    let changes = 0;
+    const timer = setInterval(() => {
+      const now = picture();
+      if (now !== last) ++changes;
+      last = now;
+    }, 50);
+    setTimeout(() => {
+      clearInterval(timer);
+      resolve(changes);
+    }, ms);
+  }), ms);
+}
+
+async function clockCase() {
+  const { browser, page, errors } = await openPage('');
+  await page.select('#rate', '60');
+  const running = await canvasChanges(page, 1200);
+  check(running >= 3, `at 60 Hz the splash animates on the page's own clock (${running} changes in 1.2 s)`);
+  await page.select('#rate', '1');
+  const slow = await canvasChanges(page, 2200);
+  check(slow >= 1 && slow <= 3, `at 1 Hz the canvas is repainted once a second (${slow} changes in 2.2 s)`);
+  await page.select('#rate', '60');
+  await page.click('#paused');
+  check(await page.evaluate(() => varnel.paused), 'the Pause checkbox pauses the page');
+  const paused = await canvasChanges(page, 1200);
+  check(paused === 0, `paused, the picture stands still (${paused} changes)`);
+  check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  await browser.close();
+}
+
 async function waitForFile(file) {
   for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise(resolve => setTimeout(resolve, 100));
   return fs.existsSync(file);
@@ -285,7 +328,7 @@ async function screenshotCase() {
 }
 
 const cases = {
-  frames: framesCase, controls: controlsCase, png: pngCase, 'bad-input': badInputCase, scenario: scenarioCase,
+  frames: framesCase, controls: controlsCase, clock: clockCase, png: pngCase, 'bad-input': badInputCase, scenario: scenarioCase,
   screenshot: screenshotCase,
 };
 if (!cases[testCase]) {
