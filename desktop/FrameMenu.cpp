@@ -93,17 +93,18 @@ void FrameMenu::copy(FrameFormat format) {
 void FrameMenu::save(FrameFormat format, const QString& path) {
     const std::string contents = exportFrame(app_.simulator().buffer(), format, tableName());
     AtomicFile file(path.toStdString());
-    if (file.write(contents.data(), contents.size()) && file.commit()) return;
+    if (file.write(contents.data(), contents.size()) && file.commit()) return app_.reportSaved();
     reportUnsaved(path, file.failure());
 }
 
 void FrameMenu::savePng(int factor, const QString& path) {
     std::string failure;
-    if (!writePng(app_.simulator().buffer(), path.toStdString(), factor, &failure)) reportUnsaved(path, failure);
+    if (writePng(app_.simulator().buffer(), path.toStdString(), factor, &failure)) return app_.reportSaved();
+    reportUnsaved(path, failure);
 }
 
 void FrameMenu::reportUnsaved(const QString& path, const std::string& reason) {
     QString text = QStringLiteral("SIMULATION: Frame nicht gespeichert: %1").arg(path);
     if (!reason.empty()) text += QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
-    app_.controls().status->setText(text);
+    app_.reportFailure(text);
 }

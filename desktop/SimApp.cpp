@@ -10,11 +10,13 @@
 #include "desktop/LabLook.h"
 #include "desktop/LabPopup.h"
 #include "desktop/LabSegments.h"
+#include "desktop/MenuClickHint.h"
 #include "desktop/OLEDView.h"
 #include "desktop/PageBands.h"
 #include "desktop/ProcessWide.h"
 #include "desktop/SaveDialog.h"
 #include "desktop/ShortcutHelp.h"
+#include "desktop/StepControls.h"
 #include "desktop/ViewMenu.h"
 #include "desktop/ViewStatus.h"
 #include "image/Png.h"
@@ -259,7 +261,7 @@ void SimApp::buildWindow() {
     ui_.window->installEventFilter(this);
     gif_ = new GifCapture(*sim_, ui_.window, this);
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
-        ui_.status->setText(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
+        reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });
 
     ui_.oled = new OLEDView;
@@ -372,6 +374,7 @@ QWidget* SimApp::buildOptionsRow() {
                              QStringLiteral("30 Hz"), QStringLiteral("60 Hz")});
     ui_.rate->setCurrentIndex(defaultRateIndex);  // read by every tick, no action of its own
     ui_.paused = checkbox(QStringLiteral("Pause"), false);
+    steps_ = new StepControls(*ui_.paused, [this](uint32_t ms) { step(ms); }, this);
     ui_.animate = checkbox(QStringLiteral("Animationen"), sim_->animations());
     ui_.animate->hide();  // still read by the options action
     ui_.gif = new LabButton(QStringLiteral("GIF"));
@@ -379,7 +382,7 @@ QWidget* SimApp::buildOptionsRow() {
     ui_.gif->setToolTip(QStringLiteral("OLED als animiertes GIF aufnehmen (F8), auf simulierter Zeit."));
     connect(ui_.gif, &QAbstractButton::clicked, gif_, &GifCapture::toggle);
     connect(gif_, &GifCapture::activeChanged, ui_.gif, &QAbstractButton::setChecked);
-    return row({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, ui_.animate,
+    return row({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), ui_.animate,
                 button(QStringLiteral("PNG"), &SimApp::screenshot), ui_.gif,
                 button(QStringLiteral("Preview"), &SimApp::aux, 1)});
 }
@@ -417,6 +420,7 @@ void SimApp::installMenu() {
     gif->setCheckable(true);
     gif->setShortcut(QKeySequence(Qt::Key_F8));
     connect(gif_, &GifCapture::activeChanged, gif, &QAction::setChecked);
+    steps_->installMenu(*ui_.window->menuBar());
     QAction* quit = menu->addAction(QStringLiteral("Beenden"), qApp, &QCoreApplication::quit);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -494,7 +498,10 @@ void SimApp::hideSpareRows() {
 }
 
 void SimApp::syncLabels() {
-    ui_.status->setText(viewStatus(*ui_.oled, sim_->buffer(), QString::fromStdString(sim_->status())));
+    QString status = viewStatus(*ui_.oled, sim_->buffer(), QString::fromStdString(sim_->status()));
+    const QString menuHint = menuClickHint(sim_->menuClicks(), ui_.paused->isChecked());
+    if (!menuHint.isEmpty()) status = menuHint + QStringLiteral(" | ") + status;
+    notice_.show(*ui_.status, status, clock_());
     ui_.clocks->setText(QStringLiteral("UTC %1 | Anzeige %2 (%3)")
                             .arg(universalTime(sim_->utc()), universalTime(sim_->local()),
                                  sim_->luxembourg() ? QStringLiteral("Europe/Luxembourg") : QStringLiteral("UTC")));
@@ -563,7 +570,7 @@ void SimApp::zoneChanged() {
 void SimApp::setTime() {
     const std::optional<uint32_t> epoch = parseEpoch(ui_.utcInput->text());
     if (!epoch) {
-        ui_.status->setText(epochError);  // lives until the next refresh
+        reportFailure(epochError);
         return;
     }
     sim_->setUtc(*epoch);
@@ -582,6 +589,27 @@ void SimApp::screenshot() {
 }
 
 void SimApp::saveScreenshot(const QString& path) {
-    if (writePng(sim_->buffer(), path.toStdString(), 1)) return;
-    ui_.status->setText(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1").arg(path));
+    std::string reason;
+    if (writePng(sim_->buffer(), path.toStdString(), 1, &reason)) {
+        reportSaved();
+        return;
+    }
+    reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
+}
+
+void SimApp::step(uint32_t ms) {
+    if (!ui_.paused->isChecked()) return;
+    sim_->advance(ms);
+    gif_->advanced(ms);
+    sync();
+}
+
+void SimApp::reportFailure(const QString& message) {
+    notice_.fail(message, clock_());
+    syncLabels();
+}
+
+void SimApp::reportSaved() {
+    notice_.saved();
+    syncLabels();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "desktop/Preferences.h"
+#include "desktop/StatusNotice.h"
 
 class ElidedLabel;
 class EventStack;
@@ -25,6 +26,7 @@ class QScrollArea;
 class QTimer;
 class QWidget;
 class Simulator;
+class StepControls;
 
 // Content size the window opens at on a screen with this visible area.
 QSize launchContentSize(QSize visibleArea);
@@ -97,6 +99,14 @@ public:
     void screenshot();
     // Writes the current frame as a 128 x 64 PNG; a failed write is reported in the status label.
     void saveScreenshot(const QString& path);
+    // Paused only: simulated time moves on by ms, then the window refreshes.
+    void step(uint32_t ms);
+
+    // A failed save or entry: the status line shows it in the error colour for at least five
+    // seconds or until the next successful save (reportSaved).
+    void reportFailure(const QString& message);
+    void reportSaved();
+    StepControls& stepControls() { return *steps_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,6 +138,8 @@ private:
     QTimer* timer_ = nullptr;
     KeyboardMonitor* monitor_ = nullptr;
     GifCapture* gif_ = nullptr;
+    StepControls* steps_ = nullptr;
+    StatusNotice notice_;
     int64_t lastTick_ = 0;
     int64_t lastPaint_ = 0;
     std::array<uint8_t, 1024> lastPixels_{};

@@ -178,6 +178,7 @@ void Simulator::menuLevel(bool pressed) { impl->menuInput = pressed ? 1 : 0; }
 bool Simulator::locked() const { return lock().busy(); }
 
 int Simulator::lockPhase() const { return lock().phase; }
+int Simulator::menuClicks() const { return lock().clicks; }
 
 // ---- Screens and pages ----------------------------------------------------------------------
 

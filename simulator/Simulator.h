@@ -65,6 +65,9 @@ public:
     void menuLevel(bool pressed);
     bool locked() const;
     int lockPhase() const;
+    // Clicks in the open MENU click window, 0 when none is open; while one is, the device
+    // ignores the joystick and Enter.
+    int menuClicks() const;
 
     // Screens and pages
     void showSplash();

@@ -46,7 +46,7 @@ private slots:
         for (const Case& c : cases) QVERIFY2(parseEpoch(c.text) == c.epoch, qPrintable("text '" + c.text + "'"));
     }
 
-    void setTimeReportsRejectionUntilTheNextRefresh() {
+    void setTimeReportsRejectionAndKeepsTheClock() {
         SimApp app;
         app.launch();
         const SimApp::Controls& ui = app.controls();
@@ -56,8 +56,6 @@ private slots:
         app.setTime();
         QCOMPARE(ui.status->text(), QString("SIMULATION: UTC-Epoch muss zwischen 0 und 4294967295 liegen."));
         QCOMPARE(app.simulator().utc(), before);
-        app.sync();
-        QCOMPARE(ui.status->text(), QString("SIMULATION | Varnel | Demo data only"));
     }
 
     void presetsWriteTheFieldAndSetTheClock() {

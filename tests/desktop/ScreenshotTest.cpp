@@ -39,16 +39,6 @@ private slots:
         QVERIFY(verifyPng(app.simulator().buffer(), path.toStdString(), 1));
         QCOMPARE(app.controls().status->text(), QString("SIMULATION | Varnel | Demo data only"));
     }
-
-    void failedWriteIsReportedUntilTheNextRefresh() {
-        SimApp app;
-        app.launch();
-        const QString path = outputDir_.filePath("missing/frame.png");
-        app.saveScreenshot(path);
-        QCOMPARE(app.controls().status->text(), "SIMULATION: PNG nicht gespeichert: " + path);
-        app.sync();
-        QCOMPARE(app.controls().status->text(), QString("SIMULATION | Varnel | Demo data only"));
-    }
 };
 
 QTEST_MAIN(ScreenshotTest)

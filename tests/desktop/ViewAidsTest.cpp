@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(layoutCheckFailure(*app_), QString());
     }
 
-    void failedSaveIsReportedUntilTheNextRefresh() {
+    void failedSaveIsReported() {
         const QString path = outputDir_.filePath("missing/frame.xbm");
         action("XBM…")->trigger();
         auto* dialog = ui().window->findChild<QFileDialog*>();
@@ -293,8 +293,6 @@ private slots:
         emit dialog->fileSelected(path);
         delete dialog;
         QCOMPARE(ui().status->text(), "SIMULATION: Frame nicht gespeichert: " + path + " (No such file or directory)");
-        app_->sync();
-        QCOMPARE(ui().status->text(), deviceStatus());
     }
 
     void physicalSizeFollowsTheScreensDpi() {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class ElidedLabel;
+
+// A failure message for the status line that stays readable: shown in the error colour for at
+// least five seconds, or until the next successful save, whatever the refreshes in between.
+class StatusNotice {
+public:
+    static constexpr int64_t holdNanos = 5'000'000'000;
+
+    void fail(const QString& message, int64_t nowNanos);
+    void saved() { message_.clear(); }
+
+    // The failure still on show at now, or an empty text.
+    QString failure(int64_t nowNanos) const;
+
+    // Puts the failure (while it shows) or else status on the label, in the matching colour.
+    void show(ElidedLabel& label, const QString& status, int64_t nowNanos) const;
+
+private:
+    QString message_;
+    int64_t since_ = 0;
+};

@@ -1,0 +1,188 @@
+#include "DesktopTestSupport.h"
+
+#include "desktop/ElidedLabel.h"
+#include "desktop/GifCapture.h"
+#include "desktop/LayoutExport.h"
+#include "desktop/SimApp.h"
+#include "desktop/StepControls.h"
+#include "device/hal/Clock.h"
+#include "simulator/Simulator.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int64_t ms = 1'000'000;
+constexpr int64_t launchTime = 5'000'000'000;
+const QColor failureColour(255, 69, 58);
+const QString deviceStatus = "SIMULATION | Varnel | Demo data only";
+const QString oneClick = QString::fromUtf8("MENU: 1 Klick \u2013 wartet auf weitere (1,2 s)");
+const QString twoClicks = QString::fromUtf8("MENU: 2 Klicks \u2013 wartet auf weitere (1,2 s)");
+const QString pausedWindow =
+    QString::fromUtf8("Pausiert \u2013 Zeit steht, MENU-Fenster schlie\u00dft erst nach dem Fortsetzen");
+
+} // namespace
+
+// What the status line tells the user: failures long enough to read, and why keys seem dead.
+class WindowFeedbackTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settingsDir_;
+    QTemporaryDir outputDir_;
+    int64_t now_ = launchTime;
+    std::unique_ptr<SimApp> app_;
+
+    const SimApp::Controls& ui() const { return app_->controls(); }
+    QString status() const { return ui().status->text(); }
+    QColor statusColour() const { return ui().status->palette().color(QPalette::WindowText); }
+
+    void tickAt(int64_t time) {
+        now_ = time;
+        app_->tick();
+    }
+    void menuClick() { findButton(ui().content, QString::fromUtf8("MENU / Zur\u00fcck"))->click(); }
+
+private slots:
+    void initTestCase() { isolateSettings(settingsDir_); }
+
+    void init() {
+        now_ = launchTime;
+        app_ = std::make_unique<SimApp>([this] { return now_; });
+        app_->launch();
+        app_->simulator().showHome();
+        app_->sync();
+    }
+
+    void cleanup() { app_.reset(); }
+
+    void failureStaysFiveSecondsInTheErrorColour_data() {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("message");
+        const QString missing = outputDir_.filePath("missing");
+        QTest::newRow("png") << 0 << "SIMULATION: PNG nicht gespeichert: " + missing + "/a.png (No such file or directory)";
+        QTest::newRow("frame export") << 1 << "SIMULATION: Frame nicht gespeichert: " + missing +
+                                                  "/a.xbm (No such file or directory)";
+        QTest::newRow("gif") << 2 << "SIMULATION: GIF nicht gespeichert: " + missing + "/a.gif";
+        QTest::newRow("epoch") << 3 << QString("SIMULATION: UTC-Epoch muss zwischen 0 und 4294967295 liegen.");
+    }
+
+    void failureStaysFiveSecondsInTheErrorColour() {
+        QFETCH(int, source);
+        QFETCH(QString, message);
+        const QColor normal = statusColour();
+        const QString missing = outputDir_.filePath("missing");
+        const std::function<void()> fail[] = {
+            [&] { app_->saveScreenshot(missing + "/a.png"); },
+            [&] {
+                findAction(ui().window->menuBar(), QString::fromUtf8("XBM\u2026"))->trigger();
+                auto* dialog = ui().window->findChild<QFileDialog*>();
+                QVERIFY(dialog);
+                emit dialog->fileSelected(missing + "/a.xbm");
+                delete dialog;
+            },
+            [&] {
+                ui().gif->click();
+                ui().gif->click();
+                delete ui().window->findChild<QFileDialog*>();
+                app_->gifCapture().save(missing + "/a.gif");
+            },
+            [&] {
+                ui().utcInput->setText("-1");
+                app_->setTime();
+            },
+        };
+        fail[source]();
+        QCOMPARE(status(), message);
+        QCOMPARE(statusColour(), failureColour);
+
+        // Refreshes at 15 Hz for five seconds do not wipe it; the first one after does.
+        for (int64_t t = 67; t < 5000; t += 67) tickAt(launchTime + t * ms);
+        now_ = launchTime + 4999 * ms;
+        app_->sync();
+        QCOMPARE(status(), message);
+        now_ = launchTime + 5000 * ms;
+        app_->sync();
+        QCOMPARE(status(), deviceStatus);
+        QCOMPARE(statusColour(), normal);
+    }
+
+    void successfulSaveEndsTheFailureAtOnce() {
+        app_->saveScreenshot(outputDir_.filePath("missing/a.png"));
+        tickAt(launchTime + 1000 * ms);
+        QVERIFY(status().startsWith("SIMULATION: PNG nicht gespeichert"));
+        app_->saveScreenshot(outputDir_.filePath("a.png"));
+        QCOMPARE(status(), deviceStatus);
+    }
+
+    void menuClickWindowIsShownAndExplainedWhilePaused() {
+        menuClick();
+        QCOMPARE(status(), oneClick + " | " + deviceStatus);
+        tickAt(launchTime + 100 * ms);
+        menuClick();
+        QCOMPARE(status(), twoClicks + " | " + deviceStatus);
+
+        ui().paused->click();
+        for (int64_t t = 200; t <= 10'000; t += 67) tickAt(launchTime + t * ms);
+        QCOMPARE(app_->simulator().menuClicks(), 2);
+        QCOMPARE(status(), pausedWindow + " | " + deviceStatus);
+
+        ui().paused->click();
+        tickAt(launchTime + 10'100 * ms);
+        QCOMPARE(status(), twoClicks + " | " + deviceStatus);
+        tickAt(launchTime + 11'300 * ms);  // the window has closed: two clicks toggled the sound
+        QCOMPARE(app_->simulator().menuClicks(), 0);
+        QVERIFY(!status().startsWith("MENU"));
+    }
+
+    void singleStepsMoveTimeOnlyWhilePaused() {
+        StepControls& steps = app_->stepControls();
+        QAction* tick = findAction(ui().window->menuBar(), "Pausiert: +1 ms (ein Tick)");
+        QAction* longStep = findAction(ui().window->menuBar(), "Pausiert: +100 ms");
+        QVERIFY(tick && longStep);
+        QCOMPARE(tick->shortcut(), QKeySequence(Qt::Key_F9));
+        QCOMPARE(longStep->shortcut(), QKeySequence(Qt::Key_F10));
+        QVERIFY(steps.tickButton()->isHidden());
+        QVERIFY(!tick->isEnabled());
+        const uint32_t start = simMillis;
+        app_->step(100);
+        QCOMPARE(simMillis, start);
+
+        ui().paused->click();
+        QVERIFY(!steps.tickButton()->isHidden() && !steps.longStepButton()->isHidden());
+        QVERIFY(tick->isEnabled() && longStep->isEnabled());
+        steps.tickButton()->click();
+        QCOMPARE(simMillis, start + 1);
+        steps.longStepButton()->click();
+        QCOMPARE(simMillis, start + 101);
+        tick->trigger();
+        longStep->trigger();
+        QCOMPARE(simMillis, start + 202);
+
+        // Stepping through a MENU click window: still open after 1200 ms, closed one tick later.
+        menuClick();
+        for (int n = 0; n < 12; ++n) steps.longStepButton()->click();
+        QCOMPARE(app_->simulator().menuClicks(), 1);
+        QCOMPARE(status(), pausedWindow + " | " + deviceStatus);
+        steps.tickButton()->click();
+        QCOMPARE(app_->simulator().menuClicks(), 0);
+    }
+
+    void pausedWindowStillPassesTheLayoutChecks() {
+        ui().paused->click();
+        for (QSize size : {QSize(1000, 700), QSize(1240, 840)}) {
+            app_->setContentSize(size);
+            QCOMPARE(layoutCheckFailure(*app_), QString());
+            QVERIFY(app_->stepControls().longStepButton()->geometry().right() <
+                    app_->stepControls().longStepButton()->parentWidget()->width());
+        }
+    }
+};
+
+QTEST_MAIN(WindowFeedbackTest)
+#include "WindowFeedbackTest.moc"
