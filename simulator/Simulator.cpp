@@ -27,6 +27,7 @@ bool unlocked() { return lock().phase == kibbus::KeyLock::Unlocked; }
 void switchHome(Simulator::Impl& s) {
     s.currentScreen = &s.home;
     s.task.popupUntil = 0;
+    s.task.popupText[0] = '\0';  // gone for good, whatever the clock reads later
 }
 
 // Screens never switch themselves: they raise homeRequested and the host follows when the keys are free.
@@ -123,8 +124,11 @@ void Simulator::render() {
         kibbus::renderClassicLock(s.display, lock(), brand::appName, simMillis);
     }
 
-    const bool popupDue = std::strncmp(s.task.popupText, soundPopupPrefix, sizeof soundPopupPrefix - 1) == 0 &&
-                          simMillis < s.task.popupUntil;
+    // Time since the popup began, as an unsigned difference like every timer: the counter's wrap
+    // does not cut the popup short.
+    const uint32_t shownFor = simMillis - (s.task.popupUntil - soundPopupMs);
+    const bool popupDue =
+        std::strncmp(s.task.popupText, soundPopupPrefix, sizeof soundPopupPrefix - 1) == 0 && shownFor < soundPopupMs;
     if (!locked() && popupDue) {
         s.display.setColor(0);
         s.display.fillRect(2, 21, 124, 21);

@@ -29,6 +29,17 @@ Frame brandFrame() {
     return snapshot(display);
 }
 
+// Where the sound popup sits, and its picture saying "SOUND ON".
+std::string popupArea(const uint8_t* frame) { return pixel_art::region(frame, 2, 21, 124, 21); }
+
+std::string soundOnBox() {
+    DesktopDisplay box;
+    box.startFrame(0);
+    box.drawRect(2, 21, 124, 21);
+    box.drawTextCentered(64, 27, "SOUND ON");
+    return popupArea(box.pixels);
+}
+
 }  // namespace
 
 TEST(SimulatorStart, HomePageWithSoundOffAtTheFixedStartTime) {
@@ -239,11 +250,7 @@ TEST(SimulatorSoundPopup, BoxShowsUntilJustBeforeItsExpiry) {
         {"while a new click window is open", [](Simulator& sim) { sim.key(driving::keyMenu); }, false},
         {"while the lock screen is shown", [](Simulator& sim) { driving::tripleMenu(sim); }, false},
     };
-    DesktopDisplay box;
-    box.startFrame(0);
-    box.drawRect(2, 21, 124, 21);
-    box.drawTextCentered(64, 27, "SOUND ON");
-    const std::string boxPicture = pixel_art::region(box.pixels, 2, 21, 124, 21);
+    const std::string boxPicture = soundOnBox();
 
     for (const Case& c : cases) {
         Simulator sim;
@@ -251,12 +258,48 @@ TEST(SimulatorSoundPopup, BoxShowsUntilJustBeforeItsExpiry) {
         ASSERT_TRUE(sim.soundEnabled()) << c.name;
         c.after(sim);
         sim.render();
-        const bool shown = pixel_art::region(sim.buffer(), 2, 21, 124, 21) == boxPicture;
+        const bool shown = popupArea(sim.buffer()) == boxPicture;
         EXPECT_EQ(shown, c.shown) << c.name;
         if (!c.shown && sim.lockPhase() == 0) {
             EXPECT_EQ(picture(sim.buffer()), picture(brandFrame())) << c.name;
         }
     }
+}
+
+TEST(SimulatorSoundPopup, ShowsItsWholeTimeAcrossTheMillisecondWrap) {
+    // The double click's window acts 1201 ms after the first click; the popup then shows 900 ms.
+    constexpr uint32_t clickToToggleMs = 1201;
+    const uint32_t togglesAt[] = {kibbus::kStartMillis, UINT32_MAX - 899, UINT32_MAX - 100, UINT32_MAX, 0};
+    struct Moment {
+        uint32_t afterToggleMs;
+        bool shown;
+    };
+    const Moment moments[] = {{0, true}, {450, true}, {899, true}, {900, false}, {2000, false}};
+    const std::string boxPicture = soundOnBox();
+
+    for (uint32_t toggleAt : togglesAt) {
+        for (const Moment& moment : moments) {
+            Simulator sim;
+            simMillis = toggleAt - clickToToggleMs;
+            driving::doubleMenu(sim);
+            ASSERT_EQ(simMillis, toggleAt);
+            ASSERT_TRUE(sim.soundEnabled());
+            sim.advance(moment.afterToggleMs);
+            sim.render();
+            EXPECT_EQ(popupArea(sim.buffer()) == boxPicture, moment.shown)
+                << "toggled at " << toggleAt << ", " << moment.afterToggleMs << " ms later";
+        }
+    }
+}
+
+TEST(SimulatorSoundPopup, PopupLeftWithItsScreenStaysGoneNearTheWrap) {
+    Simulator sim;
+    driving::doubleMenu(sim);
+    sim.goToPage(0);  // the popup goes with the screen it belonged to
+    EXPECT_NE(popupArea(sim.buffer()), soundOnBox());
+    simMillis = UINT32_MAX - 450;  // within 900 ms before the wrap, where a cleared deadline of 0 would be due
+    sim.render();
+    EXPECT_NE(popupArea(sim.buffer()), soundOnBox());
 }
 
 TEST(SimulatorSoundPopup, SecondToggleSaysSoundOff) {
