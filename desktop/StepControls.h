@@ -10,7 +10,7 @@ class QAction;
 class QMenuBar;
 
 // Simulated time in single steps while paused, where people debug: "+1 ms" (one tick of the
-// device clock) and "+100 ms", as buttons that show only while paused and as F9 and F10 in the
+// device clock) and "+100 ms", as buttons that show only while paused and as F6 and F7 in the
 // "Zeit" menu.
 class StepControls : public QObject {
     Q_OBJECT

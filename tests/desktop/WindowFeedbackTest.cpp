@@ -145,8 +145,8 @@ private slots:
         QAction* tick = findAction(ui().window->menuBar(), "Pausiert: +1 ms (ein Tick)");
         QAction* longStep = findAction(ui().window->menuBar(), "Pausiert: +100 ms");
         QVERIFY(tick && longStep);
-        QCOMPARE(tick->shortcut(), QKeySequence(Qt::Key_F9));
-        QCOMPARE(longStep->shortcut(), QKeySequence(Qt::Key_F10));
+        QCOMPARE(tick->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(longStep->shortcut(), QKeySequence(Qt::Key_F7));
         QVERIFY(steps.tickButton()->isHidden());
         QVERIFY(!tick->isEnabled());
         const uint32_t start = simMillis;
