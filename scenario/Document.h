@@ -24,15 +24,21 @@ struct Node {
     std::vector<Node> items;                     // Sequence
     std::vector<std::pair<Node, Node>> entries;  // Map: key and value in file order, duplicates kept
 
-    static Node scalar(std::string value, int line = 0, int column = 0) {
-        Node node;
-        node.kind = Kind::Scalar;
-        node.text = std::move(value);
-        node.line = line;
-        node.column = column;
-        return node;
-    }
+    Node();
+    static Node scalar(std::string value, int line = 0, int column = 0);
 };
+
+// Defined once Node is complete: a pair of Nodes needs the whole type (clang insists).
+inline Node::Node() = default;
+
+inline Node Node::scalar(std::string value, int line, int column) {
+    Node node;
+    node.kind = Kind::Scalar;
+    node.text = std::move(value);
+    node.line = line;
+    node.column = column;
+    return node;
+}
 
 // Bounds of a document tree, whichever parser builds it: aliases can repeat a subtree many times
 // over (or refer to themselves), so a reader stops at these. The message for a node at this depth
