@@ -41,19 +41,20 @@ AtomicFile::~AtomicFile() {
     if (fd_ < 0) return;
     close();
     unlink(temporary_.c_str());
+    forgetPendingFile(pendingSlot_);
 }
 
 void AtomicFile::fail(int error) {
     if (failure_.empty()) failure_ = std::strerror(error);
 }
 
-// Ends the stream and the descriptor; the temporary file stays for the caller to rename or remove.
+// Ends the stream and the descriptor; the temporary file stays (and stays pending, so an
+// interruption still removes it) until the caller renames or removes it.
 void AtomicFile::close() {
     if (stream_) std::fclose(stream_);  // flushes into write(), which refuses once something failed
     stream_ = nullptr;
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
-    forgetPendingFile(pendingSlot_);
 }
 
 bool AtomicFile::write(const void* bytes, size_t size) {
@@ -86,6 +87,7 @@ bool AtomicFile::commit() {
     close();
     if (failure_.empty() && rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
     if (!failure_.empty()) unlink(temporary_.c_str());
+    forgetPendingFile(pendingSlot_);
     return failure_.empty();
 }
 
