@@ -1,3 +1,4 @@
+#include "image/AtomicFile.h"
 #include "runner/RunCommand.h"
 #include "selftest/ReferenceListLookup.h"
 #include "selftest/SelfTest.h"
@@ -51,20 +52,34 @@ int selfTest(const Invocation& invocation, bool bless) {
 int compareMode(const Invocation& invocation) { return selfTest(invocation, false); }
 int blessMode(const Invocation& invocation) { return selfTest(invocation, true); }
 
-int openWindow(char* programPath, bool layoutExport) {
+int openWindow(char* programPath, bool layoutExport, const std::string& recordTarget = {}) {
 #ifdef VARNEL_HAS_DESKTOP
     // The toolkit sees the program name only: the command line is ours alone.
     char* toolkitArguments[] = {programPath, nullptr};
-    return runDesktop(1, toolkitArguments, layoutExport);
+    return runDesktop(1, toolkitArguments, layoutExport, recordTarget);
 #else
     (void)programPath;
     (void)layoutExport;
+    (void)recordTarget;
     std::fprintf(stderr, "This build has no window; headless modes: --self-test [output], --bless [output], --help\n");
     return 1;
 #endif
 }
 
 int layoutMode(const Invocation& invocation) { return openWindow(invocation.programPath, true); }
+int usageFailure(const std::string& problem);
+
+// A session that cannot be saved is refused before anyone spends time on it.
+int recordMode(const Invocation& invocation) {
+    if (invocation.operands.empty()) return usageFailure("--record needs a FILE");
+    const std::string& target = invocation.operands[0];
+    const std::string problem = whyNotWritable(target);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "varnel-simulator: cannot record to %s: %s\n", target.c_str(), problem.c_str());
+        return usageError;
+    }
+    return openWindow(invocation.programPath, false, target);
+}
 int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
 
@@ -79,6 +94,8 @@ constexpr Mode modes[] = {
     {"--run", 0, nullptr,
      "--run PATH... [--out DIR] [--update] [--junit FILE]: play scenario files (a folder: its *.yaml) headless",
      runMode, true},
+    {"--record", 1, nullptr, "--record FILE: the window, recording the session as a scenario into FILE (replay: --run FILE)",
+     recordMode},
 };
 
 void writeModeLines(FILE* stream) {

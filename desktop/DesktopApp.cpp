@@ -3,6 +3,7 @@
 #include "desktop/DisplayCheck.h"
 #include "desktop/LayoutExport.h"
 #include "desktop/ProcessWide.h"
+#include "desktop/SessionRecorder.h"
 #include "desktop/SimApp.h"
 #include "simulator/Simulator.h"
 
@@ -12,7 +13,7 @@
 
 #include <cstdio>
 
-int runDesktop(int argc, char** argv, bool layoutExport) {
+int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget) {
     renderLayouts = layoutExport;
     if (layoutExport) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
@@ -39,6 +40,10 @@ int runDesktop(int argc, char** argv, bool layoutExport) {
         QTextStream out(stdout);
         QTextStream err(stderr);
         return exportLayoutScreenshots(controller, layoutDirectory(controller.simulator().appSlug()), out, err);
+    }
+    if (!recordTarget.empty()) {
+        controller.recorder().setTarget(QString::fromStdString(recordTarget));
+        controller.recorder().start();
     }
     return application.exec();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+
 // Runs the desktop window until it quits and returns the process exit status.
 // With layoutExport the window is built hidden, the layout pictures are written and
 // checked, and the status is 0 after a complete export or 1 when a check failed.
-int runDesktop(int argc, char** argv, bool layoutExport);
+// With a recordTarget the window opens recording a session and saves it there when the
+// recording stops or the window closes.
+int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget = {});

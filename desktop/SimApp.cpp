@@ -15,11 +15,13 @@
 #include "desktop/PageBands.h"
 #include "desktop/ProcessWide.h"
 #include "desktop/SaveDialog.h"
+#include "desktop/SessionRecorder.h"
 #include "desktop/ShortcutHelp.h"
 #include "desktop/StepControls.h"
 #include "desktop/ViewMenu.h"
 #include "desktop/ViewStatus.h"
 #include "image/Png.h"
+#include "scenario/SessionRecording.h"
 #include "simulator/EventTitles.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
@@ -217,6 +219,7 @@ void SimApp::launch() {
     timer_->start(tickMilliseconds);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         timer_->stop();
+        recorder_->finish();
         qApp->removeEventFilter(monitor_);
     });
     ui_.window->show();
@@ -263,6 +266,10 @@ void SimApp::buildWindow() {
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
         reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });
+    recorder_ = new SessionRecorder(*sim_, ui_.window, this);
+    connect(recorder_, &SessionRecorder::advanced, gif_, &GifCapture::advanced);
+    connect(recorder_, &SessionRecorder::failed, this, &SimApp::reportFailure);
+    connect(recorder_, &SessionRecorder::activeChanged, this, &SimApp::sync);
 
     ui_.oled = new OLEDView;
     ui_.fitLabel = label(QString());
@@ -382,9 +389,14 @@ QWidget* SimApp::buildOptionsRow() {
     ui_.gif->setToolTip(QStringLiteral("OLED als animiertes GIF aufnehmen (F8), auf simulierter Zeit."));
     connect(ui_.gif, &QAbstractButton::clicked, gif_, &GifCapture::toggle);
     connect(gif_, &GifCapture::activeChanged, ui_.gif, &QAbstractButton::setChecked);
+    ui_.record = new LabButton(QStringLiteral("Aufnahme"));
+    ui_.record->setCheckbox(true);
+    ui_.record->setToolTip(QStringLiteral("Sitzung als Szenario aufnehmen (F9); F10: Schnappschuss."));
+    connect(ui_.record, &QAbstractButton::clicked, recorder_, &SessionRecorder::toggle);
+    connect(recorder_, &SessionRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
     return row({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), ui_.animate,
-                button(QStringLiteral("PNG"), &SimApp::screenshot), ui_.gif,
-                button(QStringLiteral("Preview"), &SimApp::aux, 1)});
+                button(QStringLiteral("PNG"), &SimApp::screenshot), ui_.gif, ui_.record,
+                button(QStringLiteral("Preview"), &SimApp::aux, 1), recorder_->indicator()});
 }
 
 QWidget* SimApp::buildClockRow() {
@@ -420,6 +432,14 @@ void SimApp::installMenu() {
     gif->setCheckable(true);
     gif->setShortcut(QKeySequence(Qt::Key_F8));
     connect(gif_, &GifCapture::activeChanged, gif, &QAction::setChecked);
+    QAction* record = menu->addAction(QStringLiteral("Aufnahme"), recorder_, &SessionRecorder::toggle);
+    record->setCheckable(true);
+    record->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(recorder_, &SessionRecorder::activeChanged, record, &QAction::setChecked);
+    QAction* snapshot = menu->addAction(QStringLiteral("Schnappschuss"), recorder_, &SessionRecorder::markSnapshot);
+    snapshot->setShortcut(QKeySequence(Qt::Key_F10));
+    snapshot->setEnabled(false);
+    connect(recorder_, &SessionRecorder::activeChanged, snapshot, &QAction::setEnabled);
     steps_->installMenu(*ui_.window->menuBar());
     QAction* quit = menu->addAction(QStringLiteral("Beenden"), qApp, &QCoreApplication::quit);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -465,10 +485,7 @@ void SimApp::tick() {
     const int64_t now = clock_();
     const int64_t ms = (now - lastTick_) / nanosPerMilli;
     lastTick_ += ms * nanosPerMilli;  // the sub-millisecond rest carries into the next tick
-    if (!ui_.paused->isChecked()) {
-        sim_->advance(uint32_t(ms));
-        gif_->advanced(uint32_t(ms));
-    }
+    if (!ui_.paused->isChecked()) recorder_->advance(uint32_t(ms));
     if (double(now - lastPaint_) / 1e9 >= 1.0 / refreshRateHz(ui_.rate->currentIndex())) {
         lastPaint_ = now;
         sync();
@@ -523,32 +540,38 @@ void SimApp::kibbuChanged() {
 }
 
 void SimApp::pageChanged() {
+    recorder_->step(scenario::pageStep(ui_.pages->currentIndex()));
     sim_->goToPage(ui_.pages->currentIndex());
     sync();
 }
 
 void SimApp::eventPressed(int event) {
+    recorder_->step(scenario::eventStep(event));
     sim_->event(Simulator::Event(event));
     sync();
 }
 
 void SimApp::joystick(qint64 tag) {
+    recorder_->key(uint8_t(tag & 0xFF));
     sim_->key(uint8_t(tag & 0xFF));
     sync();
 }
 
 void SimApp::hardwareReset() {
+    recorder_->step("reset");
     sim_->resetPreservingSettings();
     lastTick_ = clock_();  // time spent before the reset is not handed to the new device
     sync();
 }
 
 void SimApp::replayBoot() {
+    recorder_->step("splash");
     sim_->showSplash();
     sync();
 }
 
 void SimApp::aux() {
+    recorder_->step("preview");
     sim_->showPreview();
     sync();
 }
@@ -558,11 +581,14 @@ void SimApp::optionsChanged() {
     ui_.oled->requestedZoom = zoomIndex >= 0 && zoomIndex < int(std::size(zoomChoices)) ? zoomChoices[zoomIndex] : 0;
     ui_.oled->grid = ui_.grid->isChecked();
     ui_.oled->update();
+    if (ui_.animate->isChecked() != sim_->animations())
+        recorder_->step(scenario::settingStep("animations", ui_.animate->isChecked() ? "true" : "false"));
     sim_->setAnimations(ui_.animate->isChecked());
     sync();
 }
 
 void SimApp::zoneChanged() {
+    recorder_->step(scenario::settingStep("luxembourg", ui_.zone->selectedSegment() == 0 ? "true" : "false"));
     sim_->setLuxembourg(ui_.zone->selectedSegment() == 0);
     sync();
 }
@@ -573,6 +599,7 @@ void SimApp::setTime() {
         reportFailure(epochError);
         return;
     }
+    recorder_->step(scenario::settingStep("utc", std::to_string(*epoch)));
     sim_->setUtc(*epoch);
     ui_.oled->setFocus();
     sync();
@@ -599,8 +626,7 @@ void SimApp::saveScreenshot(const QString& path) {
 
 void SimApp::step(uint32_t ms) {
     if (!ui_.paused->isChecked()) return;
-    sim_->advance(ms);
-    gif_->advanced(ms);
+    recorder_->advance(ms);  // while recording, in whole scenario ticks
     sync();
 }
 

@@ -15,6 +15,7 @@
 class ElidedLabel;
 class EventStack;
 class GifCapture;
+class SessionRecorder;
 class KeyboardMonitor;
 class LabButton;
 class LabPopup;
@@ -63,6 +64,7 @@ public:
         LabButton* enterButton = nullptr;
         LabButton* resetButton = nullptr;
         LabButton* gif = nullptr;
+        LabButton* record = nullptr;
     };
 
     explicit SimApp(Clock clock = {});
@@ -75,6 +77,7 @@ public:
     const Controls& controls() const { return ui_; }
     Simulator& simulator() { return *sim_; }
     GifCapture& gifCapture() { return *gif_; }
+    SessionRecorder& recorder() { return *recorder_; }
 
     // Sizes the window so that its content area is exactly size.
     void setContentSize(QSize size);
@@ -140,6 +143,7 @@ private:
     GifCapture* gif_ = nullptr;
     StepControls* steps_ = nullptr;
     StatusNotice notice_;
+    SessionRecorder* recorder_ = nullptr;
     int64_t lastTick_ = 0;
     int64_t lastPaint_ = 0;
     std::array<uint8_t, 1024> lastPixels_{};

@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 FileWriter fileWriter = ::write;
@@ -97,4 +100,11 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(FILE*
     const bool written = stream && write(stream) && file.commit();
     if (!written && failure) *failure = file.failure().empty() ? "the encoder failed" : file.failure();
     return written;
+}
+
+std::string whyNotWritable(const std::string& path) {
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return std::strerror(EISDIR);
+    const AtomicFile probe(path);  // never committed: its temporary file goes again
+    return probe.failure();
 }

@@ -48,3 +48,7 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(FILE*
 // Where every AtomicFile sends its bytes: write(2) unless a test puts a failing writer here.
 using FileWriter = ssize_t (*)(int fd, const void* bytes, size_t size);
 void setFileWriter(FileWriter writer);
+
+// Empty when a file could be written atomically at path now (its folder takes a temporary file and
+// path is not a folder); otherwise the reason, as the system words it.
+std::string whyNotWritable(const std::string& path);

@@ -1,0 +1,194 @@
+#include "desktop/SessionRecorder.h"
+
+#include "image/AtomicFile.h"
+#include "image/Png.h"
+#include "simulator/Simulator.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
+constexpr int snapshotFactor = 4;
+
+bool writeText(const QString& path, const std::string& text) {
+    return writeFileAtomically(path.toStdString(),
+                               [&](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
+}
+
+// <folder>/<file stem>.snapshots, where the runner looks for the pictures.
+QString snapshotFolder(const QString& file) {
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".snapshots"));
+}
+
+} // namespace
+
+SessionRecorder::SessionRecorder(Simulator& sim, QWidget* window, QObject* parent)
+    : QObject(parent), sim_(sim), window_(window), indicator_(new QLabel) {
+    QPalette red = indicator_->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 59, 48));
+    indicator_->setPalette(red);
+    indicator_->hide();
+}
+
+SessionRecorder::~SessionRecorder() {
+    // A label never put into a window has no parent to delete it.
+    if (indicator_ && !indicator_->parent()) delete indicator_;
+}
+
+void SessionRecorder::toggle() {
+    if (active()) stop();
+    else start();
+}
+
+void SessionRecorder::start() {
+    if (active()) return;
+    const scenario::RecordedStart start{sim_.utc(), sim_.luxembourg(), sim_.soundEnabled(), sim_.animations()};
+    sim_.resetPreservingSettings();
+    recording_ = std::make_unique<scenario::SessionRecording>(std::string(), start);
+    snapshots_.clear();
+    elapsedMs_ = 0;
+    carryMs_ = 0;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    autosave_ = (target_.isEmpty() ? QDir::temp().filePath(QStringLiteral("varnel-session-%1.yaml").arg(stamp)) : target_) +
+                QStringLiteral(".autosave");
+    indicator_->setToolTip(QStringLiteral("Zwischenstand: %1").arg(autosave_));
+    std::fprintf(stderr, "Aufnahme l\u00e4uft; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
+    writeAutosave();
+    showElapsed();
+    indicator_->show();
+    emit activeChanged(true);
+}
+
+void SessionRecorder::stop() {
+    if (!active()) return;
+    runUntil(recording_->readyAt());
+    sim_.render();
+    Frame end;
+    std::copy(sim_.buffer(), sim_.buffer() + end.size(), end.begin());
+    snapshots_.emplace_back("end", end);
+    recording_->snapshot(elapsedMs_, "end");
+    stoppedYaml_ = recording_->yaml(elapsedMs_);
+    stoppedSnapshots_ = std::move(snapshots_);
+    snapshots_.clear();
+    recording_.reset();
+    indicator_->hide();
+    emit activeChanged(false);
+    if (!target_.isEmpty()) {
+        save(target_);
+        return;
+    }
+    auto* dialog = new QFileDialog(window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(defaultFileName());
+    connect(dialog, &QFileDialog::fileSelected, this, &SessionRecorder::save);
+    dialog->open();
+}
+
+void SessionRecorder::finish() {
+    if (!active()) return;
+    if (!target_.isEmpty()) {
+        stop();
+        return;
+    }
+    recording_.reset();
+    std::fprintf(stderr, "Aufnahme nicht gespeichert; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
+}
+
+void SessionRecorder::markSnapshot() {
+    if (!active()) return;
+    runUntil(recording_->readyAt());
+    sim_.render();
+    Frame frame;
+    std::copy(sim_.buffer(), sim_.buffer() + frame.size(), frame.begin());
+    const std::string name = "snap-" + std::to_string(snapshots_.size() + 1);
+    snapshots_.emplace_back(name, frame);
+    recording_->snapshot(elapsedMs_, name);
+    writeAutosave();
+}
+
+void SessionRecorder::advance(uint32_t ms) {
+    if (!active()) {
+        sim_.advance(ms);
+        emit advanced(ms);
+        return;
+    }
+    carryMs_ += ms;
+    const uint32_t ticks = carryMs_ / tickMs;
+    carryMs_ -= ticks * tickMs;
+    passTicks(ticks);
+}
+
+void SessionRecorder::passTicks(uint32_t ticks) {
+    if (ticks == 0) return;
+    for (uint32_t i = 0; i < ticks; ++i) sim_.advance(tickMs);
+    elapsedMs_ += uint64_t(ticks) * tickMs;
+    showElapsed();
+    emit advanced(ticks * tickMs);
+}
+
+void SessionRecorder::runUntil(uint64_t ms) {
+    // Times are whole ticks, so the difference is too.
+    if (ms > elapsedMs_) passTicks(uint32_t((ms - elapsedMs_) / tickMs));
+}
+
+void SessionRecorder::key(uint8_t code) {
+    if (!active()) return;
+    runUntil(recording_->readyAt());
+    recording_->key(elapsedMs_, code);
+    writeAutosave();
+}
+
+void SessionRecorder::step(const std::string& text) {
+    if (!active()) return;
+    runUntil(recording_->readyAt());
+    recording_->step(elapsedMs_, text);
+    writeAutosave();
+}
+
+bool SessionRecorder::save(const QString& path) {
+    const QString folder = snapshotFolder(path);
+    bool ok = QDir().mkpath(folder);
+    for (const auto& [name, frame] : stoppedSnapshots_) {
+        ok = ok && writePng(frame.data(), QDir(folder).filePath(QString::fromStdString(name) + ".png").toStdString(),
+                            snapshotFactor);
+    }
+    ok = ok && writeText(path, stoppedYaml_);
+    if (!ok) {
+        std::fprintf(stderr, "Aufnahme nicht gespeichert: %s (Zwischenstand: %s)\n", path.toLocal8Bit().constData(),
+                     autosave_.toLocal8Bit().constData());
+        emit failed(QStringLiteral("SIMULATION: Aufnahme nicht gespeichert: %1 (Zwischenstand: %2)").arg(path, autosave_));
+        return false;
+    }
+    QFile::remove(autosave_);
+    return true;
+}
+
+void SessionRecorder::writeAutosave() {
+    if (!writeText(autosave_, recording_->yaml(elapsedMs_)))
+        emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1").arg(autosave_));
+}
+
+void SessionRecorder::showElapsed() {
+    const uint64_t tenths = elapsedMs_ / 100;
+    indicator_->setText(QStringLiteral("\u25cf AUFNAHME %1:%2,%3")
+                            .arg(tenths / 600, 2, 10, QLatin1Char('0'))
+                            .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
+                            .arg(tenths % 10));
+}
+
+QString SessionRecorder::defaultFileName() {
+    return QStringLiteral("varnel-session-%1.yaml")
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scenario/SessionRecording.h"
+
+class QWidget;
+class Simulator;
+
+// The window's "Aufnahme": turns a session into a scenario file that replays it exactly. Starting
+// restarts the device as RESET does and notes the settings and clock; then every input becomes a
+// step at its simulated time, and time passes in whole scenario ticks. Stopping takes the final
+// snapshot "end" and saves the file with its snapshot pictures, atomically; until then the steps so
+// far are kept in an autosave beside the target.
+class SessionRecorder : public QObject {
+    Q_OBJECT
+public:
+    SessionRecorder(Simulator& sim, QWidget* window, QObject* parent);
+    ~SessionRecorder() override;
+
+    bool active() const { return recording_ != nullptr; }
+    // The red "AUFNAHME" label with the elapsed simulated time; hidden while not recording.
+    QLabel* indicator() const { return indicator_; }
+    // Where the steps so far are kept while recording.
+    const QString& autosavePath() const { return autosave_; }
+
+    // Saves to path when the recording stops, without asking (the --record target).
+    void setTarget(const QString& path) { target_ = path; }
+
+    void toggle();
+    void start();
+    // Stops and saves: to the target, or where the window-modal dialog says.
+    void stop();
+    // "Schnappschuss": the current frame becomes a snapshot step.
+    void markSnapshot();
+
+    // Hands ms of elapsed time to the simulator: at once normally, in whole ticks while recording
+    // (the rest carries over to the next call).
+    void advance(uint32_t ms);
+
+    // Inputs about to reach the simulator: while recording, time first runs on to the earliest
+    // instant the replay can take the step at, then the step is noted.
+    void key(uint8_t code);
+    void step(const std::string& text);
+
+    // The window is closing: a recording with a target is saved there; otherwise its autosave stays.
+    void finish();
+
+    // Writes the stopped recording to path (file and snapshot pictures); false after reporting a failure.
+    bool save(const QString& path);
+
+    static QString defaultFileName();
+
+signals:
+    void activeChanged(bool active);
+    // Simulated time went on by ms (ticks, or a wait for the key spacing).
+    void advanced(uint32_t ms);
+    void failed(const QString& message);
+
+private:
+    void runUntil(uint64_t ms);
+    void passTicks(uint32_t ticks);
+    void note();
+    void showElapsed();
+    void writeAutosave();
+
+    using Frame = std::array<uint8_t, 1024>;
+
+    Simulator& sim_;
+    QWidget* window_;
+    QPointer<QLabel> indicator_;  // the window owns it once it is laid out
+    QString target_;
+    QString autosave_;
+    std::unique_ptr<scenario::SessionRecording> recording_;
+    std::vector<std::pair<std::string, Frame>> snapshots_;
+    std::string stoppedYaml_;
+    std::vector<std::pair<std::string, Frame>> stoppedSnapshots_;
+    uint64_t elapsedMs_ = 0;
+    uint32_t carryMs_ = 0;
+};

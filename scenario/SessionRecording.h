@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A session in the window as a scenario file that people read and the runner replays exactly:
+// the settings and clock it started from, then every input with its simulated time. Times are
+// milliseconds since the recording started; the window advances in whole ticks of tickMs.
+namespace scenario {
+
+struct RecordedStart {
+    uint32_t utc = 0;
+    bool luxembourg = true;
+    bool sound = false;
+    bool animations = true;
+};
+
+class SessionRecording {
+public:
+    // The scenario tick of recorded files: it divides the runner's key spacing, so that every
+    // advance of the window and of the replay is the same whole tick.
+    static constexpr uint32_t tickMs = 8;
+
+    // An empty name leaves the scenario named after its file.
+    SessionRecording(std::string name, RecordedStart start);
+
+    // The earliest time the next input may be recorded at: a replayed key takes the runner's key
+    // spacing, so an input that follows a key sooner has to wait for it.
+    uint64_t readyAt() const { return readyAt_; }
+
+    // Inputs at ms (not before readyAt). A device key by its code; a step without a key as its
+    // scenario text ("event: rx-packet", "page: Timezone", "reset", "set: {utc: 1782864000}").
+    void key(uint64_t ms, uint8_t code);
+    void step(uint64_t ms, std::string text);
+    void snapshot(uint64_t ms, const std::string& name);
+
+    size_t steps() const { return steps_.size(); }
+
+    // The file: steps so far, waits merged, keys in a row as one step, and a wait up to endMs.
+    std::string yaml(uint64_t endMs) const;
+
+private:
+    struct Input {
+        uint64_t ms;
+        int key;  // the device key code, or -1 for a step given as text
+        std::string text;
+    };
+
+    std::string name_;
+    RecordedStart start_;
+    std::vector<Input> steps_;
+    uint64_t readyAt_ = 0;
+};
+
+// Step texts of the window's inputs that are not keys.
+std::string eventStep(int event);  // a Simulator::Event
+std::string pageStep(int page);
+std::string settingStep(const char* setting, const std::string& value);  // "set: {utc: 1782864000}"
+
+// "page: Live Radio / GPS" needs quotes in a file, "Timezone" does not.
+std::string yamlScalar(const std::string& text);
+
+// A wait in the largest unit that keeps it whole: "3s", "1520ms", "2min", "1h".
+std::string formatWait(uint64_t ms);
+
+}  // namespace scenario

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "scenario/SessionRecording.h"
+
+namespace {
+
+using scenario::SessionRecording;
+
+constexpr uint8_t right = 183, down = 182, enter = 13, menu = 27;
+
+const char* const header =
+    "# Recorded in the Varnel window. Replay: varnel-simulator --run <this file>\n"
+    "name: session\n"
+    "version: 1\n"
+    "start:\n"
+    "  utc: 1782864000\n"
+    "  luxembourg: false\n"
+    "  sound: true\n"
+    "  animations: true\n"
+    "  boot: splash\n"
+    "tick: 8ms\n"
+    "steps:\n";
+
+SessionRecording recording() { return SessionRecording("session", {1782864000, false, true, true}); }
+
+TEST(SessionRecording, WritesAFileForPeople) {
+    SessionRecording session = recording();
+    session.key(1000, right);
+    session.key(1040, right);  // at the replay's key spacing: one step
+    session.key(1080, enter);
+    session.key(3000, down);
+    session.key(3040, down);
+    session.key(3080, down);
+    session.step(3120, "event: rx-packet");
+    session.step(3120, "page: \"Live Radio / GPS\"");
+    session.key(3120 + 60000, menu);
+    session.snapshot(3160 + 60000, "end");
+    EXPECT_EQ(session.yaml(3160 + 60000), std::string(header) +
+                                              "  - wait: 1s\n"
+                                              "  - key: [right, right, enter]\n"
+                                              "  - wait: 1880ms\n"
+                                              "  - key: {name: down, times: 3}\n"
+                                              "  - event: rx-packet\n"
+                                              "  - page: \"Live Radio / GPS\"\n"
+                                              "  - wait: 1min\n"
+                                              "  - key: menu\n"
+                                              "  - snapshot: end\n");
+}
+
+// The replay spends the key spacing after each key; an input that came sooner in the window is
+// held back to that time, so the file never needs a negative wait.
+TEST(SessionRecording, InputsAfterAKeyWaitForTheKeySpacing) {
+    SessionRecording session = recording();
+    session.key(16, right);
+    EXPECT_EQ(session.readyAt(), 56u);
+    session.key(24, right);
+    EXPECT_EQ(session.readyAt(), 96u);
+    session.step(64, "reset");
+    EXPECT_EQ(session.readyAt(), 96u);
+    EXPECT_EQ(session.yaml(200), std::string(header) +
+                                     "  - wait: 16ms\n"
+                                     "  - key: [right, right]\n"
+                                     "  - reset\n"
+                                     "  - wait: 104ms\n");
+}
+
+TEST(SessionRecording, WaitsBeyondADayAreSplit) {
+    SessionRecording session = recording();
+    session.step(25ull * 60 * 60 * 1000 + 8, "home");
+    EXPECT_EQ(session.yaml(25ull * 60 * 60 * 1000 + 8),
+              std::string(header) + "  - wait: 24h\n  - wait: 3600008ms\n  - home\n");
+}
+
+TEST(SessionRecording, ScalarsAreQuotedWhenPlainYamlWouldChangeThem) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Timezone", "Timezone"},          {"snap-1", "snap-1"},
+        {"Live Radio / GPS", "\"Live Radio / GPS\""}, {"12", "\"12\""},
+        {"-x", "\"-x\""},                  {"a: b", "\"a: b\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""}, {"", "\"\""},
+        {"true", "true"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scenario::yamlScalar(c.text), c.written) << c.text;
+}
+
+TEST(SessionRecording, WaitsUseTheLargestWholeUnit) {
+    struct Case {
+        uint64_t ms;
+        const char* written;
+    };
+    const Case cases[] = {{8, "8ms"}, {1000, "1s"}, {1520, "1520ms"}, {120000, "2min"}, {90000, "90s"}, {7200000, "2h"}};
+    for (const Case& c : cases) EXPECT_EQ(scenario::formatWait(c.ms), c.written) << c.ms;
+}
+
+}  // namespace
