@@ -76,7 +76,7 @@ private slots:
             "WIO L1 PRO · HARDWARETASTEN",
             "↑", "←", "●", "→", "↓", "ENTER", "MENU / Zurück", "RESET",
             "2× MENU: Sound · 3×: Sperre · Ctrl+R: RESET",
-            "max. 4×", "Pixelraster", "15 Hz", "Pause", "PNG", "GIF", "Preview",
+            "max. 4×", "Pixelraster", "15 Hz", "Pause", "PNG", "GIF", "Aufnahme", "Preview",
         };
         QCOMPARE(texts, expected);
         QCOMPARE(ui().window->windowTitle(), QString("Varnel Simulator — SIMULATION"));
@@ -212,15 +212,21 @@ private slots:
 
     void launchShowsTheBootSplash() { QVERIFY(app_->simulator().booting()); }
 
-    void menuHoldsResetGifAndQuit() {
+    void menuHoldsResetCapturesAndQuit() {
         const QList<QAction*> items = ui().window->menuBar()->actions().first()->menu()->actions();
-        QCOMPARE(items.size(), 3);
-        QCOMPARE(items[0]->text(), QString("RESET (Einstellungen erhalten)"));
-        QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-        QCOMPARE(items[1]->text(), QString("GIF"));
-        QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::Key_F8));
-        QCOMPARE(items[2]->text(), QString("Beenden"));
-        QCOMPARE(items[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        const std::pair<QString, QKeySequence> expected[] = {
+            {"RESET (Einstellungen erhalten)", QKeySequence(Qt::CTRL | Qt::Key_R)},
+            {"GIF", QKeySequence(Qt::Key_F8)},
+            {"Aufnahme", QKeySequence(Qt::Key_F9)},
+            {"Schnappschuss", QKeySequence(Qt::Key_F10)},
+            {"Beenden", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        };
+        QCOMPARE(items.size(), qsizetype(std::size(expected)));
+        for (size_t i = 0; i < std::size(expected); ++i) {
+            QCOMPARE(items[i]->text(), expected[i].first);
+            QCOMPARE(items[i]->shortcut(), expected[i].second);
+        }
+        QVERIFY(!items[3]->isEnabled());  // a snapshot needs a running recording
 
         app_->simulator().goToPage(2);
         items[0]->trigger();
