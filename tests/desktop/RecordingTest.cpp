@@ -120,7 +120,9 @@ private slots:
         }
         runFor(2500);  // unlocked
         QTest::keyClick(ui().oled, Qt::Key_R, Qt::ControlModifier);
-        runFor(1800);
+        runFor(250);
+        QTest::keyClick(ui().oled, Qt::Key_F10);  // in the middle of the boot animation, where timing shows
+        runFor(1550);
         QTest::keyClick(ui().oled, Qt::Key_Down);
         runFor(333);
         QTest::keyClick(ui().oled, Qt::Key_F9);  // stops and saves to the target without asking
@@ -129,7 +131,7 @@ private slots:
         const QString file = readFile(path);
         for (const char* step : {"- key: [right, right]", "- key: enter", "- key: menu", "- event: rx-packet",
                                  "- event: new-message", "- snapshot: snap-1", "- page: \"GPS Course\"",
-                                 "- set: {luxembourg: false}", "- reset", "- key: down", "- snapshot: end"})
+                                 "- set: {luxembourg: false}", "- reset", "- snapshot: snap-2", "- key: down", "- snapshot: end"})
             QVERIFY2(file.contains(step), qPrintable(step + QString(" missing in\n") + file));
         QVERIFY(verifyPng(app_->simulator().buffer(), outputDir_.filePath("session.snapshots/end.png").toStdString(), 4));
         QVERIFY(QFileInfo::exists(outputDir_.filePath("session.snapshots/snap-1.png")));
