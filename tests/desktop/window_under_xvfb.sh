@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real X server: after the boot splash a Right arrow sent by xdotool moves the
 # device to page 1, and a screenshot of the window shows exactly that page's frame in the OLED view.
+# Then a session recorded with --record from real X keys, ended by Ctrl+Q, replays with --run.
 # Usage: window_under_xvfb.sh <varnel-simulator> <page-frame tool>; exit 77 (skipped) without Xvfb.
 set -euo pipefail
 program=$1
@@ -113,3 +114,29 @@ if ! shows 1; then
   exit 1
 fi
 echo "PASS: Right arrow moved the window's OLED to page 1"
+
+# The bug-report recipe with real input: --record, keys, Ctrl+Q; the file replays to the same frames.
+kill "${pids[-1]}" 2>/dev/null || true
+wait "${pids[-1]}" 2>/dev/null || true
+"$program" --record "$work/session.yaml" >"$work/record.log" 2>&1 &
+recorder=$!
+pids+=($recorder)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "Varnel Simulator" | head -n 1)
+[ -n "$window" ] || { echo "FAIL: no recording window"; cat "$work/record.log"; exit 1; }
+xdotool windowfocus --sync "$window"
+sleep 3  # the boot splash
+for key in Right Right Down Return Escape Escape Left; do
+  xdotool key "$key"
+  sleep 0.3
+done
+xdotool key ctrl+q
+for _ in $(seq 100); do kill -0 "$recorder" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$recorder" 2>/dev/null; then echo "FAIL: Ctrl+Q did not end the recording window"; exit 1; fi
+[ -s "$work/session.yaml" ] || { echo "FAIL: no session file"; cat "$work/record.log"; exit 1; }
+grep -q -- "- key: right" "$work/session.yaml" || { echo "FAIL: the keys are not in the file:"; cat "$work/session.yaml"; exit 1; }
+if ! "$program" --run "$work/session.yaml" --out "$work/results" >"$work/run.log" 2>&1; then
+  echo "FAIL: the recorded session does not replay:"
+  cat "$work/run.log" "$work/session.yaml"
+  exit 1
+fi
+echo "PASS: a session recorded from X keys replays with --run"
