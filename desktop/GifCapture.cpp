@@ -1,10 +1,10 @@
 #include "desktop/GifCapture.h"
 
+#include "desktop/SaveDialog.h"
 #include "image/Gif.h"
 #include "simulator/Simulator.h"
 
 #include <QDateTime>
-#include <QFileDialog>
 #include <QWidget>
 
 GifCapture::GifCapture(Simulator& sim, QWidget* window, QObject* parent)
@@ -29,13 +29,7 @@ void GifCapture::stop() {
     sequence_ = FrameSequence();
     active_ = false;
     emit activeChanged(false);
-    auto* dialog = new QFileDialog(window_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->selectFile(defaultFileName());
-    connect(dialog, &QFileDialog::fileSelected, this, &GifCapture::save);
-    dialog->open();
+    openSaveDialog(window_, defaultFileName(), [this](const QString& path) { save(path); });
 }
 
 void GifCapture::advanced(uint32_t ms) {

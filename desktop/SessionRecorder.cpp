@@ -1,13 +1,12 @@
 #include "desktop/SessionRecorder.h"
 
+#include "desktop/SaveDialog.h"
 #include "image/AtomicFile.h"
-#include "image/Png.h"
+#include "runner/SnapshotStore.h"
 #include "simulator/Simulator.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -17,17 +16,10 @@
 namespace {
 
 constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
-constexpr int snapshotFactor = 4;
 
 bool writeText(const QString& path, const std::string& text) {
     return writeFileAtomically(path.toStdString(),
                                [&](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
-}
-
-// <folder>/<file stem>.snapshots, where the runner looks for the pictures.
-QString snapshotFolder(const QString& file) {
-    const QFileInfo info(file);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".snapshots"));
 }
 
 } // namespace
@@ -87,13 +79,7 @@ void SessionRecorder::stop() {
         save(target_);
         return;
     }
-    auto* dialog = new QFileDialog(window_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->selectFile(defaultFileName());
-    connect(dialog, &QFileDialog::fileSelected, this, &SessionRecorder::save);
-    dialog->open();
+    openSaveDialog(window_, defaultFileName(), [this](const QString& path) { save(path); });
 }
 
 void SessionRecorder::finish() {
@@ -158,12 +144,9 @@ void SessionRecorder::step(const std::string& text) {
 }
 
 bool SessionRecorder::save(const QString& path) {
-    const QString folder = snapshotFolder(path);
-    bool ok = QDir().mkpath(folder);
-    for (const auto& [name, frame] : stoppedSnapshots_) {
-        ok = ok && writePng(frame.data(), QDir(folder).filePath(QString::fromStdString(name) + ".png").toStdString(),
-                            snapshotFactor);
-    }
+    const std::string folder = runner::snapshotFolderFor(path.toStdString());
+    bool ok = true;
+    for (const auto& [name, frame] : stoppedSnapshots_) ok = ok && runner::storeSnapshotPicture(folder, name, frame.data());
     ok = ok && writeText(path, stoppedYaml_);
     if (!ok) {
         std::fprintf(stderr, "Aufnahme nicht gespeichert: %s (Zwischenstand: %s)\n", path.toLocal8Bit().constData(),

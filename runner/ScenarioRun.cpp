@@ -60,9 +60,7 @@ bool readScenario(const std::string& file, std::string& text, std::string& probl
 
 void play(const std::string& file, const scenario::Scenario& compiled, const ScenarioRunOptions& options,
           ScenarioReport& report) {
-    const fs::path path(file);
-    const fs::path snapshots = path.parent_path() / (path.stem().string() + ".snapshots");
-    SnapshotStore store(snapshots.string(), options.outputFolder, options.update,
+    SnapshotStore store(snapshotFolderFor(file), options.outputFolder, options.update,
                         "varnel-simulator --run " + file + " --update");
     const scenario::PlayResult result = scenario::play(compiled, store);
     for (size_t i = 0; i < compiled.steps.size(); ++i) {

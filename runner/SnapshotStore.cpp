@@ -38,6 +38,15 @@ bool makeFolder(const std::string& folder) {
 
 }  // namespace
 
+std::string snapshotFolderFor(const std::string& scenarioFile) {
+    const fs::path path(scenarioFile);
+    return (path.parent_path() / (path.stem().string() + ".snapshots")).string();
+}
+
+bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame) {
+    return makeFolder(folder) && writeGreyPng(frame, (fs::path(folder) / (name + ".png")).string(), snapshotFactor);
+}
+
 SnapshotStore::SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update,
                              std::string acceptCommand)
     : snapshotFolder_(std::move(snapshotFolder)),
@@ -50,7 +59,7 @@ std::string SnapshotStore::outputPath(const std::string& name, const char* kind)
 }
 
 std::optional<std::string> SnapshotStore::store(SnapshotRecord& record, const uint8_t* frame) {
-    if (!makeFolder(snapshotFolder_) || !writeGreyPng(frame, record.storedPath, snapshotFactor)) {
+    if (!storeSnapshotPicture(snapshotFolder_, record.name, frame)) {
         record.status = SnapshotRecord::Status::NotWritten;
         return "snapshot \"" + record.name + "\": cannot write " + record.storedPath;
     }

@@ -14,6 +14,13 @@ namespace runner {
 
 constexpr int snapshotFactor = 4;
 
+// <folder>/<file stem>.snapshots: where the stored pictures of a scenario file live.
+std::string snapshotFolderFor(const std::string& scenarioFile);
+
+// Writes the stored picture of a snapshot into folder, which is created when missing; false when
+// either cannot be written.
+bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame);
+
 struct SnapshotRecord {
     enum class Status { Matched, Stored, Missing, Differs, Unusable, NotWritten };
     std::string name;

@@ -1,5 +1,7 @@
 #include "scenario/SessionRecording.h"
 
+#include "scenario/Scenario.h"
+
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
@@ -8,11 +10,6 @@
 namespace scenario {
 
 namespace {
-
-// The runner's time after each key of a `key` step.
-constexpr uint32_t replayedKeySpacingMs = 40;
-// The runner's longest single wait; longer pauses are written as several waits.
-constexpr uint64_t longestWaitMs = 24ull * 60 * 60 * 1000;
 
 std::string flag(bool on) { return on ? "true" : "false"; }
 
@@ -72,7 +69,7 @@ SessionRecording::SessionRecording(std::string name, RecordedStart start) : name
 void SessionRecording::key(uint64_t ms, uint8_t code) {
     ms = std::max(ms, readyAt_);
     steps_.push_back({ms, code, {}});
-    readyAt_ = ms + replayedKeySpacingMs;
+    readyAt_ = ms + keySpacingMs;
 }
 
 void SessionRecording::step(uint64_t ms, std::string text) {
@@ -106,7 +103,7 @@ std::string SessionRecording::yaml(uint64_t endMs) const {
         if (ms <= now) return;
         flushKeys();
         for (uint64_t left = ms - now; left > 0;) {
-            const uint64_t part = std::min(left, longestWaitMs);
+            const uint64_t part = std::min(left, uint64_t(limits::maxWaitMs));
             out += "  - wait: " + formatWait(part) + "\n";
             left -= part;
         }
@@ -116,7 +113,7 @@ std::string SessionRecording::yaml(uint64_t endMs) const {
         waitUntil(input.ms);
         if (input.key >= 0) {
             keys.push_back(uint8_t(input.key));
-            now = input.ms + replayedKeySpacingMs;
+            now = input.ms + keySpacingMs;
             continue;
         }
         flushKeys();

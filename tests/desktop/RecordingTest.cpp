@@ -133,7 +133,9 @@ private slots:
                                  "- event: new-message", "- snapshot: snap-1", "- page: \"GPS Course\"",
                                  "- set: {luxembourg: false}", "- reset", "- snapshot: snap-2", "- key: down", "- snapshot: end"})
             QVERIFY2(file.contains(step), qPrintable(step + QString(" missing in\n") + file));
-        QVERIFY(verifyPng(app_->simulator().buffer(), outputDir_.filePath("session.snapshots/end.png").toStdString(), 4));
+        const FramePicture end = readFramePng(outputDir_.filePath("session.snapshots/end.png").toStdString(), 4);
+        QCOMPARE(int(end.status), int(FramePicture::Status::Ok));
+        QVERIFY(std::equal(std::begin(end.frame), std::end(end.frame), app_->simulator().buffer()));
         QVERIFY(QFileInfo::exists(outputDir_.filePath("session.snapshots/snap-1.png")));
         QVERIFY(!QFileInfo::exists(path + ".autosave"));
 
