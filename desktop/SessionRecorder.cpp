@@ -63,12 +63,7 @@ void SessionRecorder::start() {
 
 void SessionRecorder::stop() {
     if (!active()) return;
-    runUntil(recording_->readyAt());
-    sim_.render();
-    Frame end;
-    std::copy(sim_.buffer(), sim_.buffer() + end.size(), end.begin());
-    snapshots_.emplace_back("end", end);
-    recording_->snapshot(elapsedMs_, "end");
+    takeSnapshot("end");
     stoppedYaml_ = recording_->yaml(elapsedMs_);
     stoppedSnapshots_ = std::move(snapshots_);
     snapshots_.clear();
@@ -94,14 +89,17 @@ void SessionRecorder::finish() {
 
 void SessionRecorder::markSnapshot() {
     if (!active()) return;
+    takeSnapshot("snap-" + std::to_string(snapshots_.size() + 1));
+    writeAutosave();
+}
+
+void SessionRecorder::takeSnapshot(const std::string& name) {
     runUntil(recording_->readyAt());
     sim_.render();
     Frame frame;
     std::copy(sim_.buffer(), sim_.buffer() + frame.size(), frame.begin());
-    const std::string name = "snap-" + std::to_string(snapshots_.size() + 1);
     snapshots_.emplace_back(name, frame);
     recording_->snapshot(elapsedMs_, name);
-    writeAutosave();
 }
 
 void SessionRecorder::advance(uint32_t ms) {

@@ -70,7 +70,7 @@ signals:
 private:
     void runUntil(uint64_t ms);
     void passTicks(uint32_t ticks);
-    void note();
+    void takeSnapshot(const std::string& name);
     void showElapsed();
     void writeAutosave();
 

@@ -1,15 +1,23 @@
 #pragma once
 
 #include "desktop/LabButton.h"
+#include "desktop/SimApp.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QFileDialog>
+#include <QMainWindow>
 #include <QSettings>
+#include <QTest>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 
 // Points every settings store of the test process at dir, away from the user's own.
 inline void isolateSettings(const QTemporaryDir& dir) {
@@ -51,3 +59,33 @@ inline void leave(QWidget* widget) {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(widget, &event);
 }
+
+// A launched window on a steady clock that the test moves by hand.
+class HandClockedWindow {
+public:
+    static constexpr int64_t ms = 1'000'000;
+
+    // True once the launched window is the active one, as keys need.
+    bool open() {
+        app = std::make_unique<SimApp>([this] { return now; });
+        app->launch();
+        return QTest::qWaitForWindowActive(app->controls().window);
+    }
+
+    void close() { app.reset(); }
+
+    // Real time passes in the uneven steps the window's 60 Hz timer fires at.
+    void runFor(int64_t milliseconds) {
+        const int64_t until = now + milliseconds * ms;
+        while (now < until) {
+            now = std::min(until, now + 16'666'667);
+            app->tick();
+        }
+    }
+
+    const SimApp::Controls& ui() const { return app->controls(); }
+    QFileDialog* saveDialog() const { return ui().window->findChild<QFileDialog*>(); }
+
+    int64_t now = 0;
+    std::unique_ptr<SimApp> app;
+};

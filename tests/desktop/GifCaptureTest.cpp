@@ -18,38 +18,27 @@
 class GifCaptureTest : public QObject {
     Q_OBJECT
 
-    static constexpr int64_t ms = 1'000'000;
-
     QTemporaryDir settingsDir_;
     QTemporaryDir outputDir_;
-    int64_t now_ = 0;  // the steady clock the window reads, moved by hand
-    std::unique_ptr<SimApp> app_;
-
-    const SimApp::Controls& ui() { return app_->controls(); }
-
-    QFileDialog* saveDialog() { return ui().window->findChild<QFileDialog*>(); }
+    HandClockedWindow window_;
 
 private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
 
-    void init() {
-        app_ = std::make_unique<SimApp>([this] { return now_; });
-        app_->launch();
-        QVERIFY(QTest::qWaitForWindowActive(ui().window));
-    }
+    void init() { QVERIFY(window_.open()); }
 
-    void cleanup() { app_.reset(); }
+    void cleanup() { window_.close(); }
 
     void f8StartsAndStopsThenOffersATimestampedName() {
-        QTest::keyClick(ui().oled, Qt::Key_F8);
-        QVERIFY(app_->gifCapture().active());
-        QVERIFY(ui().gif->isChecked());
-        QVERIFY(!saveDialog());
+        QTest::keyClick(window_.ui().oled, Qt::Key_F8);
+        QVERIFY(window_.app->gifCapture().active());
+        QVERIFY(window_.ui().gif->isChecked());
+        QVERIFY(!window_.saveDialog());
 
-        QTest::keyClick(ui().oled, Qt::Key_F8);
-        QVERIFY(!app_->gifCapture().active());
-        QVERIFY(!ui().gif->isChecked());
-        QFileDialog* dialog = saveDialog();
+        QTest::keyClick(window_.ui().oled, Qt::Key_F8);
+        QVERIFY(!window_.app->gifCapture().active());
+        QVERIFY(!window_.ui().gif->isChecked());
+        QFileDialog* dialog = window_.saveDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -62,18 +51,14 @@ private slots:
     // At a 1 Hz refresh the window paints three times in 3 s, yet the GIF holds every frame of the boot
     // animation, lasts exactly the simulated time and ends on the device's own last frame.
     void capturesEveryChangeOnSimulatedTime() {
-        ui().rate->setCurrentIndex(0);
-        app_->replayBoot();
-        ui().gif->click();
-        const int64_t start = now_;
-        for (int n = 0; n < 180; ++n) {
-            now_ += 16'666'667;
-            app_->tick();
-        }
-        const int64_t handedOver = (now_ - start) / ms;
-        app_->joystick(183);
-        ui().gif->click();
-        QFileDialog* dialog = saveDialog();
+        window_.ui().rate->setCurrentIndex(0);
+        window_.app->replayBoot();
+        window_.ui().gif->click();
+        window_.runFor(3000);
+        const int64_t handedOver = 3000;
+        window_.app->joystick(183);
+        window_.ui().gif->click();
+        QFileDialog* dialog = window_.saveDialog();
         QVERIFY(dialog);
         const QString path = outputDir_.filePath("boot.gif");
         dialog->selectFile(path);
@@ -86,32 +71,30 @@ private slots:
         QCOMPARE(gif.totalDelay(), int((handedOver + 5) / 10));
         QVERIFY2(gif.delays.size() > 10, qPrintable(QString::number(gif.delays.size())));
         const std::array<uint8_t, 1024> last = gif.frame(gif.canvases.size() - 1, GifCapture::factor);
-        QVERIFY(std::equal(last.begin(), last.end(), app_->simulator().buffer()));
+        QVERIFY(std::equal(last.begin(), last.end(), window_.app->simulator().buffer()));
     }
 
     void pausedTimeIsNotCaptured() {
-        ui().gif->click();
-        now_ += 500 * ms;
-        app_->tick();
-        ui().paused->click();
-        now_ += 5000 * ms;
-        app_->tick();
-        ui().gif->click();
+        window_.ui().gif->click();
+        window_.runFor(500);
+        window_.ui().paused->click();
+        window_.runFor(5000);
+        window_.ui().gif->click();
         const QString path = outputDir_.filePath("paused.gif");
-        app_->gifCapture().save(path);
-        saveDialog()->reject();
+        window_.app->gifCapture().save(path);
+        window_.saveDialog()->reject();
         DecodedGif gif;
         QVERIFY(decodeGif(path.toStdString(), gif));
         QCOMPARE(gif.totalDelay(), 50);
     }
 
     void failedSaveIsReported() {
-        ui().gif->click();
-        ui().gif->click();
-        saveDialog()->reject();
+        window_.ui().gif->click();
+        window_.ui().gif->click();
+        window_.saveDialog()->reject();
         const QString path = outputDir_.filePath("missing/clip.gif");
-        app_->gifCapture().save(path);
-        QCOMPARE(ui().status->text(), "SIMULATION: GIF nicht gespeichert: " + path);
+        window_.app->gifCapture().save(path);
+        QCOMPARE(window_.ui().status->text(), "SIMULATION: GIF nicht gespeichert: " + path);
         QVERIFY(!QFileInfo::exists(path));
     }
 };
