@@ -39,7 +39,9 @@ std::string inlineImage(const std::string& path, const std::string& caption) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (bytes.empty()) return "";
-    return "<figure><img alt=\"" + escapeMarkup(caption) + "\" src=\"data:image/png;base64," + base64(bytes) +
+    const bool gif = path.size() > 4 && path.compare(path.size() - 4, 4, ".gif") == 0;
+    return "<figure><img alt=\"" + escapeMarkup(caption) + "\" src=\"data:image/" + (gif ? "gif" : "png") +
+           ";base64," + base64(bytes) +
            "\"><figcaption>" + escapeMarkup(caption) + "</figcaption></figure>";
 }
 
@@ -81,6 +83,11 @@ std::string scenarioSection(const ScenarioReport& report) {
         html += "</ul>\n";
     }
     for (const SnapshotRecord& snapshot : report.snapshots) html += snapshotSection(snapshot);
+    for (const CaptureRecord& capture : report.captures) {
+        html += "<div class=\"snapshot\"><h4>" + escapeMarkup(capture.name) + ".gif &mdash; " +
+                std::to_string(capture.frames) + " frames, " + std::to_string(capture.lengthCs * 10) + " ms</h4>" +
+                "<div class=\"pictures\">" + inlineImage(capture.path, capture.name + ".gif") + "</div></div>\n";
+    }
     if (!report.steps.empty()) {
         html += "<table><tr><th>line</th><th>step</th><th>outcome</th></tr>\n";
         for (const StepLine& step : report.steps) {

@@ -72,6 +72,7 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
         report.failures.push_back(file + ":" + std::to_string(failure.where.line) + ": " + failure.message);
     }
     report.snapshots = store.records();
+    report.captures = store.captures();
     report.written = store.written();
     report.simulatedMs = result.simulatedMs;
     report.passed = result.passed();

@@ -23,6 +23,7 @@ struct ScenarioReport {
     std::vector<std::string> failures;  // "file:line: message" (or file:line:column for file errors)
     std::vector<StepLine> steps;
     std::vector<SnapshotRecord> snapshots;
+    std::vector<CaptureRecord> captures;
     std::vector<std::string> written;  // stored pictures written by --update
     uint64_t simulatedMs = 0;
     double seconds = 0;  // wall time, for CI systems

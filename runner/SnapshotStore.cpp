@@ -1,5 +1,6 @@
 #include "runner/SnapshotStore.h"
 
+#include "image/Gif.h"
 #include "image/Png.h"
 
 #include <filesystem>
@@ -104,6 +105,29 @@ std::optional<std::string> SnapshotStore::snapshot(const std::string& name, cons
     record.status = SnapshotRecord::Status::Unusable;
     return "snapshot \"" + name + "\": " + unusable(stored, record.storedPath) + "; replace it with: " +
            acceptCommand_;
+}
+
+void SnapshotStore::captureStarted(const std::string& name, int factor, uint64_t ms) {
+    captures_.push_back({name, {}, 0, 0});
+    capture_ = FrameSequence();
+    captureFactor_ = factor;
+    captureStartMs_ = ms;
+}
+
+void SnapshotStore::captured(const uint8_t* frame, uint64_t ms) { capture_.show(frame, ms - captureStartMs_); }
+
+std::optional<std::string> SnapshotStore::captureStopped(uint64_t ms) {
+    CaptureRecord& record = captures_.back();
+    const std::vector<FrameSequence::Timed> frames = capture_.finish(ms - captureStartMs_);
+    capture_ = FrameSequence();
+    record.frames = frames.size();
+    for (const FrameSequence::Timed& frame : frames) record.lengthCs += frame.delayCs;
+    const std::string path = (fs::path(outputFolder_) / (record.name + ".gif")).string();
+    if (!makeFolder(outputFolder_) || !writeGif(frames, path, captureFactor_)) {
+        return "capture \"" + record.name + "\": cannot write " + path;
+    }
+    record.path = path;
+    return std::nullopt;
 }
 
 }  // namespace runner

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/FrameDiff.h"
+#include "image/FrameSequence.h"
 #include "scenario/Player.h"
 
 // Snapshot pictures beside the scenario file, compared by decoded pixels; what a run shows of
@@ -32,6 +33,14 @@ struct SnapshotRecord {
     FrameMismatch difference;
 };
 
+// An animation a run captured: NAME.gif in the output folder.
+struct CaptureRecord {
+    std::string name;
+    std::string path;  // empty when it could not be written
+    size_t frames = 0;
+    int lengthCs = 0;
+};
+
 class SnapshotStore : public scenario::FrameSink {
 public:
     // snapshotFolder holds the stored pictures; outputFolder (created on demand) this run's pictures.
@@ -39,10 +48,14 @@ public:
     SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update, std::string acceptCommand);
 
     std::optional<std::string> snapshot(const std::string& name, const uint8_t* frame) override;
+    void captureStarted(const std::string& name, int factor, uint64_t ms) override;
+    void captured(const uint8_t* frame, uint64_t ms) override;
+    std::optional<std::string> captureStopped(uint64_t ms) override;
 
     const std::vector<SnapshotRecord>& records() const { return records_; }
     // Stored pictures this run wrote (with --update), in order.
     const std::vector<std::string>& written() const { return written_; }
+    const std::vector<CaptureRecord>& captures() const { return captures_; }
 
 private:
     std::string snapshotFolder_;
@@ -51,6 +64,10 @@ private:
     std::string acceptCommand_;
     std::vector<SnapshotRecord> records_;
     std::vector<std::string> written_;
+    std::vector<CaptureRecord> captures_;
+    FrameSequence capture_;
+    int captureFactor_ = 4;
+    uint64_t captureStartMs_ = 0;
 
     std::string outputPath(const std::string& name, const char* kind);
     std::optional<std::string> store(SnapshotRecord& record, const uint8_t* frame);

@@ -126,6 +126,8 @@ public:
 private:
     std::vector<Diagnostic>& errors_;
     std::map<std::string, int> snapshotLines_;
+    std::map<std::string, int> captureLines_;
+    int runningCapture_ = 0;  // line of the capture that has not been stopped yet, or 0
     uint64_t totalMs_ = 0;
     bool overTime_ = false;
 
@@ -169,6 +171,7 @@ private:
     std::optional<Action> waitText(const std::string& step, const Node& value);
     std::optional<Action> waitUntil(const std::string& step, const Node& value);
     std::optional<Action> snapshot(const std::string& step, const Node& value);
+    std::optional<Action> capture(const std::string& step, const Node& value);
 };
 
 const Compiler::StepKind Compiler::stepKinds[] = {
@@ -189,6 +192,7 @@ const Compiler::StepKind Compiler::stepKinds[] = {
     {"wait-text", &Compiler::waitText},
     {"wait-until", &Compiler::waitUntil},
     {"snapshot", &Compiler::snapshot},
+    {"capture", &Compiler::capture},
 };
 
 std::optional<Fields> Compiler::fields(const Node& map, const std::string& what,
@@ -672,6 +676,46 @@ std::optional<Action> Compiler::snapshot(const std::string& step, const Node& va
         return std::nullopt;
     }
     return Snapshot{*name};
+}
+
+// `capture: {start: NAME, factor: 4}` and `capture: stop`: an animation of the frames in between.
+std::optional<Action> Compiler::capture(const std::string& step, const Node& value) {
+    if (value.kind == Kind::Scalar) {
+        if (value.text != "stop") {
+            error(value, step + ": " + quoted(value.text) + " is not a capture command; use stop or {start: NAME}");
+            return std::nullopt;
+        }
+        if (!runningCapture_) {
+            error(value, step + ": stop without a capture running");
+            return std::nullopt;
+        }
+        runningCapture_ = 0;
+        return CaptureStop{};
+    }
+    const auto found = fields(value, step, {"start", "factor"}, {"start"});
+    if (!found) return std::nullopt;
+    const auto name = text(*(*found)["start"], step + ": start");
+    std::optional<int64_t> factor = CaptureStart{}.factor;
+    if (const Node* node = (*found)["factor"])
+        factor = integer(*node, step + ": factor", limits::minCaptureFactor, limits::maxCaptureFactor);
+    if (!name || !factor) return std::nullopt;
+    if (!snapshotNameAllowed(*name) || name->size() > limits::maxSnapshotNameBytes) {
+        error(value, step + ": " + quoted(*name) + " is not a capture name; use up to " +
+                         std::to_string(limits::maxSnapshotNameBytes) + " letters, digits, '.', '_' and '-'");
+        return std::nullopt;
+    }
+    if (runningCapture_) {
+        error(value, step + ": the capture started on line " + std::to_string(runningCapture_) + " is still running");
+        return std::nullopt;
+    }
+    const auto [earlier, fresh] = captureLines_.emplace(*name, value.line);
+    if (!fresh) {
+        error(value, step + ": " + quoted(*name) + " is already taken by the capture on line " +
+                         std::to_string(earlier->second));
+        return std::nullopt;
+    }
+    runningCapture_ = value.line;
+    return CaptureStart{*name, static_cast<int>(*factor)};
 }
 
 std::optional<Step> Compiler::step(const Node& node) {

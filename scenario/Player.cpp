@@ -47,7 +47,12 @@ public:
         const Step& step = scenario_.steps[next_];
         current_ = &step;
         StepOutcome& outcome = result_.steps[next_++];
-        const auto failure = std::visit([this](const auto& action) { return perform(action); }, step.action);
+        auto failure = std::visit([this](const auto& action) { return perform(action); }, step.action);
+        if (capturing_) {
+            show();  // what a step without time of its own changed
+            // A capture still running ends with the scenario.
+            if (!failure && next_ == scenario_.steps.size()) failure = perform(CaptureStop{});
+        }
         result_.simulatedMs = elapsedMs_;
         if (!failure) {
             outcome.status = StepOutcome::Status::Passed;
@@ -56,7 +61,8 @@ public:
         outcome.status = StepOutcome::Status::Failed;
         outcome.message = failure->message;
         result_.failures.push_back(*failure);
-        ended_ = !std::holds_alternative<Snapshot>(step.action);
+        // Pictures that fail leave the run going, so that one run shows all of them.
+        ended_ = !std::holds_alternative<Snapshot>(step.action) && !std::holds_alternative<CaptureStop>(step.action);
         return outcome;
     }
 
@@ -73,6 +79,7 @@ private:
     PlayResult result_;
     const Step* current_ = nullptr;
     size_t next_ = 0;
+    bool capturing_ = false;
     bool ended_ = false;
     uint64_t elapsedMs_ = 0;
 
@@ -91,11 +98,21 @@ private:
         simulator_.render();
     }
 
-    // Time passes in ticks, as the window's timer hands it over; no frame is drawn on the way.
+    // Time passes in ticks, as the window's timer hands it over; no frame is drawn on the way
+    // unless a capture wants every one.
     void pass(uint32_t ms) {
-        elapsedMs_ += ms;
-        for (; ms >= scenario_.tickMs; ms -= scenario_.tickMs) simulator_.advance(scenario_.tickMs);
-        if (ms > 0) simulator_.advance(ms);
+        while (ms > 0) {
+            const uint32_t step = std::min(ms, scenario_.tickMs);
+            simulator_.advance(step);
+            elapsedMs_ += step;
+            ms -= step;
+            if (capturing_) show();
+        }
+    }
+
+    void show() {
+        simulator_.render();
+        sink_.captured(simulator_.buffer(), elapsedMs_);
     }
 
     // Ticks until done() holds (checked on the frame before the first tick and after each one).
@@ -109,6 +126,7 @@ private:
             simulator_.render();
             waited += step;
             elapsedMs_ += step;
+            if (capturing_) sink_.captured(simulator_.buffer(), elapsedMs_);
         }
         return true;
     }
@@ -221,6 +239,19 @@ private:
 
     Outcome perform(const Snapshot& snapshot) {
         if (auto message = sink_.snapshot(snapshot.name, simulator_.buffer())) return fail(*message);
+        return std::nullopt;
+    }
+
+    Outcome perform(const CaptureStart& capture) {
+        sink_.captureStarted(capture.name, capture.factor, elapsedMs_);
+        capturing_ = true;
+        show();
+        return std::nullopt;
+    }
+
+    Outcome perform(const CaptureStop&) {
+        capturing_ = false;
+        if (auto message = sink_.captureStopped(elapsedMs_)) return fail(*message);
         return std::nullopt;
     }
 };

@@ -18,6 +18,13 @@ public:
     // nothing when it matches (or was stored).
     virtual std::optional<std::string> snapshot(const std::string& name, const uint8_t* frame) = 0;
 
+    // An animation of the display: started, then every frame the run draws, then stopped (the failure
+    // message, or nothing); times are simulated milliseconds since the scenario started. Front ends
+    // that keep no animations ignore them.
+    virtual void captureStarted(const std::string& /*name*/, int /*factor*/, uint64_t /*ms*/) {}
+    virtual void captured(const uint8_t* /*frame*/, uint64_t /*ms*/) {}
+    virtual std::optional<std::string> captureStopped(uint64_t /*ms*/) { return std::nullopt; }
+
 protected:
     ~FrameSink() = default;
 };

@@ -27,7 +27,9 @@ constexpr int maxMenuClicks = 20;
 constexpr size_t maxSteps = 10000;
 constexpr size_t maxFileBytes = 1u << 20;
 constexpr size_t maxTextBytes = 1000;                      // any one text value
-constexpr size_t maxSnapshotNameBytes = 100;
+constexpr size_t maxSnapshotNameBytes = 100;    // also for capture names
+constexpr int minCaptureFactor = 1;
+constexpr int maxCaptureFactor = 12;
 }  // namespace limits
 
 // Time a key press is followed by, so that keys in a row are as far apart as a quick hand's
@@ -63,10 +65,12 @@ struct ExpectText { TextPattern pattern; };
 struct WaitText { TextPattern pattern; uint32_t timeoutMs; };
 struct WaitUntil { std::vector<Condition> conditions; uint32_t timeoutMs; };
 struct Snapshot { std::string name; };
+struct CaptureStart { std::string name; int factor = 4; };
+struct CaptureStop {};
 
 using Action = std::variant<Wait, Keys, MenuClicks, MenuLevel, Event, Receive, Channel, Noise, Motion,
                             TxFailure, Page, Command, Settings, Expect, ExpectText, WaitText, WaitUntil,
-                            Snapshot>;
+                            Snapshot, CaptureStart, CaptureStop>;
 
 struct Step {
     Location where;

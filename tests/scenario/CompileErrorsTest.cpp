@@ -105,6 +105,16 @@ TEST(ScenarioFileErrors, StepValues) {
          "3:15: snapshot: \"../escape\" is not a snapshot name; use up to 100 letters, digits, '.', '_' and '-'"},
         {withSteps("  - snapshot: a\n  - snapshot: a\n"),
          "4:15: snapshot: \"a\" is already taken by the snapshot on line 3"},
+        {withSteps("  - capture: go\n"), "3:14: capture: \"go\" is not a capture command; use stop or {start: NAME}"},
+        {withSteps("  - capture: stop\n"), "3:14: capture: stop without a capture running"},
+        {withSteps("  - capture: {start: tour, factor: 13}\n"),
+         "3:36: capture: factor needs a whole number from 1 to 12; got \"13\""},
+        {withSteps("  - capture: {start: ../tour}\n"),
+         "3:14: capture: \"../tour\" is not a capture name; use up to 100 letters, digits, '.', '_' and '-'"},
+        {withSteps("  - capture: {start: a}\n  - capture: {start: b}\n"),
+         "4:14: capture: the capture started on line 3 is still running"},
+        {withSteps("  - capture: {start: a}\n  - capture: stop\n  - capture: {start: a}\n"),
+         "5:14: capture: \"a\" is already taken by the capture on line 3"},
     });
 }
 
@@ -151,7 +161,7 @@ TEST(ScenarioFileErrors, AliasesThatMultiplyStopEarly) {
 
 TEST(ScenarioFileNames, EveryStepNameIsKnownAndDocumented) {
     const std::vector<std::string> steps = scenario::stepNames();
-    EXPECT_EQ(steps.size(), 23u);
+    EXPECT_EQ(steps.size(), 24u);
     for (const std::string& step : steps) {
         const std::string error = firstError(withSteps("  - " + step + "\n"));
         EXPECT_EQ(error.find("unknown step"), std::string::npos) << step;

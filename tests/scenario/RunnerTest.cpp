@@ -2,6 +2,7 @@
 #include "runner/Reports.h"
 #include "runner/RunCommand.h"
 #include "tests/image/PngTestFiles.h"
+#include "tests/support/DecodedGif.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,28 @@ TEST_F(ScenarioRunner, AMismatchWritesThreePicturesAndTheCommandThatAcceptsIt) {
     // home matched (one picture), timezone differs (three).
     EXPECT_EQ(count(report, "src=\"data:image/png;base64,"), 4u);
     EXPECT_EQ(count(report, "src=\"file"), 0u);
+}
+
+// Every frame between start and stop on simulated time, also those no step would draw on its own:
+// the boot animation ticks by while the file only waits.
+TEST_F(ScenarioRunner, ACaptureWritesItsAnimationBesideTheReport) {
+    write(file, "version: 1\nstart: {boot: splash}\nsteps:\n  - wait: 500ms\n  - capture: {start: boot, factor: 2}\n"
+                "  - wait: 2s\n  - page: Timezone\n  - wait: 1s\n  - capture: stop\n  - wait: 1s\n"
+                "  - capture: {start: rest}\n  - event: rx-packet\n  - wait: 300ms\n");
+    const Outcome outcome = run({file, "--out", out});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    DecodedGif boot;
+    ASSERT_TRUE(decodeGif(out + "/tour/boot.gif", boot));
+    EXPECT_EQ(boot.width, 256);
+    EXPECT_EQ(boot.totalDelay(), 300);
+    EXPECT_GT(boot.delays.size(), 10u);
+    EXPECT_TRUE(boot.loopsForever);
+    DecodedGif rest;  // a capture still running ends with the scenario
+    ASSERT_TRUE(decodeGif(out + "/tour/rest.gif", rest));
+    EXPECT_EQ(rest.width, 512);
+    EXPECT_EQ(rest.totalDelay(), 30);
+    const std::string report = read(out + "/report.html");
+    EXPECT_EQ(count(report, "src=\"data:image/gif;base64,"), 2u);
 }
 
 TEST_F(ScenarioRunner, StoredPicturesAreComparedByTheirPixelsNotTheirBytes) {
