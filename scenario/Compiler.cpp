@@ -170,6 +170,8 @@ private:
     std::optional<Action> expectText(const std::string& step, const Node& value);
     std::optional<Action> waitText(const std::string& step, const Node& value);
     std::optional<Action> waitUntil(const std::string& step, const Node& value);
+    bool fileName(const Node& value, const std::string& step, const std::string& name, const char* kind,
+                  std::map<std::string, int>& lines);
     std::optional<Action> snapshot(const std::string& step, const Node& value);
     std::optional<Action> capture(const std::string& step, const Node& value);
 };
@@ -661,20 +663,28 @@ std::optional<Action> Compiler::waitUntil(const std::string& step, const Node& v
     return WaitUntil{std::move(*found), *ms};
 }
 
+// Snapshot and capture names become file names: letters, digits and a few marks, so no name leaves
+// its folder, and each one once per file (lines holds where each was taken).
+bool Compiler::fileName(const Node& value, const std::string& step, const std::string& name, const char* kind,
+                        std::map<std::string, int>& lines) {
+    if (!snapshotNameAllowed(name) || name.size() > limits::maxSnapshotNameBytes) {
+        error(value, step + ": " + quoted(name) + " is not a " + kind + " name; use up to " +
+                         std::to_string(limits::maxSnapshotNameBytes) + " letters, digits, '.', '_' and '-'");
+        return false;
+    }
+    const auto [earlier, fresh] = lines.emplace(name, value.line);
+    if (!fresh) {
+        error(value, step + ": " + quoted(name) + " is already taken by the " + kind + " on line " +
+                         std::to_string(earlier->second));
+        return false;
+    }
+    return true;
+}
+
 std::optional<Action> Compiler::snapshot(const std::string& step, const Node& value) {
     const auto name = text(value, step);
     if (!name) return std::nullopt;
-    if (!snapshotNameAllowed(*name) || name->size() > limits::maxSnapshotNameBytes) {
-        error(value, step + ": " + quoted(*name) + " is not a snapshot name; use up to " +
-                         std::to_string(limits::maxSnapshotNameBytes) + " letters, digits, '.', '_' and '-'");
-        return std::nullopt;
-    }
-    const auto [earlier, fresh] = snapshotLines_.emplace(*name, value.line);
-    if (!fresh) {
-        error(value, step + ": " + quoted(*name) + " is already taken by the snapshot on line " +
-                         std::to_string(earlier->second));
-        return std::nullopt;
-    }
+    if (!fileName(value, step, *name, "snapshot", snapshotLines_)) return std::nullopt;
     return Snapshot{*name};
 }
 
@@ -699,19 +709,9 @@ std::optional<Action> Compiler::capture(const std::string& step, const Node& val
     if (const Node* node = (*found)["factor"])
         factor = integer(*node, step + ": factor", limits::minCaptureFactor, limits::maxCaptureFactor);
     if (!name || !factor) return std::nullopt;
-    if (!snapshotNameAllowed(*name) || name->size() > limits::maxSnapshotNameBytes) {
-        error(value, step + ": " + quoted(*name) + " is not a capture name; use up to " +
-                         std::to_string(limits::maxSnapshotNameBytes) + " letters, digits, '.', '_' and '-'");
-        return std::nullopt;
-    }
+    if (!fileName(value, step, *name, "capture", captureLines_)) return std::nullopt;
     if (runningCapture_) {
         error(value, step + ": the capture started on line " + std::to_string(runningCapture_) + " is still running");
-        return std::nullopt;
-    }
-    const auto [earlier, fresh] = captureLines_.emplace(*name, value.line);
-    if (!fresh) {
-        error(value, step + ": " + quoted(*name) + " is already taken by the capture on line " +
-                         std::to_string(earlier->second));
         return std::nullopt;
     }
     runningCapture_ = value.line;
