@@ -1,5 +1,6 @@
 #include "image/AtomicFile.h"
 #include "runner/RunCommand.h"
+#include "runner/ScenarioRun.h"
 #include "selftest/ReferenceListLookup.h"
 #include "selftest/SelfTest.h"
 
@@ -52,15 +53,17 @@ int selfTest(const Invocation& invocation, bool bless) {
 int compareMode(const Invocation& invocation) { return selfTest(invocation, false); }
 int blessMode(const Invocation& invocation) { return selfTest(invocation, true); }
 
-int openWindow(char* programPath, bool layoutExport, const std::string& recordTarget = {}) {
+int openWindow(char* programPath, bool layoutExport, const std::string& recordTarget = {},
+               const std::string& replayFile = {}) {
 #ifdef VARNEL_HAS_DESKTOP
     // The toolkit sees the program name only: the command line is ours alone.
     char* toolkitArguments[] = {programPath, nullptr};
-    return runDesktop(1, toolkitArguments, layoutExport, recordTarget);
+    return runDesktop(1, toolkitArguments, layoutExport, recordTarget, replayFile);
 #else
     (void)programPath;
     (void)layoutExport;
     (void)recordTarget;
+    (void)replayFile;
     std::fprintf(stderr, "This build has no window; headless modes: --self-test [output], --bless [output], --help\n");
     return 1;
 #endif
@@ -80,6 +83,14 @@ int recordMode(const Invocation& invocation) {
     }
     return openWindow(invocation.programPath, false, target);
 }
+// A file that cannot be played says where, as --run does, before any window opens.
+int replayMode(const Invocation& invocation) {
+    if (invocation.operands.empty()) return usageFailure("--replay needs a FILE");
+    const runner::LoadedScenario loaded = runner::loadScenarioFile(invocation.operands[0]);
+    for (const std::string& failure : loaded.failures) std::fprintf(stderr, "%s\n", failure.c_str());
+    if (!loaded.failures.empty()) return usageError;
+    return openWindow(invocation.programPath, false, {}, invocation.operands[0]);
+}
 int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
 
@@ -96,6 +107,7 @@ constexpr Mode modes[] = {
      runMode, true},
     {"--record", 1, nullptr, "--record FILE: the window, recording the session as a scenario into FILE (replay: --run FILE)",
      recordMode},
+    {"--replay", 1, nullptr, "--replay FILE: the window, playing the scenario FILE at real speed, step by step", replayMode},
 };
 
 void writeModeLines(FILE* stream) {

@@ -3,8 +3,10 @@
 #include "desktop/DisplayCheck.h"
 #include "desktop/LayoutExport.h"
 #include "desktop/ProcessWide.h"
+#include "desktop/ReplayWindow.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/SimApp.h"
+#include "runner/ScenarioRun.h"
 #include "simulator/Simulator.h"
 
 #include <QApplication>
@@ -13,7 +15,7 @@
 
 #include <cstdio>
 
-int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget) {
+int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget, const std::string& replayFile) {
     renderLayouts = layoutExport;
     if (layoutExport) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
@@ -34,6 +36,12 @@ int runDesktop(int argc, char** argv, bool layoutExport, const std::string& reco
     font.setPixelSize(12);
     QApplication::setFont(font);
 
+    if (!replayFile.empty()) {
+        const runner::LoadedScenario loaded = runner::loadScenarioFile(replayFile);
+        ReplayWindow replay(replayFile, loaded.scenario);
+        replay.show();
+        return application.exec();
+    }
     SimApp controller;
     controller.launch();
     if (layoutExport) {

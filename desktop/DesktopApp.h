@@ -7,4 +7,6 @@
 // checked, and the status is 0 after a complete export or 1 when a check failed.
 // With a recordTarget the window opens recording a session and saves it there when the
 // recording stops or the window closes.
-int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget = {});
+// With a replayFile (already checked by the caller) a window plays that scenario instead.
+int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget = {},
+               const std::string& replayFile = {});

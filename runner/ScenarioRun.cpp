@@ -80,24 +80,32 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
 
 }  // namespace
 
+LoadedScenario loadScenarioFile(const std::string& file) {
+    LoadedScenario loaded;
+    std::string text, problem;
+    if (!readScenario(file, text, problem)) {
+        loaded.failures.push_back(fileError(file, problem));
+    } else if (const ParsedYaml parsed = parseYaml(text); parsed.error) {
+        loaded.failures.push_back(scenario::formatDiagnostic(file, *parsed.error));
+    } else {
+        scenario::Compiled compiled = scenario::compile(parsed.root, fs::path(file).stem().string());
+        for (const scenario::Diagnostic& error : compiled.errors) {
+            loaded.failures.push_back(scenario::formatDiagnostic(file, error));
+        }
+        loaded.scenario = std::move(compiled.scenario);
+    }
+    return loaded;
+}
+
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options) {
     const auto began = std::chrono::steady_clock::now();
     ScenarioReport report;
     report.file = file;
     report.name = fs::path(file).stem().string();
-    std::string text, problem;
-    if (!readScenario(file, text, problem)) {
-        report.failures.push_back(fileError(file, problem));
-    } else if (const ParsedYaml parsed = parseYaml(text); parsed.error) {
-        report.failures.push_back(scenario::formatDiagnostic(file, *parsed.error));
-    } else {
-        const scenario::Compiled compiled = scenario::compile(parsed.root, report.name);
-        report.name = compiled.scenario.name;
-        for (const scenario::Diagnostic& error : compiled.errors) {
-            report.failures.push_back(scenario::formatDiagnostic(file, error));
-        }
-        if (compiled.ok()) play(file, compiled.scenario, options, report);
-    }
+    LoadedScenario loaded = loadScenarioFile(file);
+    if (!loaded.scenario.name.empty()) report.name = loaded.scenario.name;
+    report.failures = std::move(loaded.failures);
+    if (report.failures.empty()) play(file, loaded.scenario, options, report);
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return report;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runner/SnapshotStore.h"
+#include "scenario/Scenario.h"
 
 // One scenario file from disk to outcome: read, parse, compile, play, with its snapshots.
 namespace runner {
@@ -35,5 +36,13 @@ struct ScenarioRunOptions {
 };
 
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);
+
+// The file read, parsed and compiled, as the run does it; failures holds its "file:line:column:
+// message" lines when it cannot be played.
+struct LoadedScenario {
+    scenario::Scenario scenario;
+    std::vector<std::string> failures;
+};
+LoadedScenario loadScenarioFile(const std::string& file);
 
 }  // namespace runner

@@ -1,0 +1,61 @@
+#include "desktop/ReplayWindow.h"
+
+#include "desktop/OLEDView.h"
+#include "desktop/ProcessWide.h"
+#include "simulator/Simulator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& scenario)
+    : scenario_(scenario),
+      store_(runner::snapshotFolderFor(file), output_.path().toStdString(), false,
+             "varnel-simulator --run " + file + " --update"),
+      player_(std::make_unique<scenario::Player>(scenario_, store_)),
+      oled_(new OLEDView),
+      steps_(new QListWidget),
+      message_(new QLabel) {
+    model = &player_->simulator();
+    setWindowTitle(QStringLiteral("%1 \u2014 %2").arg(QString::fromStdString(scenario.name), QString::fromStdString(file)));
+    for (const scenario::Step& step : scenario.steps)
+        steps_->addItem(QStringLiteral("%1: %2").arg(step.where.line).arg(QString::fromStdString(step.label)));
+    steps_->setFixedWidth(320);
+    message_->setWordWrap(true);
+    auto* column = new QVBoxLayout;
+    column->addWidget(oled_, 1);
+    column->addWidget(message_);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(column, 1);
+    layout->addWidget(steps_);
+    resize(1000, 600);
+    QTimer::singleShot(0, this, &ReplayWindow::playNext);
+}
+
+ReplayWindow::~ReplayWindow() {
+    if (model == &player_->simulator()) model = nullptr;
+}
+
+void ReplayWindow::playNext() {
+    if (player_->finished()) return;
+    steps_->setCurrentRow(next_++);
+    const uint64_t before = player_->result().simulatedMs;
+    const scenario::StepOutcome& outcome = player_->playNext();
+    player_->simulator().render();
+    oled_->update();
+    if (outcome.status == scenario::StepOutcome::Status::Failed) {
+        message_->setStyleSheet(QStringLiteral("color: rgb(255, 69, 58);"));
+        message_->setText(QString::fromStdString(outcome.message));
+        if (player_->finished()) return;
+    }
+    if (player_->finished()) {
+        if (message_->text().isEmpty()) message_->setText(QStringLiteral("PASS"));
+        return;
+    }
+    QTimer::singleShot(int(std::min<uint64_t>(player_->result().simulatedMs - before, 24ull * 3600 * 1000)), this,
+                       &ReplayWindow::playNext);
+}

@@ -1,0 +1,52 @@
+#include "DesktopTestSupport.h"
+
+#include "desktop/ReplayWindow.h"
+#include "runner/ScenarioRun.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QtTest>
+
+class ReplayWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    std::string write(const QString& name, const QByteArray& text) {
+        QFile file(dir_.filePath(name));
+        if (!file.open(QIODevice::WriteOnly)) return {};
+        file.write(text);
+        return file.fileName().toStdString();
+    }
+
+private slots:
+    void playsEveryStepAtItsPaceAndEndsWithPass() {
+        const std::string file = write("pass.yaml", "version: 1\nsteps:\n  - wait: 300ms\n  - key: right\n"
+                                                    "  - expect: {page: Timezone}\n");
+        const runner::LoadedScenario loaded = runner::loadScenarioFile(file);
+        QVERIFY(loaded.failures.empty());
+        ReplayWindow window(file, loaded.scenario);
+        window.show();
+        QCOMPARE(window.steps()->count(), 3);
+        QCOMPARE(window.steps()->item(1)->text(), QString("4: key: right"));
+        QTest::qWait(100);
+        QVERIFY(!window.finished());  // still in the wait, as the clock on the wall says
+        QTRY_COMPARE_WITH_TIMEOUT(window.message()->text(), QString("PASS"), 5000);
+        QCOMPARE(window.steps()->currentRow(), 2);
+    }
+
+    void aFailingExpectationStopsThereWithItsMessage() {
+        const std::string file = write("fail.yaml", "version: 1\nsteps:\n  - key: right\n  - expect: {page: Sound}\n"
+                                                    "  - key: right\n");
+        const runner::LoadedScenario loaded = runner::loadScenarioFile(file);
+        ReplayWindow window(file, loaded.scenario);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.message()->text().isEmpty(), 5000);
+        QVERIFY2(window.message()->text().contains("Sound"), qPrintable(window.message()->text()));
+        QCOMPARE(window.steps()->currentRow(), 1);
+        QVERIFY(window.finished());
+    }
+};
+
+QTEST_MAIN(ReplayWindowTest)
+#include "ReplayWindowTest.moc"
