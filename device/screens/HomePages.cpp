@@ -1,7 +1,10 @@
+#include "device/screens/HomePages.h"
+
 #include "device/screens/HomeScreen.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "device/hal/Clock.h"
 #include "device/hal/DeviceRecords.h"
@@ -55,14 +58,13 @@ void signalLine(DisplayDriver& display, int y, const char* withoutRx) {
     line(display, y, text);
 }
 
-int timezonePage(HomeScreen& home, DisplayDriver& display) {
+void timezonePage(HomeScreen& home, DisplayDriver& display) {
     begin(display, UIColor::primary_txt);
     printAt(display, 0, 24, "Timezone / Enter");
     printAt(display, 0, 40, home.prefs->luxembourgTime == 1 ? "Europe/Luxembourg" : "UTC");
-    return 5000;
 }
 
-int liveRadioPage(HomeScreen& home, DisplayDriver& display) {
+void liveRadioPage(HomeScreen& home, DisplayDriver& display) {
     begin(display, 1);
     char text[40];
     if (home.prefs->frequencyMhz > 0) {
@@ -79,14 +81,12 @@ int liveRadioPage(HomeScreen& home, DisplayDriver& display) {
     const char* gps = !home.task->gpsEnabled ? "OFF" : hasFix(home) ? "FIX" : "NO FIX";
     snprintf(text, sizeof text, "GPS %s BLE %c", gps, home.task->bleConnected ? '+' : '-');
     line(display, 56, text);
-    return 1000;
 }
 
-int soundPage(HomeScreen& home, DisplayDriver& display) {
+void soundPage(HomeScreen& home, DisplayDriver& display) {
     begin(display, 1);
     line(display, 24, home.task->muted ? "Summer: stumm" : "Summer: aktiv");
     line(display, 42, "Enter: umschalten");
-    return 1000;
 }
 
 // The first reason that keeps the course from being shown, or null when it can be shown.
@@ -101,7 +101,7 @@ const char* courseUnavailable(const HomeScreen& home) {
     return nullptr;
 }
 
-int gpsCoursePage(HomeScreen& home, DisplayDriver& display) {
+void gpsCoursePage(HomeScreen& home, DisplayDriver& display) {
     begin(display, 1);
     line(display, 20, "GPS COURSE (COG)");
     if (const char* reason = courseUnavailable(home)) {
@@ -118,10 +118,9 @@ int gpsCoursePage(HomeScreen& home, DisplayDriver& display) {
         line(display, 43, text);
     }
     line(display, 55, "Kein Magnetkompass");
-    return 500;
 }
 
-int diagnosticsPage(HomeScreen&, DisplayDriver& display) {
+void diagnosticsPage(HomeScreen&, DisplayDriver& display) {
     begin(display, UIColor::primary_txt);
     char text[40];
     snprintf(text, sizeof text, "RX %lu", static_cast<unsigned long>(radio_driver.rxCount));
@@ -131,10 +130,9 @@ int diagnosticsPage(HomeScreen&, DisplayDriver& display) {
     line(display, 30, text);
     signalLine(display, 40, "No packets observed");
     printAt(display, 0, 52, chargeStatus != 0 ? "Charging" : "Not charging");
-    return 5000;
 }
 
-int messagesPage(HomeScreen&, DisplayDriver& display) {
+void messagesPage(HomeScreen&, DisplayDriver& display) {
     begin(display, UIColor::primary_txt);
     if (!kibbus::quickTx.isOpen()) {
         printAt(display, 0, 24, "Messages / Enter");
@@ -142,10 +140,9 @@ int messagesPage(HomeScreen&, DisplayDriver& display) {
     } else {
         kibbus::quickTx.render(display, messageMesh);
     }
-    return 100;
 }
 
-int recentAdvertsPage(HomeScreen& home, DisplayDriver& display) {
+void recentAdvertsPage(HomeScreen& home, DisplayDriver& display) {
     begin(display, UIColor::primary_txt);
     // The demo table is rebuilt every frame so the age always reads the same.
     memset(home.recentAdverts, 0, sizeof home.recentAdverts);
@@ -164,10 +161,9 @@ int recentAdvertsPage(HomeScreen& home, DisplayDriver& display) {
         display.drawTextEllipsized(0, y, ageX, name);
         printAt(display, ageX, y, age);
     }
-    return 5000;
 }
 
-int radioPage(HomeScreen& home, DisplayDriver& display) {
+void radioPage(HomeScreen& home, DisplayDriver& display) {
     begin(display, UIColor::primary_txt);
     const NodePrefs& p = *home.prefs;
     char text[48];
@@ -178,27 +174,24 @@ int radioPage(HomeScreen& home, DisplayDriver& display) {
     snprintf(text, sizeof text, "TX: %lddBm", static_cast<long>(p.txPowerDbm));
     line(display, 42, text);
     noiseLine(display, 53);
-    return 5000;
 }
 
-int bluetoothPage(HomeScreen& home, DisplayDriver& display) {
+void bluetoothPage(HomeScreen& home, DisplayDriver& display) {
     begin(display, UIColor::primary_txt);
     printAt(display, 0, 20, home.task->bleEnabled ? "Bluetooth: On" : "Bluetooth: Off");
     printAt(display, 0, 32, "PIN: not required");
     printAt(display, 0, 44, home.task->bleConnected ? "Connected" : "Not connected");
     printAt(display, 0, 56, "Enter: On / Off");
-    return 5000;
 }
 
-int advertisePage(HomeScreen&, DisplayDriver& display) {
+void advertisePage(HomeScreen&, DisplayDriver& display) {
     begin(display, UIColor::corp_blue);
     display.drawXbm((display.width - 32) / 2, 18, advert_icon, 32, 32);
     display.setColor(UIColor::secondary_txt);
     display.drawTextCentered(display.width / 2, 53, "advert: press Enter");
-    return 5000;
 }
 
-int gpsPage(HomeScreen& home, DisplayDriver& display) {
+void gpsPage(HomeScreen& home, DisplayDriver& display) {
     begin(display, UIColor::primary_txt);
     const bool fix = hasFix(home);
     char sats[8];
@@ -226,39 +219,46 @@ int gpsPage(HomeScreen& home, DisplayDriver& display) {
         display.setColor(UIColor::primary_txt);
         display.drawTextEllipsized(28, row.y, display.width - 28, row.value);
     }
-    return 5000;
 }
 
-int discoveryPage(HomeScreen& home, DisplayDriver& display) {
+void discoveryPage(HomeScreen& home, DisplayDriver& display) {
     begin(display, UIColor::primary_txt);
-    if (home.discoveryRunning()) return 1000;
-    display.drawTextCentered(display.width / 2, 54, "discover: press Enter");
-    return 5000;
+    if (!home.discoveryRunning()) display.drawTextCentered(display.width / 2, 54, "discover: press Enter");
 }
 
-using PageBody = int (*)(HomeScreen&, DisplayDriver&);
-
-// Bodies of pages 1 to 12; each returns its refresh hint in ms.
-constexpr PageBody pageBodies[HomeScreen::pageCount - 1] = {
-    timezonePage,
-    liveRadioPage,
-    soundPage,
-    gpsCoursePage,
-    diagnosticsPage,
-    messagesPage,
-    recentAdvertsPage,
-    radioPage,
-    bluetoothPage,
-    advertisePage,
-    gpsPage,
-    discoveryPage,
+// One row per page, in page id order: adding a page is a row here and a body above.
+constexpr HomePageRow homePages[] = {
+    {.id = HomePage::home, .name = "Home", .refreshMs = 1000, .enter = EnterAction::openMenu, .brand = true},
+    {.id = HomePage::timezone, .name = "Timezone", .body = timezonePage, .enter = EnterAction::toggleTimezone},
+    {.id = HomePage::liveRadio, .name = "Live Radio / GPS", .body = liveRadioPage, .refreshMs = 1000},
+    {.id = HomePage::sound, .name = "Sound", .body = soundPage, .refreshMs = 1000, .enter = EnterAction::toggleSound},
+    {.id = HomePage::gpsCourse, .name = "GPS Course", .body = gpsCoursePage, .refreshMs = 500},
+    {.id = HomePage::diagnostics, .name = "Diagnostics", .body = diagnosticsPage},
+    {.id = HomePage::messages, .name = "Messages", .body = messagesPage, .refreshMs = 100,
+     .enter = EnterAction::openQuickTx, .quickTxTakesKeys = true},
+    {.id = HomePage::recentAdverts, .name = "Recent adverts", .body = recentAdvertsPage,
+     .arrivalPopup = "Recent adverts"},
+    {.id = HomePage::radio, .name = "Radio", .body = radioPage},
+    {.id = HomePage::bluetooth, .name = "Bluetooth", .body = bluetoothPage, .enter = EnterAction::toggleBluetooth},
+    {.id = HomePage::advertise, .name = "Advertise", .body = advertisePage, .enter = EnterAction::sendAdvert},
+    {.id = HomePage::gps, .name = "GPS", .body = gpsPage, .enter = EnterAction::toggleGps},
+    {.id = HomePage::discovery, .name = "Discovery", .body = discoveryPage, .enter = EnterAction::startDiscovery,
+     .arrivalPopup = "Repeater disc", .discoveringRefreshMs = 1000},
 };
+
+constexpr bool rowsInIdOrder() {
+    for (int i = 0; i < int(std::size(homePages)); ++i)
+        if (int(homePages[i].id) != i) return false;
+    return std::size(homePages) == size_t(HomePage::count);
+}
+static_assert(rowsInIdOrder(), "one row per page, in page id order");
+
+constexpr HomePageRow unknownPage{.id = HomePage::count, .name = "Unknown"};
 
 }  // namespace
 
 const char* kibbus::courseDirection(uint32_t index) { return compassNames[index % 8]; }
 
-int HomeScreen::renderPageBody(DisplayDriver& display) {
-    if (pageIndex == 0 || pageIndex >= pageCount) return 5000;
-    return pageBodies[pageIndex - 1](*this, display);
+const HomePageRow& homePage(int page) {
+    return page >= 0 && page < int(HomePage::count) ? homePages[page] : unknownPage;
 }

@@ -13,34 +13,20 @@
 
 namespace {
 
-constexpr const char* pageNames[HomeScreen::pageCount] = {
-    "Home",
-    "Timezone",
-    "Live Radio / GPS",
-    "Sound",
-    "GPS Course",
-    "Diagnostics",
-    "Messages",
-    "Recent adverts",
-    "Radio",
-    "Bluetooth",
-    "Advertise",
-    "GPS",
-    "Discovery",
-};
-
 // The Home page has no row; the most used pages come first.
-constexpr uint8_t menuOrder[HomeScreen::menuRows] = {6, 2, 7, 8, 9, 11, 4, 10, 12, 5, 1, 3};
+constexpr HomePage menuOrder[HomeScreen::menuRows] = {
+    HomePage::messages, HomePage::liveRadio, HomePage::recentAdverts, HomePage::radio,
+    HomePage::bluetooth, HomePage::gps, HomePage::gpsCourse, HomePage::advertise,
+    HomePage::discovery, HomePage::diagnostics, HomePage::timezone, HomePage::sound,
+};
 
 constexpr uint32_t discoveryHoldMs = 5000;
 
 }  // namespace
 
-uint8_t HomeScreen::menuPage(uint32_t row) { return menuOrder[row % menuRows]; }
+uint8_t HomeScreen::menuPage(uint32_t row) { return static_cast<uint8_t>(menuOrder[row % menuRows]); }
 
-const char* HomeScreen::pageName(int page) {
-    return page >= 0 && page < pageCount ? pageNames[page] : "Unknown";
-}
+const char* HomeScreen::pageName(int page) { return homePage(page).name; }
 
 // Differences, not sums, so the hold also holds across the wrap of simMillis.
 bool HomeScreen::discoveryRunning() const { return simMillis - lastDiscoveryAt < discoveryHoldMs; }
@@ -50,12 +36,14 @@ int HomeScreen::render(DisplayDriver& display) {
         renderMenu(display);
         return 1000;
     }
-    if (pageIndex == 0) {
+    const HomePageRow& page = homePage(pageIndex);
+    if (page.brand) {
         varnel::render(display, 2500);
-        return 1000;
+        return page.refreshMs;
     }
     renderFrame(display);
-    return renderPageBody(display);
+    if (page.body) page.body(*this, display);
+    return page.discoveringRefreshMs != 0 && discoveryRunning() ? page.discoveringRefreshMs : page.refreshMs;
 }
 
 void HomeScreen::renderMenu(DisplayDriver& display) {
@@ -68,7 +56,7 @@ void HomeScreen::renderMenu(DisplayDriver& display) {
     for (uint32_t k = 0; k < 4; ++k) {
         const uint32_t row = first + k;
         char line[32];
-        snprintf(line, sizeof line, "%c %s", row == menuCursor ? '>' : ' ', pageNames[menuPage(row)]);
+        snprintf(line, sizeof line, "%c %s", row == menuCursor ? '>' : ' ', pageName(menuPage(row)));
         display.drawTextEllipsized(0, 15 + 12 * k, 128, line);
     }
 }
@@ -123,33 +111,26 @@ void HomeScreen::writePopup(const char* text, uint32_t durationMs) {
 
 bool HomeScreen::handleInput(char key) {
     if (menuOpen) return handleMenuKey(key);
-    if (pageIndex == messagesPage) return handleMessagesKey(key);
 
-    if (key == keyEnter) {
-        if (pageIndex == 0) {
-            menuOpen = true;
-            return true;
-        }
-        if (pageIndex == 1) {
-            prefs->luxembourgTime ^= 1;
-            return true;
-        }
-        if (pageIndex == 3) {
-            task->muted = !task->muted;
-            return true;
-        }
+    const HomePageRow& page = homePage(pageIndex);
+    if (page.quickTxTakesKeys && kibbus::quickTx.isOpen()) {
+        kibbus::quickTx.input(static_cast<uint8_t>(key), messageMesh, simMillis);
+        return true;
+    }
+    if (key == keyEnter && page.enter != EnterAction::none) {
+        enter(page.enter);
+        return true;
     }
     if (key == keyBack) {
         menuOpen = true;
         pageIndex = 0;
         return true;
     }
-    if (pageIndex == 0 && (key == keyUp || key == keyDown || key == keyEnterAlt)) {
+    if (page.brand && (key == keyUp || key == keyDown || key == keyEnterAlt)) {
         menuOpen = true;
         return true;
     }
-    if (stepPage(key)) return true;
-    return key == keyEnter && handleEnterAction();
+    return stepPage(key);
 }
 
 bool HomeScreen::handleMenuKey(char key) {
@@ -166,23 +147,6 @@ bool HomeScreen::handleMenuKey(char key) {
     return true;
 }
 
-bool HomeScreen::handleMessagesKey(char key) {
-    if (kibbus::quickTx.isOpen()) {
-        kibbus::quickTx.input(static_cast<uint8_t>(key), messageMesh, simMillis);
-        return true;
-    }
-    if (key == keyEnter) {
-        kibbus::quickTx.open();
-        return true;
-    }
-    if (key == keyBack) {
-        menuOpen = true;
-        pageIndex = 0;
-        return true;
-    }
-    return stepPage(key);
-}
-
 bool HomeScreen::stepPage(char key) {
     if (key == keyLeft || key == keyPrev) {
         pageIndex = (pageIndex + pageCount - 1) % pageCount;
@@ -190,37 +154,49 @@ bool HomeScreen::stepPage(char key) {
     }
     if (key == keyRight || key == keyNext) {
         pageIndex = (pageIndex + 1) % pageCount;
-        if (pageIndex == 7) writePopup("Recent adverts", 800);
-        if (pageIndex == 12) writePopup("Repeater disc", 800);
+        if (const char* popup = homePage(pageIndex).arrivalPopup) writePopup(popup, 800);
         return true;
     }
     return false;
 }
 
-bool HomeScreen::handleEnterAction() {
-    switch (pageIndex) {
-    case 9:
+void HomeScreen::enter(EnterAction action) {
+    switch (action) {
+    case EnterAction::none:
+        break;
+    case EnterAction::openMenu:
+        menuOpen = true;
+        break;
+    case EnterAction::toggleTimezone:
+        prefs->luxembourgTime ^= 1;
+        break;
+    case EnterAction::toggleSound:
+        task->muted = !task->muted;
+        break;
+    case EnterAction::openQuickTx:
+        kibbus::quickTx.open();
+        break;
+    case EnterAction::toggleBluetooth:
         if (task->bleEnabled == 0) {
             task->bleEnabled = 1;
         } else {
             task->bleEnabled = 0;
             task->bleConnected = 0;
         }
-        return true;
-    case 10:
+        break;
+    case EnterAction::sendAdvert:
         the_mesh.sendCount += 1;
         writePopup("Advert sent!", 1000);
-        return true;
-    case 11:
+        break;
+    case EnterAction::toggleGps:
         task->gpsEnabled = !task->gpsEnabled;
-        return true;
-    case 12:
+        break;
+    case EnterAction::startDiscovery:
+        // A press during a running discovery is taken but sends nothing.
         if (simMillis - lastDiscoveryAt > discoveryHoldMs) {
             the_mesh.sendCount += 1;
             lastDiscoveryAt = simMillis;
         }
-        return true;
-    default:
-        return false;
+        break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "device/screens/HomePages.h"
 #include "device/screens/UIScreen.h"
 #include "device/screens/UITaskState.h"
 
@@ -23,9 +24,8 @@ struct RecentAdvert {
 // The main screen: the brand page, twelve status and settings pages and a page menu.
 class HomeScreen : public UIScreen {
 public:
-    static constexpr uint8_t pageCount = 13;
+    static constexpr uint8_t pageCount = static_cast<uint8_t>(HomePage::count);
     static constexpr uint8_t menuRows = 12;
-    static constexpr uint8_t messagesPage = 6;
 
     HomeScreen(UITaskState* task, uint32_t* clock, kibbus::GroundMotion* motion, NodePrefs* prefs)
         : task(task), clock(clock), motion(motion), prefs(prefs) {}
@@ -59,11 +59,9 @@ public:
 private:
     void renderMenu(DisplayDriver& display);
     void renderFrame(DisplayDriver& display);
-    int renderPageBody(DisplayDriver& display);
 
     void writePopup(const char* text, uint32_t durationMs);
     bool handleMenuKey(char key);
-    bool handleMessagesKey(char key);
     bool stepPage(char key);
-    bool handleEnterAction();
+    void enter(EnterAction action);
 };
