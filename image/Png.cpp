@@ -3,6 +3,7 @@
 #include "image/AtomicFile.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,30 +36,34 @@ bool lit(const uint8_t* frame, int x, int y) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
-// An image buffer plus the row pointers libpng reads and writes through.
+// An image buffer plus the row pointers libpng reads and writes through. With repeat above 1, each
+// buffer line serves that many consecutive rows, as the rows of one frame pixel row do when scaled.
 struct Rows {
     std::unique_ptr<png_byte[]> data;
     std::unique_ptr<png_bytep[]> pointers;
 
-    bool allocate(png_size_t rowBytes, png_uint_32 height) {
-        data.reset(new (std::nothrow) png_byte[rowBytes * height]);
+    bool allocate(png_size_t rowBytes, png_uint_32 height, png_uint_32 repeat = 1) {
+        const png_uint_32 lines = (height + repeat - 1) / repeat;
+        data.reset(new (std::nothrow) png_byte[rowBytes * lines]);
         pointers.reset(new (std::nothrow) png_bytep[height]);
         if (!data || !pointers) return false;
-        for (png_uint_32 y = 0; y < height; ++y) pointers[y] = data.get() + y * rowBytes;
+        for (png_uint_32 y = 0; y < height; ++y) pointers[y] = data.get() + y / repeat * rowBytes;
         return true;
     }
 };
 
 // The setjmp frames below hold only plain locals, so a longjmp skips no destructor.
-// The layout of the rows handed to the encoder.
+// The layout of the rows handed to the encoder, and whether they are a scaled frame.
 struct Format {
     int colorType;
     int bitDepth;
+    bool frame;
 };
-constexpr Format rgb8{PNG_COLOR_TYPE_RGB, 8};
-constexpr Format grey1{PNG_COLOR_TYPE_GRAY, 1};
+constexpr Format rgb8{PNG_COLOR_TYPE_RGB, 8, false};
+constexpr Format frameRgb8{PNG_COLOR_TYPE_RGB, 8, true};
+constexpr Format frameGrey1{PNG_COLOR_TYPE_GRAY, 1, true};
 
-bool encode(FILE* file, png_bytepp rows, png_uint_32 width, png_uint_32 height, Format format = rgb8) {
+bool encode(FILE* file, png_bytepp rows, png_uint_32 width, png_uint_32 height, Format format) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, ignoreWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -71,6 +76,13 @@ bool encode(FILE* file, png_bytepp rows, png_uint_32 width, png_uint_32 height, 
         return false;
     }
     png_init_io(png, file);
+    if (format.frame) {
+        // A scaled frame repeats each row: filtered against the row above, repeats are all zeros, and
+        // run-length deflate packs those and the flat runs of the rest as small as the default does,
+        // in a fraction of the time that adaptive filtering and full matching take.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_compression_strategy(png, Z_RLE);
+    }
     png_set_IHDR(png, info, width, height, format.bitDepth, format.colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -142,19 +154,20 @@ bool writePng(const uint8_t* frame, const std::string& path, int factor, std::st
     const int height = frameHeight * factor;
     const png_size_t rowBytes = static_cast<png_size_t>(width) * rgbSamples;
     Rows image;
-    if (!image.allocate(rowBytes, height)) {
+    if (!image.allocate(rowBytes, height, factor)) {
         if (failure) *failure = "out of memory";
         return false;
     }
-    for (int y = 0; y < height; ++y) {
-        png_bytep row = image.pointers[y];
+    for (int y = 0; y < frameHeight; ++y) {
+        png_bytep row = image.pointers[y * factor];
         for (int x = 0; x < width; ++x) {
-            const png_byte value = lit(frame, x / factor, y / factor) ? 255 : 0;
+            const png_byte value = lit(frame, x / factor, y) ? 255 : 0;
             for (int k = 0; k < rgbSamples; ++k) row[x * rgbSamples + k] = value;
         }
     }
     png_bytepp rows = image.pointers.get();
-    return writeFileAtomically(path, [&](FILE* file) { return encode(file, rows, width, height); }, failure);
+    return writeFileAtomically(
+        path, [&](FILE* file) { return encode(file, rows, width, height, frameRgb8); }, failure);
 }
 
 bool verifyPng(const uint8_t* frame, const std::string& path, int factor) {
@@ -234,16 +247,16 @@ bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor) {
     const int height = frameHeight * factor;
     const png_size_t rowBytes = (static_cast<png_size_t>(width) + 7) / 8;
     Rows image;
-    if (!image.allocate(rowBytes, height)) return false;
-    for (int y = 0; y < height; ++y) {
-        png_bytep row = image.pointers[y];
+    if (!image.allocate(rowBytes, height, factor)) return false;
+    for (int y = 0; y < frameHeight; ++y) {
+        png_bytep row = image.pointers[y * factor];
         std::fill(row, row + rowBytes, png_byte{0});
         for (int x = 0; x < width; ++x) {
-            if (lit(frame, x / factor, y / factor)) row[x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
+            if (lit(frame, x / factor, y)) row[x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
         }
     }
-    return writeFileAtomically(path,
-                               [&](FILE* file) { return encode(file, image.pointers.get(), width, height, grey1); });
+    return writeFileAtomically(
+        path, [&](FILE* file) { return encode(file, image.pointers.get(), width, height, frameGrey1); });
 }
 
 bool writeRgbPng(const uint8_t* rgb, int width, int height, const std::string& path) {
@@ -252,7 +265,8 @@ bool writeRgbPng(const uint8_t* rgb, int width, int height, const std::string& p
     Rows image;
     if (!image.allocate(rowBytes, height)) return false;
     std::copy(rgb, rgb + rowBytes * height, image.data.get());
-    return writeFileAtomically(path, [&](FILE* file) { return encode(file, image.pointers.get(), width, height); });
+    return writeFileAtomically(path,
+                               [&](FILE* file) { return encode(file, image.pointers.get(), width, height, rgb8); });
 }
 
 FramePicture readFramePng(const std::string& path, int factor) {
