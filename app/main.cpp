@@ -94,6 +94,11 @@ int replayMode(const Invocation& invocation) {
 int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
 
+int versionMode(const Invocation&) {
+    std::printf("varnel-simulator (Varnel OLED Lab) %s\n", VARNEL_VERSION);
+    return 0;
+}
+
 constexpr Mode modes[] = {
     {"--self-test", 1, "--reference-list",
      "--reference-list FILE (with --self-test, --bless): the sums to use; else $VARNEL_REFERENCE_LIST, "
@@ -102,6 +107,7 @@ constexpr Mode modes[] = {
     {"--bless", 1, "--reference-list", nullptr, blessMode},
     {"--layout-screenshots", 0, nullptr, nullptr, layoutMode},
     {"--help", 0, nullptr, nullptr, helpMode},
+    {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
      "--run PATH... [--out DIR] [--update] [--junit FILE]: play scenario files (a folder: its *.yaml) headless",
      runMode, true},
