@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -180,6 +182,20 @@ bool verifyPng(const uint8_t* frame, const std::string& path, int factor) {
     const bool decoded = decode(file, width, height, image);
     fclose(file);
     if (!decoded) return false;
+    if (image.channels == rgbSamples && image.bytesPerSample == 1) {
+        // Our own layout, as writePng makes it: whole rows are compared with the row they must be.
+        const png_size_t rowBytes = static_cast<png_size_t>(width) * rgbSamples;
+        std::vector<png_byte> expected(rowBytes);
+        for (int y = 0; y < height; ++y) {
+            if (y % factor == 0) {
+                for (int x = 0; x < width; ++x) {
+                    std::fill_n(&expected[x * rgbSamples], rgbSamples, lit(frame, x / factor, y / factor) ? 255 : 0);
+                }
+            }
+            if (std::memcmp(image.rows.pointers[y], expected.data(), rowBytes) != 0) return false;
+        }
+        return true;
+    }
     for (int y = 0; y < height; ++y) {
         png_const_bytep row = image.rows.pointers[y];
         for (int x = 0; x < width; ++x) {
