@@ -3,13 +3,11 @@
 #include "image/PendingFiles.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -30,12 +28,21 @@ ssize_t writeToAtomicFile(void* file, const char* bytes, size_t size) {
 void setFileWriter(FileWriter writer) { fileWriter = writer ? writer : ::write; }
 
 AtomicFile::AtomicFile(const std::string& path) : path_(path), temporary_(path + ".tmp-XXXXXX") {
+    // An interruption between creating the temporary file and remembering it would leave it
+    // behind, so SIGINT and SIGTERM wait until it is on the pending list.
+    sigset_t interruptions, previous;
+    sigemptyset(&interruptions);
+    sigaddset(&interruptions, SIGINT);
+    sigaddset(&interruptions, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &interruptions, &previous);
     fd_ = mkstemp(temporary_.data());
+    const int createError = errno;
+    if (fd_ >= 0) pendingSlot_ = rememberPendingFile(temporary_.c_str());
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (fd_ < 0) {
-        fail(errno);
+        fail(createError);
         return;
     }
-    pendingSlot_ = rememberPendingFile(temporary_.c_str());
     // mkstemp creates owner-only files; ours get the usual permissions.
     if (fchmod(fd_, 0666 & ~currentUmask()) != 0) fail(errno);
 }
