@@ -186,6 +186,16 @@ void Simulator::setSimChannel(uint32_t slot, const char* name) { messageMesh.set
 
 void Simulator::setSimTxFailure(bool fail) { messageMesh.failSends = fail; }
 
+void Simulator::setSimRadio(double frequencyMhz, int spreadingFactor, double bandwidthKhz, int codingRate,
+                            int txPowerDbm) {
+    NodePrefs& prefs = impl->nodePrefs;
+    prefs.frequencyMhz = static_cast<float>(frequencyMhz);
+    prefs.spreadingFactor = static_cast<uint8_t>(spreadingFactor);
+    prefs.bandwidthKhz = static_cast<float>(bandwidthKhz);
+    prefs.codingRate = static_cast<uint8_t>(codingRate);
+    prefs.txPowerDbm = txPowerDbm;
+}
+
 void Simulator::stressText() {
     NodePrefs& prefs = impl->nodePrefs;
     std::memset(prefs.nodeName, 'W', sizeof prefs.nodeName - 1);

@@ -134,6 +134,9 @@ public:
     void setSimChannel(uint32_t slot, const char* name);
     // Makes every simulated send fail (or succeed again), without rendering.
     void setSimTxFailure(bool fail);
+    // The radio settings the Radio page shows (MHz, spreading factor, kHz, coding rate 5..8 for 4/5..4/8,
+    // dBm); kept across RESET like every setting; without rendering.
+    void setSimRadio(double frequencyMhz, int spreadingFactor, double bandwidthKhz, int codingRate, int txPowerDbm);
     // Fills the node name and a stored message with the widest letters, then renders.
     void stressText();
     // The mascot's state as a label ("KUV", "RX", "Quiet", "Error", ...).
