@@ -184,6 +184,11 @@ void Simulator::receiveSimulated(const char* channel, const char* sender, const 
 
 void Simulator::setSimChannel(uint32_t slot, const char* name) { messageMesh.setChannel(slot, name); }
 
+std::string Simulator::simChannel(uint32_t slot) const {
+    if (slot >= static_cast<uint32_t>(MeshMessages::channelCount)) return {};
+    return fieldText(messageMesh.channelSlots[slot]);
+}
+
 void Simulator::setSimTxFailure(bool fail) { messageMesh.failSends = fail; }
 
 void Simulator::setSimRadio(double frequencyMhz, int spreadingFactor, double bandwidthKhz, int codingRate,
