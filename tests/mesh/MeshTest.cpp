@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "mesh/Mesh.h"
 #include "simulator/ScriptedInput.h"
+#include "tests/support/TimeZone.h"
 
 namespace {
 
@@ -20,32 +20,28 @@ constexpr unsigned varnelChannel = 2;  // Quick TX channel list: Public, Test, V
 constexpr unsigned meteoPreset = 0;
 constexpr unsigned floodPreset = 1;    // "hochwasser": no bot answers it
 
-NodeSetup device(const std::string& name, double x, double y, std::vector<std::string> channels) {
-    NodeSetup node;
-    node.name = name;
-    node.kind = NodeKind::Device;
-    node.at = {x, y};
-    node.channels = std::move(channels);
-    return node;
+NodeSetup node(const std::string& name, NodeKind kind, double x, double y = 0) {
+    NodeSetup setup;
+    setup.name = name;
+    setup.kind = kind;
+    setup.at = {x, y};
+    return setup;
 }
 
-NodeSetup relay(const std::string& name, double x) {
-    NodeSetup node;
-    node.name = name;
-    node.kind = NodeKind::Relay;
-    node.at = {x, 0};
-    return node;
+NodeSetup device(const std::string& name, double x, double y, std::vector<std::string> channels) {
+    NodeSetup setup = node(name, NodeKind::Device, x, y);
+    setup.channels = std::move(channels);
+    return setup;
 }
+
+NodeSetup relay(const std::string& name, double x) { return node(name, NodeKind::Relay, x); }
 
 NodeSetup meteoBot(const std::string& name, double x) {
-    NodeSetup node;
-    node.name = name;
-    node.kind = NodeKind::Bot;
-    node.at = {x, 0};
-    node.channel = "#Varnel";
-    node.answers = {{"meteo", "21 C, dry"}};
-    node.delayMs = 3000;
-    return node;
+    NodeSetup setup = node(name, NodeKind::Bot, x);
+    setup.channel = "#Varnel";
+    setup.answers = {{"meteo", "21 C, dry"}};
+    setup.delayMs = 3000;
+    return setup;
 }
 
 // The user picks a preset and confirms it; the send goes out on the next step of the device's clock.
@@ -172,13 +168,7 @@ TEST(MeshDeterminism, SameSetupSameLogAndFramesWhateverTheTimeZone) {
     };
     const auto first = once();
     EXPECT_EQ(first, once());
-    const char* zone = std::getenv("TZ");
-    const std::string saved = zone ? zone : "";
-    setenv("TZ", "Pacific/Kiritimati", 1);
-    tzset();
-    const auto elsewhere = once();
-    if (zone) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
-    tzset();
+    const auto elsewhere = inTimeZone("Pacific/Kiritimati", once);
     EXPECT_EQ(first, elsewhere);
 }
 

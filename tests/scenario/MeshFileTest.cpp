@@ -1,4 +1,5 @@
 #include "tests/scenario/ScenarioSupport.h"
+#include "tests/support/TimeZone.h"
 
 #include "mesh/RadioLogText.h"
 
@@ -98,13 +99,7 @@ TEST(MeshFilePlay, SameFileSameFramesAndRadioLog) {
     EXPECT_EQ(first.first.size(), 2u);
     EXPECT_NE(first.first.at("anna"), first.first.at("ben"));
     EXPECT_EQ(first, once());
-    const char* zone = std::getenv("TZ");
-    const std::string saved = zone ? zone : "";
-    setenv("TZ", "America/St_Johns", 1);
-    tzset();
-    const auto elsewhere = once();
-    if (zone) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
-    tzset();
+    const auto elsewhere = inTimeZone("America/St_Johns", once);
     EXPECT_EQ(first, elsewhere);
 }
 
