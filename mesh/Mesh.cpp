@@ -91,9 +91,12 @@ void Mesh::advance(uint32_t ms, std::optional<std::size_t> focused, bool focused
     }
     nowMs_ = target;
     if (!focused) return;
-    Node& node = nodes_[*focused];
-    if (focusedMovedItself) node.deviceMs = target;
-    catchUp(*focused, target);
+    if (focusedMovedItself) {
+        nodes_[*focused].deviceMs = target;
+        noticeSends(static_cast<uint32_t>(*focused));
+    } else {
+        catchUp(*focused, target);
+    }
     for (const Delivery& delivery : focusedDeliveries_) deliver(delivery.node, delivery.packet);
     focusedDeliveries_.clear();
 }
