@@ -69,6 +69,8 @@ std::vector<Symbol> writableObjects(const std::string& library) {
         size_t nameStart = text.find_first_not_of(' ', sizeEnd);
         std::string name = text.substr(nameStart);
         while (!name.empty() && name.back() == ' ') name.pop_back();
+        // Reserved names are the compiler's and the sanitizers' own bookkeeping (__odr_asan.*), not device state.
+        if (name.rfind("__", 0) == 0) continue;
         found.push_back({name, size});
     }
     pclose(pipe);
