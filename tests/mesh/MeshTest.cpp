@@ -205,3 +205,26 @@ TEST(MeshIsolation, AListeningDeviceDrawsWhatALoneSimulatorDraws) {
     EXPECT_EQ(std::vector<uint8_t>(lone.buffer(), lone.buffer() + 1024), meshFrame);
     EXPECT_EQ(lone.previewCount(), meshDora.previewCount());
 }
+
+TEST(MeshBots, AnswerEachOfTheirCommandsAndMissASeededShare) {
+    constexpr int quickNoReply = 12;
+    struct Case {
+        uint32_t missPpm;
+        int stateAfterEach;
+        size_t answers;
+    };
+    for (const Case c : {Case{0, quickVerified, 2}, Case{1000000, quickNoReply, 0}}) {
+        MeshSetup setup;
+        NodeSetup bot = meteoBot("Meteo", 1000);
+        bot.answers.push_back({"Hochwasser", "Pegel normal"});  // matched ignoring case
+        bot.missPpm = c.missPpm;
+        setup.nodes = {device("Anna", 0, 0, {"#Varnel"}), bot};
+        Mesh mesh(setup);
+        for (unsigned preset : {meteoPreset, floodPreset}) {
+            sendPreset(mesh, 0, varnelChannel, preset);
+            run(mesh, 35000);
+            EXPECT_EQ(mesh.device(0).quickPage(), c.stateAfterEach) << "miss " << c.missPpm << " preset " << preset;
+        }
+        EXPECT_EQ(transmissionsBy(mesh, 1) - 2, c.answers) << "besides forwarding both questions";
+    }
+}
