@@ -76,6 +76,16 @@ void ClassicGFX::drawChar(int32_t x, int32_t y, uint8_t c, uint16_t foreground, 
         c = static_cast<uint8_t>(c + 1);
     }
     const bool opaque = background != foreground;
+    if (s == 1) {
+        // A whole glyph column at once: the size every screen uses almost everywhere.
+        for (int32_t column = 0; column < classicFontColumns; ++column) {
+            const uint8_t bits = classicFont[c * classicFontColumns + column];
+            drawGlyphColumn(x + column, y, bits, foreground);
+            if (opaque) drawGlyphColumn(x + column, y, static_cast<uint8_t>(~bits), background);
+        }
+        if (opaque) drawGlyphColumn(x + classicFontColumns, y, 0xFF, background);
+        return;
+    }
     for (int32_t column = 0; column < classicFontColumns; ++column) {
         const uint8_t bits = classicFont[c * classicFontColumns + column];
         for (int32_t row = 0; row < cellRows; ++row) {
@@ -88,6 +98,10 @@ void ClassicGFX::drawChar(int32_t x, int32_t y, uint8_t c, uint16_t foreground, 
     if (opaque) {
         fillClipped(x + classicFontColumns * s, y, s, cellRows * s, background);
     }
+}
+
+void ClassicGFX::drawGlyphColumn(int32_t x, int32_t y, uint8_t bits, uint16_t color) {
+    if (bits != 0 && x >= 0 && x < width_) drawColumn(x, y, bits, color);
 }
 
 TextBox ClassicGFX::getTextBounds(const char* text, int32_t x, int32_t y) const {
@@ -147,25 +161,47 @@ void ClassicGFX::drawBitmap(int16_t x, int16_t y, const uint8_t* bits, int16_t w
         return;
     }
     const int32_t rowBytes = (w + 7) / 8;
-    // Only rows and columns that can land on the panel are read.
-    for (int32_t row = std::max(0, -y); row < h && y + row < height_; ++row) {
-        for (int32_t column = std::max(0, -x); column < w && x + column < width_; ++column) {
-            if (bits[row * rowBytes + column / 8] & (0x80 >> (column % 8))) {
-                drawPixel(static_cast<int16_t>(x + column), static_cast<int16_t>(y + row), color);
+    // Only rows and columns that can land on the panel are read, eight rows of a column at a time.
+    const int32_t firstRow = std::max(0, -y);
+    const int32_t endRow = std::min<int32_t>(h, height_ - y);
+    for (int32_t column = std::max(0, -x); column < w && x + column < width_; ++column) {
+        const uint8_t columnMask = static_cast<uint8_t>(0x80 >> (column % 8));
+        for (int32_t row = firstRow; row < endRow; row += cellRows) {
+            const int32_t rows = std::min(cellRows, endRow - row);
+            uint8_t eight = 0;
+            for (int32_t k = 0; k < rows; ++k) {
+                if (bits[(row + k) * rowBytes + column / 8] & columnMask) eight |= static_cast<uint8_t>(1u << k);
             }
+            drawGlyphColumn(x + column, y + row, eight, color);
         }
     }
 }
 
-// Visits only the part of the rectangle on the surface, column by column, top to bottom.
+// Hands on only the part of the rectangle on the surface.
 void ClassicGFX::fillClipped(int64_t x, int64_t y, int64_t w, int64_t h, uint16_t color) {
     const int64_t left = std::max<int64_t>(x, 0);
     const int64_t right = std::min<int64_t>(x + w, width_);
     const int64_t top = std::max<int64_t>(y, 0);
     const int64_t bottom = std::min<int64_t>(y + h, height_);
-    for (int64_t column = left; column < right; ++column) {
-        for (int64_t row = top; row < bottom; ++row) {
+    if (left < right && top < bottom) {
+        fillArea(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                 static_cast<int32_t>(bottom), color);
+    }
+}
+
+void ClassicGFX::fillArea(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t color) {
+    for (int32_t column = left; column < right; ++column) {
+        for (int32_t row = top; row < bottom; ++row) {
             drawPixel(static_cast<int16_t>(column), static_cast<int16_t>(row), color);
+        }
+    }
+}
+
+void ClassicGFX::drawColumn(int32_t x, int32_t y, uint8_t bits, uint16_t color) {
+    for (int32_t row = 0; row < cellRows; ++row) {
+        const int64_t py = int64_t{y} + row;
+        if (((bits >> row) & 1) && py >= 0 && py < height_) {
+            drawPixel(static_cast<int16_t>(x), static_cast<int16_t>(py), color);
         }
     }
 }

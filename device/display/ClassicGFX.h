@@ -42,8 +42,18 @@ public:
 protected:
     ~ClassicGFX() = default;
 
+    // The two hot paths of every frame, given only what lies on the surface. The defaults go pixel
+    // by pixel through drawPixel; a surface that knows its memory can do whole bytes instead, as
+    // long as every pixel ends as drawPixel would have left it.
+    // Fills columns [left, right) of rows [top, bottom).
+    virtual void fillArea(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t color);
+    // Draws the set bits of an 8-row column (bit 0 the top row at y) at column x; x is on the
+    // surface, rows outside it are dropped.
+    virtual void drawColumn(int32_t x, int32_t y, uint8_t bits, uint16_t color);
+
 private:
     void fillClipped(int64_t x, int64_t y, int64_t w, int64_t h, uint16_t color);
+    void drawGlyphColumn(int32_t x, int32_t y, uint8_t bits, uint16_t color);
 
     int16_t width_;
     int16_t height_;

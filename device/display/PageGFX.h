@@ -17,4 +17,9 @@ public:
     explicit PageGFX(uint8_t* pages) : ClassicGFX(pageBufferWidth, pageBufferHeight), buffer(pages) {}
 
     void drawPixel(int16_t x, int16_t y, uint16_t color) override;
+
+private:
+    // Eight rows of a column are one byte here, so fills and glyphs go a byte at a time.
+    void fillArea(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t color) override;
+    void drawColumn(int32_t x, int32_t y, uint8_t bits, uint16_t color) override;
 };

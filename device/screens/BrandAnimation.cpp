@@ -92,6 +92,11 @@ bool lionPixelShown(int cx, int cy, int c) {
 }
 
 void drawLion(DisplayDriver& display, int c) {
+    // From here on every set pixel shows, so the bitmap goes in one call.
+    if (c >= 1100 && c != 1500) {
+        display.drawXbm(lionX, lionY, lion, lionWidth, lionHeight);
+        return;
+    }
     for (int cy = 0; cy < lionHeight; ++cy) {
         for (int cx = 0; cx < lionWidth; ++cx) {
             if (lionPixel(cx, cy) && lionPixelShown(cx, cy, c)) display.fillRect(lionX + cx, lionY + cy, 1, 1);
