@@ -12,6 +12,7 @@
 namespace {
 
 FileWriter fileWriter = ::write;
+FileSyncer fileSyncer = ::fsync;
 
 mode_t currentUmask() {
     const mode_t mask = umask(0);
@@ -26,8 +27,10 @@ ssize_t writeToAtomicFile(void* file, const char* bytes, size_t size) {
 }  // namespace
 
 void setFileWriter(FileWriter writer) { fileWriter = writer ? writer : ::write; }
+void setFileSyncer(FileSyncer syncer) { fileSyncer = syncer ? syncer : ::fsync; }
 
-AtomicFile::AtomicFile(const std::string& path) : path_(path), temporary_(path + ".tmp-XXXXXX") {
+AtomicFile::AtomicFile(const std::string& path, Durability durability)
+    : path_(path), temporary_(path + ".tmp-XXXXXX"), durability_(durability) {
     // An interruption between creating the temporary file and remembering it would leave it
     // behind, so SIGINT and SIGTERM wait until it is on the pending list.
     sigset_t interruptions, previous;
@@ -93,7 +96,7 @@ FILE* AtomicFile::stream() {
 bool AtomicFile::commit() {
     if (fd_ < 0) return false;
     if (stream_ && std::fflush(stream_) != 0) fail(errno);
-    if (ok() && fsync(fd_) != 0) fail(errno);
+    if (ok() && durability_ == Durability::Synced && fileSyncer(fd_) != 0) fail(errno);
     close();
     if (failure_.empty() && rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
     if (!failure_.empty()) unlink(temporary_.c_str());
@@ -101,8 +104,9 @@ bool AtomicFile::commit() {
     return failure_.empty();
 }
 
-bool writeFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write, std::string* failure) {
-    AtomicFile file(path);
+bool writeFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write, std::string* failure,
+                         Durability durability) {
+    AtomicFile file(path, durability);
     FILE* stream = file.stream();
     const bool written = stream && write(stream) && file.commit();
     if (!written && failure) *failure = file.failure().empty() ? "the encoder failed" : file.failure();

@@ -6,13 +6,20 @@
 #include <string>
 #include <sys/types.h>
 
+// What losing a file to a crash of the machine would cost, and so whether it is synced. A file a
+// person made or accepted (a recording, the reference list, a stored snapshot, a saved frame) is
+// on disk before it takes its name. Output that the next run makes again (self-test frames,
+// reports, results, pictures in an output folder) is only renamed: it still never shows half
+// written, but a power cut may leave the older file or none, never one that is wrong.
+enum class Durability { Synced, Regenerated };
+
 // A file that appears at its path only complete: the bytes go to a temporary file beside it
-// (path.tmp-XXXXXX), which commit() puts on disk and renames over the path. A write that fails
-// or is abandoned leaves the path as it was and removes the temporary file, also when the
-// process is interrupted (see PendingFiles.h).
+// (path.tmp-XXXXXX), which commit() renames over the path, after putting it on disk when it is
+// Synced. A write that fails or is abandoned leaves the path as it was and removes the temporary
+// file, also when the process is interrupted (see PendingFiles.h).
 class AtomicFile {
 public:
-    explicit AtomicFile(const std::string& path);
+    explicit AtomicFile(const std::string& path, Durability durability = Durability::Synced);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -33,6 +40,7 @@ private:
 
     std::string path_;
     std::string temporary_;
+    Durability durability_;
     int fd_ = -1;
     FILE* stream_ = nullptr;
     int pendingSlot_ = -1;
@@ -43,11 +51,14 @@ private:
 // succeeded and the bytes are on disk. On any failure the result is false, nothing new is left
 // behind, and failure (when given) gets the system's reason.
 bool writeFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write,
-                         std::string* failure = nullptr);
+                         std::string* failure = nullptr, Durability durability = Durability::Synced);
 
 // Where every AtomicFile sends its bytes: write(2) unless a test puts a failing writer here.
 using FileWriter = ssize_t (*)(int fd, const void* bytes, size_t size);
 void setFileWriter(FileWriter writer);
+// Where a Synced file goes to disk: fsync(2) unless a test watches here.
+using FileSyncer = int (*)(int fd);
+void setFileSyncer(FileSyncer syncer);
 
 // Empty when a file could be written atomically at path now (its folder takes a temporary file and
 // path is not a folder); otherwise the reason, as the system words it.

@@ -134,7 +134,8 @@ bool encode(FILE* file, const std::vector<FrameSequence::Timed>& frames, int fac
 
 }  // namespace
 
-bool writeGif(const std::vector<FrameSequence::Timed>& frames, const std::string& path, int factor) {
+bool writeGif(const std::vector<FrameSequence::Timed>& frames, const std::string& path, int factor,
+              Durability durability) {
     if (factor < 1 || factor > maxFactor || frames.empty()) return false;
-    return writeFileAtomically(path, [&](FILE* file) { return encode(file, frames, factor); });
+    return writeFileAtomically(path, [&](FILE* file) { return encode(file, frames, factor); }, nullptr, durability);
 }

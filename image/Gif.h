@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "image/AtomicFile.h"
 #include "image/FrameSequence.h"
 
 // Writes frames as an animated GIF that loops forever: two colours (lit white, dark black), every
@@ -10,4 +11,5 @@
 // be at least one frame. After the first frame only the rectangle that changed is stored, which keeps
 // a page tour small. The file appears at path only when complete; on any failure the result is false
 // and nothing is left at path.
-bool writeGif(const std::vector<FrameSequence::Timed>& frames, const std::string& path, int factor);
+bool writeGif(const std::vector<FrameSequence::Timed>& frames, const std::string& path, int factor,
+              Durability durability = Durability::Synced);

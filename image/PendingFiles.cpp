@@ -8,14 +8,18 @@
 
 namespace {
 
-// Fixed storage: the handler may neither allocate nor lock. Writes are sequential, so a few slots do.
+// Fixed storage: the handler may neither allocate nor lock. A few writers at a time (the self-test
+// writes on two threads), each with a file or two, fit in a few slots.
 constexpr int slotCount = 8;
 char pendingPaths[slotCount][PATH_MAX];
-volatile sig_atomic_t slotUsed[slotCount];
+// A slot is free, taken by a writer that is still copying its path, or holds a complete path.
+enum SlotState : int { freeSlot, takenSlot, listedSlot };
+std::atomic<int> slotState[slotCount];
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slots");
 
 extern "C" void removeAndReraise(int signal) {
     for (int slot = 0; slot < slotCount; ++slot) {
-        if (slotUsed[slot]) unlink(pendingPaths[slot]);
+        if (slotState[slot].load() == listedSlot) unlink(pendingPaths[slot]);
     }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -26,17 +30,17 @@ extern "C" void removeAndReraise(int signal) {
 int rememberPendingFile(const char* path) {
     if (std::strlen(path) >= PATH_MAX) return -1;
     for (int slot = 0; slot < slotCount; ++slot) {
-        if (slotUsed[slot]) continue;
+        int expected = freeSlot;
+        if (!slotState[slot].compare_exchange_strong(expected, takenSlot)) continue;
         std::strcpy(pendingPaths[slot], path);
-        std::atomic_signal_fence(std::memory_order_seq_cst);  // the handler sees only complete paths
-        slotUsed[slot] = 1;
+        slotState[slot].store(listedSlot);  // the handler sees only complete paths
         return slot;
     }
     return -1;
 }
 
 void forgetPendingFile(int slot) {
-    if (slot >= 0) slotUsed[slot] = 0;
+    if (slot >= 0) slotState[slot].store(freeSlot);
 }
 
 void removePendingFilesOnInterrupt() {

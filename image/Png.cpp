@@ -147,7 +147,7 @@ unsigned sampleAt(const Decoded& image, png_const_bytep row, int x, int k) {
 
 }  // namespace
 
-bool writePng(const uint8_t* frame, const std::string& path, int factor, std::string* failure) {
+bool writePng(const uint8_t* frame, const std::string& path, int factor, std::string* failure, Durability durability) {
     if (!factorInRange(factor)) {
         if (failure) *failure = "scale factor out of range";
         return false;
@@ -169,7 +169,7 @@ bool writePng(const uint8_t* frame, const std::string& path, int factor, std::st
     }
     png_bytepp rows = image.pointers.get();
     return writeFileAtomically(
-        path, [&](FILE* file) { return encode(file, rows, width, height, frameRgb8); }, failure);
+        path, [&](FILE* file) { return encode(file, rows, width, height, frameRgb8); }, failure, durability);
 }
 
 bool verifyPng(const uint8_t* frame, const std::string& path, int factor) {
@@ -257,7 +257,7 @@ FramePicture::Status decodeGrey(FILE* file, png_uint_32 width, png_uint_32 heigh
 
 }  // namespace
 
-bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor) {
+bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor, Durability durability) {
     if (!factorInRange(factor)) return false;
     const int width = frameWidth * factor;
     const int height = frameHeight * factor;
@@ -272,17 +272,19 @@ bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor) {
         }
     }
     return writeFileAtomically(
-        path, [&](FILE* file) { return encode(file, image.pointers.get(), width, height, frameGrey1); });
+        path, [&](FILE* file) { return encode(file, image.pointers.get(), width, height, frameGrey1); }, nullptr,
+        durability);
 }
 
-bool writeRgbPng(const uint8_t* rgb, int width, int height, const std::string& path) {
+bool writeRgbPng(const uint8_t* rgb, int width, int height, const std::string& path, Durability durability) {
     if (width <= 0 || height <= 0) return false;
     const png_size_t rowBytes = static_cast<png_size_t>(width) * rgbSamples;
     Rows image;
     if (!image.allocate(rowBytes, height)) return false;
     std::copy(rgb, rgb + rowBytes * height, image.data.get());
     return writeFileAtomically(path,
-                               [&](FILE* file) { return encode(file, image.pointers.get(), width, height, rgb8); });
+                               [&](FILE* file) { return encode(file, image.pointers.get(), width, height, rgb8); },
+                               nullptr, durability);
 }
 
 FramePicture readFramePng(const std::string& path, int factor) {

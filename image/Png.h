@@ -1,5 +1,7 @@
 #pragma once
 
+#include "image/AtomicFile.h"
+
 #include <cstdint>
 #include <string>
 
@@ -7,7 +9,8 @@
 // (lit white, dark black). factor must be 1..12. The file appears at path only when complete;
 // on any failure the result is false, nothing is left at path and failure (when given) gets the
 // reason, for a write the system's own ("No space left on device").
-bool writePng(const uint8_t* frame, const std::string& path, int factor, std::string* failure = nullptr);
+bool writePng(const uint8_t* frame, const std::string& path, int factor, std::string* failure = nullptr,
+              Durability durability = Durability::Synced);
 
 // True when the PNG at path shows exactly this frame at this factor (red, green and blue of
 // every pixel; an alpha sample is ignored). Missing, unreadable or malformed files give false.
@@ -15,10 +18,12 @@ bool verifyPng(const uint8_t* frame, const std::string& path, int factor);
 
 // Writes the frame as a 1-bit greyscale PNG (lit white, dark black), every pixel a factor x factor
 // square: the small form kept in repositories. Atomic like writePng.
-bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor);
+bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor,
+                  Durability durability = Durability::Synced);
 
 // Writes width x height 8-bit RGB pixels (three bytes each, row by row). Atomic like writePng.
-bool writeRgbPng(const uint8_t* rgb, int width, int height, const std::string& path);
+bool writeRgbPng(const uint8_t* rgb, int width, int height, const std::string& path,
+                 Durability durability = Durability::Synced);
 
 struct FramePicture {
     enum class Status { Ok, Missing, Unreadable, WrongSize, NotSquares };

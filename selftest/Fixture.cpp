@@ -1,13 +1,10 @@
 #include "selftest/Fixture.h"
 
-#include "image/AtomicFile.h"
-#include "image/Png.h"
 #include "selftest/Expect.h"
 #include "selftest/FrameDigest.h"
 #include "selftest/ReferenceList.h"
 #include "simulator/Simulator.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace selftest {
@@ -20,13 +17,7 @@ void image(Simulator& simulator, const std::string& name, SelfTestRun& run) {
     std::filesystem::create_directories(run.outputDir);
 
     const uint8_t* frame = simulator.buffer();
-    const std::string base = (std::filesystem::path(run.outputDir) / name).string();
-    std::string reason;
-    const auto rawFrame = [frame](FILE* file) { return std::fwrite(frame, 1, frameBytes, file) == size_t{frameBytes}; };
-    if (!writeFileAtomically(base + ".fb", rawFrame, &reason)) failWrite(base + ".fb", reason);
-    const std::string png = base + "@4x.png";
-    if (!writePng(frame, png, 4, &reason)) failWrite(png, reason);
-    if (!verifyPng(frame, png, 4)) fail("Pixel-exact PNG: " + name);
+    run.files.write(run.images, frame, (std::filesystem::path(run.outputDir) / name).string(), name);
 
     const std::string line = referenceLine(frameDigestHex(frame), name);
     if (run.bless) {

@@ -67,7 +67,7 @@ void commit(AtomicFile& file, const std::string& path) {
 
 int runKibbus2Tests(const std::string& outputDir, bool bless, const std::string& referenceList) {
     removePendingFilesOnInterrupt();
-    SelfTestRun run{outputDir, bless, referenceList, std::nullopt, {}, 0, {}};
+    SelfTestRun run(outputDir, bless, referenceList);
     try {
         removeEarlierResults(outputDir);
         // A bless opens its new list beside the old one now, so an unwritable place fails before
@@ -80,12 +80,13 @@ int runKibbus2Tests(const std::string& outputDir, bool bless, const std::string&
             run.references.emplace(referenceList);
         }
         for (ScenarioStep step : scenarioSteps) step(run);
+        run.files.finish();
 
         const std::filesystem::path folder(outputDir);
         const std::string galleryPath = (folder / galleryName).string();
         const std::string resultsPath = (folder / resultsName).string();
-        AtomicFile gallery(galleryPath);
-        AtomicFile results(resultsPath);
+        AtomicFile gallery(galleryPath, Durability::Regenerated);
+        AtomicFile results(resultsPath, Durability::Regenerated);
         prepare(gallery, galleryPath, galleryPage(run.gallery));
         prepare(results, resultsPath, resultsLine);
         if (newList) prepare(*newList, referenceList, run.blessedLines);
@@ -96,7 +97,14 @@ int runKibbus2Tests(const std::string& outputDir, bool bless, const std::string&
             failWrite(referenceList, newList->failure());
         }
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "FAIL KIBBUS 2: %s\n", failure.what());
+        // A fixture file still being written may have failed before this did; that one comes first.
+        std::string message = failure.what();
+        try {
+            run.files.finish();
+        } catch (const std::exception& earlier) {
+            message = earlier.what();
+        }
+        std::fprintf(stderr, "FAIL KIBBUS 2: %s\n", message.c_str());
         return 1;
     }
     std::printf("PASS: %u Kibbus 2.0 screenshot/pixel fixtures; lock, Quick TX, RX, GPS; hardware UNTESTED\n",

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "selftest/FixtureFiles.h"
 #include "selftest/ReferenceList.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace selftest {
@@ -17,6 +19,9 @@ struct GalleryGroup {
 
 // What every scenario of one run shares: where fixtures go, compare or bless, and what was produced.
 struct SelfTestRun {
+    SelfTestRun(std::string outputDir, bool bless, std::string referenceList)
+        : outputDir(std::move(outputDir)), bless(bless), referenceList(std::move(referenceList)) {}
+
     std::string outputDir;
     bool bless = false;
     std::string referenceList;                // its path
@@ -24,6 +29,7 @@ struct SelfTestRun {
     std::string blessedLines;                 // bless: the new list, written only when the run passed
     uint32_t images = 0;
     std::vector<GalleryGroup> gallery;
+    FixtureFiles files;                       // each fixture's frame file and PNG
 
     // Fixtures produced from now on belong to this group.
     void beginGroup(const char* title) { gallery.push_back({title, {}}); }

@@ -3,8 +3,10 @@
 
 #include "image/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <regex>
 
 namespace {
@@ -46,8 +48,8 @@ void earlierPass(const fs::path& folder) {
     writeFile(folder / "index.html", earlierGallery);
 }
 
-// A disk that fills up, or a Ctrl-C, after this many writes.
-int writesLeft = 0;
+// A disk that fills up, or a Ctrl-C, after this many writes (the fixture files are written on two threads).
+std::atomic<int> writesLeft = 0;
 
 ssize_t fillsUp(int fd, const void* bytes, size_t size) {
     if (writesLeft-- > 0) return ::write(fd, bytes, size);
@@ -60,10 +62,23 @@ ssize_t interrupted(int fd, const void* bytes, size_t size) {
     return ::write(fd, bytes, size);
 }
 
+// The temporary files put on disk before their rename, by name; the frames are written on two threads.
+std::vector<std::string> synced;
+std::mutex syncedLock;
+
+int recordSync(int fd) {
+    const std::lock_guard<std::mutex> lock(syncedLock);
+    char target[4096] = {};
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+    synced.push_back(fs::path(std::string(target, length > 0 ? static_cast<size_t>(length) : 0)).filename());
+    return fsync(fd);
+}
+
 class SelfTestFiles : public ScratchRepository {
 protected:
     void TearDown() override {
         setFileWriter(nullptr);
+        setFileSyncer(nullptr);
         ScratchRepository::TearDown();
     }
 
@@ -127,6 +142,21 @@ TEST_F(SelfTestFiles, FailedBlessLeavesTheListAndNoPass) {
         EXPECT_EQ(onDisk(referenceList()), listBefore) << c.name;
         expectNothingLeftBehind(c.name);
     }
+}
+
+// The list a person accepts with a bless is on disk before it replaces the old one; the frames,
+// pictures, gallery and results, which every run makes again, are only renamed into place.
+TEST_F(SelfTestFiles, OnlyTheBlessedListIsSynced) {
+    writeFile(referenceList(), oldList);
+    setFileSyncer(recordSync);
+    synced.clear();
+    ASSERT_EQ(run("out", true).status, 0);
+    ASSERT_EQ(synced.size(), 1u);
+    EXPECT_EQ(synced[0].rfind("V2-REFERENCE-SHA256SUMS.tmp-", 0), 0u) << synced[0];
+
+    synced.clear();
+    ASSERT_EQ(run("out", false).status, 0);
+    EXPECT_EQ(synced, std::vector<std::string>{});
 }
 
 TEST_F(SelfTestFiles, InterruptedBlessRemovesItsTemporariesAndKeepsTheList) {
