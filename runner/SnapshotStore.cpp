@@ -44,8 +44,12 @@ std::string snapshotFolderFor(const std::string& scenarioFile) {
     return (path.parent_path() / (path.stem().string() + ".snapshots")).string();
 }
 
+std::string snapshotPicturePath(const std::string& folder, const std::string& name) {
+    return (fs::path(folder) / (name + ".png")).string();
+}
+
 bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame) {
-    return makeFolder(folder) && writeGreyPng(frame, (fs::path(folder) / (name + ".png")).string(), snapshotFactor);
+    return makeFolder(folder) && writeGreyPng(frame, snapshotPicturePath(folder, name), snapshotFactor);
 }
 
 SnapshotStore::SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update,
@@ -72,7 +76,7 @@ std::optional<std::string> SnapshotStore::store(SnapshotRecord& record, const ui
 std::optional<std::string> SnapshotStore::snapshot(const std::string& name, const uint8_t* frame) {
     SnapshotRecord& record = records_.emplace_back();
     record.name = name;
-    record.storedPath = (fs::path(snapshotFolder_) / (name + ".png")).string();
+    record.storedPath = snapshotPicturePath(snapshotFolder_, name);
     if (makeFolder(outputFolder_)) {
         record.actualPath = outputPath(name, "actual");
         if (!writeGreyPng(frame, record.actualPath, snapshotFactor)) record.actualPath.clear();

@@ -18,6 +18,9 @@ constexpr int snapshotFactor = 4;
 // <folder>/<file stem>.snapshots: where the stored pictures of a scenario file live.
 std::string snapshotFolderFor(const std::string& scenarioFile);
 
+// <folder>/<name>.png: the stored picture of one snapshot.
+std::string snapshotPicturePath(const std::string& folder, const std::string& name);
+
 // Writes the stored picture of a snapshot into folder, which is created when missing; false when
 // either cannot be written.
 bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame);
