@@ -1,5 +1,7 @@
 #include "runner/YamlDocument.h"
 
+#include "scenario/YamlText.h"
+
 #include <yaml-cpp/yaml.h>
 
 namespace runner {
@@ -63,6 +65,7 @@ scenario::Diagnostic at(const YAML::Mark& mark, std::string message) {
 
 ParsedYaml parseYaml(const std::string& text) {
     ParsedYaml parsed;
+    if ((parsed.error = scenario::checkYamlText(text))) return parsed;
     try {
         const YAML::Node document = YAML::Load(text);
         parsed.root = Converter().convert(document, 0, nullptr);
