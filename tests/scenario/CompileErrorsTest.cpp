@@ -95,6 +95,12 @@ TEST(ScenarioFileErrors, StepValues) {
         {withSteps("  - expect-text: \"\"\n"), "3:18: expect-text: text draws no pixels"},
         {withSteps("  - expect-text: \"0123456789012345678901\"\n"),
          "3:18: expect-text: text has 22 characters; a row holds 21 at size 1"},
+        {withSteps("  - wait-text: \"Gr\u00fc\u00dfe \u00c4rger\"\n"),
+         "3:16: wait-text: the device font cannot draw \"\u00c4\"; it draws printable ASCII and \u00e4 \u00f6 \u00fc \u00df "
+         "(the panel shows ? for the rest)"},
+        {withSteps("  - expect-text: \"Hi \U0001F600\"\n"),
+         "3:18: expect-text: the device font cannot draw \"\U0001F600\"; it draws printable ASCII and \u00e4 \u00f6 \u00fc \u00df "
+         "(the panel shows ? for the rest)"},
         {withSteps("  - expect-text: {text: Hello World, size: 2}\n"),
          "3:25: expect-text: text has 11 characters; a row holds 10 at size 2"},
         {withSteps("  - expect-text: {text: x, at: [128, 0]}\n"), "3:33: expect-text: x needs a whole number from 0 to 127; got \"128\""},
