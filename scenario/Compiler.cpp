@@ -204,35 +204,33 @@ std::optional<Fields> Compiler::fields(const Node& map, const std::string& what,
         error(map, what + " needs a map of " + joined(allowed) + "; got " + kindName(map.kind));
         return std::nullopt;
     }
+    // A wrong key is reported and left out; the others are still read, so one run names every mistake.
     Fields result;
-    bool ok = true;
     for (const auto& [key, value] : map.entries) {
         if (key.kind != Kind::Scalar) {
             error(key, what + ": a key must be a single word; got " + kindName(key.kind));
-            ok = false;
             continue;
         }
         if (std::find(allowed.begin(), allowed.end(), key.text) == allowed.end()) {
             error(key, what + ": unknown key " + quoted(key.text) + suggest(key.text, allowed) +
                            " (known: " + joined(allowed) + ")");
-            ok = false;
             continue;
         }
         if (result.values.count(key.text)) {
             error(key, what + ": " + quoted(key.text) + " is given twice");
-            ok = false;
             continue;
         }
         result.values[key.text] = &value;
         result.inOrder.emplace_back(key.text, &value);
     }
+    bool complete = true;
     for (const std::string& name : required) {
-        if (ok && !result[name]) {
+        if (!result[name]) {
             error(map, what + " needs " + quoted(name));
-            ok = false;
+            complete = false;
         }
     }
-    if (!ok) return std::nullopt;
+    if (!complete) return std::nullopt;
     return result;
 }
 
@@ -584,10 +582,13 @@ std::optional<Action> Compiler::noise(const std::string& step, const Node& value
 }
 
 std::optional<Action> Compiler::motion(const std::string& step, const Node& value) {
-    const auto found = fields(value, step, {"fix", "course", "speed", "age"}, {"fix"});
+    // fix is checked here rather than as a required key, so that the other values are read too.
+    const auto found = fields(value, step, {"fix", "course", "speed", "age"});
     if (!found) return std::nullopt;
     Motion result;
-    const auto fix = flag(*(*found)["fix"], step + ": fix");
+    const Node* fixNode = (*found)["fix"];
+    if (!fixNode) error(value, step + " needs \"fix\"");
+    const auto fix = fixNode ? flag(*fixNode, step + ": fix") : std::nullopt;
     bool ok = fix.has_value();
     if (fix) result.fix = *fix;
     if (const Node* node = (*found)["course"]) {

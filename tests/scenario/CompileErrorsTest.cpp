@@ -153,6 +153,34 @@ TEST(ScenarioFileErrors, EveryMistakeIsReportedNotOnlyTheFirst) {
               "a.yaml:3:5: unknown step \"wiat\"; did you mean \"wait\"?");
 }
 
+// A wrong key, a missing one and a wrong value in the same map are all named: the keys first, then the values.
+TEST(ScenarioFileErrors, EveryMistakeOfOneMapIsReported) {
+    struct MapCase {
+        std::string file;
+        std::vector<std::string> errors;
+    };
+    const MapCase cases[] = {
+        {"version: 1\nstart: {boot: splsh, colour: red}\nsteps: [home]\n",
+         {"2:22: start: unknown key \"colour\" (known: utc, luxembourg, sound, animations, boot)",
+          "2:15: start: boot needs one of home, splash; got \"splsh\"; did you mean \"splash\"?"}},
+        {withSteps("  - motion: {course: 400}\n"),
+         {"3:13: motion needs \"fix\"",
+          "3:22: motion: course needs a number from 0 to 360 with at most three decimals; got \"400\""}},
+        {withSteps("  - receive: {txt: hi, from: 5, from: 6}\n"),
+         {"3:15: receive: unknown key \"txt\"; did you mean \"text\"? (known: channel, from, text, authenticated, "
+          "transport, query)",
+          "3:33: receive: \"from\" is given twice", "3:14: receive needs \"text\""}},
+    };
+    for (const MapCase& c : cases) {
+        std::vector<std::string> errors;
+        for (const scenario::Diagnostic& error : compileYaml(c.file).errors) {
+            errors.push_back(std::to_string(error.where.line) + ":" + std::to_string(error.where.column) + ": " +
+                             error.message);
+        }
+        EXPECT_EQ(errors, c.errors) << c.file;
+    }
+}
+
 TEST(ScenarioFileErrors, AliasesThatMultiplyStopEarly) {
     std::string bomb = "a: &a [x, x, x, x, x, x, x, x, x, x]\n";
     for (char c = 'b'; c <= 'h'; ++c) {
