@@ -68,7 +68,8 @@ int openWindow(char* programPath, bool layoutExport, const std::string& recordTa
     (void)layoutExport;
     (void)recordTarget;
     (void)replayFile;
-    std::fprintf(stderr, "This build has no window; headless modes: --self-test [output], --bless [output], --help\n");
+    std::fprintf(stderr,
+                 "This build has no window; headless modes: --self-test [output], --bless [output], --run PATH..., --help\n");
     return 1;
 #endif
 }
@@ -154,8 +155,9 @@ int usageFailure(const std::string& problem) {
 }
 
 int runMode(const Invocation& invocation) {
-    const runner::ParsedRunArguments parsed = runner::parseRunArguments(invocation.operands);
+    runner::ParsedRunArguments parsed = runner::parseRunArguments(invocation.operands);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
+    parsed.options.program = invocation.programPath;
     return runner::runScenarios(parsed.options, stdout);
 }
 

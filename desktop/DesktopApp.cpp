@@ -25,7 +25,7 @@ int runDesktop(int argc, char** argv, bool layoutExport, const std::string& reco
         if (display.platform.empty()) {
             std::fprintf(stderr,
                          "varnel-simulator: no display can be opened: %s. Try QT_QPA_PLATFORM=xcb with a working "
-                         "DISPLAY, or a headless mode: --self-test, --bless, --layout-screenshots\n",
+                         "DISPLAY, or a headless mode: --self-test, --bless, --layout-screenshots, --run\n",
                          display.problem.c_str());
             return 1;
         }
