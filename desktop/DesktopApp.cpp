@@ -6,6 +6,7 @@
 #include "desktop/ReplayWindow.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/SimApp.h"
+#include "desktop/ToolkitGerman.h"
 #include "runner/ScenarioRun.h"
 #include "simulator/Simulator.h"
 
@@ -32,6 +33,7 @@ int runDesktop(int argc, char** argv, bool layoutExport, const std::string& reco
         qputenv("QT_QPA_PLATFORM", display.platform.c_str());
     }
     QApplication application(argc, argv);
+    installToolkitGerman(application);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     QApplication::setFont(font);
