@@ -48,6 +48,28 @@ private slots:
         dialog->reject();
     }
 
+    // A capture left running stops at its documented length, says so and offers to save what it has.
+    void aForgottenCaptureStopsAtItsLengthLimit() {
+        window_.ui().gif->click();
+        GifCapture& capture = window_.app->gifCapture();
+        const uint64_t minute = 60000;
+        for (uint64_t ms = minute; ms < GifCapture::maxLengthMs; ms += minute) capture.advanced(uint32_t(minute));
+        QVERIFY(capture.active());
+        QVERIFY(!window_.saveDialog());
+        capture.advanced(uint32_t(minute));
+        QVERIFY(!capture.active());
+        QVERIFY(!window_.ui().gif->isChecked());
+        QCOMPARE(window_.ui().status->text(), QString("SIMULATION: GIF nach 10 Minuten angehalten (l\u00e4ngste Aufnahme); bitte speichern"));
+        QFileDialog* dialog = window_.saveDialog();
+        QVERIFY(dialog);
+        const QString path = outputDir_.filePath("long.gif");
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+        DecodedGif gif;
+        QVERIFY(decodeGif(path.toStdString(), gif));
+        QCOMPARE(gif.totalDelay(), int(GifCapture::maxLengthMs / 10));
+    }
+
     // At a 1 Hz refresh the window paints three times in 3 s, yet the GIF holds every frame of the boot
     // animation, lasts exactly the simulated time and ends on the device's own last frame.
     void capturesEveryChangeOnSimulatedTime() {
