@@ -58,6 +58,10 @@ std::string prepareOutputs(const RunOptions& options) {
     struct stat existing {};
     if (stat(folder.c_str(), &existing) == 0) {
         if (!S_ISDIR(existing.st_mode)) return "--out " + folder + ": " + std::strerror(ENOTDIR);
+    } else if (!options.outputFolderGiven) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (error) return "the output folder " + folder + ": " + error.message();
     } else if (mkdir(folder.c_str(), 0777) != 0) {
         // Only the folder itself is made: a mistyped parent is named, not created.
         return "--out " + folder + ": " + std::strerror(errno);
@@ -70,18 +74,17 @@ std::string prepareOutputs(const RunOptions& options) {
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) {
     ParsedRunArguments parsed;
     RunOptions& options = parsed.options;
-    bool outGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--out" || argument == "--junit") {
-            const bool seen = argument == "--out" ? outGiven : !options.junitFile.empty();
+            const bool seen = argument == "--out" ? options.outputFolderGiven : !options.junitFile.empty();
             if (seen) return {options, argument + " given twice"};
             if (i + 1 == arguments.size() || arguments[i + 1].empty()) return {options, argument + " needs a value"};
             if (arguments[i + 1][0] == '-')
                 return {options, argument + " does not take '" + arguments[i + 1] + "' (a path starting with '-' is written ./" +
                                      arguments[i + 1] + ")"};
             (argument == "--out" ? options.outputFolder : options.junitFile) = arguments[++i];
-            outGiven = outGiven || argument == "--out";
+            options.outputFolderGiven = options.outputFolderGiven || argument == "--out";
         } else if (argument == "--update") {
             if (options.update) return {options, "--update given twice"};
             options.update = true;

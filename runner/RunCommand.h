@@ -10,6 +10,7 @@ namespace runner {
 struct RunOptions {
     std::vector<std::string> paths;
     std::string outputFolder = "build/scenario-results";
+    bool outputFolderGiven = false;  // --out named it; the default folder is made with its parents
     bool update = false;
     std::string junitFile;  // empty: no JUnit XML
     std::string program = "varnel-simulator";  // as invoked, named in the hints
@@ -23,7 +24,7 @@ struct ParsedRunArguments {
 // The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE], options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 
-// Makes the output folder (its parent must exist) and checks that the JUnit file can be written
+// Makes the output folder (the parent of one given with --out must exist) and checks that the JUnit file can be written
 // there: "" when both are fine, otherwise the reason, naming the option and the system's words.
 std::string prepareOutputs(const RunOptions& options);
 

@@ -160,6 +160,11 @@ TEST_F(ScenarioRunner, OutputsAreCheckedFirstAndHintsNameTheProgramAsInvoked) {
     }
     EXPECT_FALSE(fs::exists(dir.file("missing")));
 
+    runner::RunOptions byDefault;  // no --out: the default folder is made with its parents
+    byDefault.outputFolder = dir.file("deeper/build/scenario-results");
+    EXPECT_EQ(runner::prepareOutputs(byDefault), "");
+    EXPECT_TRUE(fs::is_directory(byDefault.outputFolder));
+
     runner::ParsedRunArguments parsed = runner::parseRunArguments({file, "--out", out});
     parsed.options.program = "build/varnel-simulator";
     std::FILE* sink = std::tmpfile();
@@ -301,6 +306,8 @@ TEST(ScenarioArguments, UsageErrors) {
     const runner::RunOptions options = runner::parseRunArguments({"a", "--update", "b"}).options;
     EXPECT_EQ(options.paths, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(options.outputFolder, "build/scenario-results");
+    EXPECT_FALSE(options.outputFolderGiven);
+    EXPECT_TRUE(runner::parseRunArguments({"a", "--out", "o"}).options.outputFolderGiven);
     EXPECT_TRUE(options.update);
 }
 
