@@ -1,6 +1,7 @@
 #include "runner/Reports.h"
 
 #include "runner/Markup.h"
+#include "runner/MeshReport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,11 +58,12 @@ const char* snapshotWord(SnapshotRecord::Status status) {
     return "?";
 }
 
-std::string snapshotSection(const SnapshotRecord& snapshot) {
+// node: whose screen it is, in a mesh file.
+std::string snapshotSection(const SnapshotRecord& snapshot, const std::string& node) {
     const bool failed = snapshot.status != SnapshotRecord::Status::Matched &&
                         snapshot.status != SnapshotRecord::Status::Stored;
     std::string html = "<div class=\"snapshot" + std::string(failed ? " failed" : "") + "\"><h4>" +
-                       escapeMarkup(snapshot.name) + " &mdash; " + snapshotWord(snapshot.status);
+                       (node.empty() ? "" : escapeMarkup(node) + " &middot; ") + escapeMarkup(snapshot.name) + " &mdash; " + snapshotWord(snapshot.status);
     if (snapshot.status == SnapshotRecord::Status::Differs) {
         html += ": " + std::to_string(snapshot.difference.pixels) + " pixels";
     }
@@ -84,7 +86,10 @@ std::string scenarioSection(const ScenarioReport& report) {
         if (!report.failureFrame.empty())
             html += "<div class=\"pictures\">" + inlineImage(report.failureFrame, "the frame when the step failed") + "</div>\n";
     }
-    for (const SnapshotRecord& snapshot : report.snapshots) html += snapshotSection(snapshot);
+    html += meshSection(report);
+    for (const SnapshotRecord& snapshot : report.snapshots) {
+        html += snapshotSection(snapshot, snapshotNode(report, snapshot.name));
+    }
     for (const CaptureRecord& capture : report.captures) {
         html += "<div class=\"snapshot\"><h4>" + escapeMarkup(capture.name) + ".gif &mdash; " +
                 std::to_string(capture.frames) + " frames, " + std::to_string(capture.lengthCs * 10) + " ms</h4>" +

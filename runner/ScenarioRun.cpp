@@ -1,5 +1,6 @@
 #include "runner/ScenarioRun.h"
 
+#include "runner/MeshReport.h"
 #include "runner/YamlDocument.h"
 #include "scenario/Compiler.h"
 #include "scenario/Player.h"
@@ -90,7 +91,11 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     report.captures = store.captures();
     report.written = store.written();
     report.simulatedMs = result.simulatedMs;
-    report.passed = result.passed();
+    report.mesh = result.mesh;
+    if (const std::string problem = writeRadioLog(report, options.outputFolder); !problem.empty()) {
+        report.failures.push_back(file + ":1: " + problem);
+    }
+    report.passed = report.failures.empty();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runner/SnapshotStore.h"
+#include "scenario/MeshOutcome.h"
 #include "scenario/Scenario.h"
 
 // One scenario file from disk to outcome: read, parse, compile, play, with its snapshots.
@@ -28,6 +30,7 @@ struct ScenarioReport {
     std::vector<std::string> written;  // stored pictures written by --update
     std::string failureFrame;          // the frame when a step other than a snapshot failed, in the output folder
     uint64_t simulatedMs = 0;
+    std::optional<scenario::MeshOutcome> mesh;  // a mesh file's nodes and radio log
     double seconds = 0;  // wall time, for CI systems
 };
 

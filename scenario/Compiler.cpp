@@ -1,6 +1,8 @@
 #include "scenario/Compiler.h"
 
+#include "scenario/MeshReader.h"
 #include "scenario/Scalars.h"
+#include "scenario/ValueReader.h"
 #include "simulator/ScriptedInput.h"
 
 #include <algorithm>
@@ -22,31 +24,6 @@ constexpr uint32_t defaultTimeoutMs = 5000;
 constexpr size_t maxLabelBytes = 80;
 constexpr char defaultChannel[] = "Public";
 constexpr char defaultSender[] = "DEMO NODE";
-
-Location at(const Node& node) { return {node.line, node.column}; }
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-const char* kindName(Kind kind) {
-    switch (kind) {
-    case Kind::Null: return "nothing";
-    case Kind::Scalar: return "a single value";
-    case Kind::Sequence: return "a list";
-    case Kind::Map: return "a map";
-    }
-    return "?";
-}
-
-std::string suggest(const std::string& word, const std::vector<std::string>& candidates) {
-    const std::string nearest = names::nearest(word, candidates);
-    return nearest.empty() ? std::string() : "; did you mean " + quoted(nearest) + "?";
-}
-
-std::string joined(const std::vector<std::string>& words) {
-    std::string result;
-    for (const std::string& word : words) result += (result.empty() ? "" : ", ") + word;
-    return result;
-}
 
 // The step in one line of flow style, for reports.
 std::string flow(const Node& node) {
@@ -77,11 +54,6 @@ std::string shortened(std::string label) {
     return label + "...";
 }
 
-// Channel names are written without their "#": YAML would read the rest of the line as a comment.
-std::string channelName(const std::string& written) {
-    return written.empty() || written[0] == '#' ? written : "#" + written;
-}
-
 bool snapshotNameAllowed(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
@@ -99,18 +71,7 @@ constexpr CommandName commandNames[] = {
     {"reset", Command::Reset}, {"demo-message", Command::DemoMessage}, {"stress-text", Command::StressText},
 };
 
-// The entries of one map, checked against the names it may hold.
-class Fields {
-public:
-    const Node* operator[](const std::string& name) const {
-        const auto found = values.find(name);
-        return found == values.end() ? nullptr : found->second;
-    }
-    std::map<std::string, const Node*> values;
-    std::vector<std::pair<std::string, const Node*>> inOrder;
-};
-
-class Compiler {
+class Compiler : public ValueReader {
 public:
     using StepReader = std::optional<Action> (Compiler::*)(const std::string& step, const Node& value);
     struct StepKind {
@@ -119,30 +80,20 @@ public:
     };
     static const StepKind stepKinds[];
 
-    explicit Compiler(std::vector<Diagnostic>& errors) : errors_(errors) {}
+    explicit Compiler(std::vector<Diagnostic>& errors) : ValueReader(errors), mesh_(errors) {}
 
     Scenario document(const Node& root, const std::string& defaultName);
 
 private:
-    std::vector<Diagnostic>& errors_;
+    MeshReader mesh_;
     std::map<std::string, int> snapshotLines_;
     std::map<std::string, int> captureLines_;
     int runningCapture_ = 0;  // line of the capture that has not been stopped yet, or 0
     uint64_t totalMs_ = 0;
     bool overTime_ = false;
 
-    void error(const Node& node, std::string message) { errors_.push_back({at(node), std::move(message)}); }
-
-    std::optional<Fields> fields(const Node& map, const std::string& what, const std::vector<std::string>& allowed,
-                                 const std::vector<std::string>& required = {});
-    std::optional<std::string> text(const Node& node, const std::string& what);
-    std::optional<bool> flag(const Node& node, const std::string& what);
-    std::optional<int64_t> integer(const Node& node, const std::string& what, int64_t low, int64_t high);
-    std::optional<uint32_t> duration(const Node& node, const std::string& what, uint32_t low, uint32_t high);
-    std::optional<int64_t> milli(const Node& node, const std::string& what, int64_t low, int64_t high);
     std::optional<uint32_t> utc(const Node& node, const std::string& what);
     std::optional<int> page(const Node& node, const std::string& what);
-    std::optional<std::string> word(const Node& node, const std::string& what, const std::vector<std::string>& words);
     std::optional<Value> queryValue(Query query, const Node& node);
     std::optional<std::vector<Condition>> conditions(const std::string& step, const Node& map, bool withTimeout);
     std::optional<TextPattern> pattern(const std::string& step, const Node& value, bool withTimeout);
@@ -174,6 +125,7 @@ private:
                   std::map<std::string, int>& lines);
     std::optional<Action> snapshot(const std::string& step, const Node& value);
     std::optional<Action> capture(const std::string& step, const Node& value);
+    std::optional<Action> meshStep(const std::string& step, const Node& value) { return mesh_.step(step, value); }
 };
 
 const Compiler::StepKind Compiler::stepKinds[] = {
@@ -195,99 +147,11 @@ const Compiler::StepKind Compiler::stepKinds[] = {
     {"wait-until", &Compiler::waitUntil},
     {"snapshot", &Compiler::snapshot},
     {"capture", &Compiler::capture},
+    {"on", &Compiler::meshStep},
+    {"expect-radio", &Compiler::meshStep},
+    {"move", &Compiler::meshStep},
+    {"link", &Compiler::meshStep},
 };
-
-std::optional<Fields> Compiler::fields(const Node& map, const std::string& what,
-                                        const std::vector<std::string>& allowed,
-                                        const std::vector<std::string>& required) {
-    if (map.kind != Kind::Map) {
-        error(map, what + " needs a map of " + joined(allowed) + "; got " + kindName(map.kind));
-        return std::nullopt;
-    }
-    // A wrong key is reported and left out; the others are still read, so one run names every mistake.
-    Fields result;
-    for (const auto& [key, value] : map.entries) {
-        if (key.kind != Kind::Scalar) {
-            error(key, what + ": a key must be a single word; got " + kindName(key.kind));
-            continue;
-        }
-        if (std::find(allowed.begin(), allowed.end(), key.text) == allowed.end()) {
-            error(key, what + ": unknown key " + quoted(key.text) + suggest(key.text, allowed) +
-                           " (known: " + joined(allowed) + ")");
-            continue;
-        }
-        if (result.values.count(key.text)) {
-            error(key, what + ": " + quoted(key.text) + " is given twice");
-            continue;
-        }
-        result.values[key.text] = &value;
-        result.inOrder.emplace_back(key.text, &value);
-    }
-    bool complete = true;
-    for (const std::string& name : required) {
-        if (!result[name]) {
-            error(map, what + " needs " + quoted(name));
-            complete = false;
-        }
-    }
-    if (!complete) return std::nullopt;
-    return result;
-}
-
-std::optional<std::string> Compiler::text(const Node& node, const std::string& what) {
-    if (node.kind != Kind::Scalar) {
-        error(node, what + " needs a text; got " + kindName(node.kind) +
-                        (node.kind == Kind::Null ? " (a # after a space starts a comment: quote the text)" : ""));
-        return std::nullopt;
-    }
-    if (node.text.size() > limits::maxTextBytes) {
-        error(node, what + ": the text has " + std::to_string(node.text.size()) + " bytes; the limit is " +
-                        std::to_string(limits::maxTextBytes));
-        return std::nullopt;
-    }
-    return node.text;
-}
-
-std::optional<bool> Compiler::flag(const Node& node, const std::string& what) {
-    const auto value = node.kind == Kind::Scalar ? parseBool(node.text) : std::nullopt;
-    if (!value) error(node, what + " needs true or false; got " + (node.kind == Kind::Scalar ? quoted(node.text)
-                                                                                            : kindName(node.kind)));
-    return value;
-}
-
-std::optional<int64_t> Compiler::integer(const Node& node, const std::string& what, int64_t low, int64_t high) {
-    const auto value = node.kind == Kind::Scalar ? parseInteger(node.text, low, high) : std::nullopt;
-    if (!value) {
-        error(node, what + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                        "; got " + (node.kind == Kind::Scalar ? quoted(node.text) : kindName(node.kind)));
-    }
-    return value;
-}
-
-std::optional<uint32_t> Compiler::duration(const Node& node, const std::string& what, uint32_t low, uint32_t high) {
-    const auto value = node.kind == Kind::Scalar ? parseDuration(node.text) : std::nullopt;
-    if (!value) {
-        error(node, what + " needs a duration: a whole number with ms, s, min or h (e.g. 3s); got " +
-                        (node.kind == Kind::Scalar ? quoted(node.text) : kindName(node.kind)));
-        return std::nullopt;
-    }
-    if (*value < low || *value > high) {
-        error(node, what + ": " + node.text + " is outside the limits " + formatDuration(low) + " to " +
-                        formatDuration(high));
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<int64_t> Compiler::milli(const Node& node, const std::string& what, int64_t low, int64_t high) {
-    const auto value = node.kind == Kind::Scalar ? parseMilli(node.text, low, high) : std::nullopt;
-    if (!value) {
-        error(node, what + " needs a number from " + std::to_string(low / 1000) + " to " +
-                        std::to_string(high / 1000) + " with at most three decimals; got " +
-                        (node.kind == Kind::Scalar ? quoted(node.text) : kindName(node.kind)));
-    }
-    return value;
-}
 
 std::optional<uint32_t> Compiler::utc(const Node& node, const std::string& what) {
     const auto value = node.kind == Kind::Scalar ? parseUtc(node.text) : std::nullopt;
@@ -306,16 +170,6 @@ std::optional<int> Compiler::page(const Node& node, const std::string& what) {
                                                                : kindName(node.kind)));
     }
     return value;
-}
-
-std::optional<std::string> Compiler::word(const Node& node, const std::string& what,
-                                          const std::vector<std::string>& words) {
-    if (node.kind == Kind::Scalar && std::find(words.begin(), words.end(), node.text) != words.end()) {
-        return node.text;
-    }
-    error(node, what + " needs one of " + joined(words) + "; got " +
-                    (node.kind == Kind::Scalar ? quoted(node.text) + suggest(node.text, words) : kindName(node.kind)));
-    return std::nullopt;
 }
 
 std::optional<Value> Compiler::queryValue(Query query, const Node& node) {
@@ -766,7 +620,8 @@ Scenario Compiler::document(const Node& root, const std::string& defaultName) {
         error(root, std::string("a scenario file is a map with version and steps; got ") + kindName(root.kind));
         return scenario;
     }
-    const auto found = fields(root, "the file", {"name", "version", "start", "tick", "steps"}, {"version", "steps"});
+    const auto found =
+        fields(root, "the file", {"name", "version", "start", "tick", "mesh", "steps"}, {"version", "steps"});
     if (!found) return scenario;
     const Node& version = *(*found)["version"];
     if (version.kind != Kind::Scalar || version.text != "1") {
@@ -787,6 +642,7 @@ Scenario Compiler::document(const Node& root, const std::string& defaultName) {
     if (const Node* tick = (*found)["tick"]) {
         if (auto ms = duration(*tick, "tick", limits::minTickMs, limits::maxTickMs)) scenario.tickMs = *ms;
     }
+    if (const Node* meshNode = (*found)["mesh"]) scenario.mesh = mesh_.section(*meshNode);
     const Node& steps = *(*found)["steps"];
     if (steps.kind != Kind::Sequence || steps.items.empty()) {
         error(steps, std::string("steps needs a list of at least one step; got ") +

@@ -1,5 +1,6 @@
 #include "scenario/Player.h"
 
+#include "scenario/MeshPlay.h"
 #include "scenario/Scalars.h"
 #include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
@@ -36,6 +37,11 @@ std::optional<Failure> unmetConditions(const Simulator& simulator, const std::ve
 class Playback {
 public:
     Playback(const Scenario& scenario, FrameSink& sink) : scenario_(scenario), sink_(sink) {
+        if (scenario_.mesh) {
+            mesh_.emplace(*scenario_.mesh);
+        } else {
+            lone_.emplace();
+        }
         start(scenario_.start);
         result_.steps.resize(scenario_.steps.size());
     }
@@ -54,6 +60,7 @@ public:
             if (!failure && next_ == scenario_.steps.size()) failure = perform(CaptureStop{});
         }
         result_.simulatedMs = elapsedMs_;
+        if (mesh_ && finished()) result_.mesh = mesh_->outcome();
         if (!failure) {
             outcome.status = StepOutcome::Status::Passed;
             return outcome;
@@ -66,7 +73,8 @@ public:
         return outcome;
     }
 
-    Simulator& simulator() { return simulator_; }
+    // The lone device, or the mesh device the steps act on.
+    Simulator& simulator() { return mesh_ ? mesh_->device() : *lone_; }
     const PlayResult& result() const { return result_; }
     PlayResult&& takeResult() { return std::move(result_); }
 
@@ -75,7 +83,8 @@ private:
 
     const Scenario& scenario_;
     FrameSink& sink_;
-    Simulator simulator_;
+    std::optional<Simulator> lone_;
+    std::optional<MeshPlay> mesh_;
     PlayResult result_;
     const Step* current_ = nullptr;
     size_t next_ = 0;
@@ -86,16 +95,34 @@ private:
     Outcome fail(std::string message) const { return Failure{current_->where, std::move(message)}; }
 
     void apply(const Settings& settings) {
-        if (settings.utc) simulator_.setUtc(*settings.utc);
-        if (settings.luxembourg) simulator_.setLuxembourg(*settings.luxembourg);
-        if (settings.sound) simulator_.setSoundEnabled(*settings.sound);
-        if (settings.animations) simulator_.setAnimations(*settings.animations);
+        if (settings.utc) simulator().setUtc(*settings.utc);
+        if (settings.luxembourg) simulator().setLuxembourg(*settings.luxembourg);
+        if (settings.sound) simulator().setSoundEnabled(*settings.sound);
+        if (settings.animations) simulator().setAnimations(*settings.animations);
     }
 
     void start(const Start& start) {
+        if (!mesh_) return startDevice(start);
+        const std::vector<uint32_t> devices = mesh_->devices();
+        for (auto node = devices.rbegin(); node != devices.rend(); ++node) {
+            mesh_->perform(OnNode{*node});  // ends on the first device
+            startDevice(start);
+        }
+    }
+
+    void startDevice(const Start& start) {
         apply(start.settings);
-        if (start.splash) simulator_.resetPreservingSettings();
-        simulator_.render();
+        if (start.splash) simulator().resetPreservingSettings();
+        simulator().render();
+    }
+
+    // Time moves on for the device, or for the whole mesh around it.
+    void advance(uint32_t ms) {
+        if (mesh_) {
+            mesh_->advance(ms);
+        } else {
+            lone_->advance(ms);
+        }
     }
 
     // Time passes in ticks, as the window's timer hands it over; no frame is drawn on the way
@@ -103,7 +130,7 @@ private:
     void pass(uint32_t ms) {
         while (ms > 0) {
             const uint32_t step = std::min(ms, scenario_.tickMs);
-            simulator_.advance(step);
+            advance(step);
             elapsedMs_ += step;
             ms -= step;
             if (capturing_) show();
@@ -111,8 +138,8 @@ private:
     }
 
     void show() {
-        simulator_.render();
-        sink_.captured(simulator_.buffer(), elapsedMs_);
+        simulator().render();
+        sink_.captured(simulator().buffer(), elapsedMs_);
     }
 
     // Ticks until done() holds (checked on the frame before the first tick and after each one).
@@ -122,123 +149,125 @@ private:
         while (!done()) {
             if (waited >= timeoutMs) return false;
             const uint32_t step = std::min(scenario_.tickMs, timeoutMs - waited);
-            simulator_.advance(step);
-            simulator_.render();
+            advance(step);
+            simulator().render();
             waited += step;
             elapsedMs_ += step;
-            if (capturing_) sink_.captured(simulator_.buffer(), elapsedMs_);
+            if (capturing_) sink_.captured(simulator().buffer(), elapsedMs_);
         }
         return true;
     }
 
     Outcome perform(const Wait& wait) {
         pass(wait.ms);
-        simulator_.render();
+        simulator().render();
         return std::nullopt;
     }
 
     Outcome perform(const Keys& keys) {
         for (uint8_t code : keys.codes) {
-            simulator_.key(code);
+            simulator().key(code);
             pass(keySpacingMs);
         }
-        simulator_.render();
+        simulator().render();
         return std::nullopt;
     }
 
     Outcome perform(const MenuClicks& menu) {
-        scripted::menuClicks(simulator_, menu.clicks);
+        scripted::menuClicks(simulator(), menu.clicks);
         elapsedMs_ += scripted::menuClicksDurationMs(menu.clicks);
-        simulator_.render();
+        if (mesh_) mesh_->advance(scripted::menuClicksDurationMs(menu.clicks), true);
+        simulator().render();
         return std::nullopt;
     }
 
     Outcome perform(const MenuLevel& level) {
-        simulator_.menuLevel(level.pressed);
+        simulator().menuLevel(level.pressed);
         return std::nullopt;
     }
 
     Outcome perform(const Event& event) {
-        simulator_.event(event.event);
+        simulator().event(event.event);
         return std::nullopt;
     }
 
     Outcome perform(const Receive& receive) {
-        simulator_.receiveSimulated(receive.channel.c_str(), receive.from.c_str(), receive.text.c_str(),
+        simulator().receiveSimulated(receive.channel.c_str(), receive.from.c_str(), receive.text.c_str(),
                                     receive.authenticated, receive.transport, receive.query);
         return std::nullopt;
     }
 
     Outcome perform(const Channel& channel) {
-        simulator_.setSimChannel(channel.slot, channel.name.c_str());
-        simulator_.render();
+        simulator().setSimChannel(channel.slot, channel.name.c_str());
+        simulator().render();
         return std::nullopt;
     }
 
     Outcome perform(const Noise& noise) {
-        simulator_.setSimNoise(noise.dbm);
+        simulator().setSimNoise(noise.dbm);
         return std::nullopt;
     }
 
     Outcome perform(const Motion& motion) {
-        simulator_.setSimMotion(motion.fix, motion.courseMilliDeg, motion.speedMilliKnots, motion.ageMs);
+        simulator().setSimMotion(motion.fix, motion.courseMilliDeg, motion.speedMilliKnots, motion.ageMs);
         return std::nullopt;
     }
 
     Outcome perform(const TxFailure& failure) {
-        simulator_.setSimTxFailure(failure.fail);
-        simulator_.render();
+        simulator().setSimTxFailure(failure.fail);
+        simulator().render();
         return std::nullopt;
     }
 
     Outcome perform(const Page& page) {
-        simulator_.goToPage(page.index);
+        simulator().goToPage(page.index);
         return std::nullopt;
     }
 
     Outcome perform(Command command) {
         switch (command) {
-        case Command::Home: simulator_.showHome(); break;
-        case Command::Splash: simulator_.showSplash(); break;
-        case Command::Preview: simulator_.showPreview(); break;
-        case Command::Reset: simulator_.resetPreservingSettings(); break;
-        case Command::DemoMessage: simulator_.seed(); break;
-        case Command::StressText: simulator_.stressText(); break;
+        case Command::Home: simulator().showHome(); break;
+        case Command::Splash: simulator().showSplash(); break;
+        case Command::Preview: simulator().showPreview(); break;
+        case Command::Reset: simulator().resetPreservingSettings(); break;
+        case Command::DemoMessage: simulator().seed(); break;
+        case Command::StressText: simulator().stressText(); break;
         }
-        simulator_.render();
+        simulator().render();
         return std::nullopt;
     }
 
     Outcome perform(const Settings& settings) {
         apply(settings);
-        simulator_.render();
+        simulator().render();
         return std::nullopt;
     }
 
-    Outcome perform(const Expect& expect) { return unmetConditions(simulator_, expect.conditions); }
+    Outcome perform(const Expect& expect) { return unmetConditions(simulator(), expect.conditions); }
 
     Outcome perform(const ExpectText& expect) {
-        if (appears(expect.pattern, simulator_.buffer())) return std::nullopt;
+        if (appears(expect.pattern, simulator().buffer())) return std::nullopt;
         return fail("text \"" + expect.pattern.text + "\" is not on the screen" + where(expect.pattern));
     }
 
     Outcome perform(const WaitText& wait) {
-        if (tickUntil(wait.timeoutMs, [&] { return appears(wait.pattern, simulator_.buffer()); })) return std::nullopt;
+        if (tickUntil(wait.timeoutMs, [&] { return appears(wait.pattern, simulator().buffer()); })) return std::nullopt;
         return fail("text \"" + wait.pattern.text + "\" did not appear" + where(wait.pattern) + " within " +
                     formatDuration(wait.timeoutMs));
     }
 
     Outcome perform(const WaitUntil& wait) {
-        if (tickUntil(wait.timeoutMs, [&] { return !unmetConditions(simulator_, wait.conditions); })) {
+        if (tickUntil(wait.timeoutMs, [&] { return !unmetConditions(simulator(), wait.conditions); })) {
             return std::nullopt;
         }
-        Failure failure = *unmetConditions(simulator_, wait.conditions);
+        Failure failure = *unmetConditions(simulator(), wait.conditions);
         failure.message = "still after " + formatDuration(wait.timeoutMs) + ": " + failure.message;
         return failure;
     }
 
     Outcome perform(const Snapshot& snapshot) {
-        if (auto message = sink_.snapshot(snapshot.name, simulator_.buffer())) return fail(*message);
+        if (mesh_) mesh_->noteSnapshot(snapshot.name);
+        if (auto message = sink_.snapshot(snapshot.name, simulator().buffer())) return fail(*message);
         return std::nullopt;
     }
 
@@ -246,6 +275,27 @@ private:
         sink_.captureStarted(capture.name, capture.factor, elapsedMs_);
         capturing_ = true;
         show();
+        return std::nullopt;
+    }
+
+    // Mesh steps; a file without a mesh has none of them.
+    Outcome perform(const OnNode& on) {
+        mesh_->perform(on);
+        return std::nullopt;
+    }
+
+    Outcome perform(const ExpectRadio& expect) {
+        if (auto message = mesh_->unmet(expect)) return fail(*message);
+        return std::nullopt;
+    }
+
+    Outcome perform(const MoveNode& move) {
+        mesh_->perform(move);
+        return std::nullopt;
+    }
+
+    Outcome perform(const LinkChange& link) {
+        mesh_->perform(link);
         return std::nullopt;
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario/MeshOutcome.h"
 #include "scenario/Scenario.h"
 
 // Plays a Scenario against the Simulator: exact, deterministic, in simulated time only.
@@ -44,6 +45,7 @@ struct PlayResult {
     std::vector<StepOutcome> steps;  // one per step of the scenario, in order
     std::vector<Failure> failures;   // the first one ends the run, unless it is a snapshot's
     uint64_t simulatedMs = 0;
+    std::optional<MeshOutcome> mesh;  // a mesh file's nodes and radio log, once the run has ended
 
     bool passed() const { return failures.empty(); }
 };

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "mesh/MeshSetup.h"
+#include "scenario/MeshSteps.h"
 #include "scenario/Query.h"
 #include "scenario/TextPattern.h"
 #include "simulator/Simulator.h"
@@ -70,7 +72,7 @@ struct CaptureStop {};
 
 using Action = std::variant<Wait, Keys, MenuClicks, MenuLevel, Event, Receive, Channel, Noise, Motion,
                             TxFailure, Page, Command, Settings, Expect, ExpectText, WaitText, WaitUntil,
-                            Snapshot, CaptureStart, CaptureStop>;
+                            Snapshot, CaptureStart, CaptureStop, OnNode, ExpectRadio, MoveNode, LinkChange>;
 
 struct Step {
     Location where;
@@ -89,6 +91,7 @@ struct Scenario {
     uint32_t tickMs = limits::defaultTickMs;
     std::vector<Step> steps;
     uint64_t longestMs = 0;  // simulated time of a run in which every wait-text and wait-until times out
+    std::optional<mesh::MeshSetup> mesh;  // a mesh file: the steps act on its devices
 };
 
 }  // namespace scenario

@@ -184,7 +184,22 @@ void Simulator::receiveSimulated(const char* channel, const char* sender, const 
 
 void Simulator::setSimChannel(uint32_t slot, const char* name) { messageMesh.setChannel(slot, name); }
 
+std::string Simulator::simChannel(uint32_t slot) const {
+    if (slot >= static_cast<uint32_t>(MeshMessages::channelCount)) return {};
+    return fieldText(messageMesh.channelSlots[slot]);
+}
+
 void Simulator::setSimTxFailure(bool fail) { messageMesh.failSends = fail; }
+
+void Simulator::setSimRadio(double frequencyMhz, int spreadingFactor, double bandwidthKhz, int codingRate,
+                            int txPowerDbm) {
+    NodePrefs& prefs = impl->nodePrefs;
+    prefs.frequencyMhz = static_cast<float>(frequencyMhz);
+    prefs.spreadingFactor = static_cast<uint8_t>(spreadingFactor);
+    prefs.bandwidthKhz = static_cast<float>(bandwidthKhz);
+    prefs.codingRate = static_cast<uint8_t>(codingRate);
+    prefs.txPowerDbm = txPowerDbm;
+}
 
 void Simulator::stressText() {
     NodePrefs& prefs = impl->nodePrefs;

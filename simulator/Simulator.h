@@ -132,8 +132,13 @@ public:
                           bool senderAuthenticated, bool transportMatched, bool queryMatched);
     // Names channel slot `slot` (an empty name clears it; a slot out of range is ignored), without rendering.
     void setSimChannel(uint32_t slot, const char* name);
+    // The name in channel slot `slot`; empty for an empty slot or one out of range.
+    std::string simChannel(uint32_t slot) const;
     // Makes every simulated send fail (or succeed again), without rendering.
     void setSimTxFailure(bool fail);
+    // The radio settings the Radio page shows (MHz, spreading factor, kHz, coding rate 5..8 for 4/5..4/8,
+    // dBm); kept across RESET like every setting; without rendering.
+    void setSimRadio(double frequencyMhz, int spreadingFactor, double bandwidthKhz, int codingRate, int txPowerDbm);
     // Fills the node name and a stored message with the widest letters, then renders.
     void stressText();
     // The mascot's state as a label ("KUV", "RX", "Quiet", "Error", ...).

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails on an include that points up the layers: device code reaching the simulator, the core
-reaching the image, self-test, window or program code, or the shared scenario code reaching the
-files and pictures of its runner. Usage: check_includes.py ROOT"""
+reaching the image, self-test, window or program code, the mesh reaching scenario files, or the
+shared scenario code reaching the files and pictures of its runner. Usage: check_includes.py ROOT"""
 import pathlib
 import re
 import sys
@@ -10,9 +10,10 @@ import sys
 ALLOWED = {
     "device": {"device"},
     "simulator": {"device", "simulator"},
+    "mesh": {"device", "simulator", "mesh"},
     "image": {"image"},
-    "scenario": {"device", "simulator", "scenario"},
-    "runner": {"device", "simulator", "scenario", "image", "runner"},
+    "scenario": {"device", "simulator", "mesh", "scenario"},
+    "runner": {"device", "simulator", "mesh", "scenario", "image", "runner"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 

@@ -233,6 +233,32 @@ TEST_F(ScenarioRunner, StoredPicturesAreComparedByTheirPixelsNotTheirBytes) {
     }
 }
 
+constexpr char twoNodes[] =
+    "version: 1\nmesh:\n  seed: 2\n  nodes:\n    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
+    "    - {name: Ben, kind: device, at: [800, 0], channels: [Public]}\n";
+
+TEST_F(ScenarioRunner, AMeshRunWritesItsRadioLogAndTimelineAndABrokenMeshRunsNothing) {
+    write(file, std::string(twoNodes) + "steps:\n  - page: Messages\n  - key: [enter, enter, enter, enter, enter]\n"
+                                        "  - wait: 2s\n  - on: Ben\n  - snapshot: ben\n");
+    Outcome outcome = run({file, "--out", out, "--update"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string log = read(out + "/tour/radio-log.jsonl");
+    EXPECT_EQ(count(log, "\n"), 4u) << log;  // Anna's packet, Ben's forward, and each one heard
+    EXPECT_EQ(log.rfind("{\"event\":\"tx\",\"transmission\":0,\"node\":\"Anna\",\"origin\":\"Anna\",\"packet\":1,", 0), 0u);
+    const std::string report = read(out + "/report.html");
+    EXPECT_EQ(count(report, "<svg"), 1u);
+    EXPECT_EQ(count(report, "<rect class=\"tx\""), 2u);
+    EXPECT_NE(report.find("Ben &middot; ben"), std::string::npos);
+
+    fs::remove_all(out);
+    write(file, std::string(twoNodes) + "steps:\n  - on: Anne\n  - snapshot: x\n");
+    outcome = run({file, "--out", out});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')),
+              "FAIL " + file + ":8:9: on needs a node of the mesh (Anna, Ben); got \"Anne\"; did you mean \"Anna\"?");
+    EXPECT_FALSE(fs::exists(out + "/tour"));
+}
+
 TEST_F(ScenarioRunner, FilesThatCannotBePlayedFailWithTheirPlace) {
     fs::create_directories(dir.file("empty"));
     write(dir.file("big.yaml"), std::string((1u << 20) + 1, '#'));

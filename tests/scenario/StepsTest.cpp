@@ -1,6 +1,5 @@
 #include "tests/scenario/ScenarioSupport.h"
-
-#include <cstdlib>
+#include "tests/support/TimeZone.h"
 
 namespace {
 
@@ -237,11 +236,7 @@ steps:
   - snapshot: locked
 )";
     const Played first = playYaml(file);
-    const char* zone = std::getenv("TZ");
-    const std::string saved = zone ? zone : "";
-    setenv("TZ", "America/Los_Angeles", 1);
-    const Played second = playYaml(file);
-    if (zone) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    const auto second = inTimeZone("America/Los_Angeles", [&] { return playYaml(file); });
     EXPECT_EQ(first.sink.frames, second.sink.frames);
     EXPECT_EQ(first.sink.frames.size(), 3u);
     EXPECT_EQ(first.result.simulatedMs, second.result.simulatedMs);

@@ -331,6 +331,18 @@ TEST(SimulatedWorldNoise, OnlyMinus127ToMinus1IsAnEstimate) {
     }
 }
 
+TEST(SimulatedWorldRadio, SettingsShowOnTheRadioPageAndOutlastReset) {
+    constexpr int radioPage = 8;
+    Simulator sim;
+    sim.setSimRadio(869.525, 11, 250, 5, 22);
+    sim.resetPreservingSettings();
+    sim.advance(5000);  // past the splash
+    sim.goToPage(radioPage);
+    EXPECT_EQ(rowBand(sim.buffer(), 20), textBand(20, "FQ:869.525 SF:11"));
+    EXPECT_EQ(rowBand(sim.buffer(), 31), textBand(31, "BW:250.00 CR:5"));
+    EXPECT_EQ(rowBand(sim.buffer(), 42), textBand(42, "TX: 22dBm"));
+}
+
 TEST(SimulatedWorldBadInput, NullAndOverlongReceptionsAreStoredCut) {
     Simulator sim;
     const std::string huge(10000, 'x');

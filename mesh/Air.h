@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "mesh/Random.h"
+#include "mesh/RadioLog.h"
+#include "mesh/RadioSettings.h"
+
+// The shared channel: who hears a transmission, and whether it survives overlap, the receiver's own
+// transmissions and the seeded extra loss.
+namespace mesh {
+
+struct Position {
+    double x = 0;  // metres
+    double y = 0;
+};
+
+enum class LinkMode { Geometry, InRange, OutOfRange };
+
+// What the file says about one pair of nodes, both ways.
+struct LinkRule {
+    LinkMode mode = LinkMode::Geometry;
+    std::optional<uint32_t> lossPpm;  // replaces the mesh's loss rate on this pair
+};
+
+// Power difference at which the stronger of two overlapping packets still decodes.
+constexpr CentiDbm captureMargin = 600;
+
+class Air {
+public:
+    Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t lossPpm, uint64_t seed);
+
+    const RadioSettings& radio() const { return radio_; }
+    void move(uint32_t node, Position to) { positions_[node] = to; }
+    Position position(uint32_t node) const { return positions_[node]; }
+    void setLink(uint32_t a, uint32_t b, LinkRule rule);
+
+    // The power a transmission from one node arrives with at another, or nothing when it is not heard.
+    std::optional<CentiDbm> heard(uint32_t from, uint32_t to) const;
+
+    // A copy of the packet goes on the air from node at start; its index in the log.
+    uint32_t transmit(uint32_t node, const Packet& packet, uint64_t startMicros);
+    // Decides the transmission's outcome at every node that hears it; call at its end, once every
+    // transmission that started before then is on the air. The receptions are appended to the log.
+    void settle(uint32_t transmission);
+
+    RadioLog& log() { return log_; }
+    const RadioLog& log() const { return log_; }
+
+private:
+    RadioSettings radio_;
+    std::vector<Position> positions_;
+    std::vector<std::vector<LinkRule>> links_;  // [a][b], kept symmetric
+    uint32_t lossPpm_;
+    Random random_;
+    RadioLog log_;
+    uint64_t longestMicros_ = 0;
+
+    Outcome outcomeAt(uint32_t transmission, uint32_t receiver, CentiDbm power);
+};
+
+}  // namespace mesh

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <queue>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "mesh/Air.h"
+#include "mesh/MeshSetup.h"
+#include "mesh/Random.h"
+#include "simulator/NodeSimulators.h"
+
+// Devices, relays and bots on one simulated channel and one virtual clock. A device is a complete
+// Simulator and is reached through its facade only: its sends are seen as simulatedSends rising,
+// packets arrive as receiveSimulated with the evidence the radio gives.
+namespace mesh {
+
+class Mesh {
+public:
+    explicit Mesh(const MeshSetup& setup);
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::size_t size() const { return nodes_.size(); }
+    const NodeSetup& node(std::size_t index) const { return nodes_[index].setup; }
+    std::optional<std::size_t> nodeNamed(const std::string& name) const;
+    uint64_t nowMs() const { return nowMs_; }
+
+    // A device's Simulator, brought up to the mesh's time; only for device nodes.
+    Simulator& device(std::size_t node);
+
+    // Moves the whole mesh on by ms. The focused device advances by exactly ms in one call (unless
+    // it has already moved itself, as scripted MENU clicks do) and gets what reached it meanwhile at
+    // the end; every other device advances only when a packet reaches it, in one step to its arrival.
+    void advance(uint32_t ms, std::optional<std::size_t> focused, bool focusedMovedItself = false);
+
+    void move(std::size_t node, Position to) { air_.move(static_cast<uint32_t>(node), to); }
+    void setLink(std::size_t a, std::size_t b, LinkRule rule);
+
+    const RadioLog& log() const { return air_.log(); }
+    const RadioSettings& radio() const { return air_.radio(); }
+
+private:
+    struct Node {
+        NodeSetup setup;
+        std::optional<std::size_t> simulator;  // devices only
+        uint64_t deviceMs = 0;                 // how far the device's own clock has been advanced
+        uint32_t sendsSeen = 0;
+        uint32_t nextNumber = 1;
+        std::optional<PacketId> lastQuery;     // the device's latest channel message
+        uint64_t busyUntilMicros = 0;
+        std::unordered_set<uint64_t> seen;     // packets heard or sent (origin, number), for dropping duplicates
+    };
+
+    enum class EventKind { Start, End };
+    struct Event {
+        uint64_t atMicros;
+        uint64_t order;  // ties keep the order they were made in
+        EventKind kind;
+        uint32_t node;   // Start: the sender
+        uint32_t transmission;  // End: index in the log
+        Packet packet;   // Start: what goes on the air
+        bool operator>(const Event& other) const {
+            return atMicros != other.atMicros ? atMicros > other.atMicros : order > other.order;
+        }
+    };
+    struct Delivery {
+        uint32_t node;
+        Packet packet;
+    };
+
+    std::vector<Node> nodes_;
+    NodeSimulators simulators_;
+    Air air_;
+    Random random_;
+    uint32_t hopLimit_;
+    uint64_t nowMs_ = 0;
+    uint64_t order_ = 0;
+    std::size_t startsWaiting_ = 0;
+    std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
+    std::vector<Delivery> focusedDeliveries_;
+
+    void schedule(uint32_t node, Packet packet, uint64_t atMicros);
+    void start(Event& event);
+    void end(const Event& event, std::optional<std::size_t> focused);
+    void heard(uint32_t node, const Packet& packet, uint64_t atMicros, std::optional<std::size_t> focused);
+    bool firstTime(Node& node, PacketId id);
+    void catchUp(std::size_t node, uint64_t toMs);
+    void deliver(uint32_t node, const Packet& packet);
+    void noticeSends(uint32_t node);
+};
+
+}  // namespace mesh

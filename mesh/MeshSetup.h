@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mesh/Air.h"
+#include "mesh/RadioSettings.h"
+
+// A mesh as a file describes it: the radio, the nodes and the rules for some links.
+namespace mesh {
+
+enum class NodeKind { Device, Relay, Bot };
+
+struct BotAnswer {
+    std::string command;  // matched against a received text, ignoring case and surrounding spaces
+    std::string reply;
+};
+
+struct NodeSetup {
+    std::string name;
+    NodeKind kind = NodeKind::Device;
+    Position at;
+    std::vector<std::string> channels;  // a device's channel slots, in order ("#Public")
+    // A bot's channel, answers, their delay and the share of commands it leaves unanswered.
+    std::string channel;
+    std::vector<BotAnswer> answers;
+    uint32_t delayMs = 0;
+    uint32_t missPpm = 0;
+};
+
+struct LinkSetup {
+    uint32_t a = 0;
+    uint32_t b = 0;
+    LinkRule rule;
+};
+
+struct MeshSetup {
+    uint64_t seed = 1;
+    RadioSettings radio;
+    uint32_t hopLimit = 3;
+    uint32_t lossPpm = 0;  // extra loss on every link without a rate of its own
+    std::vector<NodeSetup> nodes;
+    std::vector<LinkSetup> links;
+};
+
+// Bounds that keep a mesh run short and finite (docs/mesh.md lists them).
+namespace mesh_limits {
+constexpr std::size_t maxNodes = 64;
+constexpr std::size_t maxDeviceChannels = 8;
+constexpr std::size_t maxBotAnswers = 32;
+constexpr uint32_t maxHopLimit = 8;
+constexpr double maxCoordinateMetres = 1000000;
+constexpr uint32_t maxBotDelayMs = 10u * 60 * 1000;
+// Transmissions waiting or on the air at once; a send beyond it is refused and counted as dropped.
+constexpr std::size_t maxPacketsInFlight = 1024;
+}  // namespace mesh_limits
+
+}  // namespace mesh

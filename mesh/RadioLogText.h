@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mesh/RadioLog.h"
+
+// The radio log for people: JSON Lines for their own analysis, and a timeline picture as SVG.
+namespace mesh {
+
+// One line per transmission ({"event":"tx",...}) and per reception outcome ({"event":"rx",...}),
+// in time order; names are the nodes' names by number.
+std::string radioLogJsonLines(const RadioLog& log, const std::vector<std::string>& names);
+
+// One row per node, each transmission a bar of its airtime, each reception a mark at its end:
+// received, duplicate, collision, half duplex or lost. endMs is the length of the run.
+std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>& names, uint64_t endMs);
+
+}  // namespace mesh

@@ -1,0 +1,56 @@
+#include "runner/MeshReport.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "image/AtomicFile.h"
+#include "mesh/RadioLogText.h"
+#include "runner/Markup.h"
+
+namespace runner {
+
+namespace {
+
+constexpr char radioLogName[] = "radio-log.jsonl";
+
+constexpr char legend[] =
+    "<p class=\"legend\"><span style=\"color:#2a6fdb\">&#9632;</span> sent &middot; "
+    "<span style=\"color:#8fb3ee\">&#9632;</span> forwarded &middot; "
+    "<span style=\"color:#1a9b3c\">&#9650;</span> received &middot; "
+    "<span style=\"color:#999\">&#9650;</span> duplicate &middot; "
+    "<span style=\"color:#d22\">&#9650;</span> collision &middot; "
+    "<span style=\"color:#e88a00\">&#9650;</span> half duplex &middot; "
+    "<span style=\"color:#8a2be2\">&#9650;</span> lost</p>";
+
+}  // namespace
+
+std::string writeRadioLog(const ScenarioReport& report, const std::string& outputFolder) {
+    if (!report.mesh) return "";
+    std::error_code ignored;
+    std::filesystem::create_directories(outputFolder, ignored);
+    const std::string path = (std::filesystem::path(outputFolder) / radioLogName).string();
+    const std::string lines = mesh::radioLogJsonLines(report.mesh->log, report.mesh->names);
+    std::string failure;
+    const auto whole = [&](FILE* file) { return std::fwrite(lines.data(), 1, lines.size(), file) == lines.size(); };
+    if (writeFileAtomically(path, whole, &failure)) return "";
+    return "cannot write " + path + (failure.empty() ? "" : ": " + failure);
+}
+
+std::string meshSection(const ScenarioReport& report) {
+    if (!report.mesh) return "";
+    const scenario::MeshOutcome& mesh = *report.mesh;
+    return "<h3>Radio timeline</h3><p class=\"file\">" + std::to_string(mesh.log.transmissions.size()) +
+           " transmissions, " + std::to_string(mesh.log.receptions.size()) + " receptions &middot; " +
+           radioLogName + " beside the pictures</p>\n" +
+           mesh::radioTimelineSvg(mesh.log, mesh.names, mesh.endMs) + legend + "\n";
+}
+
+std::string snapshotNode(const ScenarioReport& report, const std::string& snapshot) {
+    if (!report.mesh) return "";
+    for (const auto& [name, node] : report.mesh->snapshotNodes) {
+        if (name == snapshot) return node;
+    }
+    return "";
+}
+
+}  // namespace runner

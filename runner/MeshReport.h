@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "runner/ScenarioRun.h"
+
+// The mesh part of a scenario's run: its radio log as a file and its timeline in the report.
+namespace runner {
+
+// Writes the radio log as JSON Lines to the scenario's output folder; the failure message, or "".
+std::string writeRadioLog(const ScenarioReport& report, const std::string& outputFolder);
+
+// The radio timeline as inline SVG with its legend; "" for a file without a mesh.
+std::string meshSection(const ScenarioReport& report);
+
+// The node whose screen a snapshot shows, "" outside a mesh.
+std::string snapshotNode(const ScenarioReport& report, const std::string& snapshot);
+
+}  // namespace runner

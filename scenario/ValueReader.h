@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scenario/Compiler.h"
+#include "scenario/Document.h"
+
+// Reading the values of a scenario document: each reader checks one value and, when it is wrong,
+// leaves a message at the value's line and column that names what was expected.
+namespace scenario {
+
+Location at(const Node& node);
+std::string quoted(const std::string& text);
+const char* kindName(Node::Kind kind);
+// "; did you mean "x"?" for the nearest candidate, or "" when none is near.
+std::string suggest(const std::string& word, const std::vector<std::string>& candidates);
+std::string joined(const std::vector<std::string>& words);
+// Channel names are written without their "#": YAML would read the rest of the line as a comment.
+std::string channelName(const std::string& written);
+
+// The entries of one map, checked against the names it may hold.
+class Fields {
+public:
+    const Node* operator[](const std::string& name) const {
+        const auto found = values.find(name);
+        return found == values.end() ? nullptr : found->second;
+    }
+    std::map<std::string, const Node*> values;
+    std::vector<std::pair<std::string, const Node*>> inOrder;
+};
+
+class ValueReader {
+public:
+    explicit ValueReader(std::vector<Diagnostic>& errors) : errors_(errors) {}
+
+    void error(const Node& node, std::string message) { errors_.push_back({at(node), std::move(message)}); }
+
+    std::optional<Fields> fields(const Node& map, const std::string& what, const std::vector<std::string>& allowed,
+                                 const std::vector<std::string>& required = {});
+    std::optional<std::string> text(const Node& node, const std::string& what);
+    std::optional<bool> flag(const Node& node, const std::string& what);
+    std::optional<int64_t> integer(const Node& node, const std::string& what, int64_t low, int64_t high);
+    std::optional<uint32_t> duration(const Node& node, const std::string& what, uint32_t low, uint32_t high);
+    std::optional<int64_t> milli(const Node& node, const std::string& what, int64_t low, int64_t high);
+    std::optional<std::string> word(const Node& node, const std::string& what, const std::vector<std::string>& words);
+
+private:
+    std::vector<Diagnostic>& errors_;
+};
+
+}  // namespace scenario

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "mesh/Mesh.h"
+#include "simulator/ScriptedInput.h"
+#include "tests/support/TimeZone.h"
+
+namespace {
+
+using namespace mesh;
+
+constexpr uint8_t keyEnter = 13;
+constexpr uint8_t keyDown = 182;
+constexpr int quickWaiting = 10;
+constexpr int quickVerified = 11;
+constexpr unsigned varnelChannel = 2;  // Quick TX channel list: Public, Test, Varnel, ...
+constexpr unsigned meteoPreset = 0;
+constexpr unsigned floodPreset = 1;    // "hochwasser": no bot answers it
+
+NodeSetup node(const std::string& name, NodeKind kind, double x, double y = 0) {
+    NodeSetup setup;
+    setup.name = name;
+    setup.kind = kind;
+    setup.at = {x, y};
+    return setup;
+}
+
+NodeSetup device(const std::string& name, double x, double y, std::vector<std::string> channels) {
+    NodeSetup setup = node(name, NodeKind::Device, x, y);
+    setup.channels = std::move(channels);
+    return setup;
+}
+
+NodeSetup relay(const std::string& name, double x) { return node(name, NodeKind::Relay, x); }
+
+NodeSetup meteoBot(const std::string& name, double x) {
+    NodeSetup setup = node(name, NodeKind::Bot, x);
+    setup.channel = "#Varnel";
+    setup.answers = {{"meteo", "21 C, dry"}};
+    setup.delayMs = 3000;
+    return setup;
+}
+
+// The user picks a preset and confirms it; the send goes out on the next step of the device's clock.
+void sendPreset(Mesh& mesh, size_t node, unsigned channel, unsigned preset) {
+    Simulator& sim = mesh.device(node);
+    scripted::openTx(sim, channel, preset);
+    sim.key(keyEnter);
+    mesh.advance(16, node);
+}
+
+void run(Mesh& mesh, uint32_t ms) {
+    for (uint32_t left = ms; left > 0; left -= std::min(left, 1000u)) mesh.advance(std::min(left, 1000u), std::nullopt);
+}
+
+size_t transmissionsBy(const Mesh& mesh, size_t node) {
+    size_t count = 0;
+    for (const Transmission& t : mesh.log().transmissions) count += t.node == node;
+    return count;
+}
+
+// A device on the channel, two relays and another device in a row, each only in range of its neighbours.
+MeshSetup chain(uint32_t hopLimit) {
+    MeshSetup setup;
+    setup.seed = 3;
+    setup.hopLimit = hopLimit;
+    setup.nodes = {device("A", 0, 0, {"#Varnel"}), relay("R1", 2500), relay("R2", 5000), relay("R3", 7500),
+                   device("E", 10000, 0, {"#Varnel"})};
+    return setup;
+}
+
+// Anna asks the bot two hops away; Carl waits for an answer of its own that never comes; Ben lacks
+// the channel; Dora only listens.
+MeshSetup askingMesh() {
+    MeshSetup setup;
+    setup.seed = 7;
+    setup.nodes = {device("Anna", 0, 0, {"#Public", "#Varnel"}), relay("Hill", 2500), meteoBot("Meteo", 5000),
+                   device("Ben", 4800, 300, {"#Public"}), device("Carl", 5200, 0, {"#Varnel"}),
+                   device("Dora", 5000, 400, {"#Varnel"})};
+    return setup;
+}
+
+// Dora's inbox view: the newest reception on her screen.
+void openInbox(Simulator& sim) {
+    sim.goToPage(6);
+    sim.key(keyEnter);
+    sim.key(keyDown);
+    sim.key(keyEnter);
+}
+
+void playAsking(Mesh& mesh) {
+    openInbox(mesh.device(5));
+    sendPreset(mesh, 0, varnelChannel, meteoPreset);
+    run(mesh, 10000);
+    sendPreset(mesh, 4, varnelChannel, floodPreset);
+    run(mesh, 15000);
+}
+
+std::string logText(const Mesh& mesh) {
+    std::string text;
+    for (const Transmission& t : mesh.log().transmissions) {
+        text += std::to_string(t.node) + " " + std::to_string(t.packet.id.origin) + "/" +
+                std::to_string(t.packet.id.number) + " h" + std::to_string(t.packet.hops) + " " +
+                std::to_string(t.startMicros) + "-" + std::to_string(t.endMicros) + " " + t.packet.text + "\n";
+    }
+    for (const Reception& r : mesh.log().receptions) {
+        text += std::to_string(r.transmission) + ">" + std::to_string(r.node) + " " + outcomeName(r.outcome) + " " +
+                std::to_string(r.power) + (r.fresh ? " fresh" : "") + "\n";
+    }
+    return text;
+}
+
+std::vector<std::vector<uint8_t>> deviceFrames(Mesh& mesh) {
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t node = 0; node < mesh.size(); ++node) {
+        if (mesh.node(node).kind != NodeKind::Device) continue;
+        Simulator& sim = mesh.device(node);
+        sim.render();
+        frames.emplace_back(sim.buffer(), sim.buffer() + 1024);
+    }
+    return frames;
+}
+
+}  // namespace
+
+TEST(MeshFlood, HopLimitAndDuplicatesOnAChainOfFive) {
+    struct Case {
+        uint32_t hopLimit;
+        size_t transmissions;
+        int receivedAtEnd;
+    };
+    for (const Case c : {Case{3, 4, 1}, Case{2, 3, 0}}) {
+        Mesh mesh(chain(c.hopLimit));
+        sendPreset(mesh, 0, varnelChannel, meteoPreset);
+        run(mesh, 20000);
+        EXPECT_EQ(mesh.log().transmissions.size(), c.transmissions) << "hop limit " << c.hopLimit;
+        for (size_t node = 0; node < mesh.size(); ++node) {
+            EXPECT_LE(transmissionsBy(mesh, node), 1u) << "node " << node << " sent a packet twice";
+        }
+        EXPECT_EQ(mesh.device(4).previewCount(), c.receivedAtEnd) << "hop limit " << c.hopLimit;
+        size_t duplicates = 0;
+        for (const Reception& r : mesh.log().receptions) duplicates += r.outcome == Outcome::Received && !r.fresh;
+        EXPECT_GE(duplicates, 2u) << "the sender and R1 hear the next forward again";
+    }
+}
+
+TEST(MeshChannels, OnlyTheAskingDeviceSeesItsAnswerVerified) {
+    Mesh mesh(askingMesh());
+    playAsking(mesh);
+    Simulator& anna = mesh.device(0);
+    EXPECT_EQ(anna.quickPage(), quickVerified);
+    EXPECT_EQ(anna.previewCount(), 2);  // the answer and Carl's question
+    Simulator& carl = mesh.device(4);
+    EXPECT_EQ(carl.quickPage(), quickWaiting) << "a plain message and another's answer do not end a wait";
+    EXPECT_EQ(carl.previewCount(), 2);  // Anna's question and its answer
+    EXPECT_EQ(mesh.device(3).previewCount(), 0) << "Ben has no Varnel channel";
+    EXPECT_EQ(mesh.device(3).rxCount(), 0u);
+}
+
+TEST(MeshDeterminism, SameSetupSameLogAndFramesWhateverTheTimeZone) {
+    const auto once = [] {
+        Mesh mesh(askingMesh());
+        playAsking(mesh);
+        return std::make_pair(logText(mesh), deviceFrames(mesh));
+    };
+    const auto first = once();
+    EXPECT_EQ(first, once());
+    const auto elsewhere = inTimeZone("Pacific/Kiritimati", once);
+    EXPECT_EQ(first, elsewhere);
+}
+
+// Dora is only ever reached by the mesh; a lone Simulator given her inputs and the receptions the
+// log shows, at the same times, draws the same frame.
+TEST(MeshIsolation, AListeningDeviceDrawsWhatALoneSimulatorDraws) {
+    Mesh mesh(askingMesh());
+    playAsking(mesh);
+    constexpr uint32_t dora = 5;
+    Simulator& meshDora = mesh.device(dora);
+    meshDora.render();
+    const std::vector<uint8_t> meshFrame(meshDora.buffer(), meshDora.buffer() + 1024);
+
+    Simulator lone;
+    const RadioSettings& r = mesh.radio();
+    lone.setSimRadio(r.frequencyMhz, r.spreadingFactor, r.bandwidthKhz, r.codingRate, r.powerDbm);
+    for (uint32_t slot = 0; slot < 8; ++slot) lone.setSimChannel(slot, slot == 0 ? "#Varnel" : "");
+    lone.render();
+    openInbox(lone);
+    uint64_t at = 0;
+    int deliveries = 0;
+    for (const Reception& reception : mesh.log().receptions) {
+        if (reception.node != dora || !reception.fresh) continue;
+        const Packet& packet = mesh.log().transmissions[reception.transmission].packet;
+        const uint64_t arrival = (reception.atMicros + 999) / 1000;
+        lone.advance(static_cast<uint32_t>(arrival - at));
+        at = arrival;
+        lone.receiveSimulated(packet.channel.c_str(), packet.sender.c_str(), packet.text.c_str(), true, true, false);
+        ++deliveries;
+    }
+    lone.advance(static_cast<uint32_t>(mesh.nowMs() - at));
+    lone.render();
+    EXPECT_EQ(deliveries, 3);  // Anna's question, its answer, Carl's question
+    EXPECT_EQ(std::vector<uint8_t>(lone.buffer(), lone.buffer() + 1024), meshFrame);
+    EXPECT_EQ(lone.previewCount(), meshDora.previewCount());
+}
+
+TEST(MeshBots, AnswerEachOfTheirCommandsAndMissASeededShare) {
+    constexpr int quickNoReply = 12;
+    struct Case {
+        uint32_t missPpm;
+        int stateAfterEach;
+        size_t answers;
+    };
+    for (const Case c : {Case{0, quickVerified, 2}, Case{1000000, quickNoReply, 0}}) {
+        MeshSetup setup;
+        NodeSetup bot = meteoBot("Meteo", 1000);
+        bot.answers.push_back({"Hochwasser", "Pegel normal"});  // matched ignoring case
+        bot.missPpm = c.missPpm;
+        setup.nodes = {device("Anna", 0, 0, {"#Varnel"}), bot};
+        Mesh mesh(setup);
+        for (unsigned preset : {meteoPreset, floodPreset}) {
+            sendPreset(mesh, 0, varnelChannel, preset);
+            run(mesh, 35000);
+            EXPECT_EQ(mesh.device(0).quickPage(), c.stateAfterEach) << "miss " << c.missPpm << " preset " << preset;
+        }
+        EXPECT_EQ(transmissionsBy(mesh, 1) - 2, c.answers) << "besides forwarding both questions";
+    }
+}

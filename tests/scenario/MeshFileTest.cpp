@@ -1,0 +1,106 @@
+#include "tests/scenario/ScenarioSupport.h"
+#include "tests/support/TimeZone.h"
+
+#include "mesh/RadioLogText.h"
+
+namespace {
+
+using namespace scenario_test;
+
+// A mesh of two devices and a relay under the usual header, then the given steps.
+std::string meshFile(const std::string& nodes, const std::string& steps = "  - on: Anna\n") {
+    return "version: 1\nmesh:\n  seed: 3\n  nodes:\n" + nodes + "steps:\n" + steps;
+}
+
+const std::string twoDevices =
+    "    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
+    "    - {name: Hill, kind: relay, at: [500, 0]}\n"
+    "    - {name: Ben, kind: device, at: [1000, 0], channels: [Public]}\n";
+
+TEST(MeshFileErrors, NodesAndTheirValues) {
+    struct Case {
+        std::string file;
+        const char* error;
+    };
+    const Case cases[] = {
+        {meshFile(twoDevices, "  - on: Bne\n"),
+         "9:9: on needs a node of the mesh (Anna, Hill, Ben); got \"Bne\"; did you mean \"Ben\"?"},
+        {meshFile(twoDevices, "  - on: Hill\n"), "9:9: on: \"Hill\" is not a device; the steps act on devices only"},
+        {meshFile(twoDevices + "    - {name: Anna, kind: relay, at: [9, 9]}\n"),
+         "8:14: node name \"Anna\" is already taken by the node on line 5"},
+        {meshFile("    - {name: Anna, kind: device, at: [2000000, 0]}\n"),
+         "5:39: node Anna: at: x needs a number from -1000000 to 1000000 with at most three decimals; got "
+         "\"2000000\""},
+        {meshFile("    - {name: Anna, kind: device, at: [0]}\n"), "5:38: node Anna: at needs [x, y] in metres"},
+        {meshFile("    - {name: Anna, kind: device, at: [0, 0]}\n    - {name: Meteo, kind: bot, at: [1, 1], answers: "
+                  "{meteo: dry}}\n"),
+         "6:7: a bot node needs \"channel\""},
+        {meshFile("    - {name: Anna, kind: device, at: [0, 0]}\n    - {name: Hill, kind: relay, at: [1, 1], "
+                  "channels: [Public]}\n"),
+         "6:45: a relay node: unknown key \"channels\" (known: name, kind, at)"},
+        {meshFile("    - {name: Anna, kind: dvice, at: [0, 0]}\n"),
+         "5:26: node kind needs one of device, relay, bot; got \"dvice\"; did you mean \"device\"?"},
+        {meshFile("    - {name: Hill, kind: relay, at: [0, 0]}\n"),
+         "5:5: mesh: nodes needs at least one device for the steps to act on"},
+        {meshFile("    - {name: \" Anna\", kind: device, at: [0, 0]}\n"),
+         "5:14: node name \" Anna\" needs 1 to 21 printable ASCII characters, without spaces at either end"},
+        {withSteps("  - on: Anna\n"), "3:9: on needs a mesh: section in the file"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(firstError(c.file), c.error) << c.file;
+}
+
+TEST(MeshFileErrors, RadioLinksStepsAndLimits) {
+    struct Case {
+        std::string file;
+        const char* error;
+    };
+    std::string tooMany;
+    for (int i = 0; i <= 64; ++i) tooMany += "    - {name: N" + std::to_string(i) + ", kind: device, at: [0, 0]}\n";
+    const Case cases[] = {
+        {"version: 1\nmesh:\n  radio: {sf: 13}\n  nodes:\n" + twoDevices + "steps: [home]\n",
+         "3:15: mesh: radio: sf needs a whole number from 7 to 12; got \"13\""},
+        {"version: 1\nmesh:\n  radio: {bandwidth: 200}\n  nodes:\n" + twoDevices + "steps: [home]\n",
+         "3:22: mesh: radio: bandwidth (kHz) needs one of 125, 250, 500; got \"200\"; did you mean \"250\"?"},
+        {"version: 1\nmesh:\n  radio: {frequency: 2400}\n  nodes:\n" + twoDevices + "steps: [home]\n",
+         "3:22: mesh: radio: frequency (MHz) needs a number from 137 to 1020 with at most three decimals; got "
+         "\"2400\""},
+        {"version: 1\nmesh:\n  loss: 1.5\n  nodes:\n" + twoDevices + "steps: [home]\n",
+         "3:9: mesh: loss needs a number from 0 to 1 with at most three decimals; got \"1.5\""},
+        {"version: 1\nmesh:\n  nodes:\n" + twoDevices + "  links:\n    - {between: [Anna, Hil]}\nsteps: [home]\n",
+         "8:24: mesh: links: between needs a node of the mesh (Anna, Hill, Ben); got \"Hil\"; did you mean "
+         "\"Hill\"?"},
+        {"version: 1\nmesh:\n  nodes:\n" + tooMany + "steps: [home]\n",
+         "4:5: mesh: nodes needs a list of 1 to 64 nodes; got 65"},
+        {meshFile(twoDevices, "  - expect-radio: {sent: 1, heard-by: {Bob: 1}}\n"),
+         "9:40: expect-radio: heard-by needs a node of the mesh (Anna, Hill, Ben); got \"Bob\"; did you mean "
+         "\"Ben\"?"},
+        {meshFile(twoDevices, "  - expect-radio: {}\n"),
+         "9:19: expect-radio needs at least one of sent, lost, collisions, heard-by, sent-by"},
+        {meshFile(twoDevices, "  - move: {node: Ben, to: [0, x]}\n"),
+         "9:31: move: to: y needs a number from -1000000 to 1000000 with at most three decimals; got \"x\""},
+        {meshFile(twoDevices, "  - link: {between: [Ben, Ben]}\n"), "9:27: link: a link joins two different nodes"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(firstError(c.file), c.error) << c.file;
+}
+
+// Two runs of one mesh file, and a third in another time zone: the same frames and the same radio log.
+TEST(MeshFilePlay, SameFileSameFramesAndRadioLog) {
+    const std::string file = meshFile(twoDevices,
+                                      "  - on: Anna\n  - page: Messages\n  - key: [enter, enter, enter, enter, enter]\n"
+                                      "  - wait: 3s\n  - snapshot: anna\n  - on: Ben\n  - expect: {received: 1}\n"
+                                      "  - snapshot: ben\n  - expect-radio: {sent: 3, sent-by: {Hill: 1}}\n");
+    const auto once = [&] {
+        Played played = playYaml(file);
+        EXPECT_TRUE(played.result.passed()) << (played.result.failures.empty() ? "" : played.result.failures[0].message);
+        const auto& mesh = *played.result.mesh;
+        return std::make_pair(played.sink.frames, mesh::radioLogJsonLines(mesh.log, mesh.names));
+    };
+    const auto first = once();
+    EXPECT_EQ(first.first.size(), 2u);
+    EXPECT_NE(first.first.at("anna"), first.first.at("ben"));
+    EXPECT_EQ(first, once());
+    const auto elsewhere = inTimeZone("America/St_Johns", once);
+    EXPECT_EQ(first, elsewhere);
+}
+
+}  // namespace
