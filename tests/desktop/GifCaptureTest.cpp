@@ -22,6 +22,16 @@ class GifCaptureTest : public QObject {
     QTemporaryDir outputDir_;
     HandClockedWindow window_;
 
+    // Saves the stopped capture through its dialog as name in the output folder and reads it back.
+    bool saveAndDecode(const QString& name, DecodedGif& gif) {
+        QFileDialog* dialog = window_.saveDialog();
+        if (!dialog) return false;
+        const QString path = outputDir_.filePath(name);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return decodeGif(path.toStdString(), gif);
+    }
+
 private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
 
@@ -60,13 +70,8 @@ private slots:
         QVERIFY(!capture.active());
         QVERIFY(!window_.ui().gif->isChecked());
         QCOMPARE(window_.ui().status->text(), QString("SIMULATION: GIF nach 10 Minuten angehalten (l\u00e4ngste Aufnahme); bitte speichern"));
-        QFileDialog* dialog = window_.saveDialog();
-        QVERIFY(dialog);
-        const QString path = outputDir_.filePath("long.gif");
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
         DecodedGif gif;
-        QVERIFY(decodeGif(path.toStdString(), gif));
+        QVERIFY(saveAndDecode("long.gif", gif));
         QCOMPARE(gif.totalDelay(), int(GifCapture::maxLengthMs / 10));
     }
 
@@ -80,14 +85,8 @@ private slots:
         const int64_t handedOver = 3000;
         window_.app->joystick(183);
         window_.ui().gif->click();
-        QFileDialog* dialog = window_.saveDialog();
-        QVERIFY(dialog);
-        const QString path = outputDir_.filePath("boot.gif");
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-
         DecodedGif gif;
-        QVERIFY(decodeGif(path.toStdString(), gif));
+        QVERIFY(saveAndDecode("boot.gif", gif));
         QCOMPARE(gif.width, 128 * GifCapture::factor);
         QVERIFY(gif.loopsForever);
         QCOMPARE(gif.totalDelay(), int((handedOver + 5) / 10));
