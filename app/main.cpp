@@ -8,6 +8,8 @@
 #include "desktop/DesktopApp.h"
 #endif
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +30,7 @@ constexpr int usageError = 2;
 struct Invocation {
     std::vector<std::string> operands;  // the arguments that are not options, in order
     std::string optionValue;            // the value of the row's option, empty when not given
+    bool flagGiven = false;             // the row's flag was given
     char* programPath;                  // argv[0], for the window
 };
 
@@ -42,6 +45,7 @@ struct Mode {
     const char* helpLine;     // its line in --help after the first three, or nullptr
     ModeHandler run;
     bool ownArguments = false;  // the mode reads every argument after its name itself (as operands)
+    const char* flag = nullptr;  // an option without a value it takes anywhere after its name, e.g. "--force"
 };
 
 int selfTest(const Invocation& invocation, bool bless) {
@@ -64,7 +68,8 @@ int openWindow(char* programPath, bool layoutExport, const std::string& recordTa
     (void)layoutExport;
     (void)recordTarget;
     (void)replayFile;
-    std::fprintf(stderr, "This build has no window; headless modes: --self-test [output], --bless [output], --help\n");
+    std::fprintf(stderr,
+                 "This build has no window; headless modes: --self-test [output], --bless [output], --run PATH..., --help\n");
     return 1;
 #endif
 }
@@ -72,11 +77,22 @@ int openWindow(char* programPath, bool layoutExport, const std::string& recordTa
 int layoutMode(const Invocation& invocation) { return openWindow(invocation.programPath, true); }
 int usageFailure(const std::string& problem);
 
-// A session that cannot be saved is refused before anyone spends time on it.
+bool exists(const std::string& path) {
+    struct stat existing {};
+    return lstat(path.c_str(), &existing) == 0;  // a dangling link would be replaced too
+}
+
+// A session that cannot be saved is refused before anyone spends time on it, and so is one that
+// would replace a file (or the autosave of an unsaved session) unless --force says so.
 int recordMode(const Invocation& invocation) {
     if (invocation.operands.empty()) return usageFailure("--record needs a FILE");
     const std::string& target = invocation.operands[0];
-    const std::string problem = whyNotWritable(target);
+    std::string problem = whyNotWritable(target);
+    if (problem.empty() && !invocation.flagGiven) {
+        if (exists(target)) problem = "it exists (--force replaces it)";
+        else if (exists(target + ".autosave"))
+            problem = target + ".autosave holds an unsaved session (--force replaces it)";
+    }
     if (!problem.empty()) {
         std::fprintf(stderr, "varnel-simulator: cannot record to %s: %s\n", target.c_str(), problem.c_str());
         return usageError;
@@ -111,8 +127,10 @@ constexpr Mode modes[] = {
     {"--run", 0, nullptr,
      "--run PATH... [--out DIR] [--update] [--junit FILE]: play scenario files (a folder: its *.yaml) headless",
      runMode, true},
-    {"--record", 1, nullptr, "--record FILE: the window, recording the session as a scenario into FILE (replay: --run FILE)",
-     recordMode},
+    {"--record", 1, nullptr,
+     "--record FILE [--force]: the window, recording the session as a scenario into FILE (replay: --run FILE); "
+     "--force replaces an existing FILE",
+     recordMode, false, "--force"},
     {"--replay", 1, nullptr, "--replay FILE: the window, playing the scenario FILE at real speed, step by step", replayMode},
 };
 
@@ -137,8 +155,9 @@ int usageFailure(const std::string& problem) {
 }
 
 int runMode(const Invocation& invocation) {
-    const runner::ParsedRunArguments parsed = runner::parseRunArguments(invocation.operands);
+    runner::ParsedRunArguments parsed = runner::parseRunArguments(invocation.operands);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
+    parsed.options.program = invocation.programPath;
     return runner::runScenarios(parsed.options, stdout);
 }
 
@@ -159,7 +178,7 @@ int main(int argc, char** argv) {
     const Mode* mode = findMode(argv[1]);
     if (!mode) return usageFailure((first[0] == '-' ? "unknown option '" : "unknown mode '") + first + "'");
 
-    Invocation invocation{{}, {}, argv[0]};
+    Invocation invocation{{}, {}, false, argv[0]};
     if (mode->ownArguments) {
         invocation.operands.assign(argv + 2, argv + argc);
         return mode->run(invocation);
@@ -171,6 +190,8 @@ int main(int argc, char** argv) {
             if (!invocation.optionValue.empty()) return usageFailure(argument + " given twice");
             invocation.optionValue = argv[++i];
             if (invocation.optionValue.empty()) return usageFailure(argument + " needs a value");
+        } else if (mode->flag && argument == mode->flag) {
+            invocation.flagGiven = true;
         } else if (!argument.empty() && argument[0] == '-') {
             // Also keeps "--self-test --help" from creating a folder named --help.
             return usageFailure(first + " does not take '" + argument +

@@ -6,6 +6,7 @@
 #include "desktop/ReplayWindow.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/SimApp.h"
+#include "desktop/ToolkitGerman.h"
 #include "runner/ScenarioRun.h"
 #include "simulator/Simulator.h"
 
@@ -25,13 +26,14 @@ int runDesktop(int argc, char** argv, bool layoutExport, const std::string& reco
         if (display.platform.empty()) {
             std::fprintf(stderr,
                          "varnel-simulator: no display can be opened: %s. Try QT_QPA_PLATFORM=xcb with a working "
-                         "DISPLAY, or a headless mode: --self-test, --bless, --layout-screenshots\n",
+                         "DISPLAY, or a headless mode: --self-test, --bless, --layout-screenshots, --run\n",
                          display.problem.c_str());
             return 1;
         }
         qputenv("QT_QPA_PLATFORM", display.platform.c_str());
     }
     QApplication application(argc, argv);
+    installToolkitGerman(application);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     QApplication::setFont(font);

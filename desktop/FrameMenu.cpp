@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -55,8 +56,10 @@ FrameMenu::FrameMenu(SimApp& app) : QObject(&app), app_(app) {
             if (entry.format == FrameFormat::CPages) copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
         }
         const QString name = slug + QString::fromUtf8(entry.fileName);
-        saveMenu->addAction(title + QStringLiteral("\u2026"), this, [this, entry, name] {
-            openSaveDialog(app_.controls().window, name, [this, entry](const QString& path) { save(entry.format, path); });
+        saveMenu->addAction(title + QStringLiteral("\u2026"), this, [this, entry, name, title] {
+            openSaveDialog(app_.controls().window, name, [this, entry, title](const QString& path) {
+                if (suffixFits(path, title, QFileInfo(QString::fromUtf8(entry.fileName)).suffix())) save(entry.format, path);
+            });
         });
     }
     QMenu* pngMenu = saveMenu->addMenu(QStringLiteral("PNG"));
@@ -64,8 +67,9 @@ FrameMenu::FrameMenu(SimApp& app) : QObject(&app), app_(app) {
         const QString name = QStringLiteral("%1-frame@%2x.png").arg(slug).arg(factor);
         pngMenu->addAction(QStringLiteral("%1\u00d7 (%2 \u00d7 %3)\u2026").arg(factor).arg(128 * factor).arg(64 * factor), this,
                            [this, factor, name] {
-                               openSaveDialog(app_.controls().window, name,
-                                              [this, factor](const QString& path) { savePng(factor, path); });
+                               openSaveDialog(app_.controls().window, name, [this, factor](const QString& path) {
+                                   if (suffixFits(path, QStringLiteral("PNG"), QStringLiteral("png"))) savePng(factor, path);
+                               });
                            });
     }
 }
@@ -101,6 +105,13 @@ void FrameMenu::savePng(int factor, const QString& path) {
     std::string failure;
     if (writePng(app_.simulator().buffer(), path.toStdString(), factor, &failure)) return app_.reportSaved();
     reportUnsaved(path, failure);
+}
+
+bool FrameMenu::suffixFits(const QString& path, const QString& format, const QString& suffix) {
+    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0) return true;
+    app_.reportFailure(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1 (%2 geh\u00f6rt in eine Datei auf .%3)")
+                           .arg(path, format, suffix));
+    return false;
 }
 
 void FrameMenu::reportUnsaved(const QString& path, const std::string& reason) {

@@ -25,6 +25,9 @@ private:
     void keep(bool on);
     void copy(FrameFormat format);
     void reportUnsaved(const QString& path, const std::string& reason);
+    // The menu entry chose the format, so a name with another suffix (an XBM as frame.pbm) is
+    // refused with a message instead of saved under a misleading name.
+    bool suffixFits(const QString& path, const QString& format, const QString& suffix);
     std::string tableName() const;
 
     SimApp& app_;

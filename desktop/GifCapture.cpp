@@ -37,6 +37,10 @@ void GifCapture::advanced(uint32_t ms) {
     elapsedMs_ += ms;
     sim_.render();
     rendered();
+    if (elapsedMs_ < maxLengthMs) return;
+    emit lengthLimitReached(QStringLiteral("SIMULATION: GIF nach %1 Minuten angehalten (l\u00e4ngste Aufnahme); bitte speichern")
+                                .arg(maxLengthMs / 60000));
+    stop();
 }
 
 void GifCapture::rendered() {

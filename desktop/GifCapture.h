@@ -13,11 +13,14 @@ class Simulator;
 
 // The window's GIF control: captures the OLED on simulated time from start to stop, then asks
 // where to save. While capturing, the device is rendered after every advance, so the animation
-// holds every change of the frame, not only the ones the refresh rate happens to paint.
+// holds every change of the frame, not only the ones the refresh rate happens to paint. A capture
+// left running stops by itself after maxLengthMs of simulated time (a busy screen keeps about 50 KB
+// a second, so at most some 30 MB) and asks where to save what it has.
 class GifCapture : public QObject {
     Q_OBJECT
 public:
     static constexpr int factor = 4;
+    static constexpr uint64_t maxLengthMs = 10 * 60 * 1000;
 
     GifCapture(Simulator& sim, QWidget* window, QObject* parent);
 
@@ -40,6 +43,8 @@ public:
 signals:
     void activeChanged(bool active);
     void saveFailed(const QString& path);
+    // The capture reached maxLengthMs and stopped; message is for the status line.
+    void lengthLimitReached(const QString& message);
 
 private:
     void start();

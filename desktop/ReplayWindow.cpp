@@ -4,9 +4,12 @@
 #include "desktop/ProcessWide.h"
 #include "simulator/Simulator.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,7 +18,8 @@
 ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& scenario)
     : scenario_(scenario),
       store_(runner::snapshotFolderFor(file), output_.path().toStdString(), false,
-             "varnel-simulator --run " + file + " --update"),
+             QCoreApplication::arguments().value(0, QStringLiteral("varnel-simulator")).toStdString() + " --run " + file +
+                 " --update"),
       player_(std::make_unique<scenario::Player>(scenario_, store_)),
       oled_(new OLEDView),
       steps_(new QListWidget),
@@ -33,6 +37,10 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
     layout->addLayout(column, 1);
     layout->addWidget(steps_);
     resize(1000, 600);
+    // It has no menu bar, so the usual ways out are here: without them only a window manager closes it.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     QTimer::singleShot(0, this, &ReplayWindow::playNext);
 }
 

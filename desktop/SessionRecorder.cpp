@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -48,6 +49,7 @@ void SessionRecorder::start() {
     sim_.resetPreservingSettings();
     recording_ = std::make_unique<scenario::SessionRecording>(std::string(), start);
     snapshots_.clear();
+    madePictures_.clear();
     elapsedMs_ = 0;
     carryMs_ = 0;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -64,10 +66,10 @@ void SessionRecorder::start() {
 void SessionRecorder::stop() {
     if (!active()) return;
     takeSnapshot("end");
-    stoppedYaml_ = recording_->yaml(elapsedMs_);
+    stoppedMs_ = elapsedMs_;
     stoppedSnapshots_ = std::move(snapshots_);
     snapshots_.clear();
-    recording_.reset();
+    stopped_ = std::move(recording_);
     indicator_->hide();
     emit activeChanged(false);
     if (!target_.isEmpty()) {
@@ -141,11 +143,32 @@ void SessionRecorder::step(const std::string& text) {
     writeAutosave();
 }
 
+std::string SessionRecorder::freeSnapshotName(const std::string& folder, const std::string& name) const {
+    const auto taken = [&](const std::string& candidate) {
+        const std::string picture = runner::snapshotPicturePath(folder, candidate);
+        return QFileInfo::exists(QString::fromStdString(picture)) && !madePictures_.count(picture);
+    };
+    std::string candidate = name;
+    for (int n = 2; taken(candidate); ++n) candidate = name + "-" + std::to_string(n);
+    return candidate;
+}
+
 bool SessionRecorder::save(const QString& path) {
+    if (!stopped_) return false;
     const std::string folder = runner::snapshotFolderFor(path.toStdString());
     bool ok = true;
-    for (const auto& [name, frame] : stoppedSnapshots_) ok = ok && runner::storeSnapshotPicture(folder, name, frame.data());
-    ok = ok && writeText(path, stoppedYaml_);
+    QStringList renamed;
+    for (auto& [name, frame] : stoppedSnapshots_) {
+        const std::string free = freeSnapshotName(folder, name);
+        if (free != name) {
+            renamed << QStringLiteral("%1 \u2192 %2").arg(QString::fromStdString(name), QString::fromStdString(free));
+            stopped_->renameSnapshot(name, free);
+            name = free;
+        }
+        ok = ok && runner::storeSnapshotPicture(folder, name, frame.data());
+        if (ok) madePictures_.insert(runner::snapshotPicturePath(folder, name));
+    }
+    ok = ok && writeText(path, stopped_->yaml(stoppedMs_));
     if (!ok) {
         std::fprintf(stderr, "Aufnahme nicht gespeichert: %s (Zwischenstand: %s)\n", path.toLocal8Bit().constData(),
                      autosave_.toLocal8Bit().constData());
@@ -153,6 +176,13 @@ bool SessionRecorder::save(const QString& path) {
         return false;
     }
     QFile::remove(autosave_);
+    if (!renamed.isEmpty()) {
+        const QString message =
+            QStringLiteral("SIMULATION: Aufnahme gespeichert; vorhandene Schnappsch\u00fcsse bleiben, neue hei\u00dfen: %1")
+                .arg(renamed.join(QStringLiteral(", ")));
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        emit notice(message);
+    }
     return true;
 }
 

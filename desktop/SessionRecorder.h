@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,8 @@ class Simulator;
 // restarts the device as RESET does and notes the settings and clock; then every input becomes a
 // step at its simulated time, and time passes in whole scenario ticks. Stopping takes the final
 // snapshot "end" and saves the file with its snapshot pictures, atomically; until then the steps so
-// far are kept in an autosave beside the target.
+// far are kept in an autosave beside the target. A stored picture that this recording did not write
+// is never replaced: the snapshot takes the next free name (end-2, end-3, ...) in the file and folder.
 class SessionRecorder : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +68,8 @@ signals:
     // Simulated time went on by ms (ticks, or a wait for the key spacing).
     void advanced(uint32_t ms);
     void failed(const QString& message);
+    // Something about a save the person should read in the status line (a snapshot renamed).
+    void notice(const QString& message);
 
 private:
     void runUntil(uint64_t ms);
@@ -73,6 +77,7 @@ private:
     void takeSnapshot(const std::string& name);
     void showElapsed();
     void writeAutosave();
+    std::string freeSnapshotName(const std::string& folder, const std::string& name) const;
 
     using Frame = std::array<uint8_t, 1024>;
 
@@ -83,8 +88,10 @@ private:
     QString autosave_;
     std::unique_ptr<scenario::SessionRecording> recording_;
     std::vector<std::pair<std::string, Frame>> snapshots_;
-    std::string stoppedYaml_;
+    std::unique_ptr<scenario::SessionRecording> stopped_;
+    uint64_t stoppedMs_ = 0;
     std::vector<std::pair<std::string, Frame>> stoppedSnapshots_;
+    std::set<std::string> madePictures_;  // stored pictures this recording wrote, which it may replace
     uint64_t elapsedMs_ = 0;
     uint32_t carryMs_ = 0;
 };

@@ -268,7 +268,9 @@ void SimApp::buildWindow() {
     });
     recorder_ = new SessionRecorder(*sim_, ui_.window, this);
     connect(recorder_, &SessionRecorder::advanced, gif_, &GifCapture::advanced);
+    connect(gif_, &GifCapture::lengthLimitReached, this, &SimApp::reportFailure);
     connect(recorder_, &SessionRecorder::failed, this, &SimApp::reportFailure);
+    connect(recorder_, &SessionRecorder::notice, this, &SimApp::reportFailure);
     connect(recorder_, &SessionRecorder::activeChanged, this, &SimApp::sync);
 
     ui_.oled = new OLEDView;

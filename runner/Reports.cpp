@@ -83,6 +83,8 @@ std::string scenarioSection(const ScenarioReport& report) {
         html += "<ul class=\"failures\">";
         for (const std::string& failure : report.failures) html += "<li>" + escapeMarkup(failure) + "</li>";
         html += "</ul>\n";
+        if (!report.failureFrame.empty())
+            html += "<div class=\"pictures\">" + inlineImage(report.failureFrame, "the frame when the step failed") + "</div>\n";
     }
     html += meshSection(report);
     for (const SnapshotRecord& snapshot : report.snapshots) {

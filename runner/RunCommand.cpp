@@ -4,7 +4,11 @@
 #include "runner/Reports.h"
 #include "runner/ScenarioRun.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -41,9 +45,6 @@ std::string pictureFolder(const RunOptions& options, const std::string& file, st
 }
 
 bool writeReport(FILE* out, const std::string& path, const std::string& content) {
-    std::error_code ignored;
-    const fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ignored);
     const auto whole = [&](FILE* file) { return std::fwrite(content.data(), 1, content.size(), file) == content.size(); };
     if (writeFileAtomically(path, whole)) return true;
     std::fprintf(out, "cannot write %s\n", path.c_str());
@@ -52,18 +53,38 @@ bool writeReport(FILE* out, const std::string& path, const std::string& content)
 
 }  // namespace
 
+std::string prepareOutputs(const RunOptions& options) {
+    const std::string& folder = options.outputFolder;
+    struct stat existing {};
+    if (stat(folder.c_str(), &existing) == 0) {
+        if (!S_ISDIR(existing.st_mode)) return "--out " + folder + ": " + std::strerror(ENOTDIR);
+    } else if (!options.outputFolderGiven) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (error) return "the output folder " + folder + ": " + error.message();
+    } else if (mkdir(folder.c_str(), 0777) != 0) {
+        // Only the folder itself is made: a mistyped parent is named, not created.
+        return "--out " + folder + ": " + std::strerror(errno);
+    }
+    if (options.junitFile.empty()) return {};
+    const std::string problem = whyNotWritable(options.junitFile);
+    return problem.empty() ? std::string() : "--junit " + options.junitFile + ": " + problem;
+}
+
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) {
     ParsedRunArguments parsed;
     RunOptions& options = parsed.options;
-    bool outGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--out" || argument == "--junit") {
-            const bool seen = argument == "--out" ? outGiven : !options.junitFile.empty();
+            const bool seen = argument == "--out" ? options.outputFolderGiven : !options.junitFile.empty();
             if (seen) return {options, argument + " given twice"};
             if (i + 1 == arguments.size() || arguments[i + 1].empty()) return {options, argument + " needs a value"};
+            if (arguments[i + 1][0] == '-')
+                return {options, argument + " does not take '" + arguments[i + 1] + "' (a path starting with '-' is written ./" +
+                                     arguments[i + 1] + ")"};
             (argument == "--out" ? options.outputFolder : options.junitFile) = arguments[++i];
-            outGiven = outGiven || argument == "--out";
+            options.outputFolderGiven = options.outputFolderGiven || argument == "--out";
         } else if (argument == "--update") {
             if (options.update) return {options, "--update given twice"};
             options.update = true;
@@ -81,12 +102,17 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
 }
 
 int runScenarios(const RunOptions& options, FILE* out) {
+    if (const std::string problem = prepareOutputs(options); !problem.empty()) {
+        std::fprintf(out, "cannot write the results: %s\n", problem.c_str());
+        return 2;
+    }
     std::vector<ScenarioReport> reports;
     std::set<std::string> folders;
     for (const std::string& path : options.paths) {
         std::string problem;
         for (const std::string& file : scenarioFiles(path, problem)) {
-            ScenarioReport report = runScenarioFile(file, {pictureFolder(options, file, folders), options.update});
+            ScenarioReport report =
+                runScenarioFile(file, {pictureFolder(options, file, folders), options.update, options.program});
             for (const std::string& written : report.written) std::fprintf(out, "wrote %s\n", written.c_str());
             if (report.passed) {
                 std::fprintf(out, "PASS %s\n", file.c_str());

@@ -10,8 +10,10 @@ namespace runner {
 struct RunOptions {
     std::vector<std::string> paths;
     std::string outputFolder = "build/scenario-results";
+    bool outputFolderGiven = false;  // --out named it; the default folder is made with its parents
     bool update = false;
     std::string junitFile;  // empty: no JUnit XML
+    std::string program = "varnel-simulator";  // as invoked, named in the hints
 };
 
 struct ParsedRunArguments {
@@ -22,7 +24,12 @@ struct ParsedRunArguments {
 // The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE], options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 
-// Plays every scenario; 0 when all passed, 1 otherwise. Lines go to out, file problems too.
+// Makes the output folder (the parent of one given with --out must exist) and checks that the JUnit file can be written
+// there: "" when both are fine, otherwise the reason, naming the option and the system's words.
+std::string prepareOutputs(const RunOptions& options);
+
+// Plays every scenario; 0 when all passed, 1 otherwise, 2 when the outputs cannot be written
+// (prepareOutputs, before any scenario plays). Lines go to out, file problems too.
 int runScenarios(const RunOptions& options, FILE* out);
 
 }  // namespace runner

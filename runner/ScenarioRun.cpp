@@ -5,7 +5,9 @@
 #include "scenario/Compiler.h"
 #include "scenario/Player.h"
 
+#include <algorithm>
 #include <chrono>
+#include <variant>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -61,9 +63,22 @@ bool readScenario(const std::string& file, std::string& text, std::string& probl
 
 void play(const std::string& file, const scenario::Scenario& compiled, const ScenarioRunOptions& options,
           ScenarioReport& report) {
+    removeRunPictures(options.outputFolder);
     SnapshotStore store(snapshotFolderFor(file), options.outputFolder, options.update,
-                        "varnel-simulator --run " + file + " --update");
-    const scenario::PlayResult result = scenario::play(compiled, store);
+                        options.program + " --run " + file + " --update");
+    scenario::Player player(compiled, store);
+    while (!player.finished()) player.playNext();
+    const scenario::PlayResult& result = player.result();
+    // A failed step other than a snapshot ends the run: the frame then is what the person needs to see.
+    // Its name has a "+", which no snapshot name has.
+    for (size_t i = 0; i < compiled.steps.size(); ++i) {
+        if (result.steps[i].status != scenario::StepOutcome::Status::Failed ||
+            std::holds_alternative<scenario::Snapshot>(compiled.steps[i].action))
+            continue;
+        const std::string picture = store.keepFrame("line-" + std::to_string(compiled.steps[i].where.line) + "+failed",
+                                                    player.simulator().buffer());
+        if (!picture.empty()) report.failureFrame = picture;
+    }
     for (size_t i = 0; i < compiled.steps.size(); ++i) {
         const scenario::Step& step = compiled.steps[i];
         const scenario::StepOutcome& outcome = result.steps[i];

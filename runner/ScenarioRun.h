@@ -28,6 +28,7 @@ struct ScenarioReport {
     std::vector<SnapshotRecord> snapshots;
     std::vector<CaptureRecord> captures;
     std::vector<std::string> written;  // stored pictures written by --update
+    std::string failureFrame;          // the frame when a step other than a snapshot failed, in the output folder
     uint64_t simulatedMs = 0;
     std::optional<scenario::MeshOutcome> mesh;  // a mesh file's nodes and radio log
     double seconds = 0;  // wall time, for CI systems
@@ -36,6 +37,7 @@ struct ScenarioReport {
 struct ScenarioRunOptions {
     std::string outputFolder;  // this scenario's own folder for pictures
     bool update = false;
+    std::string program = "varnel-simulator";  // as invoked, for the commands that hints name
 };
 
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);

@@ -44,8 +44,32 @@ std::string snapshotFolderFor(const std::string& scenarioFile) {
     return (path.parent_path() / (path.stem().string() + ".snapshots")).string();
 }
 
+void removeRunPictures(const std::string& outputFolder) {
+    std::error_code error;
+    std::vector<fs::path> earlier;
+    for (fs::directory_iterator it(outputFolder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        for (const char* kind : {".actual.png", ".expected.png", ".diff.png", ".gif"}) {
+            const std::string suffix(kind);
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                earlier.push_back(it->path());
+        }
+    }
+    for (const fs::path& path : earlier) fs::remove(path, error);
+}
+
+std::string SnapshotStore::keepFrame(const std::string& name, const uint8_t* frame) {
+    if (!makeFolder(outputFolder_)) return {};
+    const std::string path = outputPath(name, "actual");
+    return writeGreyPng(frame, path, snapshotFactor) ? path : std::string();
+}
+
+std::string snapshotPicturePath(const std::string& folder, const std::string& name) {
+    return (fs::path(folder) / (name + ".png")).string();
+}
+
 bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame) {
-    return makeFolder(folder) && writeGreyPng(frame, (fs::path(folder) / (name + ".png")).string(), snapshotFactor);
+    return makeFolder(folder) && writeGreyPng(frame, snapshotPicturePath(folder, name), snapshotFactor);
 }
 
 SnapshotStore::SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update,
@@ -72,7 +96,7 @@ std::optional<std::string> SnapshotStore::store(SnapshotRecord& record, const ui
 std::optional<std::string> SnapshotStore::snapshot(const std::string& name, const uint8_t* frame) {
     SnapshotRecord& record = records_.emplace_back();
     record.name = name;
-    record.storedPath = (fs::path(snapshotFolder_) / (name + ".png")).string();
+    record.storedPath = snapshotPicturePath(snapshotFolder_, name);
     if (makeFolder(outputFolder_)) {
         record.actualPath = outputPath(name, "actual");
         if (!writeGreyPng(frame, record.actualPath, snapshotFactor)) record.actualPath.clear();

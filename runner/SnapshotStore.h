@@ -18,9 +18,16 @@ constexpr int snapshotFactor = 4;
 // <folder>/<file stem>.snapshots: where the stored pictures of a scenario file live.
 std::string snapshotFolderFor(const std::string& scenarioFile);
 
+// <folder>/<name>.png: the stored picture of one snapshot.
+std::string snapshotPicturePath(const std::string& folder, const std::string& name);
+
 // Writes the stored picture of a snapshot into folder, which is created when missing; false when
 // either cannot be written.
 bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame);
+
+// Removes the pictures and animations an earlier run left in a scenario's output folder
+// (*.actual.png, *.expected.png, *.diff.png, *.gif), so that the folder shows this run only.
+void removeRunPictures(const std::string& outputFolder);
 
 struct SnapshotRecord {
     enum class Status { Matched, Stored, Missing, Differs, Unusable, NotWritten };
@@ -51,6 +58,9 @@ public:
     void captureStarted(const std::string& name, int factor, uint64_t ms) override;
     void captured(const uint8_t* frame, uint64_t ms) override;
     std::optional<std::string> captureStopped(uint64_t ms) override;
+
+    // Writes frame as <name>.actual.png into the output folder; its path, or "" when it cannot be written.
+    std::string keepFrame(const std::string& name, const uint8_t* frame);
 
     const std::vector<SnapshotRecord>& records() const { return records_; }
     // Stored pictures this run wrote (with --update), in order.

@@ -1,5 +1,7 @@
 #include "runner/YamlDocument.h"
 
+#include "scenario/YamlText.h"
+
 #include <yaml-cpp/yaml.h>
 
 namespace runner {
@@ -59,15 +61,31 @@ scenario::Diagnostic at(const YAML::Mark& mark, std::string message) {
     return {{mark.line + 1, mark.column + 1}, std::move(message)};
 }
 
+// yaml-cpp names what it was reading when a line's indentation broke it off; a person wants to
+// know which line is off and by how much.
+std::string inPlainWords(const std::string& message, const std::string& text, const YAML::Mark& mark) {
+    if (message != "end of map not found" && message != "end of sequence not found") return message;
+    size_t start = 0;
+    for (int line = 0; line < mark.line && start != std::string::npos; ++line) {
+        start = text.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return message;
+    const size_t spaces = text.find_first_not_of(' ', start) - start;
+    return "line " + std::to_string(mark.line + 1) + " is indented by " + std::to_string(spaces) +
+           " spaces, which matches no key or list item above it (" + message + ")";
+}
+
 }  // namespace
 
 ParsedYaml parseYaml(const std::string& text) {
     ParsedYaml parsed;
+    if ((parsed.error = scenario::checkYamlText(text))) return parsed;
     try {
         const YAML::Node document = YAML::Load(text);
         parsed.root = Converter().convert(document, 0, nullptr);
     } catch (const YAML::Exception& failure) {
-        parsed.error = at(failure.mark, "YAML: " + failure.msg);
+        parsed.error = at(failure.mark, "YAML: " + inPlainWords(failure.msg, text, failure.mark));
     } catch (const TooLarge& failure) {
         parsed.error = at(failure.mark, failure.message);
     }

@@ -436,10 +436,13 @@ std::optional<Action> Compiler::noise(const std::string& step, const Node& value
 }
 
 std::optional<Action> Compiler::motion(const std::string& step, const Node& value) {
-    const auto found = fields(value, step, {"fix", "course", "speed", "age"}, {"fix"});
+    // fix is checked here rather than as a required key, so that the other values are read too.
+    const auto found = fields(value, step, {"fix", "course", "speed", "age"});
     if (!found) return std::nullopt;
     Motion result;
-    const auto fix = flag(*(*found)["fix"], step + ": fix");
+    const Node* fixNode = (*found)["fix"];
+    if (!fixNode) error(value, step + " needs \"fix\"");
+    const auto fix = fixNode ? flag(*fixNode, step + ": fix") : std::nullopt;
     bool ok = fix.has_value();
     if (fix) result.fix = *fix;
     if (const Node* node = (*found)["course"]) {

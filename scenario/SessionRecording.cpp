@@ -80,6 +80,12 @@ void SessionRecording::step(uint64_t ms, std::string text) {
 
 void SessionRecording::snapshot(uint64_t ms, const std::string& name) { step(ms, "snapshot: " + name); }
 
+void SessionRecording::renameSnapshot(const std::string& from, const std::string& to) {
+    for (Input& input : steps_) {
+        if (input.key < 0 && input.text == "snapshot: " + from) input.text = "snapshot: " + to;
+    }
+}
+
 std::string SessionRecording::yaml(uint64_t endMs) const {
     std::string out = "# Recorded in the " + std::string(Simulator::appName()) + " window. Replay: varnel-simulator --run <this file>\n";
     if (!name_.empty()) out += "name: " + yamlScalar(name_) + "\n";

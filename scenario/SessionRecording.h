@@ -34,6 +34,8 @@ public:
     void key(uint64_t ms, uint8_t code);
     void step(uint64_t ms, std::string text);
     void snapshot(uint64_t ms, const std::string& name);
+    // The snapshot step named from takes the name to (its picture is saved under that name).
+    void renameSnapshot(const std::string& from, const std::string& to);
 
     size_t steps() const { return steps_.size(); }
 

@@ -63,6 +63,14 @@ PatternResult drawPattern(const std::string& text, int size, std::optional<std::
                        std::to_string(fit) + " at size " + std::to_string(size);
         return result;
     }
+    // A character the font lacks is drawn as '?', so the search would look for question marks.
+    if (const char* missing = kibbus::firstMissingGlyph(text.c_str())) {
+        size_t length = 1;
+        while (missing[length] != '\0' && (static_cast<unsigned char>(missing[length]) & 0xC0) == 0x80) ++length;
+        result.error = "the device font cannot draw \"" + std::string(missing, length) +
+                       "\"; it draws printable ASCII and \u00e4 \u00f6 \u00fc \u00df (the panel shows ? for the rest)";
+        return result;
+    }
     DesktopDisplay scratch;
     scratch.startFrame(0);
     scratch.setTextSize(size);

@@ -43,35 +43,33 @@ std::optional<Fields> ValueReader::fields(const Node& map, const std::string& wh
         error(map, what + " needs a map of " + joined(allowed) + "; got " + kindName(map.kind));
         return std::nullopt;
     }
+    // A wrong key is reported and left out; the others are still read, so one run names every mistake.
     Fields result;
-    bool ok = true;
     for (const auto& [key, value] : map.entries) {
         if (key.kind != Node::Kind::Scalar) {
             error(key, what + ": a key must be a single word; got " + kindName(key.kind));
-            ok = false;
             continue;
         }
         if (std::find(allowed.begin(), allowed.end(), key.text) == allowed.end()) {
             error(key, what + ": unknown key " + quoted(key.text) + suggest(key.text, allowed) +
                            " (known: " + joined(allowed) + ")");
-            ok = false;
             continue;
         }
         if (result.values.count(key.text)) {
             error(key, what + ": " + quoted(key.text) + " is given twice");
-            ok = false;
             continue;
         }
         result.values[key.text] = &value;
         result.inOrder.emplace_back(key.text, &value);
     }
+    bool complete = true;
     for (const std::string& name : required) {
-        if (ok && !result[name]) {
+        if (!result[name]) {
             error(map, what + " needs " + quoted(name));
-            ok = false;
+            complete = false;
         }
     }
-    if (!ok) return std::nullopt;
+    if (!complete) return std::nullopt;
     return result;
 }
 

@@ -2,6 +2,7 @@
 // calls through the WebAssembly exports. Names of keys, events and pages come from the shared
 // table, so the page never keeps a second list of them.
 #include "scenario/Compiler.h"
+#include "scenario/YamlText.h"
 #include "simulator/EventTitles.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
@@ -106,6 +107,13 @@ EMSCRIPTEN_KEEPALIVE int varnel_tree_null(int line, int column) {
     node.line = line;
     node.column = column;
     return tree.leaf(std::move(node));
+}
+
+// The file's text rules before the page's YAML reader sees it, as the native runner checks them:
+// "" or one "file:line:column: message". The bytes come with their length, so a NUL is seen.
+EMSCRIPTEN_KEEPALIVE const char* varnel_scenario_check_text(const char* file, const char* bytes, int size) {
+    const std::optional<scenario::Diagnostic> problem = scenario::checkYamlText(std::string(bytes, size_t(size)));
+    return hand(problem ? scenario::formatDiagnostic(file, *problem) : std::string());
 }
 
 // Checks the tree as the scenario file `file`: "" when it can be played, otherwise one

@@ -78,6 +78,17 @@ char glyphFor(const Character& character) {
 
 }  // namespace
 
+const char* firstMissingGlyph(const char* text) {
+    for (const char* p = text != nullptr ? text : ""; *p != '\0';) {
+        const Character character = decode(p);
+        if (glyphFor(character) == '?' && !(character.valid && character.codePoint == '?')) {
+            return p;
+        }
+        p += character.length;
+    }
+    return nullptr;
+}
+
 const char* nextRow(const char* position) {
     if (position == nullptr || *position == '\0') {
         return position;

@@ -22,6 +22,16 @@ class GifCaptureTest : public QObject {
     QTemporaryDir outputDir_;
     HandClockedWindow window_;
 
+    // Saves the stopped capture through its dialog as name in the output folder and reads it back.
+    bool saveAndDecode(const QString& name, DecodedGif& gif) {
+        QFileDialog* dialog = window_.saveDialog();
+        if (!dialog) return false;
+        const QString path = outputDir_.filePath(name);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return decodeGif(path.toStdString(), gif);
+    }
+
 private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
 
@@ -48,6 +58,23 @@ private slots:
         dialog->reject();
     }
 
+    // A capture left running stops at its documented length, says so and offers to save what it has.
+    void aForgottenCaptureStopsAtItsLengthLimit() {
+        window_.ui().gif->click();
+        GifCapture& capture = window_.app->gifCapture();
+        const uint64_t minute = 60000;
+        for (uint64_t ms = minute; ms < GifCapture::maxLengthMs; ms += minute) capture.advanced(uint32_t(minute));
+        QVERIFY(capture.active());
+        QVERIFY(!window_.saveDialog());
+        capture.advanced(uint32_t(minute));
+        QVERIFY(!capture.active());
+        QVERIFY(!window_.ui().gif->isChecked());
+        QCOMPARE(window_.ui().status->text(), QString("SIMULATION: GIF nach 10 Minuten angehalten (l\u00e4ngste Aufnahme); bitte speichern"));
+        DecodedGif gif;
+        QVERIFY(saveAndDecode("long.gif", gif));
+        QCOMPARE(gif.totalDelay(), int(GifCapture::maxLengthMs / 10));
+    }
+
     // At a 1 Hz refresh the window paints three times in 3 s, yet the GIF holds every frame of the boot
     // animation, lasts exactly the simulated time and ends on the device's own last frame.
     void capturesEveryChangeOnSimulatedTime() {
@@ -58,14 +85,8 @@ private slots:
         const int64_t handedOver = 3000;
         window_.app->joystick(183);
         window_.ui().gif->click();
-        QFileDialog* dialog = window_.saveDialog();
-        QVERIFY(dialog);
-        const QString path = outputDir_.filePath("boot.gif");
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-
         DecodedGif gif;
-        QVERIFY(decodeGif(path.toStdString(), gif));
+        QVERIFY(saveAndDecode("boot.gif", gif));
         QCOMPARE(gif.width, 128 * GifCapture::factor);
         QVERIFY(gif.loopsForever);
         QCOMPARE(gif.totalDelay(), int((handedOver + 5) / 10));

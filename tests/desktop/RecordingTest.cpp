@@ -11,6 +11,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
@@ -129,6 +130,71 @@ private slots:
         const QString output = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
         QVERIFY2(run.exitCode() == 0, qPrintable(output + "\n" + file));
         QVERIFY2(output.startsWith("PASS "), qPrintable(output));
+    }
+
+    // A name chosen in the save dialog that exists is replaced only after "Ersetzen" on a second sheet.
+    void existingFileIsReplacedOnlyWhenConfirmed_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("Abbrechen keeps the file") << "Abbrechen" << false;
+        QTest::newRow("Ersetzen replaces it") << "Ersetzen" << true;
+    }
+    void existingFileIsReplacedOnlyWhenConfirmed() {
+        QFETCH(QString, answer);
+        QFETCH(bool, replaced);
+        const QString path = outputDir_.filePath(answer + ".yaml");
+        QFile existing(path);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("hand-written\n");
+        existing.close();
+        window_.ui().record->click();
+        window_.runFor(100);
+        const QString autosave = window_.app->recorder().autosavePath();
+        window_.ui().record->click();
+        QFileDialog* dialog = window_.saveDialog();
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+        QCOMPARE(readFile(path), QString("hand-written\n"));  // nothing written before the answer
+
+        auto* box = window_.ui().window->findChild<QMessageBox*>();
+        QVERIFY(box);
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QCOMPARE(box->text(), "\u201e" + answer + ".yaml\u201c gibt es schon. Ersetzen?");
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* candidate : box->buttons()) {
+            if (candidate->text() == answer) button = candidate;
+        }
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(readFile(path).startsWith("# Recorded in"), replaced);
+        QCOMPARE(QFileInfo::exists(autosave), !replaced);  // an unsaved session keeps its autosave
+        QFile::remove(autosave);
+    }
+
+    // Stored pictures beside the target that this recording did not make stay as they are; its own
+    // snapshots take the next free name, and the file names them so.
+    void othersSnapshotPicturesAreNeverReplaced() {
+        const QString path = outputDir_.filePath("kept.yaml");
+        QVERIFY(QDir().mkpath(outputDir_.filePath("kept.snapshots")));
+        for (const char* name : {"end", "end-2"}) {
+            QFile picture(outputDir_.filePath(QString("kept.snapshots/%1.png").arg(name)));
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            picture.write(name);
+        }
+        window_.app->recorder().setTarget(path);
+        window_.ui().record->click();
+        window_.runFor(2500);
+        QTest::keyClick(window_.ui().oled, Qt::Key_F10);
+        QTest::keyClick(window_.ui().oled, Qt::Key_F9);
+
+        QCOMPARE(readFile(outputDir_.filePath("kept.snapshots/end.png")), QString("end"));
+        QCOMPARE(readFile(outputDir_.filePath("kept.snapshots/end-2.png")), QString("end-2"));
+        const QString file = readFile(path);
+        QVERIFY2(file.contains("- snapshot: snap-1\n") && file.contains("- snapshot: end-3\n"), qPrintable(file));
+        const FramePicture end = readFramePng(outputDir_.filePath("kept.snapshots/end-3.png").toStdString(), 4);
+        QCOMPARE(int(end.status), int(FramePicture::Status::Ok));
+        QVERIFY(window_.ui().status->text().contains("end \u2192 end-3"));
     }
 
     void failedSaveKeepsTheAutosaveAndSaysWhere() {

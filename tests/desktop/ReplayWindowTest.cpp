@@ -46,6 +46,27 @@ private slots:
         QCOMPARE(window.steps()->currentRow(), 1);
         QVERIFY(window.finished());
     }
+
+    // The window has no menu: Ctrl+Q, Ctrl+W and Escape close it, as in other windows.
+    void closesWithTheUsualKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+    void closesWithTheUsualKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const std::string file = write("keys.yaml", "version: 1\nsteps:\n  - wait: 10s\n");
+        const runner::LoadedScenario loaded = runner::loadScenarioFile(file);
+        ReplayWindow window(file, loaded.scenario);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(window.steps(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!window.isVisible());
+    }
 };
 
 QTEST_MAIN(ReplayWindowTest)

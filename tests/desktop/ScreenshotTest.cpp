@@ -2,10 +2,13 @@
 
 #include "desktop/ElidedLabel.h"
 #include "desktop/SimApp.h"
+#include "desktop/ToolkitGerman.h"
 #include "image/Png.h"
 #include "simulator/Simulator.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QtTest>
 
@@ -27,6 +30,22 @@ private slots:
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QString("varnel-simulation.png"));
+        dialog->reject();
+    }
+
+    // The dialogs are the toolkit's: with its German translations they read as the window does.
+    void saveDialogSpeaksGerman() {
+        QVERIFY(installToolkitGerman(*qApp));
+        SimApp app;
+        app.launch();
+        findButton(app.controls().content, "PNG")->click();
+        auto* dialog = app.controls().window->findChild<QFileDialog*>();
+        QVERIFY(dialog);
+        QPushButton* save = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+        QVERIFY(save);
+        QCOMPARE(save->text().remove('&'), QString("Speichern"));
+        QCOMPARE(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text().remove('&'),
+                 QString("Abbrechen"));
         dialog->reject();
     }
 

@@ -295,6 +295,37 @@ private slots:
         QCOMPARE(ui().status->text(), "SIMULATION: Frame nicht gespeichert: " + path + " (No such file or directory)");
     }
 
+    // The menu entry sets the format; a name whose suffix says another one is refused, nothing written.
+    void exportSuffixMustMatchTheFormat() {
+        struct Case {
+            QString title;
+            QString name;
+            QString message;
+        };
+        const Case cases[] = {
+            {"XBM…", "frame.pbm", "XBM gehört in eine Datei auf .xbm"},
+            {"PBM (P4)…", "frame.xbm", "PBM (P4) gehört in eine Datei auf .pbm"},
+            {"C-Array, Zeilen, MSB links…", "frame", "C-Array, Zeilen, MSB links gehört in eine Datei auf .h"},
+            {"2× (256 × 128)…", "frame.jpg", "PNG gehört in eine Datei auf .png"},
+        };
+        for (const Case& c : cases) {
+            const QString path = outputDir_.filePath(c.name);
+            action(c.title)->trigger();
+            auto* dialog = ui().window->findChild<QFileDialog*>();
+            QVERIFY(dialog);
+            emit dialog->fileSelected(path);
+            delete dialog;
+            QCOMPARE(ui().status->text(), "SIMULATION: Frame nicht gespeichert: " + path + " (" + c.message + ")");
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(c.name));
+        }
+        const QString upper = outputDir_.filePath("FRAME.XBM");  // the suffix in any case
+        action("XBM…")->trigger();
+        auto* dialog = ui().window->findChild<QFileDialog*>();
+        emit dialog->fileSelected(upper);
+        delete dialog;
+        QVERIFY(QFileInfo::exists(upper));
+    }
+
     void physicalSizeFollowsTheScreensDpi() {
         struct Case {
             double dpi;

@@ -17,6 +17,8 @@ deb="$work/out/varnel-oled-lab_${version}_amd64.deb"
 
 expected="./usr/bin/varnel-simulator
 ./usr/share/applications/varnel-oled-lab.desktop
+./usr/share/doc/varnel-oled-lab/changelog.gz
+./usr/share/doc/varnel-oled-lab/copyright
 ./usr/share/icons/hicolor/128x128/apps/varnel-oled-lab.png
 ./usr/share/icons/hicolor/256x256/apps/varnel-oled-lab.png
 ./usr/share/icons/hicolor/64x64/apps/varnel-oled-lab.png
@@ -33,6 +35,13 @@ done
 [[ "$(dpkg-deb -f "$deb" Maintainer)" == *"<"*"@"*">" ]] || fail "Maintainer is not 'name <address>'"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is not $version"
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 2 ] || fail "Description has no long text"
+
+# Debian's own checker. Not only its errors and warnings fail the test but also its pedantic and
+# informational tags (hardening, stripped sections, ...): the package has none today, so any tag is
+# news worth a look. Experimental tags are left out, as they change between lintian versions.
+lintian_report=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" 2>&1 |
+                 { grep -v '^running with root privileges' || true; }) || fail "lintian:"$'\n'"$lintian_report"
+[ -z "$lintian_report" ] || fail "lintian:"$'\n'"$lintian_report"
 
 root="$work/root"
 dpkg -x "$deb" "$root"
@@ -55,4 +64,4 @@ for size in 64 128 256; do
   kind=$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/varnel-oled-lab.png")
   [[ "$kind" == "PNG image data, $size x $size,"* ]] || fail "icon ${size}: $kind"
 done
-echo "package $(basename "$deb"): files, fields, install, --help, --version, self-test, desktop entry, manual, icons fine"
+echo "package $(basename "$deb"): files, fields, lintian, install, --help, --version, self-test, desktop entry, manual, icons fine"

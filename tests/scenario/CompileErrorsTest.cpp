@@ -25,7 +25,11 @@ TEST(ScenarioFileErrors, TheFileItself) {
         {"version: 1\nversion: 1\nsteps: [home]\n", "2:1: the file: \"version\" is given twice"},
         {"version: 1\nsteps: []\n", "2:8: steps needs a list of at least one step; got an empty list"},
         {"version: 1\nsteps: home\n", "2:8: steps needs a list of at least one step; got a single value"},
-        {"version: 1\nsteps:\n  - home\n  wait: 1s\n", "4:3: YAML: end of map not found"},
+        {"version: 1\nsteps:\n  - home\n  wait: 1s\n",
+         "4:3: YAML: line 4 is indented by 2 spaces, which matches no key or list item above it (end of map not found)"},
+        {"version: 1\nsteps:\n    - home\n  - wait: 1s\n",
+         "4:3: YAML: line 4 is indented by 2 spaces, which matches no key or list item above it (end of map not found)"},
+        {"version: 1\nsteps:\n\t- home\n", "3:1: a tab used for indentation; YAML indents with spaces only"},
         {"version: 1\ntick: 0ms\nsteps: [home]\n", "2:7: tick: 0ms is outside the limits 1ms to 1s"},
         {"version: 1\ntick: 2s\nsteps: [home]\n", "2:7: tick: 2s is outside the limits 1ms to 1s"},
         {"version: 1\nstart: {boot: cold}\nsteps: [home]\n",
@@ -95,6 +99,12 @@ TEST(ScenarioFileErrors, StepValues) {
         {withSteps("  - expect-text: \"\"\n"), "3:18: expect-text: text draws no pixels"},
         {withSteps("  - expect-text: \"0123456789012345678901\"\n"),
          "3:18: expect-text: text has 22 characters; a row holds 21 at size 1"},
+        {withSteps("  - wait-text: \"Gr\u00fc\u00dfe \u00c4rger\"\n"),
+         "3:16: wait-text: the device font cannot draw \"\u00c4\"; it draws printable ASCII and \u00e4 \u00f6 \u00fc \u00df "
+         "(the panel shows ? for the rest)"},
+        {withSteps("  - expect-text: \"Hi \U0001F600\"\n"),
+         "3:18: expect-text: the device font cannot draw \"\U0001F600\"; it draws printable ASCII and \u00e4 \u00f6 \u00fc \u00df "
+         "(the panel shows ? for the rest)"},
         {withSteps("  - expect-text: {text: Hello World, size: 2}\n"),
          "3:25: expect-text: text has 11 characters; a row holds 10 at size 2"},
         {withSteps("  - expect-text: {text: x, at: [128, 0]}\n"), "3:33: expect-text: x needs a whole number from 0 to 127; got \"128\""},
@@ -145,6 +155,34 @@ TEST(ScenarioFileErrors, EveryMistakeIsReportedNotOnlyTheFirst) {
     EXPECT_EQ(compiled.errors[1].where.line, 5);
     EXPECT_EQ(scenario::formatDiagnostic("a.yaml", compiled.errors[0]),
               "a.yaml:3:5: unknown step \"wiat\"; did you mean \"wait\"?");
+}
+
+// A wrong key, a missing one and a wrong value in the same map are all named: the keys first, then the values.
+TEST(ScenarioFileErrors, EveryMistakeOfOneMapIsReported) {
+    struct MapCase {
+        std::string file;
+        std::vector<std::string> errors;
+    };
+    const MapCase cases[] = {
+        {"version: 1\nstart: {boot: splsh, colour: red}\nsteps: [home]\n",
+         {"2:22: start: unknown key \"colour\" (known: utc, luxembourg, sound, animations, boot)",
+          "2:15: start: boot needs one of home, splash; got \"splsh\"; did you mean \"splash\"?"}},
+        {withSteps("  - motion: {course: 400}\n"),
+         {"3:13: motion needs \"fix\"",
+          "3:22: motion: course needs a number from 0 to 360 with at most three decimals; got \"400\""}},
+        {withSteps("  - receive: {txt: hi, from: 5, from: 6}\n"),
+         {"3:15: receive: unknown key \"txt\"; did you mean \"text\"? (known: channel, from, text, authenticated, "
+          "transport, query)",
+          "3:33: receive: \"from\" is given twice", "3:14: receive needs \"text\""}},
+    };
+    for (const MapCase& c : cases) {
+        std::vector<std::string> errors;
+        for (const scenario::Diagnostic& error : compileYaml(c.file).errors) {
+            errors.push_back(std::to_string(error.where.line) + ":" + std::to_string(error.where.column) + ": " +
+                             error.message);
+        }
+        EXPECT_EQ(errors, c.errors) << c.file;
+    }
 }
 
 TEST(ScenarioFileErrors, AliasesThatMultiplyStopEarly) {

@@ -106,6 +106,78 @@ TEST_F(ScenarioRunner, AMismatchWritesThreePicturesAndTheCommandThatAcceptsIt) {
     EXPECT_EQ(count(report, "src=\"file"), 0u);
 }
 
+// A failed text or state step leaves the frame of that moment in the output folder and the report,
+// as a mismatch does; the next run's folder holds its own pictures only, never an earlier run's.
+TEST_F(ScenarioRunner, AFailedStepShowsItsFrameAndAFolderHoldsOnlyThisRunsPictures) {
+    write(file, "version: 1\nsteps:\n  - page: Timezone\n  - snapshot: timezone\n  - expect-text: Nowhere 42\n");
+    ASSERT_EQ(run({file, "--out", out, "--update"}).status, 1);
+    write(file, "version: 1\nsteps:\n  - snapshot: timezone\n");  // differs: expected, actual, diff
+    ASSERT_EQ(run({file, "--out", out}).status, 1);
+    ASSERT_TRUE(fs::exists(out + "/tour/timezone.diff.png"));
+    const FramePicture timezone = readFramePng(stored("timezone"), 4);
+    ASSERT_EQ(int(timezone.status), int(FramePicture::Status::Ok));
+
+    for (const char* step : {"expect-text: Nowhere 42", "wait-text: {text: Nowhere 42, timeout: 100ms}", "expect: {page: Sound}",
+                             "wait-until: {page: Sound, timeout: 100ms}"}) {
+        write(file, std::string("version: 1\nsteps:\n  - page: Timezone\n  - ") + step + "\n");
+        const Outcome outcome = run({file, "--out", out});
+        EXPECT_EQ(outcome.status, 1) << step;
+        std::vector<std::string> pictures;
+        for (const fs::directory_entry& entry : fs::directory_iterator(out + "/tour")) {
+            pictures.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(pictures, std::vector<std::string>{"line-4+failed.actual.png"}) << step;
+        const FramePicture frame = readFramePng(out + "/tour/line-4+failed.actual.png", 4);
+        ASSERT_EQ(int(frame.status), int(FramePicture::Status::Ok)) << step;
+        EXPECT_TRUE(std::equal(std::begin(frame.frame), std::end(frame.frame), std::begin(timezone.frame))) << step;
+        const std::string report = read(out + "/report.html");
+        EXPECT_NE(report.find("the frame when the step failed"), std::string::npos) << step;
+    }
+}
+
+// Hints name the program as it was started, and the output folder and JUnit file are checked
+// before anything runs: a missing parent is named with the system's reason, not made.
+TEST_F(ScenarioRunner, OutputsAreCheckedFirstAndHintsNameTheProgramAsInvoked) {
+    write(file, "version: 1\nsteps:\n  - snapshot: home\n");
+    write(dir.file("a-file"), "x");
+    struct Case {
+        std::vector<std::string> options;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"--out", dir.file("missing/out")}, "cannot write the results: --out " + dir.file("missing/out") + ": No such file or directory"},
+        {{"--out", dir.file("a-file")}, "cannot write the results: --out " + dir.file("a-file") + ": Not a directory"},
+        {{"--out", out, "--junit", dir.file("missing/junit.xml")},
+         "cannot write the results: --junit " + dir.file("missing/junit.xml") + ": No such file or directory"},
+        {{"--out", out, "--junit", dir.path}, "cannot write the results: --junit " + dir.path + ": Is a directory"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{file};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 2) << c.line;
+        EXPECT_EQ(outcome.output, c.line + "\n");
+    }
+    EXPECT_FALSE(fs::exists(dir.file("missing")));
+
+    runner::RunOptions byDefault;  // no --out: the default folder is made with its parents
+    byDefault.outputFolder = dir.file("deeper/build/scenario-results");
+    EXPECT_EQ(runner::prepareOutputs(byDefault), "");
+    EXPECT_TRUE(fs::is_directory(byDefault.outputFolder));
+
+    runner::ParsedRunArguments parsed = runner::parseRunArguments({file, "--out", out});
+    parsed.options.program = "build/varnel-simulator";
+    std::FILE* sink = std::tmpfile();
+    EXPECT_EQ(runner::runScenarios(parsed.options, sink), 1);
+    std::rewind(sink);
+    char line[1024] = {};
+    ASSERT_TRUE(std::fgets(line, sizeof line, sink));
+    std::fclose(sink);
+    EXPECT_NE(std::string(line).find("; store it with: build/varnel-simulator --run " + file + " --update"),
+              std::string::npos)
+        << line;
+}
+
 // Every frame between start and stop on simulated time, also those no step would draw on its own:
 // the boot animation ticks by while the file only waits.
 TEST_F(ScenarioRunner, ACaptureWritesItsAnimationBesideTheReport) {
@@ -212,14 +284,14 @@ TEST_F(ScenarioRunner, AFolderRunsItsScenariosInNameOrderAndTheReportPutsFailure
     write(dir.file("b.yaml"), "version: 1\nsteps:\n  - expect: {page: Home}\n");
     write(dir.file("a.yaml"), "version: 1\nname: Alpha\nsteps:\n  - expect: {page: Sound}\n");
     write(dir.file("notes.txt"), "not a scenario");
-    const Outcome outcome = run({dir.path, "--out", out, "--junit", dir.file("ci/junit.xml")});
+    const Outcome outcome = run({dir.path, "--out", out, "--junit", dir.file("junit.xml")});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.output.substr(0, outcome.output.find("report:")),
               "FAIL " + dir.file("a.yaml") + ":4: page is \"Home\" (0), expected \"Sound\" (3)\nPASS " +
                   dir.file("b.yaml") + "\n1 passed, 1 failed\n");
     const std::string report = read(out + "/report.html");
     EXPECT_LT(report.find("FAIL Alpha"), report.find("PASS b"));
-    const std::string junit = read(dir.file("ci/junit.xml"));
+    const std::string junit = read(dir.file("junit.xml"));
     EXPECT_NE(junit.find("<testsuites tests=\"2\" failures=\"1\""), std::string::npos);
     EXPECT_NE(junit.find("<failure message=\"" + dir.file("a.yaml") + ":4: page is &quot;Home&quot; (0)"),
               std::string::npos);
@@ -250,6 +322,8 @@ TEST(ScenarioArguments, UsageErrors) {
         {{"a.yaml", "--junit", ""}, "--junit needs a value"},
         {{"a.yaml", "--update", "--update"}, "--update given twice"},
         {{"a.yaml", "--verbose"}, "--run does not take '--verbose' (a path starting with '-' is written ./--verbose)"},
+        {{"a.yaml", "--out", "-results"}, "--out does not take '-results' (a path starting with '-' is written ./-results)"},
+        {{"a.yaml", "--junit", "--update"}, "--junit does not take '--update' (a path starting with '-' is written ./--update)"},
         {{"a.yaml", "b", "--out", "o", "--junit", "j.xml", "--update"}, ""},
     };
     for (const Case& c : cases) {
@@ -258,6 +332,8 @@ TEST(ScenarioArguments, UsageErrors) {
     const runner::RunOptions options = runner::parseRunArguments({"a", "--update", "b"}).options;
     EXPECT_EQ(options.paths, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(options.outputFolder, "build/scenario-results");
+    EXPECT_FALSE(options.outputFolderGiven);
+    EXPECT_TRUE(runner::parseRunArguments({"a", "--out", "o"}).options.outputFolderGiven);
     EXPECT_TRUE(options.update);
 }
 

@@ -6,9 +6,11 @@
 //   bad-input   unknown names and out-of-range values throw Errors naming the valid ones
 //   scenario    scenario files picked in the page replay to the native frames, their steps listed as
 //               they play; files that cannot be played show the native file:line:column messages
+//   parity      each file of the parity corpus gets in the page the verdict its first line names,
+//               the one the native reader gives too (tests/scenario/ParityCorpusTest.cpp)
 //   screenshot  a picture of the page (for the README)
 // Usage: node page_test.mjs CASE --site DIR --chromium PATH --script FILE --frames PROGRAM
-//        --png-check PROGRAM --out DIR
+//        --png-check PROGRAM --out DIR [--corpus DIR]
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
@@ -126,10 +128,10 @@ async function controlStep(page, command, argument) {
 }
 
 // Picks the file in the page's chooser and waits for its replay (or its refusal) to end.
-async function pickScenario(page, file) {
+async function pickScenario(page, file, folder = path.dirname(options.script)) {
   const chooser = await page.$('#scenario-file');
   await page.$eval('#scenario', panel => delete panel.dataset.state);
-  await chooser.uploadFile(path.join(path.dirname(options.script), file));
+  await chooser.uploadFile(path.join(folder, file));
   await page.waitForFunction(() => ['passed', 'failed', 'refused'].includes(document.getElementById('scenario').dataset.state),
     { timeout: 60000 });
   return page.$eval('#scenario', panel => ({
@@ -317,6 +319,20 @@ async function scenarioCase() {
   await browser.close();
 }
 
+async function parityCase() {
+  const { browser, page, errors } = await openPage();
+  const files = fs.readdirSync(options.corpus).filter(name => name.endsWith('.yaml')).sort();
+  check(files.length >= 15, `the corpus holds ${files.length} files`);
+  for (const file of files) {
+    const expected = fs.readFileSync(path.join(options.corpus, file), 'utf8').split('\n')[0];
+    const shown = await pickScenario(page, file, options.corpus);
+    const verdict = shown.state === 'refused' ? shown.errors.join(' | ') : shown.state === 'passed' ? 'playable' : shown.state;
+    check(`# verdict: ${verdict}` === expected, `${file}: the page says "${verdict}"; expected "${expected}"`);
+  }
+  check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  await browser.close();
+}
+
 async function screenshotCase() {
   const { browser, page } = await openPage();
   await pickScenario(page, 'scenarios/replay.yaml');
@@ -329,7 +345,7 @@ async function screenshotCase() {
 
 const cases = {
   frames: framesCase, controls: controlsCase, clock: clockCase, png: pngCase, 'bad-input': badInputCase, scenario: scenarioCase,
-  screenshot: screenshotCase,
+  parity: parityCase, screenshot: screenshotCase,
 };
 if (!cases[testCase]) {
   console.error(`unknown case ${testCase}; cases: ${Object.keys(cases).join(', ')}`);

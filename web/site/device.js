@@ -127,6 +127,11 @@ const device = (() => {
       maxBytes: () => calls.scenarioMaxBytes(),
       // The problems as "file:line:column: message" lines; none when it can be played.
       compile: file => lines(calls.scenarioCompile(file)),
+      // The text rules both readers share, before the YAML reader: [] or one message.
+      checkText: (file, text) => {
+        const bytes = new TextEncoder().encode(text);
+        return lines(calls.scenarioCheckText(file, bytes, bytes.length));
+      },
       labels: () => lines(calls.scenarioLabels()),
       start() {
         calls.scenarioStart();
@@ -176,6 +181,7 @@ const device = (() => {
       treeNull: c('tree_null', 'number', ['number', 'number']),
       scenarioMaxBytes: c('scenario_max_bytes', 'number', []),
       scenarioCompile: c('scenario_compile', 'string', ['string']),
+      scenarioCheckText: c('scenario_check_text', 'string', ['string', 'array', 'number']),
       scenarioLabels: c('scenario_labels', 'string', []),
       scenarioStart: c('scenario_start', 'number', []),
       scenarioStep: c('scenario_step', 'number', []),

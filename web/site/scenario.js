@@ -57,6 +57,8 @@
 
   // "file:line:column: message" for each syntax error, or nothing when the text parses.
   function parse(name, text) {
+    const refused = lab.scenario.checkText(name, text);
+    if (refused.length > 0) return { problems: refused };
     const lineCounter = new scenarioYaml.LineCounter();
     // Every scalar as its text (the compiler reads numbers and words itself); duplicate keys are
     // kept so that the compiler can point at them.
