@@ -58,5 +58,5 @@ bool writeDiffPng(const uint8_t* expected, const uint8_t* actual, const std::str
             pixel[2] = colour.b;
         }
     }
-    return writeRgbPng(rgb.data(), width, height, path);
+    return writeRgbPng(rgb.data(), width, height, path, Durability::Regenerated);
 }

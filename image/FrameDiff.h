@@ -15,4 +15,5 @@ struct FrameMismatch {
 FrameMismatch findMismatch(const uint8_t* expected, const uint8_t* actual);
 
 // Changed pixels in a strong red over a dimmed copy of actual, every pixel a factor x factor square.
+// Only ever a run's output, so it is renamed into place without a sync (see Durability).
 bool writeDiffPng(const uint8_t* expected, const uint8_t* actual, const std::string& path, int factor);

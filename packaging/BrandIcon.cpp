@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (!writeRgbPng(rgb.data(), size, size, argv[2])) {
+    if (!writeRgbPng(rgb.data(), size, size, argv[2], Durability::Regenerated)) {
         std::fprintf(stderr, "varnel-brand-icon: cannot write %s\n", argv[2]);
         return 1;
     }

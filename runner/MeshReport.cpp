@@ -32,7 +32,7 @@ std::string writeRadioLog(const ScenarioReport& report, const std::string& outpu
     const std::string lines = mesh::radioLogJsonLines(report.mesh->log, report.mesh->names);
     std::string failure;
     const auto whole = [&](FILE* file) { return std::fwrite(lines.data(), 1, lines.size(), file) == lines.size(); };
-    if (writeFileAtomically(path, whole, &failure)) return "";
+    if (writeFileAtomically(path, whole, &failure, Durability::Regenerated)) return "";
     return "cannot write " + path + (failure.empty() ? "" : ": " + failure);
 }
 

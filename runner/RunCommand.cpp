@@ -46,7 +46,7 @@ std::string pictureFolder(const RunOptions& options, const std::string& file, st
 
 bool writeReport(FILE* out, const std::string& path, const std::string& content) {
     const auto whole = [&](FILE* file) { return std::fwrite(content.data(), 1, content.size(), file) == content.size(); };
-    if (writeFileAtomically(path, whole)) return true;
+    if (writeFileAtomically(path, whole, nullptr, Durability::Regenerated)) return true;
     std::fprintf(out, "cannot write %s\n", path.c_str());
     return false;
 }

@@ -61,7 +61,7 @@ void removeRunPictures(const std::string& outputFolder) {
 std::string SnapshotStore::keepFrame(const std::string& name, const uint8_t* frame) {
     if (!makeFolder(outputFolder_)) return {};
     const std::string path = outputPath(name, "actual");
-    return writeGreyPng(frame, path, snapshotFactor) ? path : std::string();
+    return writeGreyPng(frame, path, snapshotFactor, Durability::Regenerated) ? path : std::string();
 }
 
 std::string snapshotPicturePath(const std::string& folder, const std::string& name) {
@@ -99,7 +99,7 @@ std::optional<std::string> SnapshotStore::snapshot(const std::string& name, cons
     record.storedPath = snapshotPicturePath(snapshotFolder_, name);
     if (makeFolder(outputFolder_)) {
         record.actualPath = outputPath(name, "actual");
-        if (!writeGreyPng(frame, record.actualPath, snapshotFactor)) record.actualPath.clear();
+        if (!writeGreyPng(frame, record.actualPath, snapshotFactor, Durability::Regenerated)) record.actualPath.clear();
     }
 
     const FramePicture stored = readFramePng(record.storedPath, snapshotFactor);
@@ -110,7 +110,7 @@ std::optional<std::string> SnapshotStore::snapshot(const std::string& name, cons
         record.status = SnapshotRecord::Status::Differs;
         record.expectedPath = outputPath(name, "expected");
         record.diffPath = outputPath(name, "diff");
-        const bool shown = writeGreyPng(stored.frame, record.expectedPath, snapshotFactor) &&
+        const bool shown = writeGreyPng(stored.frame, record.expectedPath, snapshotFactor, Durability::Regenerated) &&
                            writeDiffPng(stored.frame, frame, record.diffPath, snapshotFactor);
         if (!shown) {
             record.expectedPath.clear();
@@ -147,7 +147,7 @@ std::optional<std::string> SnapshotStore::captureStopped(uint64_t ms) {
     record.frames = frames.size();
     for (const FrameSequence::Timed& frame : frames) record.lengthCs += frame.delayCs;
     const std::string path = (fs::path(outputFolder_) / (record.name + ".gif")).string();
-    if (!makeFolder(outputFolder_) || !writeGif(frames, path, captureFactor_)) {
+    if (!makeFolder(outputFolder_) || !writeGif(frames, path, captureFactor_, Durability::Regenerated)) {
         return "capture \"" + record.name + "\": cannot write " + path;
     }
     record.path = path;

@@ -1,3 +1,4 @@
+#include "image/AtomicFile.h"
 #include "image/Png.h"
 #include "runner/Reports.h"
 #include "runner/RunCommand.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +85,30 @@ TEST_F(ScenarioRunner, UpdateStoresMissingPicturesOnceAndNeverDeletes) {
     EXPECT_EQ(count(again.output, "wrote"), 0u);
     const Outcome plain = run({file, "--out", out});
     EXPECT_EQ(plain.status, 0);
+}
+
+// The pictures --update stores are accepted by a person and reach the disk before their rename;
+// the run's own output (pictures, GIF, report, JUnit) is made again by the next run and only renamed.
+std::vector<std::string> syncedFiles;
+int recordSync(int fd) {
+    char name[4096] = {};
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+    syncedFiles.push_back(fs::path(std::string(name, length > 0 ? static_cast<size_t>(length) : 0)).filename());
+    return fsync(fd);
+}
+
+TEST_F(ScenarioRunner, OnlyPicturesStoredByUpdateAreSynced) {
+    write(file, "version: 1\nsteps:\n  - capture: {start: tour}\n  - snapshot: home\n  - page: Timezone\n"
+                "  - capture: stop\n  - snapshot: timezone\n  - expect-text: NOT ON THE SCREEN\n");
+    setFileSyncer(recordSync);
+    syncedFiles.clear();
+    EXPECT_EQ(run({file, "--out", out, "--update", "--junit", dir.file("junit.xml")}).status, 1);
+    setFileSyncer(nullptr);
+    std::vector<std::string> stems;
+    for (const std::string& synced : syncedFiles) stems.push_back(synced.substr(0, synced.find(".tmp-")));
+    EXPECT_EQ(stems, (std::vector<std::string>{"home.png", "timezone.png"}));
+    EXPECT_TRUE(fs::exists(out + "/tour/tour.gif"));
+    EXPECT_TRUE(fs::exists(dir.file("junit.xml")));
 }
 
 TEST_F(ScenarioRunner, AMismatchWritesThreePicturesAndTheCommandThatAcceptsIt) {
