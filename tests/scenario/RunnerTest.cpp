@@ -1,9 +1,9 @@
-#include "image/AtomicFile.h"
 #include "image/Png.h"
 #include "runner/Reports.h"
 #include "runner/RunCommand.h"
 #include "tests/image/PngTestFiles.h"
 #include "tests/support/DecodedGif.h"
+#include "tests/support/SyncedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -89,24 +88,12 @@ TEST_F(ScenarioRunner, UpdateStoresMissingPicturesOnceAndNeverDeletes) {
 
 // The pictures --update stores are accepted by a person and reach the disk before their rename;
 // the run's own output (pictures, GIF, report, JUnit) is made again by the next run and only renamed.
-std::vector<std::string> syncedFiles;
-int recordSync(int fd) {
-    char name[4096] = {};
-    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
-    syncedFiles.push_back(fs::path(std::string(name, length > 0 ? static_cast<size_t>(length) : 0)).filename());
-    return fsync(fd);
-}
-
 TEST_F(ScenarioRunner, OnlyPicturesStoredByUpdateAreSynced) {
     write(file, "version: 1\nsteps:\n  - capture: {start: tour}\n  - snapshot: home\n  - page: Timezone\n"
                 "  - capture: stop\n  - snapshot: timezone\n  - expect-text: NOT ON THE SCREEN\n");
-    setFileSyncer(recordSync);
-    syncedFiles.clear();
+    const SyncedFiles synced;
     EXPECT_EQ(run({file, "--out", out, "--update", "--junit", dir.file("junit.xml")}).status, 1);
-    setFileSyncer(nullptr);
-    std::vector<std::string> stems;
-    for (const std::string& synced : syncedFiles) stems.push_back(synced.substr(0, synced.find(".tmp-")));
-    EXPECT_EQ(stems, (std::vector<std::string>{"home.png", "timezone.png"}));
+    EXPECT_EQ(synced.targets(), (std::vector<std::string>{"home.png", "timezone.png"}));
     EXPECT_TRUE(fs::exists(out + "/tour/tour.gif"));
     EXPECT_TRUE(fs::exists(dir.file("junit.xml")));
 }

@@ -1,12 +1,12 @@
 // What a failing, interrupted or unwritable run leaves on disk, and what it says.
 #include "tests/selftest/ScratchRepository.h"
+#include "tests/support/SyncedFiles.h"
 
 #include "image/AtomicFile.h"
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <mutex>
 #include <regex>
 
 namespace {
@@ -62,23 +62,10 @@ ssize_t interrupted(int fd, const void* bytes, size_t size) {
     return ::write(fd, bytes, size);
 }
 
-// The temporary files put on disk before their rename, by name; the frames are written on two threads.
-std::vector<std::string> synced;
-std::mutex syncedLock;
-
-int recordSync(int fd) {
-    const std::lock_guard<std::mutex> lock(syncedLock);
-    char target[4096] = {};
-    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
-    synced.push_back(fs::path(std::string(target, length > 0 ? static_cast<size_t>(length) : 0)).filename());
-    return fsync(fd);
-}
-
 class SelfTestFiles : public ScratchRepository {
 protected:
     void TearDown() override {
         setFileWriter(nullptr);
-        setFileSyncer(nullptr);
         ScratchRepository::TearDown();
     }
 
@@ -148,15 +135,14 @@ TEST_F(SelfTestFiles, FailedBlessLeavesTheListAndNoPass) {
 // pictures, gallery and results, which every run makes again, are only renamed into place.
 TEST_F(SelfTestFiles, OnlyTheBlessedListIsSynced) {
     writeFile(referenceList(), oldList);
-    setFileSyncer(recordSync);
-    synced.clear();
-    ASSERT_EQ(run("out", true).status, 0);
-    ASSERT_EQ(synced.size(), 1u);
-    EXPECT_EQ(synced[0].rfind("V2-REFERENCE-SHA256SUMS.tmp-", 0), 0u) << synced[0];
-
-    synced.clear();
+    {
+        const SyncedFiles synced;
+        ASSERT_EQ(run("out", true).status, 0);
+        EXPECT_EQ(synced.targets(), std::vector<std::string>{"V2-REFERENCE-SHA256SUMS"});
+    }
+    const SyncedFiles synced;
     ASSERT_EQ(run("out", false).status, 0);
-    EXPECT_EQ(synced, std::vector<std::string>{});
+    EXPECT_EQ(synced.targets(), std::vector<std::string>{});
 }
 
 TEST_F(SelfTestFiles, InterruptedBlessRemovesItsTemporariesAndKeepsTheList) {
