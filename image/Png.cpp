@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -147,16 +148,17 @@ unsigned sampleAt(const Decoded& image, png_const_bytep row, int x, int k) {
 
 }  // namespace
 
-bool writePng(const uint8_t* frame, const std::string& path, int factor, std::string* failure, Durability durability) {
+namespace {
+
+// The frame at factor as the RGB rows writePng encodes; false when the factor or the memory fails.
+bool frameRows(const uint8_t* frame, int factor, Rows& image, std::string* failure) {
     if (!factorInRange(factor)) {
         if (failure) *failure = "scale factor out of range";
         return false;
     }
     const int width = frameWidth * factor;
-    const int height = frameHeight * factor;
     const png_size_t rowBytes = static_cast<png_size_t>(width) * rgbSamples;
-    Rows image;
-    if (!image.allocate(rowBytes, height, factor)) {
+    if (!image.allocate(rowBytes, frameHeight * factor, factor)) {
         if (failure) *failure = "out of memory";
         return false;
     }
@@ -167,9 +169,33 @@ bool writePng(const uint8_t* frame, const std::string& path, int factor, std::st
             for (int k = 0; k < rgbSamples; ++k) row[x * rgbSamples + k] = value;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool writePng(const uint8_t* frame, const std::string& path, int factor, std::string* failure, Durability durability) {
+    Rows image;
+    if (!frameRows(frame, factor, image, failure)) return false;
     png_bytepp rows = image.pointers.get();
     return writeFileAtomically(
-        path, [&](FILE* file) { return encode(file, rows, width, height, frameRgb8); }, failure, durability);
+        path, [&](FILE* file) { return encode(file, rows, frameWidth * factor, frameHeight * factor, frameRgb8); },
+        failure, durability);
+}
+
+std::vector<uint8_t> encodePng(const uint8_t* frame, int factor) {
+    Rows image;
+    if (!frameRows(frame, factor, image, nullptr)) return {};
+    char* bytes = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&bytes, &size);
+    if (!memory) return {};
+    const bool encoded = encode(memory, image.pointers.get(), frameWidth * factor, frameHeight * factor, frameRgb8);
+    std::fclose(memory);
+    std::vector<uint8_t> png;
+    if (encoded) png.assign(bytes, bytes + size);
+    std::free(bytes);
+    return png;
 }
 
 bool verifyPng(const uint8_t* frame, const std::string& path, int factor) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Writes the 1024-byte page frame as an 8-bit RGB PNG, every pixel a factor x factor square
 // (lit white, dark black). factor must be 1..12. The file appears at path only when complete;
@@ -11,6 +12,9 @@
 // reason, for a write the system's own ("No space left on device").
 bool writePng(const uint8_t* frame, const std::string& path, int factor, std::string* failure = nullptr,
               Durability durability = Durability::Synced);
+
+// The bytes writePng writes for this frame at this factor; empty when they cannot be made.
+std::vector<uint8_t> encodePng(const uint8_t* frame, int factor);
 
 // True when the PNG at path shows exactly this frame at this factor (red, green and blue of
 // every pixel; an alpha sample is ignored). Missing, unreadable or malformed files give false.

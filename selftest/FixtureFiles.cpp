@@ -82,6 +82,19 @@ void FixtureFiles::work() {
     }
 }
 
+std::shared_ptr<const std::vector<uint8_t>> FixtureFiles::pngOf(const std::array<uint8_t, 1024>& frame) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto known = encoded_.find(frame);
+        if (known != encoded_.end()) return known->second;
+    }
+    // Both threads may meet a new frame at once; each then encodes it, to the same bytes.
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(encodePng(frame.data(), 4));
+    const std::lock_guard<std::mutex> lock(mutex_);
+    encoded_.emplace(frame, bytes);
+    return bytes;
+}
+
 // The files are made again by every run, so they are renamed into place without a sync.
 std::optional<std::string> FixtureFiles::writeAndCheck(const Job& job) {
     std::string reason;
@@ -93,7 +106,11 @@ std::optional<std::string> FixtureFiles::writeAndCheck(const Job& job) {
         return "Cannot write " + frameFile + ": " + reason;
     }
     const std::string png = job.base + "@4x.png";
-    if (!writePng(job.frame.data(), png, 4, &reason, Durability::Regenerated)) return "Cannot write " + png + ": " + reason;
+    const std::shared_ptr<const std::vector<uint8_t>> bytes = pngOf(job.frame);
+    const auto encoded = [&bytes](FILE* file) {
+        return !bytes->empty() && std::fwrite(bytes->data(), 1, bytes->size(), file) == bytes->size();
+    };
+    if (!writeFileAtomically(png, encoded, &reason, Durability::Regenerated)) return "Cannot write " + png + ": " + reason;
     if (!verifyPng(job.frame.data(), png, 4)) return "Pixel-exact PNG: " + job.name;
     return std::nullopt;
 }

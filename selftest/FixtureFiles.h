@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,7 +44,8 @@ private:
     };
 
     void work();
-    static std::optional<std::string> writeAndCheck(const Job& job);
+    std::optional<std::string> writeAndCheck(const Job& job);
+    std::shared_ptr<const std::vector<uint8_t>> pngOf(const std::array<uint8_t, 1024>& frame);
     void waitUntilIdle(std::unique_lock<std::mutex>& lock);
     void throwEarliestFailure();
 
@@ -53,6 +56,8 @@ private:
     bool closing_ = false;
     std::vector<Failure> failures_;
     std::vector<std::thread> threads_;
+    // A third of the fixtures repeat an earlier frame, and a frame's PNG bytes never change.
+    std::map<std::array<uint8_t, 1024>, std::shared_ptr<const std::vector<uint8_t>>> encoded_;
 };
 
 }  // namespace selftest
