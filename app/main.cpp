@@ -6,6 +6,7 @@
 
 #ifdef VARNEL_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
+#include "desktop/LiveDesktop.h"
 #endif
 
 #include <cstdio>
@@ -91,6 +92,13 @@ int replayMode(const Invocation& invocation) {
     if (!loaded.failures.empty()) return usageError;
     return openWindow(invocation.programPath, false, {}, invocation.operands[0]);
 }
+#ifdef VARNEL_HAS_DESKTOP
+int watchMode(const Invocation& invocation) { return watchWindow(invocation.programPath); }
+int liveResumeMode(const Invocation& invocation) {
+    if (invocation.operands.empty()) return usageFailure("--live-resume needs a FILE");
+    return resumeWindow(invocation.programPath, invocation.operands[0]);
+}
+#endif
 int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
 
@@ -114,6 +122,12 @@ constexpr Mode modes[] = {
     {"--record", 1, nullptr, "--record FILE: the window, recording the session as a scenario into FILE (replay: --run FILE)",
      recordMode},
     {"--replay", 1, nullptr, "--replay FILE: the window, playing the scenario FILE at real speed, step by step", replayMode},
+#ifdef VARNEL_HAS_DESKTOP
+    {"--watch", 0, nullptr,
+     "--watch: the window; a saved source change rebuilds it and the new build takes over at the same moment",
+     watchMode},
+    {"--live-resume", 1, nullptr, nullptr, liveResumeMode},  // started by --watch only
+#endif
 };
 
 void writeModeLines(FILE* stream) {
