@@ -7,8 +7,10 @@
 #ifdef VARNEL_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
 #include "desktop/LiveDesktop.h"
+#include "desktop/ScenarioWatch.h"
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -92,13 +94,21 @@ int replayMode(const Invocation& invocation) {
     if (!loaded.failures.empty()) return usageError;
     return openWindow(invocation.programPath, false, {}, invocation.operands[0]);
 }
+int watchMode(const Invocation& invocation) {
 #ifdef VARNEL_HAS_DESKTOP
-int watchMode(const Invocation& invocation) { return watchWindow(invocation.programPath); }
+    return watchWindow(invocation.programPath);
+#else
+    return openWindow(invocation.programPath, false);
+#endif
+}
 int liveResumeMode(const Invocation& invocation) {
     if (invocation.operands.empty()) return usageFailure("--live-resume needs a FILE");
+#ifdef VARNEL_HAS_DESKTOP
     return resumeWindow(invocation.programPath, invocation.operands[0]);
-}
+#else
+    return openWindow(invocation.programPath, false);
 #endif
+}
 int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
 
@@ -117,17 +127,16 @@ constexpr Mode modes[] = {
     {"--help", 0, nullptr, nullptr, helpMode},
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
-     "--run PATH... [--out DIR] [--update] [--junit FILE]: play scenario files (a folder: its *.yaml) headless",
+     "--run PATH... [--out DIR] [--update] [--junit FILE] [--watch]: play scenario files (a folder: its *.yaml) "
+     "headless; --watch plays them again on every change",
      runMode, true},
     {"--record", 1, nullptr, "--record FILE: the window, recording the session as a scenario into FILE (replay: --run FILE)",
      recordMode},
     {"--replay", 1, nullptr, "--replay FILE: the window, playing the scenario FILE at real speed, step by step", replayMode},
-#ifdef VARNEL_HAS_DESKTOP
     {"--watch", 0, nullptr,
      "--watch: the window; a saved source change rebuilds it and the new build takes over at the same moment",
      watchMode},
     {"--live-resume", 1, nullptr, nullptr, liveResumeMode},  // started by --watch only
-#endif
 };
 
 void writeModeLines(FILE* stream) {
@@ -151,9 +160,18 @@ int usageFailure(const std::string& problem) {
 }
 
 int runMode(const Invocation& invocation) {
-    const runner::ParsedRunArguments parsed = runner::parseRunArguments(invocation.operands);
+    std::vector<std::string> arguments = invocation.operands;
+    const auto watch = std::find(arguments.begin(), arguments.end(), std::string("--watch"));
+    const bool watching = watch != arguments.end();
+    if (watching) arguments.erase(watch);
+    const runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
-    return runner::runScenarios(parsed.options, stdout);
+    if (!watching) return runner::runScenarios(parsed.options, stdout);
+#ifdef VARNEL_HAS_DESKTOP
+    return watchScenarioRuns(invocation.programPath, arguments, parsed.options.paths);
+#else
+    return openWindow(invocation.programPath, false);
+#endif
 }
 
 const Mode* findMode(const char* name) {

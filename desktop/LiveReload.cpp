@@ -49,7 +49,13 @@ LiveReload::LiveReload(SimApp& app, LiveSetup setup)
     : app_(app),
       setup_(std::move(setup)),
       watcher_(new SourceWatcher(setup_.watched, this)),
-      builder_(new BuildRunner(setup_.buildCommand, setup_.buildFolder, this)) {
+      builder_(new BuildRunner(setup_.buildCommand, setup_.buildFolder, this)),
+      startLimit_(new QTimer(this)) {
+    startLimit_->setSingleShot(true);
+    startLimit_->setInterval(startLimitMilliseconds);
+    connect(startLimit_, &QTimer::timeout, this, [this] {
+        if (successor_) successor_->kill();  // reported as it ends
+    });
     QDir().mkpath(setup_.stateFolder);
     connect(watcher_, &SourceWatcher::changed, this, &LiveReload::sourcesChanged);
     connect(builder_, &BuildRunner::buildFinished, this, &LiveReload::buildFinished);
@@ -192,6 +198,7 @@ void LiveReload::startSuccessor(double buildSeconds) {
     }
     successorOutput_.clear();
     replayProgress_.clear();
+    buildSeconds_ = buildSeconds;
     successor_ = new QProcess(this);
     successor_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(successor_, &QProcess::readyReadStandardOutput, this, &LiveReload::readSuccessor);
@@ -201,6 +208,7 @@ void LiveReload::startSuccessor(double buildSeconds) {
     });
     app_.setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 neuer Stand startet \u2026").arg(seconds(buildSeconds)), false);
     startClock_.start();
+    startLimit_->start();
     successor_->start(setup_.program, {QString::fromLatin1(resumeOption), file});
 }
 
@@ -215,10 +223,11 @@ void LiveReload::readSuccessor() {
             takeover_ = {words.value(1).toLongLong(), words.value(2).toInt(), words.value(3).toULongLong(),
                          words.value(4).toInt()};
             std::fprintf(stderr,
-                         "varnel-simulator: neuer Stand zeigt sein erstes Bild nach %.2f s (Nachspielen %lld ms, %d Pixel "
-                         "ge\u00e4ndert)\n",
-                         startClock_.elapsed() / 1000.0, takeover_.replayMs, takeover_.changedPixels);
+                         "varnel-simulator: neu gebaut in %.2f s; der neue Stand zeigt sein erstes Bild nach %.2f s "
+                         "(Nachspielen %lld ms, %d Pixel ge\u00e4ndert)\n",
+                         buildSeconds_, startClock_.elapsed() / 1000.0, takeover_.replayMs, takeover_.changedPixels);
             successor_->disconnect(this);
+            startLimit_->stop();
             emit handedOver();
             return;
         }
@@ -233,10 +242,14 @@ QProcess* LiveReload::releaseSuccessor() {
 }
 
 void LiveReload::successorEnded(int exitCode, QProcess::ExitStatus status) {
-    const QString how = successor_->error() == QProcess::FailedToStart
-                            ? QStringLiteral("nicht gestartet (%1)").arg(successor_->errorString())
-                        : status == QProcess::CrashExit ? QStringLiteral("abgest\u00fcrzt (%1)").arg(signalName(exitCode))
-                                                        : QStringLiteral("beendet mit Status %1").arg(exitCode);
+    const bool tooLong = !startLimit_->isActive();
+    startLimit_->stop();
+    const QString how =
+        successor_->error() == QProcess::FailedToStart
+            ? QStringLiteral("nicht gestartet (%1)").arg(successor_->errorString())
+        : tooLong ? QStringLiteral("nach %1 s ohne erstes Bild beendet").arg(startLimitMilliseconds / 1000)
+        : status == QProcess::CrashExit ? QStringLiteral("abgest\u00fcrzt (%1)").arg(signalName(exitCode))
+                                        : QStringLiteral("beendet mit Status %1").arg(exitCode);
     const QString when = replayProgress_.isEmpty() ? QStringLiteral("beim Start")
                                                    : QStringLiteral("beim Nachspielen nach %1").arg(replayProgress_);
     successor_->deleteLater();

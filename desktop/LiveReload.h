@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -46,8 +47,10 @@ public:
     void begin();
     bool resume(const LiveHandover& handover);
 
-    // The protocol a new program speaks on its standard output.
+    // The option that starts a program to take over; it reports on its standard output.
     static constexpr const char* resumeOption = "--live-resume";
+    // A new program that shows nothing for this long is given up.
+    static constexpr int startLimitMilliseconds = 60'000;
 
     BuildRunner& builder() { return *builder_; }
     QDockWidget* logPanel() const { return logPanel_; }
@@ -93,6 +96,8 @@ private:
     QByteArray successorOutput_;
     QString replayProgress_;  // "12 von 40 Eingaben", as the new program last reported it
     QElapsedTimer startClock_;
+    QTimer* startLimit_;
+    double buildSeconds_ = 0;
     qint64 replayMs_ = 0;
     uint64_t replayedToMs_ = 0;
     Takeover takeover_;
