@@ -171,8 +171,9 @@ private slots:
     }
 
     void aFailingBuildKeepsTheWindowAndShowsItsFirstError() {
+        // The build fails until a file named fixed appears in its folder.
         QVERIFY(open({"sh", "-c",
-                      "echo '[1/2] Building CXX object page.o'; "
+                      "test -f fixed && exit 0; echo '[1/2] Building CXX object page.o'; "
                       "echo 'page.cpp:2:5: error: expected unqualified-id'; echo 'one more line'; exit 1"},
                      script("exits.sh", "exit 4")));
         window_.app->simulator().goToPage(2);
@@ -187,6 +188,12 @@ private slots:
         QVERIFY(reload_->buildLog().contains("one more line"));
         window_.runFor(100);
         QVERIFY(status().startsWith("Build fehlgeschlagen"));  // stays, unlike a failed save
+
+        writeFile(source("fixed"), "");
+        reload_->builder().request();
+        QTRY_VERIFY_WITH_TIMEOUT(status().startsWith("Neuer Stand beendet mit Status 4"), 5000);
+        QVERIFY(!status().contains("page.cpp:2:5"));
+        QVERIFY(!reload_->buildLog().contains("one more line"));
     }
 
     void aNewProgramThatDiesLeavesTheWindowRunning_data() {
