@@ -6,10 +6,13 @@
 
 #ifdef VARNEL_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
+#include "desktop/LiveDesktop.h"
+#include "desktop/ScenarioWatch.h"
 #endif
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -107,6 +110,21 @@ int replayMode(const Invocation& invocation) {
     if (!loaded.failures.empty()) return usageError;
     return openWindow(invocation.programPath, false, {}, invocation.operands[0]);
 }
+int watchMode(const Invocation& invocation) {
+#ifdef VARNEL_HAS_DESKTOP
+    return watchWindow(invocation.programPath);
+#else
+    return openWindow(invocation.programPath, false);
+#endif
+}
+int liveResumeMode(const Invocation& invocation) {
+    if (invocation.operands.empty()) return usageFailure("--live-resume needs a FILE");
+#ifdef VARNEL_HAS_DESKTOP
+    return resumeWindow(invocation.programPath, invocation.operands[0]);
+#else
+    return openWindow(invocation.programPath, false);
+#endif
+}
 int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
 
@@ -125,13 +143,18 @@ constexpr Mode modes[] = {
     {"--help", 0, nullptr, nullptr, helpMode},
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
-     "--run PATH... [--out DIR] [--update] [--junit FILE]: play scenario files (a folder: its *.yaml) headless",
+     "--run PATH... [--out DIR] [--update] [--junit FILE] [--watch]: play scenario files (a folder: its *.yaml) "
+     "headless; --watch plays them again on every change",
      runMode, true},
     {"--record", 1, nullptr,
      "--record FILE [--force]: the window, recording the session as a scenario into FILE (replay: --run FILE); "
      "--force replaces an existing FILE",
      recordMode, false, "--force"},
     {"--replay", 1, nullptr, "--replay FILE: the window, playing the scenario FILE at real speed, step by step", replayMode},
+    {"--watch", 0, nullptr,
+     "--watch: the window; a saved source change rebuilds it and the new build takes over at the same moment",
+     watchMode},
+    {"--live-resume", 1, nullptr, nullptr, liveResumeMode},  // started by --watch only
 };
 
 void writeModeLines(FILE* stream) {
@@ -155,10 +178,19 @@ int usageFailure(const std::string& problem) {
 }
 
 int runMode(const Invocation& invocation) {
-    runner::ParsedRunArguments parsed = runner::parseRunArguments(invocation.operands);
+    std::vector<std::string> arguments = invocation.operands;
+    const auto watch = std::find(arguments.begin(), arguments.end(), std::string("--watch"));
+    const bool watching = watch != arguments.end();
+    if (watching) arguments.erase(watch);
+    runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
     parsed.options.program = invocation.programPath;
-    return runner::runScenarios(parsed.options, stdout);
+    if (!watching) return runner::runScenarios(parsed.options, stdout);
+#ifdef VARNEL_HAS_DESKTOP
+    return watchScenarioRuns(invocation.programPath, arguments, parsed.options.paths);
+#else
+    return openWindow(invocation.programPath, false);
+#endif
 }
 
 const Mode* findMode(const char* name) {

@@ -2,6 +2,8 @@
 
 #include "desktop/DisplayCheck.h"
 #include "desktop/LayoutExport.h"
+#include "desktop/LiveDesktop.h"
+#include "desktop/LiveReload.h"
 #include "desktop/ProcessWide.h"
 #include "desktop/ReplayWindow.h"
 #include "desktop/SessionRecorder.h"
@@ -16,7 +18,8 @@
 
 #include <cstdio>
 
-int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget, const std::string& replayFile) {
+int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget, const std::string& replayFile,
+               const LiveWindow* live) {
     renderLayouts = layoutExport;
     if (layoutExport) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
@@ -45,7 +48,8 @@ int runDesktop(int argc, char** argv, bool layoutExport, const std::string& reco
         return application.exec();
     }
     SimApp controller;
-    controller.launch();
+    const std::unique_ptr<LiveReload> reload = live ? makeLiveReload(controller, argv[0], *live) : nullptr;
+    controller.launch(reload ? [&] { prepareLiveWindow(*reload, *live); } : std::function<void()>());
     if (layoutExport) {
         QTextStream out(stdout);
         QTextStream err(stderr);

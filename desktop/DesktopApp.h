@@ -2,11 +2,18 @@
 
 #include <string>
 
+// A window with live reload (--watch); resumeFile names the handover of the window a new build
+// takes over from, empty for the first window.
+struct LiveWindow {
+    std::string resumeFile;
+};
+
 // Runs the desktop window until it quits and returns the process exit status.
 // With layoutExport the window is built hidden, the layout pictures are written and
 // checked, and the status is 0 after a complete export or 1 when a check failed.
 // With a recordTarget the window opens recording a session and saves it there when the
 // recording stops or the window closes.
 // With a replayFile (already checked by the caller) a window plays that scenario instead.
+// With live, the window reloads itself on every change of its sources.
 int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget = {},
-               const std::string& replayFile = {});
+               const std::string& replayFile = {}, const LiveWindow* live = nullptr);

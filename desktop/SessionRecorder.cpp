@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -52,6 +53,7 @@ void SessionRecorder::start() {
     madePictures_.clear();
     elapsedMs_ = 0;
     carryMs_ = 0;
+    if (session_) restartSession();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     autosave_ = (target_.isEmpty() ? QDir::temp().filePath(QStringLiteral("varnel-session-%1.yaml").arg(stamp)) : target_) +
                 QStringLiteral(".autosave");
@@ -105,7 +107,7 @@ void SessionRecorder::takeSnapshot(const std::string& name) {
 }
 
 void SessionRecorder::advance(uint32_t ms) {
-    if (!active()) {
+    if (!active() && !session_) {
         sim_.advance(ms);
         emit advanced(ms);
         return;
@@ -124,22 +126,54 @@ void SessionRecorder::passTicks(uint32_t ticks) {
     emit advanced(ticks * tickMs);
 }
 
+uint64_t SessionRecorder::readyAt() const {
+    const uint64_t recorded = recording_ ? recording_->readyAt() : 0;
+    return std::max(recorded, session_ ? sessionFrom_ + session_->readyAt() : 0);
+}
+
+void SessionRecorder::keepSession(const QString& autosavePath) {
+    sessionAutosave_ = autosavePath;
+    restartSession();
+}
+
+void SessionRecorder::continueSession(const QString& autosavePath, const scenario::SessionRecording& session,
+                                      uint64_t ms) {
+    sessionAutosave_ = autosavePath;
+    session_ = std::make_unique<scenario::SessionRecording>(session);
+    elapsedMs_ = ms;
+    sessionFrom_ = 0;
+    writeAutosave();
+}
+
+void SessionRecorder::restartSession() {
+    const scenario::RecordedStart start{sim_.utc(), sim_.luxembourg(), sim_.soundEnabled(), sim_.animations()};
+    session_ = std::make_unique<scenario::SessionRecording>(std::string(), start);
+    sessionFrom_ = elapsedMs_;
+    writeAutosave();
+}
+
 void SessionRecorder::runUntil(uint64_t ms) {
     // Times are whole ticks, so the difference is too.
     if (ms > elapsedMs_) passTicks(uint32_t((ms - elapsedMs_) / tickMs));
 }
 
 void SessionRecorder::key(uint8_t code) {
-    if (!active()) return;
-    runUntil(recording_->readyAt());
-    recording_->key(elapsedMs_, code);
+    emit input();
+    if (!active() && !session_) return;
+    runUntil(readyAt());
+    if (recording_) recording_->key(elapsedMs_, code);
+    if (session_) session_->key(sessionMs(), code);
     writeAutosave();
 }
 
 void SessionRecorder::step(const std::string& text) {
-    if (!active()) return;
-    runUntil(recording_->readyAt());
-    recording_->step(elapsedMs_, text);
+    emit input();
+    if (!active() && !session_) return;
+    runUntil(readyAt());
+    if (recording_) recording_->step(elapsedMs_, text);
+    // A RESET begins the session anew: the device keeps only its settings and clock.
+    if (session_ && text == "reset") restartSession();
+    else if (session_) session_->step(sessionMs(), text);
     writeAutosave();
 }
 
@@ -187,8 +221,10 @@ bool SessionRecorder::save(const QString& path) {
 }
 
 void SessionRecorder::writeAutosave() {
-    if (!writeText(autosave_, recording_->yaml(elapsedMs_)))
+    if (recording_ && !writeText(autosave_, recording_->yaml(elapsedMs_)))
         emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1").arg(autosave_));
+    if (session_ && !writeText(sessionAutosave_, session_->yaml(sessionMs())))
+        emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1").arg(sessionAutosave_));
 }
 
 void SessionRecorder::showElapsed() {

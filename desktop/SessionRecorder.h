@@ -55,6 +55,15 @@ public:
     void key(uint8_t code);
     void step(const std::string& text);
 
+    // Live reload: besides any recording, the session since the window opened, the last RESET or
+    // the last recording start is kept in the same whole ticks, with its own autosave, so that a new
+    // build can replay it to the same moment.
+    void keepSession(const QString& autosavePath);
+    // Goes on with a session that a new build has just replayed up to ms.
+    void continueSession(const QString& autosavePath, const scenario::SessionRecording& session, uint64_t ms);
+    const scenario::SessionRecording* session() const { return session_.get(); }
+    uint64_t sessionMs() const { return elapsedMs_ - sessionFrom_; }
+
     // The window is closing: a recording with a target is saved there; otherwise its autosave stays.
     void finish();
 
@@ -70,8 +79,12 @@ signals:
     void failed(const QString& message);
     // Something about a save the person should read in the status line (a snapshot renamed).
     void notice(const QString& message);
+    // A user input reached the device (a key or a step).
+    void input();
 
 private:
+    uint64_t readyAt() const;
+    void restartSession();
     void runUntil(uint64_t ms);
     void passTicks(uint32_t ticks);
     void takeSnapshot(const std::string& name);
@@ -94,4 +107,7 @@ private:
     std::set<std::string> madePictures_;  // stored pictures this recording wrote, which it may replace
     uint64_t elapsedMs_ = 0;
     uint32_t carryMs_ = 0;
+    std::unique_ptr<scenario::SessionRecording> session_;
+    QString sessionAutosave_;
+    uint64_t sessionFrom_ = 0;  // elapsedMs_ when the session began
 };

@@ -180,7 +180,7 @@ SimApp::~SimApp() {
     if (model == sim_.get()) model = nullptr;
 }
 
-void SimApp::launch() {
+void SimApp::launch(const std::function<void()>& beforeShow) {
     sim_ = std::make_unique<Simulator>();
     model = sim_.get();
     sim_->seed();
@@ -212,6 +212,8 @@ void SimApp::launch() {
         return;
     }
     ui_.content->layout()->activate();
+    if (beforeShow) beforeShow();
+    lastTick_ = lastPaint_ = clock_();
     sync();
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
@@ -520,7 +522,13 @@ void SimApp::syncLabels() {
     QString status = viewStatus(*ui_.oled, sim_->buffer(), QString::fromStdString(sim_->status()));
     const QString menuHint = menuClickHint(sim_->menuClicks(), ui_.paused->isChecked());
     if (!menuHint.isEmpty()) status = menuHint + QStringLiteral(" | ") + status;
+    if (!banner_.isEmpty()) status = banner_ + QStringLiteral(" | ") + status;
     notice_.show(*ui_.status, status, clock_());
+    if (bannerFailure_ && notice_.failure(clock_()).isEmpty()) {
+        QPalette colours = ui_.status->palette();
+        colours.setColor(QPalette::WindowText, statusFailureColour());
+        ui_.status->setPalette(colours);
+    }
     ui_.clocks->setText(QStringLiteral("UTC %1 | Anzeige %2 (%3)")
                             .arg(universalTime(sim_->utc()), universalTime(sim_->local()),
                                  sim_->luxembourg() ? QStringLiteral("Europe/Luxembourg") : QStringLiteral("UTC")));
@@ -640,4 +648,20 @@ void SimApp::reportFailure(const QString& message) {
 void SimApp::reportSaved() {
     notice_.saved();
     syncLabels();
+}
+
+void SimApp::setBanner(const QString& text, bool failure) {
+    banner_ = text;
+    bannerFailure_ = failure && !text.isEmpty();
+    syncLabels();
+}
+
+void SimApp::holdTime(bool held) {
+    if (!timer_) return;
+    if (held) {
+        timer_->stop();
+        return;
+    }
+    lastTick_ = clock_();  // the held time is not handed to the device afterwards
+    timer_->start(tickMilliseconds);
 }

@@ -71,8 +71,9 @@ public:
     ~SimApp() override;
 
     // The launch steps: simulator, stored settings, window, splash, first refresh; then, unless
-    // the layouts are being exported, the tick timer and the shown window with the OLED focused.
-    void launch();
+    // the layouts are being exported, beforeShow (a live reload replays its session there), the
+    // tick timer and the shown window with the OLED focused.
+    void launch(const std::function<void()>& beforeShow = {});
 
     const Controls& controls() const { return ui_; }
     Simulator& simulator() { return *sim_; }
@@ -109,6 +110,10 @@ public:
     // seconds or until the next successful save (reportSaved).
     void reportFailure(const QString& message);
     void reportSaved();
+    // A line of news that leads the status line until replaced (empty: none), red when failure.
+    void setBanner(const QString& text, bool failure);
+    // Simulated time stands still while held (a new build is taking over).
+    void holdTime(bool held);
     StepControls& stepControls() { return *steps_; }
 
 protected:
@@ -143,6 +148,8 @@ private:
     GifCapture* gif_ = nullptr;
     StepControls* steps_ = nullptr;
     StatusNotice notice_;
+    QString banner_;
+    bool bannerFailure_ = false;
     SessionRecorder* recorder_ = nullptr;
     int64_t lastTick_ = 0;
     int64_t lastPaint_ = 0;

@@ -6,11 +6,7 @@
 #include <QColor>
 #include <QPalette>
 
-namespace {
-
-const QColor failureColour(255, 69, 58);  // the system red
-
-} // namespace
+QColor statusFailureColour() { return QColor(255, 69, 58); }
 
 void StatusNotice::fail(const QString& message, int64_t nowNanos) {
     message_ = message;
@@ -25,7 +21,7 @@ void StatusNotice::show(ElidedLabel& label, const QString& status, int64_t nowNa
     const QString shown = failure(nowNanos);
     QPalette colours = label.palette();
     colours.setColor(QPalette::WindowText,
-                     shown.isEmpty() ? QApplication::palette().color(QPalette::WindowText) : failureColour);
+                     shown.isEmpty() ? QApplication::palette().color(QPalette::WindowText) : statusFailureColour());
     label.setPalette(colours);
     label.setText(shown.isEmpty() ? status : shown);
 }

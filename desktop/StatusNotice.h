@@ -5,6 +5,10 @@
 #include <cstdint>
 
 class ElidedLabel;
+class QColor;
+
+// The status line's colour for failures: the system red.
+QColor statusFailureColour();
 
 // A failure message for the status line that stays readable: shown in the error colour for at
 // least five seconds, or until the next successful save, whatever the refreshes in between.

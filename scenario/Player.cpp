@@ -36,11 +36,12 @@ std::optional<Failure> unmetConditions(const Simulator& simulator, const std::ve
 
 class Playback {
 public:
-    Playback(const Scenario& scenario, FrameSink& sink) : scenario_(scenario), sink_(sink) {
+    Playback(const Scenario& scenario, FrameSink& sink, Simulator* device)
+        : scenario_(scenario), sink_(sink), device_(device) {
         if (scenario_.mesh) {
             mesh_.emplace(*scenario_.mesh);
-        } else {
-            lone_.emplace();
+        } else if (!device_) {
+            device_ = &lone_.emplace();
         }
         start(scenario_.start);
         result_.steps.resize(scenario_.steps.size());
@@ -74,7 +75,7 @@ public:
     }
 
     // The lone device, or the mesh device the steps act on.
-    Simulator& simulator() { return mesh_ ? mesh_->device() : *lone_; }
+    Simulator& simulator() { return mesh_ ? mesh_->device() : *device_; }
     const PlayResult& result() const { return result_; }
     PlayResult&& takeResult() { return std::move(result_); }
 
@@ -83,6 +84,7 @@ private:
 
     const Scenario& scenario_;
     FrameSink& sink_;
+    Simulator* device_;
     std::optional<Simulator> lone_;
     std::optional<MeshPlay> mesh_;
     PlayResult result_;
@@ -121,7 +123,7 @@ private:
         if (mesh_) {
             mesh_->advance(ms);
         } else {
-            lone_->advance(ms);
+            device_->advance(ms);
         }
     }
 
@@ -306,7 +308,8 @@ private:
     }
 };
 
-Player::Player(const Scenario& scenario, FrameSink& sink) : playback_(std::make_unique<Playback>(scenario, sink)) {}
+Player::Player(const Scenario& scenario, FrameSink& sink, Simulator* device)
+    : playback_(std::make_unique<Playback>(scenario, sink, device)) {}
 
 Player::~Player() = default;
 
@@ -319,7 +322,7 @@ Simulator& Player::simulator() { return playback_->simulator(); }
 const PlayResult& Player::result() const { return playback_->result(); }
 
 PlayResult play(const Scenario& scenario, FrameSink& sink) {
-    Playback playback(scenario, sink);
+    Playback playback(scenario, sink, nullptr);
     while (!playback.finished()) playback.playNext();
     return playback.takeResult();
 }

@@ -53,10 +53,11 @@ struct PlayResult {
 class Playback;
 
 // Plays a Scenario one step at a time, for front ends that show each step as it plays (the web
-// page). Building one builds a fresh Simulator and applies the start settings.
+// page). Building one builds a fresh Simulator and applies the start settings; given a device, it
+// plays on that one instead (a lone device only), which then stays with its owner.
 class Player {
 public:
-    Player(const Scenario& scenario, FrameSink& sink);
+    Player(const Scenario& scenario, FrameSink& sink, Simulator* device = nullptr);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;

@@ -18,6 +18,12 @@ struct RecordedStart {
 
 class SessionRecording {
 public:
+    struct Input {
+        uint64_t ms;
+        int key;  // the device key code, or -1 for a step given as text
+        std::string text;
+    };
+
     // The scenario tick of recorded files: it divides the runner's key spacing, so that every
     // advance of the window and of the replay is the same whole tick.
     static constexpr uint32_t tickMs = 8;
@@ -38,17 +44,14 @@ public:
     void renameSnapshot(const std::string& from, const std::string& to);
 
     size_t steps() const { return steps_.size(); }
+    // What it was built from, so that another process can build the same recording again.
+    const RecordedStart& start() const { return start_; }
+    const std::vector<Input>& inputs() const { return steps_; }
 
     // The file: steps so far, waits merged, keys in a row as one step, and a wait up to endMs.
     std::string yaml(uint64_t endMs) const;
 
 private:
-    struct Input {
-        uint64_t ms;
-        int key;  // the device key code, or -1 for a step given as text
-        std::string text;
-    };
-
     std::string name_;
     RecordedStart start_;
     std::vector<Input> steps_;

@@ -1,0 +1,13 @@
+// A second build of the program for the live reload test: the same program, except that nothing is
+// ever lit in the panel's top-left 16 x 8 corner. Defined here, this drawPixel wins over the device
+// library's, whose object file the linker then never takes.
+#include "device/display/PageGFX.h"
+
+void PageGFX::drawPixel(int16_t x, int16_t y, uint16_t color) {
+    if (x < 0 || y < 0 || x >= pageBufferWidth || y >= pageBufferHeight || buffer == nullptr) return;
+    uint8_t& cell = buffer[(y / 8) * pageBufferWidth + x];
+    const uint8_t bit = static_cast<uint8_t>(1u << (y % 8));
+    const bool inCorner = x < 16 && y < 8;
+    const bool lit = !inCorner && (color == 2 ? (cell & bit) == 0 : color == 1);
+    cell = static_cast<uint8_t>(lit ? cell | bit : cell & ~bit);
+}
