@@ -129,18 +129,13 @@ void SessionRecorder::runUntil(uint64_t ms) {
     if (ms > elapsedMs_) passTicks(uint32_t((ms - elapsedMs_) / tickMs));
 }
 
-void SessionRecorder::key(uint8_t code) {
-    if (!active()) return;
-    runUntil(recording_->readyAt());
-    recording_->key(elapsedMs_, code);
-    writeAutosave();
-}
-
-void SessionRecorder::step(const std::string& text) {
-    if (!active()) return;
-    runUntil(recording_->readyAt());
-    recording_->step(elapsedMs_, text);
-    writeAutosave();
+void SessionRecorder::perform(const scenario::Action& action) {
+    if (active()) {
+        runUntil(recording_->readyAt());
+        recording_->action(elapsedMs_, action);
+        writeAutosave();
+    }
+    scenario::perform(sim_, action);
 }
 
 std::string SessionRecorder::freeSnapshotName(const std::string& folder, const std::string& name) const {

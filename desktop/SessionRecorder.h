@@ -50,10 +50,9 @@ public:
     // (the rest carries over to the next call).
     void advance(uint32_t ms);
 
-    // Inputs about to reach the simulator: while recording, time first runs on to the earliest
-    // instant the replay can take the step at, then the step is noted.
-    void key(uint8_t code);
-    void step(const std::string& text);
+    // Every action of the window reaches the simulator here. While recording, time first runs on
+    // to the earliest instant the replay can take the step at, then the step is noted.
+    void perform(const scenario::Action& action);
 
     // The window is closing: a recording with a target is saved there; otherwise its autosave stays.
     void finish();

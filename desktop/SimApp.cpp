@@ -536,46 +536,39 @@ void SimApp::repaintChangedFrame() {
     }
 }
 
+void SimApp::perform(const scenario::Action& action) {
+    recorder_->perform(action);
+    sync();
+}
+
 void SimApp::kibbuChanged() {
     sim_->selectKibbu(ui_.kibbus->currentIndex());
     sync();
 }
 
 void SimApp::pageChanged() {
-    recorder_->step(scenario::pageStep(ui_.pages->currentIndex()));
-    sim_->goToPage(ui_.pages->currentIndex());
-    sync();
+    perform(scenario::Page{ui_.pages->currentIndex()});
 }
 
 void SimApp::eventPressed(int event) {
-    recorder_->step(scenario::eventStep(event));
-    sim_->event(Simulator::Event(event));
-    sync();
+    perform(scenario::Event{Simulator::Event(event)});
 }
 
 void SimApp::joystick(qint64 tag) {
-    recorder_->key(uint8_t(tag & 0xFF));
-    sim_->key(uint8_t(tag & 0xFF));
-    sync();
+    perform(scenario::Keys{{uint8_t(tag & 0xFF)}});
 }
 
 void SimApp::hardwareReset() {
-    recorder_->step("reset");
-    sim_->resetPreservingSettings();
     lastTick_ = clock_();  // time spent before the reset is not handed to the new device
-    sync();
+    perform(scenario::Command::Reset);
 }
 
 void SimApp::replayBoot() {
-    recorder_->step("splash");
-    sim_->showSplash();
-    sync();
+    perform(scenario::Command::Splash);
 }
 
 void SimApp::aux() {
-    recorder_->step("preview");
-    sim_->showPreview();
-    sync();
+    perform(scenario::Command::Preview);
 }
 
 void SimApp::optionsChanged() {
@@ -583,16 +576,15 @@ void SimApp::optionsChanged() {
     ui_.oled->requestedZoom = zoomIndex >= 0 && zoomIndex < int(std::size(zoomChoices)) ? zoomChoices[zoomIndex] : 0;
     ui_.oled->grid = ui_.grid->isChecked();
     ui_.oled->update();
-    if (ui_.animate->isChecked() != sim_->animations())
-        recorder_->step(scenario::settingStep("animations", ui_.animate->isChecked() ? "true" : "false"));
-    sim_->setAnimations(ui_.animate->isChecked());
-    sync();
+    if (ui_.animate->isChecked() != sim_->animations()) {
+        perform(scenario::Settings{.animations = ui_.animate->isChecked()});
+    } else {
+        sync();
+    }
 }
 
 void SimApp::zoneChanged() {
-    recorder_->step(scenario::settingStep("luxembourg", ui_.zone->selectedSegment() == 0 ? "true" : "false"));
-    sim_->setLuxembourg(ui_.zone->selectedSegment() == 0);
-    sync();
+    perform(scenario::Settings{.luxembourg = ui_.zone->selectedSegment() == 0});
 }
 
 void SimApp::setTime() {
@@ -601,10 +593,8 @@ void SimApp::setTime() {
         reportFailure(epochError);
         return;
     }
-    recorder_->step(scenario::settingStep("utc", std::to_string(*epoch)));
-    sim_->setUtc(*epoch);
     ui_.oled->setFocus();
-    sync();
+    perform(scenario::Settings{.utc = *epoch});
 }
 
 void SimApp::timePreset(qint64 epoch) {

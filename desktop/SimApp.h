@@ -11,6 +11,7 @@
 
 #include "desktop/Preferences.h"
 #include "desktop/StatusNotice.h"
+#include "scenario/Action.h"
 
 class ElidedLabel;
 class EventStack;
@@ -86,6 +87,9 @@ public:
     // Refreshes the window from the simulator: render (the GIF capture sees each frame), pop-up
     // state, hidden rows, stored settings, labels, and a repaint when the frame changed.
     void sync();
+
+    // Every action on the device goes this way: through the recorder, then a refresh.
+    void perform(const scenario::Action& action);
 
     // Control actions; each ends with a refresh.
     void kibbuChanged();
