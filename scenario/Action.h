@@ -60,8 +60,8 @@ struct Page {
 };
 enum class Command { Home, Splash, Preview, Reset, DemoMessage, StressText };
 struct Settings {
-    std::optional<uint32_t> utc;
-    std::optional<bool> sound, luxembourg, animations;
+    std::optional<uint32_t> utc = std::nullopt;  // each one given is changed
+    std::optional<bool> sound = std::nullopt, luxembourg = std::nullopt, animations = std::nullopt;
     bool operator==(const Settings&) const = default;
 };
 
