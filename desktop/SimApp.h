@@ -95,10 +95,10 @@ public:
     void kibbuChanged();
     void pageChanged();
     void eventPressed(int event);
-    void joystick(qint64 tag);
+    void pressKey(qint64 code);  // a joystick key, ENTER or MENU by its device code
     void hardwareReset();
-    void replayBoot();
-    void aux();
+    void showSplash();  // "STARTANIMATION": the splash runs again
+    void showPreview();  // "Preview": the message preview with a demo entry
     void optionsChanged();
     void zoneChanged();
     void setTime();
