@@ -16,7 +16,7 @@ namespace {
 using Kind = Node::Kind;
 using names::Query;
 
-constexpr int maxTextSize = 4;
+constexpr int maxFontScale = 4;  // the largest text size of expect-text, a scale of the font
 constexpr int64_t minNoiseDbm = -200;
 constexpr int64_t maxSpeedMilliKnots = 1000 * 1000;
 constexpr int64_t maxCourseMilliDeg = 360 * 1000;
@@ -243,7 +243,7 @@ std::optional<TextPattern> Compiler::pattern(const std::string& step, const Node
         if (!found) return std::nullopt;
         textNode = (*found)["text"];
         if (const Node* sizeNode = (*found)["size"]) {
-            const auto written = integer(*sizeNode, step + ": size", 1, maxTextSize);
+            const auto written = integer(*sizeNode, step + ": size", 1, maxFontScale);
             if (!written) return std::nullopt;
             size = static_cast<int>(*written);
         }
