@@ -1,9 +1,7 @@
 #include "desktop/FrameMenu.h"
 
-#include "desktop/ElidedLabel.h"
 #include "desktop/OLEDView.h"
 #include "desktop/SaveDialog.h"
-#include "desktop/SimApp.h"
 #include "image/AtomicFile.h"
 #include "image/Png.h"
 #include "simulator/Simulator.h"
@@ -37,8 +35,8 @@ constexpr int largestPngFactor = 12;
 
 } // namespace
 
-FrameMenu::FrameMenu(SimApp& app) : QObject(&app), app_(app) {
-    QMainWindow& window = *app_.controls().window;
+FrameMenu::FrameMenu(QMainWindow& window, OLEDView& view, const Simulator& simulator, QObject* parent)
+    : QObject(parent), window_(window), view_(view), simulator_(simulator) {
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Frame"));
     QAction* keep = menu->addAction(QStringLiteral("Frame merken"));
     keep->setCheckable(true);
@@ -46,7 +44,7 @@ FrameMenu::FrameMenu(SimApp& app) : QObject(&app), app_(app) {
     connect(keep, &QAction::triggered, this, &FrameMenu::keep);
     menu->addSeparator();
 
-    const QString slug = QString::fromUtf8(app_.simulator().appSlug());
+    const QString slug = QString::fromUtf8(simulator_.appSlug());
     QMenu* copyMenu = menu->addMenu(QStringLiteral("Frame kopieren als\u2026"));
     QMenu* saveMenu = menu->addMenu(QStringLiteral("Frame speichern als\u2026"));
     for (const FormatEntry& entry : formatEntries) {
@@ -57,7 +55,7 @@ FrameMenu::FrameMenu(SimApp& app) : QObject(&app), app_(app) {
         }
         const QString name = slug + QString::fromUtf8(entry.fileName);
         saveMenu->addAction(title + QStringLiteral("\u2026"), this, [this, entry, name, title] {
-            openSaveDialog(app_.controls().window, name, [this, entry, title](const QString& path) {
+            openSaveDialog(&window_, name, [this, entry, title](const QString& path) {
                 if (suffixFits(path, title, QFileInfo(QString::fromUtf8(entry.fileName)).suffix())) save(entry.format, path);
             });
         });
@@ -67,49 +65,55 @@ FrameMenu::FrameMenu(SimApp& app) : QObject(&app), app_(app) {
         const QString name = QStringLiteral("%1-frame@%2x.png").arg(slug).arg(factor);
         pngMenu->addAction(QStringLiteral("%1\u00d7 (%2 \u00d7 %3)\u2026").arg(factor).arg(128 * factor).arg(64 * factor), this,
                            [this, factor, name] {
-                               openSaveDialog(app_.controls().window, name, [this, factor](const QString& path) {
+                               openSaveDialog(&window_, name, [this, factor](const QString& path) {
                                    if (suffixFits(path, QStringLiteral("PNG"), QStringLiteral("png"))) savePng(factor, path);
                                });
                            });
     }
 }
 
-std::string FrameMenu::tableName() const { return std::string(app_.simulator().appSlug()) + "_frame"; }
+std::string FrameMenu::tableName() const { return std::string(simulator_.appSlug()) + "_frame"; }
 
 void FrameMenu::keep(bool on) {
-    OLEDView& view = *app_.controls().oled;
+    OLEDView& view = view_;
     if (on) {
         std::array<uint8_t, 1024> frame;
-        std::copy_n(app_.simulator().buffer(), frame.size(), frame.begin());
+        std::copy_n(simulator_.buffer(), frame.size(), frame.begin());
         view.keptFrame = frame;
     } else {
         view.keptFrame.reset();
     }
     view.update();
-    app_.sync();
+    emit keptChanged();
 }
 
 void FrameMenu::copy(FrameFormat format) {
     QApplication::clipboard()->setText(
-        QString::fromStdString(exportFrame(app_.simulator().buffer(), format, tableName())));
+        QString::fromStdString(exportFrame(simulator_.buffer(), format, tableName())));
 }
 
 void FrameMenu::save(FrameFormat format, const QString& path) {
-    const std::string contents = exportFrame(app_.simulator().buffer(), format, tableName());
+    const std::string contents = exportFrame(simulator_.buffer(), format, tableName());
     AtomicFile file(path.toStdString());
-    if (file.write(contents.data(), contents.size()) && file.commit()) return app_.reportSaved();
+    if (file.write(contents.data(), contents.size()) && file.commit()) {
+        emit saved();
+        return;
+    }
     reportUnsaved(path, file.failure());
 }
 
 void FrameMenu::savePng(int factor, const QString& path) {
     std::string failure;
-    if (writePng(app_.simulator().buffer(), path.toStdString(), factor, &failure)) return app_.reportSaved();
+    if (writePng(simulator_.buffer(), path.toStdString(), factor, &failure)) {
+        emit saved();
+        return;
+    }
     reportUnsaved(path, failure);
 }
 
 bool FrameMenu::suffixFits(const QString& path, const QString& format, const QString& suffix) {
     if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0) return true;
-    app_.reportFailure(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1 (%2 geh\u00f6rt in eine Datei auf .%3)")
+    emit failed(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1 (%2 geh\u00f6rt in eine Datei auf .%3)")
                            .arg(path, format, suffix));
     return false;
 }
@@ -117,5 +121,5 @@ bool FrameMenu::suffixFits(const QString& path, const QString& format, const QSt
 void FrameMenu::reportUnsaved(const QString& path, const std::string& reason) {
     QString text = QStringLiteral("SIMULATION: Frame nicht gespeichert: %1").arg(path);
     if (!reason.empty()) text += QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
-    app_.reportFailure(text);
+    emit failed(text);
 }

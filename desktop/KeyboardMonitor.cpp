@@ -1,8 +1,8 @@
 #include "desktop/KeyboardMonitor.h"
 
-#include "desktop/SimApp.h"
 #include "simulator/Names.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -40,15 +40,16 @@ uint8_t deviceKeyFor(int qtKey) {
     return 0;
 }
 
-KeyboardMonitor::KeyboardMonitor(SimApp& app) : QObject(&app), app_(&app) {}
+KeyboardMonitor::KeyboardMonitor(QWidget& window, QAction& reset, QObject* parent)
+    : QObject(parent), window_(&window), reset_(&reset) {}
 
 bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
-    if (!app_) return false;
+    if (!window_ || !reset_) return false;
     // Act once, where the event first reaches a widget of the main window: the focused one, or
     // the window itself when nothing has the focus. Copies passed on to parents are left alone.
-    QWidget* window = app_->controls().window;
+    QWidget* window = window_;
     QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     if (watched != first || first->window() != window) return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -60,7 +61,7 @@ bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event) {
             event->accept();
             return true;
         }
-        if (!key->isAutoRepeat()) app_->hardwareReset();
+        if (!key->isAutoRepeat()) reset_->trigger();
         return true;
     }
     if (type != QEvent::KeyPress) return false;
@@ -69,6 +70,6 @@ bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event) {
     if (code == 0) return false;
     // Enter and back act once per press; held arrows repeat the move.
     if (key->isAutoRepeat() && (code == enterKey || code == backKey)) return false;
-    app_->joystick(code);
+    emit devicePressed(code);
     return true;
 }

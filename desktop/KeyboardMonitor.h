@@ -5,21 +5,27 @@
 
 #include <cstdint>
 
-class SimApp;
+class QAction;
+class QWidget;
 
 // Device key code for a desktop key (Return, keypad Enter, Escape, the four arrows), 0 for others.
 uint8_t deviceKeyFor(int qtKey);
 
 // Application-wide filter that sees the main window's key presses before the focused control:
-// arrows, Return and Escape become device keys, Ctrl+R is the RESET key (once per press).
+// arrows, Return and Escape become device keys, and Ctrl+R triggers the menu's RESET action once
+// per press (the menu's own shortcut is held back, so the action is the one path).
 class KeyboardMonitor : public QObject {
     Q_OBJECT
 public:
-    explicit KeyboardMonitor(SimApp& app);
+    KeyboardMonitor(QWidget& window, QAction& reset, QObject* parent);
+
+signals:
+    void devicePressed(uint8_t code);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<SimApp> app_;
+    QPointer<QWidget> window_;
+    QPointer<QAction> reset_;
 };

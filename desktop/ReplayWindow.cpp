@@ -18,8 +18,8 @@
 ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& scenario)
     : scenario_(scenario),
       store_(runner::snapshotFolderFor(file), output_.path().toStdString(), false,
-             QCoreApplication::arguments().value(0, QStringLiteral("varnel-simulator")).toStdString() + " --run " + file +
-                 " --update"),
+             runner::acceptCommand(
+                 QCoreApplication::arguments().value(0, QStringLiteral("varnel-simulator")).toStdString(), file)),
       player_(std::make_unique<scenario::Player>(scenario_, store_)),
       oled_(new OLEDView),
       steps_(new QListWidget),

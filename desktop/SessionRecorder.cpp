@@ -157,24 +157,22 @@ void SessionRecorder::runUntil(uint64_t ms) {
     if (ms > elapsedMs_) passTicks(uint32_t((ms - elapsedMs_) / tickMs));
 }
 
-void SessionRecorder::key(uint8_t code) {
+void SessionRecorder::perform(const scenario::Action& action) {
     emit input();
-    if (!active() && !session_) return;
-    runUntil(readyAt());
-    if (recording_) recording_->key(elapsedMs_, code);
-    if (session_) session_->key(sessionMs(), code);
-    writeAutosave();
+    if (active() || session_) {
+        runUntil(readyAt());
+        if (recording_) recording_->action(elapsedMs_, action);
+        // A RESET begins the session anew: the device keeps only its settings and clock.
+        const auto* command = std::get_if<scenario::Command>(&action);
+        if (session_ && command && *command == scenario::Command::Reset) {
+            restartSession();
+        } else if (session_) {
+            session_->action(sessionMs(), action);
+        }
+        writeAutosave();
+    }
+    scenario::perform(sim_, action);
 }
-
-void SessionRecorder::step(const std::string& text) {
-    emit input();
-    if (!active() && !session_) return;
-    runUntil(readyAt());
-    if (recording_) recording_->step(elapsedMs_, text);
-    // A RESET begins the session anew: the device keeps only its settings and clock.
-    if (session_ && text == "reset") restartSession();
-    else if (session_) session_->step(sessionMs(), text);
-    writeAutosave();
 }
 
 std::string SessionRecorder::freeSnapshotName(const std::string& folder, const std::string& name) const {

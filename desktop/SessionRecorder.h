@@ -50,10 +50,9 @@ public:
     // (the rest carries over to the next call).
     void advance(uint32_t ms);
 
-    // Inputs about to reach the simulator: while recording, time first runs on to the earliest
-    // instant the replay can take the step at, then the step is noted.
-    void key(uint8_t code);
-    void step(const std::string& text);
+    // Every action of the window reaches the simulator here. While recording, time first runs on
+    // to the earliest instant the replay can take the step at, then the step is noted.
+    void perform(const scenario::Action& action);
 
     // Live reload: besides any recording, the session since the window opened, the last RESET or
     // the last recording start is kept in the same whole ticks, with its own autosave, so that a new

@@ -191,8 +191,6 @@ void SimApp::launch(const std::function<void()>& beforeShow) {
     savedSound_ = sim_->soundEnabled();
 
     buildWindow();
-    monitor_ = new KeyboardMonitor(*this);
-    qApp->installEventFilter(monitor_);
     installMenu();
     installDeveloperMenus();
     // Sized once the menu bar exists, which takes its height from the window, not from the content.
@@ -339,17 +337,17 @@ QWidget* SimApp::buildSidebar() {
     using names::Key;
     QWidget* joystickCluster = column(
         {
-            button(QStringLiteral("\u2191"), names::code(Key::Up), &SimApp::joystick),
-            row({button(QStringLiteral("\u2190"), names::code(Key::Left), &SimApp::joystick),
+            button(QStringLiteral("\u2191"), names::code(Key::Up), &SimApp::pressKey),
+            row({button(QStringLiteral("\u2190"), names::code(Key::Left), &SimApp::pressKey),
                  label(QStringLiteral("\u25cf")),
-                 button(QStringLiteral("\u2192"), names::code(Key::Right), &SimApp::joystick)}),
-            button(QStringLiteral("\u2193"), names::code(Key::Down), &SimApp::joystick),
+                 button(QStringLiteral("\u2192"), names::code(Key::Right), &SimApp::pressKey)}),
+            button(QStringLiteral("\u2193"), names::code(Key::Down), &SimApp::pressKey),
         },
         Qt::AlignHCenter);
-    ui_.enterButton = button(QStringLiteral("ENTER"), names::code(Key::Enter), &SimApp::joystick);
+    ui_.enterButton = button(QStringLiteral("ENTER"), names::code(Key::Enter), &SimApp::pressKey);
     ui_.enterButton->setToolTip(
         QStringLiteral("Ein Ereignis: Druck auf den Joystick (SW2), keine zweite physische ENTER-Taste."));
-    LabButton* menuButton = button(QStringLiteral("MENU / Zur\u00fcck"), names::code(Key::Menu), &SimApp::joystick);
+    LabButton* menuButton = button(QStringLiteral("MENU / Zur\u00fcck"), names::code(Key::Menu), &SimApp::pressKey);
     menuButton->setToolTip(
         QStringLiteral("MENU K1, P0.08: 1x Zur\u00fcck, 2x Sound, 3x Tastensperre innerhalb 1,2 s."));
     ui_.resetButton = button(QStringLiteral("RESET"), &SimApp::hardwareReset);
@@ -361,7 +359,7 @@ QWidget* SimApp::buildSidebar() {
                      lab::font(10));
 
     ui_.sidebar = column({
-        button(QStringLiteral("STARTANIMATION"), &SimApp::replayBoot),
+        button(QStringLiteral("STARTANIMATION"), &SimApp::showSplash),
         ui_.kibbus,
         label(QStringLiteral("ANSICHT")),
         ui_.pages,
@@ -400,7 +398,7 @@ QWidget* SimApp::buildOptionsRow() {
     connect(recorder_, &SessionRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
     return row({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), ui_.animate,
                 button(QStringLiteral("PNG"), &SimApp::screenshot), ui_.gif, ui_.record,
-                button(QStringLiteral("Preview"), &SimApp::aux, 1), recorder_->indicator()});
+                button(QStringLiteral("Preview"), &SimApp::showPreview, 1), recorder_->indicator()});
 }
 
 QWidget* SimApp::buildClockRow() {
@@ -432,6 +430,9 @@ void SimApp::installMenu() {
     QAction* reset = menu->addAction(QStringLiteral("RESET (Einstellungen erhalten)"), this, &SimApp::hardwareReset);
     reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     reset->setAutoRepeat(false);
+    monitor_ = new KeyboardMonitor(*ui_.window, *reset, this);
+    connect(monitor_, &KeyboardMonitor::devicePressed, this, [this](uint8_t code) { pressKey(code); });
+    qApp->installEventFilter(monitor_);
     QAction* gif = menu->addAction(QStringLiteral("GIF"), gif_, &GifCapture::toggle);
     gif->setCheckable(true);
     gif->setShortcut(QKeySequence(Qt::Key_F8));
@@ -452,7 +453,10 @@ void SimApp::installMenu() {
 void SimApp::installDeveloperMenus() {
     QMenuBar& bar = *ui_.window->menuBar();
     connect(new ViewMenu(bar, *ui_.oled, !renderLayouts), &ViewMenu::viewChanged, this, &SimApp::syncLabels);
-    new FrameMenu(*this);
+    auto* frames = new FrameMenu(*ui_.window, *ui_.oled, *sim_, this);
+    connect(frames, &FrameMenu::keptChanged, this, &SimApp::sync);
+    connect(frames, &FrameMenu::saved, this, &SimApp::reportSaved);
+    connect(frames, &FrameMenu::failed, this, &SimApp::reportFailure);
     addHelpMenu(bar, ui_.window);
     connect(ui_.oled, &OLEDView::pointerChanged, this, &SimApp::syncLabels);
 }
@@ -544,46 +548,39 @@ void SimApp::repaintChangedFrame() {
     }
 }
 
+void SimApp::perform(const scenario::Action& action) {
+    recorder_->perform(action);
+    sync();
+}
+
 void SimApp::kibbuChanged() {
     sim_->selectKibbu(ui_.kibbus->currentIndex());
     sync();
 }
 
 void SimApp::pageChanged() {
-    recorder_->step(scenario::pageStep(ui_.pages->currentIndex()));
-    sim_->goToPage(ui_.pages->currentIndex());
-    sync();
+    perform(scenario::Page{ui_.pages->currentIndex()});
 }
 
 void SimApp::eventPressed(int event) {
-    recorder_->step(scenario::eventStep(event));
-    sim_->event(Simulator::Event(event));
-    sync();
+    perform(scenario::Event{Simulator::Event(event)});
 }
 
-void SimApp::joystick(qint64 tag) {
-    recorder_->key(uint8_t(tag & 0xFF));
-    sim_->key(uint8_t(tag & 0xFF));
-    sync();
+void SimApp::pressKey(qint64 code) {
+    perform(scenario::Keys{{uint8_t(code & 0xFF)}});
 }
 
 void SimApp::hardwareReset() {
-    recorder_->step("reset");
-    sim_->resetPreservingSettings();
     lastTick_ = clock_();  // time spent before the reset is not handed to the new device
-    sync();
+    perform(scenario::Command::Reset);
 }
 
-void SimApp::replayBoot() {
-    recorder_->step("splash");
-    sim_->showSplash();
-    sync();
+void SimApp::showSplash() {
+    perform(scenario::Command::Splash);
 }
 
-void SimApp::aux() {
-    recorder_->step("preview");
-    sim_->showPreview();
-    sync();
+void SimApp::showPreview() {
+    perform(scenario::Command::Preview);
 }
 
 void SimApp::optionsChanged() {
@@ -591,16 +588,15 @@ void SimApp::optionsChanged() {
     ui_.oled->requestedZoom = zoomIndex >= 0 && zoomIndex < int(std::size(zoomChoices)) ? zoomChoices[zoomIndex] : 0;
     ui_.oled->grid = ui_.grid->isChecked();
     ui_.oled->update();
-    if (ui_.animate->isChecked() != sim_->animations())
-        recorder_->step(scenario::settingStep("animations", ui_.animate->isChecked() ? "true" : "false"));
-    sim_->setAnimations(ui_.animate->isChecked());
-    sync();
+    if (ui_.animate->isChecked() != sim_->animations()) {
+        perform(scenario::Settings{.animations = ui_.animate->isChecked()});
+    } else {
+        sync();
+    }
 }
 
 void SimApp::zoneChanged() {
-    recorder_->step(scenario::settingStep("luxembourg", ui_.zone->selectedSegment() == 0 ? "true" : "false"));
-    sim_->setLuxembourg(ui_.zone->selectedSegment() == 0);
-    sync();
+    perform(scenario::Settings{.luxembourg = ui_.zone->selectedSegment() == 0});
 }
 
 void SimApp::setTime() {
@@ -609,10 +605,8 @@ void SimApp::setTime() {
         reportFailure(epochError);
         return;
     }
-    recorder_->step(scenario::settingStep("utc", std::to_string(*epoch)));
-    sim_->setUtc(*epoch);
     ui_.oled->setFocus();
-    sync();
+    perform(scenario::Settings{.utc = *epoch});
 }
 
 void SimApp::timePreset(qint64 epoch) {

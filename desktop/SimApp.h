@@ -11,6 +11,7 @@
 
 #include "desktop/Preferences.h"
 #include "desktop/StatusNotice.h"
+#include "scenario/Action.h"
 
 class ElidedLabel;
 class EventStack;
@@ -88,14 +89,17 @@ public:
     // state, hidden rows, stored settings, labels, and a repaint when the frame changed.
     void sync();
 
+    // Every action on the device goes this way: through the recorder, then a refresh.
+    void perform(const scenario::Action& action);
+
     // Control actions; each ends with a refresh.
     void kibbuChanged();
     void pageChanged();
     void eventPressed(int event);
-    void joystick(qint64 tag);
+    void pressKey(qint64 code);  // a joystick key, ENTER or MENU by its device code
     void hardwareReset();
-    void replayBoot();
-    void aux();
+    void showSplash();  // "STARTANIMATION": the splash runs again
+    void showPreview();  // "Preview": the message preview with a demo entry
     void optionsChanged();
     void zoneChanged();
     void setTime();

@@ -12,11 +12,6 @@ namespace runner {
 
 namespace {
 
-size_t failedCount(const std::vector<ScenarioReport>& reports) {
-    return static_cast<size_t>(std::count_if(reports.begin(), reports.end(),
-                                             [](const ScenarioReport& report) { return !report.passed; }));
-}
-
 std::string base64(const std::string& bytes) {
     static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string result;
@@ -120,6 +115,11 @@ constexpr char style[] =
     "tr.failed td{background:#fee}";
 
 }  // namespace
+
+size_t failedCount(const std::vector<ScenarioReport>& reports) {
+    return static_cast<size_t>(std::count_if(reports.begin(), reports.end(),
+                                             [](const ScenarioReport& report) { return !report.passed; }));
+}
 
 std::string htmlReport(const std::vector<ScenarioReport>& reports) {
     std::vector<const ScenarioReport*> ordered;

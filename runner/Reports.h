@@ -7,6 +7,9 @@
 
 namespace runner {
 
+// Scenario files that did not pass.
+size_t failedCount(const std::vector<ScenarioReport>& reports);
+
 // One self-contained HTML page (pictures inlined), failures first with expected | actual | diff.
 std::string htmlReport(const std::vector<ScenarioReport>& reports);
 

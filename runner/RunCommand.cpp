@@ -131,8 +131,7 @@ int runScenarios(const RunOptions& options, FILE* out) {
             reports.push_back(std::move(report));
         }
     }
-    const size_t failed = static_cast<size_t>(
-        std::count_if(reports.begin(), reports.end(), [](const ScenarioReport& report) { return !report.passed; }));
+    const size_t failed = failedCount(reports);
     std::fprintf(out, "%zu passed, %zu failed\n", reports.size() - failed, failed);
     const std::string reportPath = (fs::path(options.outputFolder) / "report.html").string();
     bool written = writeReport(out, reportPath, htmlReport(reports));

@@ -65,7 +65,7 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
           ScenarioReport& report) {
     removeRunPictures(options.outputFolder);
     SnapshotStore store(snapshotFolderFor(file), options.outputFolder, options.update,
-                        options.program + " --run " + file + " --update");
+                        acceptCommand(options.program, file));
     scenario::Player player(compiled, store);
     while (!player.finished()) player.playNext();
     const scenario::PlayResult& result = player.result();

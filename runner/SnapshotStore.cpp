@@ -72,6 +72,10 @@ bool storeSnapshotPicture(const std::string& folder, const std::string& name, co
     return makeFolder(folder) && writeGreyPng(frame, snapshotPicturePath(folder, name), snapshotFactor);
 }
 
+std::string acceptCommand(const std::string& program, const std::string& file) {
+    return program + " --run " + file + " --update";
+}
+
 SnapshotStore::SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update,
                              std::string acceptCommand)
     : snapshotFolder_(std::move(snapshotFolder)),

@@ -48,6 +48,9 @@ struct CaptureRecord {
     int lengthCs = 0;
 };
 
+// The command that accepts a file's changed pictures, named in a mismatch's message.
+std::string acceptCommand(const std::string& program, const std::string& file);
+
 class SnapshotStore : public scenario::FrameSink {
 public:
     // snapshotFolder holds the stored pictures; outputFolder (created on demand) this run's pictures.

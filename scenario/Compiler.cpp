@@ -1,5 +1,6 @@
 #include "scenario/Compiler.h"
 
+#include "scenario/ActionText.h"
 #include "scenario/MeshReader.h"
 #include "scenario/Scalars.h"
 #include "scenario/ValueReader.h"
@@ -15,7 +16,7 @@ namespace {
 using Kind = Node::Kind;
 using names::Query;
 
-constexpr int maxTextSize = 4;
+constexpr int maxFontScale = 4;  // the largest text size of expect-text, a scale of the font
 constexpr int64_t minNoiseDbm = -200;
 constexpr int64_t maxSpeedMilliKnots = 1000 * 1000;
 constexpr int64_t maxCourseMilliDeg = 360 * 1000;
@@ -61,19 +62,9 @@ bool snapshotNameAllowed(const std::string& name) {
     });
 }
 
-struct CommandName {
-    const char* name;
-    Command command;
-};
-
-constexpr CommandName commandNames[] = {
-    {"home", Command::Home},   {"splash", Command::Splash},           {"preview", Command::Preview},
-    {"reset", Command::Reset}, {"demo-message", Command::DemoMessage}, {"stress-text", Command::StressText},
-};
-
 class Compiler : public ValueReader {
 public:
-    using StepReader = std::optional<Action> (Compiler::*)(const std::string& step, const Node& value);
+    using StepReader = std::optional<StepAction> (Compiler::*)(const std::string& step, const Node& value);
     struct StepKind {
         const char* name;
         StepReader read;
@@ -105,27 +96,27 @@ private:
     std::optional<Step> step(const Node& node);
     void spend(const Node& at, uint64_t ms);
 
-    std::optional<Action> wait(const std::string& step, const Node& value);
-    std::optional<Action> keys(const std::string& step, const Node& value);
-    std::optional<Action> menu(const std::string& step, const Node& value);
-    std::optional<Action> menuLevel(const std::string& step, const Node& value);
-    std::optional<Action> event(const std::string& step, const Node& value);
-    std::optional<Action> receive(const std::string& step, const Node& value);
-    std::optional<Action> channel(const std::string& step, const Node& value);
-    std::optional<Action> noise(const std::string& step, const Node& value);
-    std::optional<Action> motion(const std::string& step, const Node& value);
-    std::optional<Action> txFailure(const std::string& step, const Node& value);
-    std::optional<Action> pageStep(const std::string& step, const Node& value);
-    std::optional<Action> set(const std::string& step, const Node& value);
-    std::optional<Action> expect(const std::string& step, const Node& value);
-    std::optional<Action> expectText(const std::string& step, const Node& value);
-    std::optional<Action> waitText(const std::string& step, const Node& value);
-    std::optional<Action> waitUntil(const std::string& step, const Node& value);
+    std::optional<StepAction> wait(const std::string& step, const Node& value);
+    std::optional<StepAction> keys(const std::string& step, const Node& value);
+    std::optional<StepAction> menu(const std::string& step, const Node& value);
+    std::optional<StepAction> menuLevel(const std::string& step, const Node& value);
+    std::optional<StepAction> event(const std::string& step, const Node& value);
+    std::optional<StepAction> receive(const std::string& step, const Node& value);
+    std::optional<StepAction> channel(const std::string& step, const Node& value);
+    std::optional<StepAction> noise(const std::string& step, const Node& value);
+    std::optional<StepAction> motion(const std::string& step, const Node& value);
+    std::optional<StepAction> txFailure(const std::string& step, const Node& value);
+    std::optional<StepAction> pageStep(const std::string& step, const Node& value);
+    std::optional<StepAction> set(const std::string& step, const Node& value);
+    std::optional<StepAction> expect(const std::string& step, const Node& value);
+    std::optional<StepAction> expectText(const std::string& step, const Node& value);
+    std::optional<StepAction> waitText(const std::string& step, const Node& value);
+    std::optional<StepAction> waitUntil(const std::string& step, const Node& value);
     bool fileName(const Node& value, const std::string& step, const std::string& name, const char* kind,
                   std::map<std::string, int>& lines);
-    std::optional<Action> snapshot(const std::string& step, const Node& value);
-    std::optional<Action> capture(const std::string& step, const Node& value);
-    std::optional<Action> meshStep(const std::string& step, const Node& value) { return mesh_.step(step, value); }
+    std::optional<StepAction> snapshot(const std::string& step, const Node& value);
+    std::optional<StepAction> capture(const std::string& step, const Node& value);
+    std::optional<StepAction> meshStep(const std::string& step, const Node& value) { return mesh_.step(step, value); }
 };
 
 const Compiler::StepKind Compiler::stepKinds[] = {
@@ -252,7 +243,7 @@ std::optional<TextPattern> Compiler::pattern(const std::string& step, const Node
         if (!found) return std::nullopt;
         textNode = (*found)["text"];
         if (const Node* sizeNode = (*found)["size"]) {
-            const auto written = integer(*sizeNode, step + ": size", 1, maxTextSize);
+            const auto written = integer(*sizeNode, step + ": size", 1, maxFontScale);
             if (!written) return std::nullopt;
             size = static_cast<int>(*written);
         }
@@ -324,14 +315,14 @@ void Compiler::spend(const Node& node, uint64_t ms) {
     }
 }
 
-std::optional<Action> Compiler::wait(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::wait(const std::string& step, const Node& value) {
     const auto ms = duration(value, step, 0, limits::maxWaitMs);
     if (!ms) return std::nullopt;
     spend(value, *ms);
     return Wait{*ms};
 }
 
-std::optional<Action> Compiler::keys(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::keys(const std::string& step, const Node& value) {
     Keys result;
     if (value.kind == Kind::Sequence) {
         if (value.items.empty() || value.items.size() > size_t{limits::maxTimes}) {
@@ -366,20 +357,20 @@ std::optional<Action> Compiler::keys(const std::string& step, const Node& value)
     return result;
 }
 
-std::optional<Action> Compiler::menu(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::menu(const std::string& step, const Node& value) {
     const auto clicks = integer(value, step, 1, limits::maxMenuClicks);
     if (!clicks) return std::nullopt;
     spend(value, scripted::menuClicksDurationMs(static_cast<int>(*clicks)));
     return MenuClicks{static_cast<int>(*clicks)};
 }
 
-std::optional<Action> Compiler::menuLevel(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::menuLevel(const std::string& step, const Node& value) {
     const auto level = word(value, step, {"pressed", "released"});
     if (!level) return std::nullopt;
     return MenuLevel{*level == "pressed"};
 }
 
-std::optional<Action> Compiler::event(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::event(const std::string& step, const Node& value) {
     const auto found = value.kind == Kind::Scalar ? names::eventNamed(value.text) : std::nullopt;
     if (!found) {
         error(value, step + " needs a test event name; got " +
@@ -390,7 +381,7 @@ std::optional<Action> Compiler::event(const std::string& step, const Node& value
     return Event{*found};
 }
 
-std::optional<Action> Compiler::receive(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::receive(const std::string& step, const Node& value) {
     const auto found = fields(value, step, {"channel", "from", "text", "authenticated", "transport", "query"}, {"text"});
     if (!found) return std::nullopt;
     Receive result{channelName(defaultChannel), defaultSender, {}};
@@ -420,7 +411,7 @@ std::optional<Action> Compiler::receive(const std::string& step, const Node& val
     return result;
 }
 
-std::optional<Action> Compiler::channel(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::channel(const std::string& step, const Node& value) {
     const auto found = fields(value, step, {"slot", "name"}, {"slot", "name"});
     if (!found) return std::nullopt;
     const auto slot = integer(*(*found)["slot"], step + ": slot", 0, maxChannelSlot);
@@ -429,13 +420,13 @@ std::optional<Action> Compiler::channel(const std::string& step, const Node& val
     return Channel{static_cast<uint32_t>(*slot), channelName(*name)};
 }
 
-std::optional<Action> Compiler::noise(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::noise(const std::string& step, const Node& value) {
     const auto dbm = integer(value, step, minNoiseDbm, 0);
     if (!dbm) return std::nullopt;
     return Noise{static_cast<int>(*dbm)};
 }
 
-std::optional<Action> Compiler::motion(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::motion(const std::string& step, const Node& value) {
     // fix is checked here rather than as a required key, so that the other values are read too.
     const auto found = fields(value, step, {"fix", "course", "speed", "age"});
     if (!found) return std::nullopt;
@@ -464,31 +455,31 @@ std::optional<Action> Compiler::motion(const std::string& step, const Node& valu
     return result;
 }
 
-std::optional<Action> Compiler::txFailure(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::txFailure(const std::string& step, const Node& value) {
     const auto fail = flag(value, step);
     if (!fail) return std::nullopt;
     return TxFailure{*fail};
 }
 
-std::optional<Action> Compiler::pageStep(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::pageStep(const std::string& step, const Node& value) {
     const auto index = page(value, step);
     if (!index) return std::nullopt;
     return Page{*index};
 }
 
-std::optional<Action> Compiler::set(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::set(const std::string& step, const Node& value) {
     auto result = settings(step, value, false, nullptr);
     if (!result) return std::nullopt;
     return *result;
 }
 
-std::optional<Action> Compiler::expect(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::expect(const std::string& step, const Node& value) {
     auto found = conditions(step, value, false);
     if (!found) return std::nullopt;
     return Expect{std::move(*found)};
 }
 
-std::optional<Action> Compiler::expectText(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::expectText(const std::string& step, const Node& value) {
     auto found = pattern(step, value, false);
     if (!found) return std::nullopt;
     return ExpectText{std::move(*found)};
@@ -502,7 +493,7 @@ std::optional<uint32_t> Compiler::timeout(const std::string& step, const Node& v
     return defaultTimeoutMs;
 }
 
-std::optional<Action> Compiler::waitText(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::waitText(const std::string& step, const Node& value) {
     auto found = pattern(step, value, true);
     const auto ms = found ? timeout(step, value) : std::nullopt;
     if (!ms) return std::nullopt;
@@ -510,7 +501,7 @@ std::optional<Action> Compiler::waitText(const std::string& step, const Node& va
     return WaitText{std::move(*found), *ms};
 }
 
-std::optional<Action> Compiler::waitUntil(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::waitUntil(const std::string& step, const Node& value) {
     auto found = conditions(step, value, true);
     const auto ms = found ? timeout(step, value) : std::nullopt;
     if (!ms) return std::nullopt;
@@ -536,7 +527,7 @@ bool Compiler::fileName(const Node& value, const std::string& step, const std::s
     return true;
 }
 
-std::optional<Action> Compiler::snapshot(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::snapshot(const std::string& step, const Node& value) {
     const auto name = text(value, step);
     if (!name) return std::nullopt;
     if (!fileName(value, step, *name, "snapshot", snapshotLines_)) return std::nullopt;
@@ -544,7 +535,7 @@ std::optional<Action> Compiler::snapshot(const std::string& step, const Node& va
 }
 
 // `capture: {start: NAME, factor: 4}` and `capture: stop`: an animation of the frames in between.
-std::optional<Action> Compiler::capture(const std::string& step, const Node& value) {
+std::optional<StepAction> Compiler::capture(const std::string& step, const Node& value) {
     if (value.kind == Kind::Scalar) {
         if (value.text != "stop") {
             error(value, step + ": " + quoted(value.text) + " is not a capture command; use stop or {start: NAME}");
@@ -591,13 +582,12 @@ std::optional<Step> Compiler::step(const Node& node) {
         return std::nullopt;
     }
     const std::string& name = nameNode->text;
-    for (const CommandName& command : commandNames) {
-        if (name != command.name) continue;
+    if (const auto command = commandNamed(name)) {
         if (value && value->kind != Kind::Null) {
             error(*value, name + " takes no value");
             return std::nullopt;
         }
-        return Step{at(*nameNode), name, command.command};
+        return Step{at(*nameNode), name, Action{*command}};
     }
     for (const StepKind& kind : stepKinds) {
         if (name != kind.name) continue;
@@ -666,7 +656,7 @@ Scenario Compiler::document(const Node& root, const std::string& defaultName) {
 std::vector<std::string> stepNames() {
     std::vector<std::string> result;
     for (const Compiler::StepKind& kind : Compiler::stepKinds) result.emplace_back(kind.name);
-    for (const CommandName& command : commandNames) result.emplace_back(command.name);
+    for (const std::string& command : commandNames()) result.push_back(command);
     return result;
 }
 

@@ -307,7 +307,7 @@ std::optional<mesh::LinkSetup> MeshReader::link(const Node& value, const std::st
     return result;
 }
 
-std::optional<Action> MeshReader::step(const std::string& step, const Node& value) {
+std::optional<StepAction> MeshReader::step(const std::string& step, const Node& value) {
     if (!setup_) {
         // A broken section has said what is wrong; a missing one is this step's mistake.
         if (!sectionGiven_) error(value, step + " needs a mesh: section in the file");
@@ -319,7 +319,7 @@ std::optional<Action> MeshReader::step(const std::string& step, const Node& valu
     return linkStep(step, value);
 }
 
-std::optional<Action> MeshReader::on(const std::string& step, const Node& value) {
+std::optional<StepAction> MeshReader::on(const std::string& step, const Node& value) {
     const auto node = nodeNamed(value, step, setup_->nodes);
     if (!node) return std::nullopt;
     if (setup_->nodes[*node].kind != mesh::NodeKind::Device) {
@@ -329,7 +329,7 @@ std::optional<Action> MeshReader::on(const std::string& step, const Node& value)
     return OnNode{*node};
 }
 
-std::optional<Action> MeshReader::expectRadio(const std::string& step, const Node& value) {
+std::optional<StepAction> MeshReader::expectRadio(const std::string& step, const Node& value) {
     const auto found = fields(value, step, {"sent", "lost", "collisions", "heard-by", "sent-by"});
     if (!found) return std::nullopt;
     ExpectRadio result;
@@ -364,7 +364,7 @@ std::optional<Action> MeshReader::expectRadio(const std::string& step, const Nod
     return result;
 }
 
-std::optional<Action> MeshReader::move(const std::string& step, const Node& value) {
+std::optional<StepAction> MeshReader::move(const std::string& step, const Node& value) {
     const auto found = fields(value, step, {"node", "to"}, {"node", "to"});
     if (!found) return std::nullopt;
     const auto node = nodeNamed(*(*found)["node"], step + ": node", setup_->nodes);
@@ -373,7 +373,7 @@ std::optional<Action> MeshReader::move(const std::string& step, const Node& valu
     return MoveNode{*node, *to};
 }
 
-std::optional<Action> MeshReader::linkStep(const std::string& step, const Node& value) {
+std::optional<StepAction> MeshReader::linkStep(const std::string& step, const Node& value) {
     const auto written = link(value, step, setup_->nodes);
     if (!written) return std::nullopt;
     return LinkChange{written->a, written->b, written->rule};

@@ -18,7 +18,7 @@ public:
     // The `mesh:` section; nothing when it has mistakes (each with its message).
     std::optional<mesh::MeshSetup> section(const Node& value);
     // A mesh step: on, expect-radio, move or link.
-    std::optional<Action> step(const std::string& step, const Node& value);
+    std::optional<StepAction> step(const std::string& step, const Node& value);
 
 private:
     std::optional<mesh::MeshSetup> setup_;
@@ -33,10 +33,10 @@ private:
                                         const std::vector<mesh::NodeSetup>& nodes);
     std::optional<uint32_t> nodeNamed(const Node& value, const std::string& what,
                                       const std::vector<mesh::NodeSetup>& nodes);
-    std::optional<Action> on(const std::string& step, const Node& value);
-    std::optional<Action> expectRadio(const std::string& step, const Node& value);
-    std::optional<Action> move(const std::string& step, const Node& value);
-    std::optional<Action> linkStep(const std::string& step, const Node& value);
+    std::optional<StepAction> on(const std::string& step, const Node& value);
+    std::optional<StepAction> expectRadio(const std::string& step, const Node& value);
+    std::optional<StepAction> move(const std::string& step, const Node& value);
+    std::optional<StepAction> linkStep(const std::string& step, const Node& value);
 };
 
 }  // namespace scenario

@@ -96,13 +96,6 @@ private:
 
     Outcome fail(std::string message) const { return Failure{current_->where, std::move(message)}; }
 
-    void apply(const Settings& settings) {
-        if (settings.utc) simulator().setUtc(*settings.utc);
-        if (settings.luxembourg) simulator().setLuxembourg(*settings.luxembourg);
-        if (settings.sound) simulator().setSoundEnabled(*settings.sound);
-        if (settings.animations) simulator().setAnimations(*settings.animations);
-    }
-
     void start(const Start& start) {
         if (!mesh_) return startDevice(start);
         const std::vector<uint32_t> devices = mesh_->devices();
@@ -113,7 +106,7 @@ private:
     }
 
     void startDevice(const Start& start) {
-        apply(start.settings);
+        scenario::perform(simulator(), start.settings);
         if (start.splash) simulator().resetPreservingSettings();
         simulator().render();
     }
@@ -166,83 +159,29 @@ private:
         return std::nullopt;
     }
 
-    Outcome perform(const Keys& keys) {
-        for (uint8_t code : keys.codes) {
-            simulator().key(code);
-            pass(keySpacingMs);
+    // What a person does: on the device, then the frame, except where the device draws itself or
+    // nothing shows yet. Keys keep the runner's spacing; MENU clicks took their own time.
+    Outcome perform(const Action& action) {
+        if (const auto* keys = std::get_if<Keys>(&action)) {
+            for (uint8_t code : keys->codes) {
+                scenario::perform(simulator(), Keys{{code}});
+                pass(keySpacingMs);
+            }
+        } else {
+            scenario::perform(simulator(), action);
         }
-        simulator().render();
-        return std::nullopt;
-    }
-
-    Outcome perform(const MenuClicks& menu) {
-        scripted::menuClicks(simulator(), menu.clicks);
-        elapsedMs_ += scripted::menuClicksDurationMs(menu.clicks);
-        if (mesh_) mesh_->advance(scripted::menuClicksDurationMs(menu.clicks), true);
-        simulator().render();
-        return std::nullopt;
-    }
-
-    Outcome perform(const MenuLevel& level) {
-        simulator().menuLevel(level.pressed);
-        return std::nullopt;
-    }
-
-    Outcome perform(const Event& event) {
-        simulator().event(event.event);
-        return std::nullopt;
-    }
-
-    Outcome perform(const Receive& receive) {
-        simulator().receiveSimulated(receive.channel.c_str(), receive.from.c_str(), receive.text.c_str(),
-                                    receive.authenticated, receive.transport, receive.query);
-        return std::nullopt;
-    }
-
-    Outcome perform(const Channel& channel) {
-        simulator().setSimChannel(channel.slot, channel.name.c_str());
-        simulator().render();
-        return std::nullopt;
-    }
-
-    Outcome perform(const Noise& noise) {
-        simulator().setSimNoise(noise.dbm);
-        return std::nullopt;
-    }
-
-    Outcome perform(const Motion& motion) {
-        simulator().setSimMotion(motion.fix, motion.courseMilliDeg, motion.speedMilliKnots, motion.ageMs);
-        return std::nullopt;
-    }
-
-    Outcome perform(const TxFailure& failure) {
-        simulator().setSimTxFailure(failure.fail);
-        simulator().render();
-        return std::nullopt;
-    }
-
-    Outcome perform(const Page& page) {
-        simulator().goToPage(page.index);
-        return std::nullopt;
-    }
-
-    Outcome perform(Command command) {
-        switch (command) {
-        case Command::Home: simulator().showHome(); break;
-        case Command::Splash: simulator().showSplash(); break;
-        case Command::Preview: simulator().showPreview(); break;
-        case Command::Reset: simulator().resetPreservingSettings(); break;
-        case Command::DemoMessage: simulator().seed(); break;
-        case Command::StressText: simulator().stressText(); break;
+        if (const auto* menu = std::get_if<MenuClicks>(&action)) {
+            elapsedMs_ += scripted::menuClicksDurationMs(menu->clicks);
+            if (mesh_) mesh_->advance(scripted::menuClicksDurationMs(menu->clicks), true);
         }
-        simulator().render();
+        if (drawsAfter(action)) simulator().render();
         return std::nullopt;
     }
 
-    Outcome perform(const Settings& settings) {
-        apply(settings);
-        simulator().render();
-        return std::nullopt;
+    static bool drawsAfter(const Action& action) {
+        return std::holds_alternative<Keys>(action) || std::holds_alternative<MenuClicks>(action) ||
+               std::holds_alternative<Channel>(action) || std::holds_alternative<TxFailure>(action) ||
+               std::holds_alternative<Command>(action) || std::holds_alternative<Settings>(action);
     }
 
     Outcome perform(const Expect& expect) { return unmetConditions(simulator(), expect.conditions); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mesh/MeshSetup.h"
+#include "scenario/Action.h"
 #include "scenario/MeshSteps.h"
 #include "scenario/Query.h"
 #include "scenario/TextPattern.h"
@@ -39,29 +40,6 @@ constexpr int maxCaptureFactor = 12;
 constexpr uint32_t keySpacingMs = 40;
 
 struct Wait { uint32_t ms; };
-struct Keys { std::vector<uint8_t> codes; };
-struct MenuClicks { int clicks; };
-struct MenuLevel { bool pressed; };
-struct Event { Simulator::Event event; };
-struct Receive {
-    std::string channel, from, text;
-    bool authenticated = false, transport = false, query = false;
-};
-struct Channel { uint32_t slot; std::string name; };
-struct Noise { int dbm; };
-struct Motion {
-    bool fix = false;
-    int64_t courseMilliDeg = -1;
-    int64_t speedMilliKnots = -1;
-    uint32_t ageMs = 0;
-};
-struct TxFailure { bool fail; };
-struct Page { int index; };
-enum class Command { Home, Splash, Preview, Reset, DemoMessage, StressText };
-struct Settings {
-    std::optional<uint32_t> utc;
-    std::optional<bool> sound, luxembourg, animations;
-};
 struct Expect { std::vector<Condition> conditions; };
 struct ExpectText { TextPattern pattern; };
 struct WaitText { TextPattern pattern; uint32_t timeoutMs; };
@@ -70,14 +48,15 @@ struct Snapshot { std::string name; };
 struct CaptureStart { std::string name; int factor = 4; };
 struct CaptureStop {};
 
-using Action = std::variant<Wait, Keys, MenuClicks, MenuLevel, Event, Receive, Channel, Noise, Motion,
-                            TxFailure, Page, Command, Settings, Expect, ExpectText, WaitText, WaitUntil,
-                            Snapshot, CaptureStart, CaptureStop, OnNode, ExpectRadio, MoveNode, LinkChange>;
+// A step: what a person does to the device, or what the scenario does around it (time, checks,
+// pictures, the mesh).
+using StepAction = std::variant<Action, Wait, Expect, ExpectText, WaitText, WaitUntil, Snapshot, CaptureStart,
+                                CaptureStop, OnNode, ExpectRadio, MoveNode, LinkChange>;
 
 struct Step {
     Location where;
     std::string label;  // the step as a reader knows it, e.g. "key: right", for reports
-    Action action;
+    StepAction action;
 };
 
 struct Start {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "scenario/Action.h"
+
 // A session in the window as a scenario file that people read and the runner replays exactly:
 // the settings and clock it started from, then every input with its simulated time. Times are
 // milliseconds since the recording started; the window advances in whole ticks of tickMs.
@@ -39,6 +41,8 @@ public:
     // scenario text ("event: rx-packet", "page: Timezone", "reset", "set: {utc: 1782864000}").
     void key(uint64_t ms, uint8_t code);
     void step(uint64_t ms, std::string text);
+    // Any action the window performs, as the line the compiler reads back; keys as key().
+    void action(uint64_t ms, const Action& action);
     void snapshot(uint64_t ms, const std::string& name);
     // The snapshot step named from takes the name to (its picture is saved under that name).
     void renameSnapshot(const std::string& from, const std::string& to);
@@ -57,16 +61,5 @@ private:
     std::vector<Input> steps_;
     uint64_t readyAt_ = 0;
 };
-
-// Step texts of the window's inputs that are not keys.
-std::string eventStep(int event);  // a Simulator::Event
-std::string pageStep(int page);
-std::string settingStep(const char* setting, const std::string& value);  // "set: {utc: 1782864000}"
-
-// "page: Live Radio / GPS" needs quotes in a file, "Timezone" does not.
-std::string yamlScalar(const std::string& text);
-
-// A wait in the largest unit that keeps it whole: "3s", "1520ms", "2min", "1h".
-std::string formatWait(uint64_t ms);
 
 }  // namespace scenario

@@ -11,11 +11,8 @@ namespace selftest {
 
 namespace {
 
-void tripleMenu(Simulator& simulator) {
-    scripted::menuKeyThenAdvance(simulator, 120);
-    scripted::menuKeyThenAdvance(simulator, 120);
-    press(simulator, keyBack);
-}
+// The fixtures' clicks are a slower hand's than the scripted default.
+constexpr uint32_t fixtureClickSpacingMs = 120;
 
 void classicLockFixtures(SelfTestRun& run) {
     run.beginGroup("Classic lock fixtures");
@@ -23,7 +20,7 @@ void classicLockFixtures(SelfTestRun& run) {
     const int radio = page("Radio");
     simulator.goToPage(radio);
 
-    tripleMenu(simulator);
+    scripted::tripleMenu(simulator, fixtureClickSpacingMs);
     image(simulator, "classic-lock-closing", run);
     simulator.advance(450);
     image(simulator, "classic-lock-locked", run);
@@ -31,7 +28,7 @@ void classicLockFixtures(SelfTestRun& run) {
     simulator.receiveSimulated("#Public", "DEMO NODE", "SIMULATION RX while classic lock", false, false, false);
     expect(simulator.locked() && simulator.rxCount() == 1, "Classic lock keeps reception active");
 
-    tripleMenu(simulator);
+    scripted::tripleMenu(simulator, fixtureClickSpacingMs);
     image(simulator, "classic-lock-opening", run);
     simulator.advance(300);
     image(simulator, "classic-lock-open", run);

@@ -23,9 +23,9 @@ void menuKeyThenAdvance(Simulator& simulator, uint32_t ms) {
     simulator.advance(ms);
 }
 
-void tripleMenu(Simulator& simulator) {
-    menuKeyThenAdvance(simulator, clickSpacingMs);
-    menuKeyThenAdvance(simulator, clickSpacingMs);
+void tripleMenu(Simulator& simulator, uint32_t spacingMs) {
+    menuKeyThenAdvance(simulator, spacingMs);
+    menuKeyThenAdvance(simulator, spacingMs);
     press(simulator, Key::Menu);
 }
 

@@ -11,8 +11,9 @@ namespace scripted {
 // One MENU click through the key path (as Escape sends it) at the current time, then ms pass.
 void menuKeyThenAdvance(Simulator& simulator, uint32_t ms);
 
-// Three key-path MENU clicks 40 ms apart: the third starts the lock or unlock animation.
-void tripleMenu(Simulator& simulator);
+// Three key-path MENU clicks spacingMs apart (within the click window): the third starts the lock
+// or unlock animation.
+void tripleMenu(Simulator& simulator, uint32_t spacingMs = 40);
 
 // Two key-path MENU clicks 40 ms apart, then time until the window has closed and the sound toggled.
 void doubleMenu(Simulator& simulator);

@@ -1,7 +1,6 @@
 #include "web/WebLab.h"
 
 #include "simulator/Names.h"
-#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 
 #include <variant>
@@ -28,45 +27,36 @@ void WebLab::advance(uint32_t ms) {
     device.render();
 }
 
-void WebLab::menu(int clicks) {
-    scripted::menuClicks(simulator(), clicks);
+void WebLab::perform(const scenario::Action& action) {
+    scenario::perform(simulator(), action);
     simulator().render();
 }
 
+void WebLab::menu(int clicks) { perform(scenario::MenuClicks{clicks}); }
+
 bool WebLab::key(std::string_view name) {
     const std::optional<uint8_t> code = names::keyCode(name);
-    if (!code) return false;
-    simulator().key(*code);  // renders
-    return true;
+    if (code) perform(scenario::Keys{{*code}});
+    return code.has_value();
 }
 
 bool WebLab::event(std::string_view name) {
     const std::optional<Simulator::Event> event = names::eventNamed(name);
-    if (!event) return false;
-    simulator().event(*event);
-    simulator().render();
-    return true;
+    if (event) perform(scenario::Event{*event});
+    return event.has_value();
 }
 
 bool WebLab::page(std::string_view nameOrNumber) {
     const std::optional<int> page = names::pageNamed(nameOrNumber);
-    if (!page) return false;
-    simulator().goToPage(*page);
-    simulator().render();
-    return true;
+    if (page) perform(scenario::Page{*page});
+    return page.has_value();
 }
 
-void WebLab::reset() { simulator().resetPreservingSettings(); }  // renders
+void WebLab::reset() { perform(scenario::Command::Reset); }
 
-void WebLab::splash() {
-    simulator().showSplash();
-    simulator().render();
-}
+void WebLab::splash() { perform(scenario::Command::Splash); }
 
-void WebLab::preview() {
-    simulator().showPreview();
-    simulator().render();
-}
+void WebLab::preview() { perform(scenario::Command::Preview); }
 
 void WebLab::replay(const scenario::Scenario& scenario) {
     // One device at a time: the old one goes before the replay builds its own.

@@ -22,6 +22,8 @@ public:
 
     // Simulated time in 60 Hz frame steps, as the running page hands it over.
     void advance(uint32_t ms);
+    // Every call below is one action: performed on the device, then the frame is drawn.
+    void perform(const scenario::Action& action);
     // clicks physical MENU presses with the device's timing; the click window is then let close.
     void menu(int clicks);
     // False for a name outside the shared table (nothing happens then).

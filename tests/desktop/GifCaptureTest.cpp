@@ -79,11 +79,11 @@ private slots:
     // animation, lasts exactly the simulated time and ends on the device's own last frame.
     void capturesEveryChangeOnSimulatedTime() {
         window_.ui().rate->setCurrentIndex(0);
-        window_.app->replayBoot();
+        window_.app->showSplash();
         window_.ui().gif->click();
         window_.runFor(3000);
         const int64_t handedOver = 3000;
-        window_.app->joystick(183);
+        window_.app->pressKey(183);
         window_.ui().gif->click();
         DecodedGif gif;
         QVERIFY(saveAndDecode("boot.gif", gif));

@@ -197,7 +197,7 @@ TEST(ScenarioFileErrors, AliasesThatMultiplyStopEarly) {
               std::string::npos);
 }
 
-TEST(ScenarioFileNames, EveryStepNameIsKnownAndDocumented) {
+TEST(ScenarioFileNames, EveryStepNameIsKnown) {
     const std::vector<std::string> steps = scenario::stepNames();
     EXPECT_EQ(steps.size(), 28u);
     for (const std::string& step : steps) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "scenario/ActionText.h"
 #include "scenario/SessionRecording.h"
 
 namespace {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "scenario/Action.h"
+
+// An Action as the scenario line that the compiler reads back as the same Action: the recorder
+// writes a session with it, and the round trip is tested over random actions.
+namespace scenario {
+
+// The step without its "- ": "key: right", "event: rx-packet", "reset", "set: {utc: 1782864000}".
+std::string stepText(const Action& action);
+
+// The bare-word steps: "home", "splash", "preview", "reset", "demo-message", "stress-text".
+const char* commandName(Command command);
+std::optional<Command> commandNamed(std::string_view name);
+std::vector<std::string> commandNames();
+
+// "Live Radio / GPS" needs quotes in a file, "Timezone" does not.
+std::string yamlScalar(const std::string& text);
+
+// A wait in the largest unit that keeps it whole: "3s", "1520ms", "2min", "1h".
+std::string formatWait(uint64_t ms);
+
+}  // namespace scenario

@@ -1,0 +1,2 @@
+#include "desktop/Hub.h"
+#include "desktop/Part.h"

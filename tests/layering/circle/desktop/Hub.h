@@ -1,0 +1,4 @@
+#pragma once
+
+// A window that owns its part.
+class Hub {};

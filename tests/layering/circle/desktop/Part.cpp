@@ -1,0 +1,2 @@
+#include "desktop/Part.h"
+#include "desktop/Hub.h"
