@@ -2,8 +2,8 @@
 
 #include "desktop/DisplayCheck.h"
 #include "desktop/LayoutExport.h"
-#include "desktop/LiveDesktop.h"
 #include "desktop/LiveReload.h"
+#include "desktop/LiveWindow.h"
 #include "desktop/ProcessWide.h"
 #include "desktop/ReplayWindow.h"
 #include "desktop/SessionRecorder.h"

@@ -2,11 +2,7 @@
 
 #include <string>
 
-// A window with live reload (--watch); resumeFile names the handover of the window a new build
-// takes over from, empty for the first window.
-struct LiveWindow {
-    std::string resumeFile;
-};
+struct LiveWindow;
 
 // Runs the desktop window until it quits and returns the process exit status.
 // With layoutExport the window is built hidden, the layout pictures are written and

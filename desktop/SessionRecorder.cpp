@@ -173,7 +173,6 @@ void SessionRecorder::perform(const scenario::Action& action) {
     }
     scenario::perform(sim_, action);
 }
-}
 
 std::string SessionRecorder::freeSnapshotName(const std::string& folder, const std::string& name) const {
     const auto taken = [&](const std::string& candidate) {

@@ -229,7 +229,7 @@ private slots:
         window_.ui().pages->setCurrentIndex(2);
         window_.app->pageChanged();
         window_.runFor(700);
-        window_.app->joystick(names::code(names::Key::Right));
+        window_.app->pressKey(names::code(names::Key::Right));
         window_.runFor(1234);
         const int page = window_.app->simulator().pageIndex();
         QCOMPARE(page, 3);
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(open({"true"}, "/nonexistent"));
         LiveHandover handover;
         handover.session = scenario::SessionRecording(std::string(), {1782864000, true, false, true});
-        handover.session.step(800, scenario::pageStep(4));
+        handover.session.action(800, scenario::Page{4});
         handover.sessionMs = 2000;
         handover.geometry = QRect(70, 80, 1100, 760);
         handover.zoom = 2;
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(ui.oled->keptFrame);
         QVERIFY(status().startsWith(QString("Neu gebaut in 2,4 s \u00b7 %1 Pixel ge\u00e4ndert").arg(lit)));
 
-        window_.app->joystick(names::code(names::Key::Left));
+        window_.app->pressKey(names::code(names::Key::Left));
         QVERIFY(!ui.oled->keptFrame);
         QVERIFY(!status().startsWith("Neu gebaut"));
         // The session goes on from the replayed one: its autosave holds both inputs.
