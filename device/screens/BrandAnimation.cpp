@@ -70,38 +70,43 @@ constexpr Arc arcs[] = {
     {1600, 13, 41, 24, 4, 10},
 };
 
-bool lionPixel(int cx, int cy) {
-    if (cx < 0 || cx >= lionWidth || cy < 0 || cy >= lionHeight) return false;
-    return lion[cy * (lionWidth / 8) + cx / 8] & (0x80 >> (cx % 8));
+static_assert(lionWidth == 32, "a row of the lion is one 32-bit word");
+
+// Row cy of the lion as 32 bits, bit 31 the leftmost pixel; 0 outside the bitmap.
+uint32_t lionRow(int cy) {
+    if (cy < 0 || cy >= lionHeight) return 0;
+    const uint8_t* row = lion + cy * (lionWidth / 8);
+    return uint32_t{row[0]} << 24 | uint32_t{row[1]} << 16 | uint32_t{row[2]} << 8 | row[3];
 }
 
-// Interior: all four neighbours set and not on the bitmap's border.
-bool interiorPixel(int cx, int cy) {
-    return cx >= 1 && cx <= lionWidth - 2 && cy >= 1 && cy <= lionHeight - 2 && lionPixel(cx - 1, cy) &&
-           lionPixel(cx + 1, cy) && lionPixel(cx, cy - 1) && lionPixel(cx, cy + 1);
+// Interior pixels of row cy: all four neighbours set and not on the bitmap's border.
+uint32_t interiorOf(int cy) {
+    if (cy < 1 || cy > lionHeight - 2) return 0;
+    const uint32_t row = lionRow(cy);
+    constexpr uint32_t innerColumns = 0x7FFFFFFEu;  // columns 1 .. width - 2
+    return (row >> 1) & (row << 1) & lionRow(cy - 1) & lionRow(cy + 1) & innerColumns;
 }
 
-// Whether a set lion pixel belongs to the picture at phase c: outline first, then the body, top last.
-bool lionPixelShown(int cx, int cy, int c) {
+// The set lion pixels of row cy that belong to the picture at phase c: outline first, then the
+// body, top last.
+uint32_t shownRow(int cy, int c) {
+    const uint32_t row = lionRow(cy);
     const bool topShown = c >= 1100 && c != 1500;
-    if (cy < headRows) return topShown;
-    if (c >= 1000) return true;
-    const bool interior = interiorPixel(cx, cy);
-    if (c < 500) return !interior && cy <= (32 * c - 3200) / 400 + 8;
-    return !interior || cy <= (32 * c - 16000) / 500 + 8;
+    if (cy < headRows) return topShown ? row : 0;
+    if (c >= 1000) return row;
+    const uint32_t outline = row & ~interiorOf(cy);
+    if (c < 500) return cy <= (32 * c - 3200) / 400 + 8 ? outline : 0;
+    return cy <= (32 * c - 16000) / 500 + 8 ? row : outline;
 }
 
+// The pixels shown at phase c as one bitmap of the lion's size, drawn in one call.
 void drawLion(DisplayDriver& display, int c) {
-    // From here on every set pixel shows, so the bitmap goes in one call.
-    if (c >= 1100 && c != 1500) {
-        display.drawXbm(lionX, lionY, lion, lionWidth, lionHeight);
-        return;
-    }
+    uint8_t shown[lionHeight * lionWidth / 8];
     for (int cy = 0; cy < lionHeight; ++cy) {
-        for (int cx = 0; cx < lionWidth; ++cx) {
-            if (lionPixel(cx, cy) && lionPixelShown(cx, cy, c)) display.fillRect(lionX + cx, lionY + cy, 1, 1);
-        }
+        const uint32_t row = shownRow(cy, c);
+        for (int k = 0; k < 4; ++k) shown[cy * 4 + k] = static_cast<uint8_t>(row >> (24 - 8 * k));
     }
+    display.drawXbm(lionX, lionY, shown, lionWidth, lionHeight);
 }
 
 void drawArc(DisplayDriver& display, const Arc& arc) {
