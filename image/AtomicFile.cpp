@@ -38,9 +38,8 @@ AtomicFile::AtomicFile(const std::string& path, Durability durability)
     sigaddset(&interruptions, SIGINT);
     sigaddset(&interruptions, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &interruptions, &previous);
-    fd_ = mkstemp(temporary_.data());
+    fd_ = createPendingFile(temporary_.data(), &pendingSlot_);
     const int createError = errno;
-    if (fd_ >= 0) pendingSlot_ = rememberPendingFile(temporary_.c_str());
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (fd_ < 0) {
         fail(createError);

@@ -1,7 +1,9 @@
 #include "image/PendingFiles.h"
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -17,7 +19,15 @@ enum SlotState : int { freeSlot, takenSlot, listedSlot };
 std::atomic<int> slotState[slotCount];
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slots");
 
+// Files being created right now, and whether an interruption has begun: the handler waits for the
+// first to end and stops new ones, so a file created on another thread is never missed.
+std::atomic<int> creating{0};
+std::atomic<bool> interrupted{false};
+
 extern "C" void removeAndReraise(int signal) {
+    interrupted.store(true);
+    while (creating.load() != 0) {
+    }
     for (int slot = 0; slot < slotCount; ++slot) {
         if (slotState[slot].load() == listedSlot) unlink(pendingPaths[slot]);
     }
@@ -26,6 +36,21 @@ extern "C" void removeAndReraise(int signal) {
 }
 
 }  // namespace
+
+int createPendingFile(char* pathTemplate, int* slot) {
+    creating.fetch_add(1);
+    if (interrupted.load()) {
+        creating.fetch_sub(1);
+        errno = EINTR;
+        return -1;
+    }
+    const int fd = mkstemp(pathTemplate);
+    const int createError = errno;
+    if (fd >= 0) *slot = rememberPendingFile(pathTemplate);
+    creating.fetch_sub(1);
+    errno = createError;
+    return fd;
+}
 
 int rememberPendingFile(const char* path) {
     if (std::strlen(path) >= PATH_MAX) return -1;

@@ -3,6 +3,11 @@
 // Temporary files that exist only until an atomic write renames them into place. An interrupted
 // run must not leave them behind, so the list is kept where a signal handler can reach it.
 
+// Creates a temporary file from a mkstemp template and remembers it; the descriptor, or -1 with
+// errno set (EINTR once an interruption is removing the pending files, so none appears after it).
+// slot gets what rememberPendingFile gives.
+int createPendingFile(char* pathTemplate, int* slot);
+
 // Remembers a temporary file; returns its slot, or -1 when the path does not fit (never dropped silently:
 // the caller still removes it itself when the write ends).
 int rememberPendingFile(const char* path);
