@@ -36,13 +36,21 @@ def unfilter(raw, width, height, bpp):
     rows, prev, pos = [], bytearray(stride), 0
     for _ in range(height):
         kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        if kind > 4:
+            raise ValueError("unknown filter %d in row %d" % (kind, len(rows)))
         pos += 1 + stride
-        for i in range(stride if kind != 0 else 0):  # filter 0 stores the bytes as they are
-            left = line[i - bpp] if i >= bpp else 0
-            up = prev[i]
-            upleft = prev[i - bpp] if i >= bpp else 0
-            predictor = [0, left, up, (left + up) // 2, paeth(left, up, upleft)][kind]
-            line[i] = (line[i] + predictor) & 0xFF
+        if kind == 2:  # Up needs no earlier byte of the row, so it goes in one pass
+            line = bytearray((a + b) & 0xFF for a, b in zip(line, prev))
+        elif kind != 0:  # filter 0 stores the bytes as they are
+            for i in range(stride):
+                left = line[i - bpp] if i >= bpp else 0
+                if kind == 1:
+                    predictor = left
+                elif kind == 3:
+                    predictor = (left + prev[i]) // 2
+                else:
+                    predictor = paeth(left, prev[i], prev[i - bpp] if i >= bpp else 0)
+                line[i] = (line[i] + predictor) & 0xFF
         rows.append(line)
         prev = line
     return rows
