@@ -3,6 +3,7 @@
 #include "runner/YamlDocument.h"
 #include "scenario/Compiler.h"
 #include "scenario/Player.h"
+#include "selftest/SourceFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ BENCHMARK(BM_WaitOneHour)->Arg(16)->Arg(1)->Unit(benchmark::kMillisecond);
 // with its stored PNG and write this run's pictures.
 void BM_ExampleScenarios(benchmark::State& state) {
     std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(VARNEL_SOURCE_DIR) / "scenarios")) {
+    for (const auto& entry : fs::directory_iterator(fs::path(selftest::sourceFolder()) / "scenarios")) {
         if (entry.path().extension() == ".yaml") files.push_back(entry.path().string());
     }
     std::string pattern = (fs::temp_directory_path() / "varnel-scenario-bench-XXXXXX").string();

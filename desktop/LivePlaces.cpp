@@ -1,5 +1,7 @@
 #include "desktop/LivePlaces.h"
 
+#include "desktop/BuildFolders.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -20,20 +22,20 @@ bool editorLeftover(const QString& name) {
 } // namespace
 
 std::optional<LivePlaces> livePlacesOf(const QString& programPath, QString* problem) {
-    const QString buildFolder = QFileInfo(QStringLiteral(VARNEL_BUILD_DIR)).canonicalFilePath();
+    const QString buildFolder = QFileInfo(QString::fromUtf8(builtInFolder())).canonicalFilePath();
     const QString running = QFileInfo(programPath).canonicalFilePath();
     if (buildFolder.isEmpty() || !running.startsWith(buildFolder + QLatin1Char('/'))) {
         *problem = QStringLiteral("--watch needs the program in the build folder it was built in (%1); this one (%2) "
                                   "is an installed or copied program: use scripts/run --watch in the source tree")
-                       .arg(QStringLiteral(VARNEL_BUILD_DIR), programPath);
+                       .arg(QString::fromUtf8(builtInFolder()), programPath);
         return std::nullopt;
     }
-    if (!QFileInfo::exists(QStringLiteral(VARNEL_SOURCE_DIR "/CMakeLists.txt"))) {
+    if (!QFileInfo::exists(QDir(QString::fromUtf8(builtFromFolder())).filePath(QStringLiteral("CMakeLists.txt")))) {
         *problem = QStringLiteral("--watch needs the source tree the program was built from, which is gone: %1")
-                       .arg(QStringLiteral(VARNEL_SOURCE_DIR));
+                       .arg(QString::fromUtf8(builtFromFolder()));
         return std::nullopt;
     }
-    return LivePlaces{QStringLiteral(VARNEL_SOURCE_DIR), buildFolder, QDir(buildFolder).filePath(QStringLiteral("varnel-simulator"))};
+    return LivePlaces{QString::fromUtf8(builtFromFolder()), buildFolder, QDir(buildFolder).filePath(QStringLiteral("varnel-simulator"))};
 }
 
 QStringList programSources(const QString& sourceFolder) {

@@ -4,9 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef VARNEL_SOURCE_DIR
-#define VARNEL_SOURCE_DIR "."  // a build that does not say where it came from reads relative to the cwd
-#endif
+#include "selftest/SourceFolder.h"
 
 namespace selftest {
 
@@ -29,7 +27,7 @@ ReferenceListPlaces referenceListPlaces(const std::string& option) {
     std::error_code unknown;
     const fs::path executable = fs::read_symlink("/proc/self/exe", unknown);
     return {option, environment ? environment : "", unknown ? "" : executable.parent_path().string(),
-            VARNEL_SOURCE_DIR};
+            sourceFolder()};
 }
 
 }  // namespace selftest

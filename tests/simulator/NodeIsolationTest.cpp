@@ -12,6 +12,7 @@
 #include "simulator/DeviceStatics.h"
 #include "simulator/NodeSimulators.h"
 #include "simulator/Simulator.h"
+#include "tests/simulator/DeviceLibraryPath.h"
 #include "tests/simulator/RandomOperations.h"
 
 namespace {
@@ -130,8 +131,8 @@ TEST(NodeIsolation, InterleavedDevicesDrawWhatLoneSimulatorsDraw) {
 // The swap list is checked against the device library itself: a static added to the device and not
 // to the list fails here, and so does one whose size changed.
 TEST(NodeIsolation, EveryWritableDeviceStaticIsSwapped) {
-    const std::vector<Symbol> symbols = writableObjects(VARNEL_DEVICE_LIBRARY);
-    ASSERT_GE(symbols.size(), 10u) << "objdump listed too few objects of " << VARNEL_DEVICE_LIBRARY;
+    const std::vector<Symbol> symbols = writableObjects(deviceLibraryPath);
+    ASSERT_GE(symbols.size(), 10u) << "objdump listed too few objects of " << deviceLibraryPath;
     EXPECT_EQ(uncovered(symbols, device_statics::records()), std::vector<std::string>{});
 
     // And the check sees an omission: the list without the function-local key lock.
