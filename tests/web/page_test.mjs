@@ -379,6 +379,10 @@ const meshDrawing = page => page.evaluate(() => ({
 async function meshCase() {
   const { browser, page, errors } = await openPage();
   await replayScript(page, apiStep, frameHex);
+  // The script ends with a lone scenario: no nodes to address until a mesh file comes again.
+  check(/^Error: varnel.node: no mesh file is open; pick or drop one first$/.test(await thrown(page, 'varnel.node("Anna")')),
+    'without a mesh, varnel.node names the reason');
+  await pickScenario(page, '../../scenarios/mesh/bot-answer-two-hops.yaml');
   check(JSON.stringify(await page.evaluate(() => varnel.nodes)) === '["Anna","Ben"]', 'the device nodes are Anna and Ben');
   const cases = [
     ['varnel.node("Hill")', /^Error: varnel.node: unknown node "Hill"; valid nodes: Anna, Ben$/],
@@ -431,6 +435,26 @@ async function meshControlsCase() {
   const { browser, page, errors } = await openPage('?pause', { hasTouch: true });
   await page.focus('body');
   await replayScript(page, controlStep, canvasHex);
+  check(await page.$eval('#mesh', mesh => mesh.hidden), 'after a lone scenario the mesh views are gone');
+  // The running page moves the mesh's clock; Pause stops it.
+  await pickScenario(page, '../../scenarios/mesh/bot-answer-two-hops.yaml');
+  const meshMs = () => page.evaluate(() => device.page.mesh.map().now_ms);
+  await page.click('#paused');
+  const before = await meshMs();
+  await new Promise(resolve => setTimeout(resolve, 1000));
+  const ran = (await meshMs()) - before;
+  check(ran >= 500 && ran <= 1500, `the mesh's clock ran ${ran} ms in one second`);
+  await page.click('#paused');
+  const stopped = await meshMs();
+  await new Promise(resolve => setTimeout(resolve, 500));
+  check((await meshMs()) === stopped, 'paused, the mesh stands still');
+  // Tab hands the keyboard focus on; keys then reach that node only.
+  await page.keyboard.press('Tab');
+  check((await page.evaluate(() => varnel.focused)) === 'Ben', 'Tab gives Ben the focus');
+  const anna = await frameHex(page, 'Anna');
+  await page.keyboard.press('ArrowRight');
+  check((await frameHex(page, 'Anna')) === anna && (await canvasHex(page, 'Ben')) === (await frameHex(page, 'Ben')),
+    'with Ben focused, a key leaves Anna as she was and the canvas shows the new frame of Ben');
   check(errors.length === 0, `page errors: ${errors.join('; ')}`);
   await browser.close();
 }
