@@ -477,7 +477,13 @@ async function meshScreenshotCase() {
   check(bar !== null, 'the timeline shows transmissions');
   if (bar) await bar.click();
   const file = path.join(options.out, 'web-mesh.png');
-  await page.screenshot({ path: file });
+  // The grid, the map and the timeline: the part of the page that the mesh adds.
+  const clip = await page.evaluate(() => {
+    const top = document.getElementById('oled-area').getBoundingClientRect();
+    const bottom = document.getElementById('mesh').getBoundingClientRect();
+    return { x: top.left, y: top.top, width: top.width, height: bottom.bottom - top.top };
+  });
+  await page.screenshot({ path: file, clip });
   check(fs.statSync(file).size > 10000, 'the screenshot was written');
   await browser.close();
 }

@@ -151,7 +151,7 @@ const meshView = (() => {
     box.setAttribute('height', height);
     const now = map.now_ms;
     const from = Math.max(0, now - timelineSpanMs);
-    const x = ms => labelWidth + (ms - from) * (width - labelWidth - 4) / timelineSpanMs;
+    const x = ms => labelWidth + (ms - from) * (width - labelWidth - 16) / timelineSpanMs;
     const row = name => map.nodes.findIndex(node => node.name === name);
     const parts = [];
     for (let s = Math.ceil(from / 1000); s * 1000 <= from + timelineSpanMs; ++s) {
