@@ -50,7 +50,8 @@ void printFrame(const std::string& name, const uint8_t* frame) {
 std::string addressed;  // the mesh node that `node` named last; empty for the acting one
 
 bool run(WebLab& lab, const std::string& command, const std::string& argument) {
-    if (command == "node") return addressed = argument, lab.act(argument);
+    // Naming a node only addresses it, as varnel.node(NODE) does; its next action acts on it.
+    if (command == "node") return addressed = argument, lab.mesh() && lab.mesh()->deviceNamed(argument);
     const bool action = command == "key" || command == "event" || command == "page" || command == "menu" ||
                         command == "reset";
     if (action && !addressed.empty() && !lab.act(addressed)) return false;
