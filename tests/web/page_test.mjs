@@ -444,6 +444,15 @@ async function meshControlsCase() {
   await new Promise(resolve => setTimeout(resolve, 1000));
   const ran = (await meshMs()) - before;
   check(ran >= 500 && ran <= 1500, `the mesh's clock ran ${ran} ms in one second`);
+  // While time runs and the timeline moves, a click on a bar still shows its packet.
+  // (By the bar's place: the element itself is replaced at every repaint.)
+  const { x, y } = await page.$eval('#mesh-timeline .bar[data-transmission="1"]', bar => {
+    const box = bar.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  });
+  await page.mouse.click(x, y);
+  check((await page.$eval('#mesh-packet', panel => panel.textContent)).startsWith('Paket Anna #1 · Sprung 1 · gesendet von Hill'),
+    'a click on a bar of the running timeline shows its packet');
   await page.click('#paused');
   const stopped = await meshMs();
   await new Promise(resolve => setTimeout(resolve, 500));

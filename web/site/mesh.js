@@ -169,10 +169,6 @@ const meshView = (() => {
           `${selected === entry.transmission ? ' selected' : ''}`,
         'data-transmission': entry.transmission,
       });
-      bar.addEventListener('click', () => {
-        selected = entry.transmission;
-        show(true);
-      });
       parts.push(titled(bar, `${entry.node}: ${entry.origin} #${entry.packet}`));
     }
     for (const reception of receptions) {
@@ -205,6 +201,15 @@ const meshView = (() => {
       `verloren bei: ${lost.map(r => `${r.node} (${outcomeWords[r.outcome]})`).join(', ') || 'niemandem'}`,
     ].join('\n');
   }
+
+  // A press on a bar selects its packet. The timeline is redrawn as time runs, so the press is
+  // taken where it lands (a click would need the same bar under both its press and its release).
+  element('mesh-timeline').addEventListener('pointerdown', event => {
+    const bar = event.target.closest('.bar');
+    if (!bar) return;
+    selected = Number(bar.dataset.transmission);
+    show(true);
+  });
 
   // Everything from the mesh as it stands; force repaints the tiles (zoom, grid or size changed).
   function show(force = false) {
