@@ -457,10 +457,14 @@ async function meshControlsCase() {
   const stopped = await meshMs();
   await new Promise(resolve => setTimeout(resolve, 500));
   check((await meshMs()) === stopped, 'paused, the mesh stands still');
-  // Tab hands the keyboard focus on; keys then reach that node only.
+  // Tab hands the keyboard focus on; keys and buttons then reach that node only, even after a
+  // call addressed to another one.
+  await page.evaluate(() => varnel.node('Anna').page('Home'));
   await page.keyboard.press('Tab');
   check((await page.evaluate(() => varnel.focused)) === 'Ben', 'Tab gives Ben the focus');
   const anna = await frameHex(page, 'Anna');
+  await page.click('#preview');
+  check((await frameHex(page, 'Anna')) === anna, 'Preview goes to the focused node only');
   await page.keyboard.press('ArrowRight');
   check((await frameHex(page, 'Anna')) === anna && (await canvasHex(page, 'Ben')) === (await frameHex(page, 'Ben')),
     'with Ben focused, a key leaves Anna as she was and the canvas shows the new frame of Ben');

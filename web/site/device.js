@@ -140,11 +140,14 @@ const device = (() => {
     render() {
       calls.render();
     },
+    // STARTANIMATION and Preview, on the focused node of a mesh.
     splash() {
+      if (mesh) calls.meshAct(mesh.focused);
       calls.splash();
       changed();
     },
     preview() {
+      if (mesh) calls.meshAct(mesh.focused);
       calls.preview();
       changed();
     },
