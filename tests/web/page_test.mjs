@@ -459,9 +459,11 @@ async function meshControlsCase() {
   check((await meshMs()) === stopped, 'paused, the mesh stands still');
   // Tab hands the keyboard focus on; keys and buttons then reach that node only, even after a
   // call addressed to another one.
-  await page.evaluate(() => varnel.node('Anna').page('Home'));
+  await page.evaluate(() => { varnel.node('Ben').page('GPS Course'); varnel.node('Anna').page('Home'); });
   await page.keyboard.press('Tab');
   check((await page.evaluate(() => varnel.focused)) === 'Ben', 'Tab gives Ben the focus');
+  check((await page.$eval('#pages', select => select.selectedOptions[0].text)) === 'GPS Course',
+    'the page selector follows the focus to Ben');
   const anna = await frameHex(page, 'Anna');
   await page.click('#preview');
   check((await frameHex(page, 'Anna')) === anna, 'Preview goes to the focused node only');

@@ -106,9 +106,11 @@ const device = (() => {
     get nodes() {
       return mesh ? [...mesh.devices] : [];
     },
-    // Gives a device node the keyboard focus (the plain calls above go to it).
+    // Gives a device node the keyboard focus (the plain calls above go to it); the status line
+    // and the page selector follow it.
     focus(name) {
       mesh.focused = meshDevice('focus', name);
+      calls.meshAct(name);
       changed();
     },
     get focused() {
