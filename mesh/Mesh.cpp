@@ -207,6 +207,7 @@ void Mesh::noticeSends(uint32_t index) {
     Node& node = nodes_[index];
     Simulator& sim = simulators_.use(*node.simulator);
     const uint32_t sends = sim.simulatedSends();
+    if (sends < node.sendsSeen) node.sendsSeen = 0;  // a RESET starts the device's count over
     while (node.sendsSeen != sends) {
         ++node.sendsSeen;
         Packet packet;

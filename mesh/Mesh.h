@@ -42,6 +42,8 @@ public:
 
     const RadioLog& log() const { return air_.log(); }
     const RadioSettings& radio() const { return air_.radio(); }
+    // Where the nodes stand and who hears whom, as the page's map draws it.
+    const Air& air() const { return air_; }
 
 private:
     struct Node {

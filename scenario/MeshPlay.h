@@ -19,6 +19,8 @@ public:
 
     // The device the steps act on, up to the mesh's time.
     Simulator& device() { return mesh_.device(focus_); }
+    uint32_t focus() const { return focus_; }
+    mesh::Mesh& mesh() { return mesh_; }
     // Every device node's number.
     std::vector<uint32_t> devices() const;
     // Moves the whole mesh on; the focused device has moved itself when deviceMovedItself is set.

@@ -76,6 +76,7 @@ public:
 
     // The lone device, or the mesh device the steps act on.
     Simulator& simulator() { return mesh_ ? mesh_->device() : *device_; }
+    MeshPlay* mesh() { return mesh_ ? &*mesh_ : nullptr; }
     const PlayResult& result() const { return result_; }
     PlayResult&& takeResult() { return std::move(result_); }
 
@@ -257,6 +258,8 @@ bool Player::finished() const { return playback_->finished(); }
 const StepOutcome& Player::playNext() { return playback_->playNext(); }
 
 Simulator& Player::simulator() { return playback_->simulator(); }
+
+MeshPlay* Player::mesh() { return playback_->mesh(); }
 
 const PlayResult& Player::result() const { return playback_->result(); }
 

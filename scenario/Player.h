@@ -51,6 +51,7 @@ struct PlayResult {
 };
 
 class Playback;
+class MeshPlay;
 
 // Plays a Scenario one step at a time, for front ends that show each step as it plays (the web
 // page). Building one builds a fresh Simulator and applies the start settings; given a device, it
@@ -68,6 +69,8 @@ public:
     const StepOutcome& playNext();
     // The device the scenario plays on; it stays as the last step left it.
     Simulator& simulator();
+    // The nodes of a mesh file on their clock; nothing for a lone device.
+    MeshPlay* mesh();
     const PlayResult& result() const;
 
 private:

@@ -57,8 +57,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void varnel_start() { lab = std::make_unique<WebLab>(); }
 
 // One tick of the page's clock; the page renders at its refresh rate.
-EMSCRIPTEN_KEEPALIVE void varnel_tick(uint32_t ms) { lab->simulator().advance(ms); }
-EMSCRIPTEN_KEEPALIVE void varnel_render() { lab->simulator().render(); }
+EMSCRIPTEN_KEEPALIVE void varnel_tick(uint32_t ms) { lab->tick(ms); }
+EMSCRIPTEN_KEEPALIVE void varnel_render() { lab->render(); }
 EMSCRIPTEN_KEEPALIVE const uint8_t* varnel_frame() { return lab->simulator().buffer(); }
 
 EMSCRIPTEN_KEEPALIVE void varnel_advance(uint32_t ms) { lab->advance(ms); }
@@ -156,6 +156,24 @@ EMSCRIPTEN_KEEPALIVE int varnel_scenario_step() {
 }
 EMSCRIPTEN_KEEPALIVE const char* varnel_scenario_message() { return stepMessage.c_str(); }
 EMSCRIPTEN_KEEPALIVE double varnel_scenario_step_ms() { return double(stepMs); }
+// The mesh of the file replayed last. Devices are named one a line ("" without a mesh) and
+// addressed by their place in that list.
+EMSCRIPTEN_KEEPALIVE const char* varnel_mesh_devices() {
+    std::vector<std::string> names;
+    if (WebMesh* mesh = lab->mesh()) {
+        for (uint32_t node : mesh->devices()) names.push_back(mesh->name(node));
+    }
+    return hand(joined(names));
+}
+// 0 for a name that is no device of the mesh.
+EMSCRIPTEN_KEEPALIVE int varnel_mesh_act(const char* name) { return lab->act(name); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* varnel_mesh_frame(int device) {
+    return lab->mesh()->frame(lab->mesh()->devices()[size_t(device)]);
+}
+EMSCRIPTEN_KEEPALIVE const char* varnel_mesh_map() { return hand(lab->mesh()->mapJson()); }
+EMSCRIPTEN_KEEPALIVE int varnel_mesh_log_size() { return int(lab->mesh()->logSize()); }
+EMSCRIPTEN_KEEPALIVE const char* varnel_mesh_log() { return hand(lab->mesh()->logJsonLines()); }
+
 EMSCRIPTEN_KEEPALIVE int varnel_scenario_max_bytes() { return int(scenario::limits::maxFileBytes); }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "web/WebLab.h"
 
+#include "scenario/MeshPlay.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
@@ -20,7 +21,21 @@ WebLab::~WebLab() = default;
 
 Simulator& WebLab::simulator() { return player_ ? player_->simulator() : *sim_; }
 
+void WebLab::tick(uint32_t ms) {
+    if (WebMesh* mesh = liveMesh()) return mesh->pass(ms);
+    simulator().advance(ms);
+}
+
+void WebLab::render() {
+    if (WebMesh* mesh = liveMesh()) return mesh->show();
+    simulator().render();
+}
+
 void WebLab::advance(uint32_t ms) {
+    if (WebMesh* mesh = liveMesh()) {
+        mesh->pass(ms);
+        return mesh->show();
+    }
     Simulator& device = simulator();
     for (; ms >= stepMs; ms -= stepMs) device.advance(stepMs);
     if (ms > 0) device.advance(ms);
@@ -29,7 +44,10 @@ void WebLab::advance(uint32_t ms) {
 
 void WebLab::perform(const scenario::Action& action) {
     scenario::perform(simulator(), action);
-    simulator().render();
+    WebMesh* mesh = liveMesh();
+    if (!mesh) return simulator().render();
+    if (const auto* menu = std::get_if<scenario::MenuClicks>(&action)) mesh->followMenuClicks(menu->clicks);
+    mesh->show();
 }
 
 void WebLab::menu(int clicks) { perform(scenario::MenuClicks{clicks}); }
@@ -60,11 +78,13 @@ void WebLab::preview() { perform(scenario::Command::Preview); }
 
 void WebLab::replay(const scenario::Scenario& scenario) {
     // One device at a time: the old one goes before the replay builds its own.
+    mesh_.reset();
     player_.reset();
     sim_.reset();
     scenario_ = scenario;
     replayed_ = 0;
     player_ = std::make_unique<scenario::Player>(scenario_, snapshots_);
+    if (scenario::MeshPlay* play = player_->mesh()) mesh_ = std::make_unique<WebMesh>(*play);
 }
 
 bool WebLab::replaying() const { return player_ && !player_->finished(); }
@@ -73,5 +93,15 @@ WebLab::ReplayStep WebLab::replayNext() {
     const scenario::Step& step = scenario_.steps[replayed_++];
     const uint64_t before = player_->result().simulatedMs;
     const scenario::StepOutcome& outcome = player_->playNext();
+    if (mesh_) {
+        mesh_->keepActing();
+        if (!replaying()) mesh_->show();  // from now on every device shows its own time
+    }
     return {outcome, std::holds_alternative<scenario::Snapshot>(step.action), player_->result().simulatedMs - before};
+}
+
+bool WebLab::act(std::string_view nodeName) {
+    const std::optional<uint32_t> node = mesh_ ? mesh_->deviceNamed(nodeName) : std::nullopt;
+    if (node) mesh_->act(*node);
+    return node.has_value();
 }

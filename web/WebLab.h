@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "scenario/Player.h"
+#include "web/WebMesh.h"
 
 class Simulator;
 
@@ -20,7 +21,10 @@ public:
     // The device: the page's own, or the one a scenario replay plays on (it stays after the replay).
     Simulator& simulator();
 
-    // Simulated time in 60 Hz frame steps, as the running page hands it over.
+    // The running page's clock: time without a frame, then a frame at the page's refresh rate.
+    void tick(uint32_t ms);
+    void render();
+    // Simulated time in 60 Hz frame steps, then a frame, as for a call of the page's API.
     void advance(uint32_t ms);
     // Every call below is one action: performed on the device, then the frame is drawn.
     void perform(const scenario::Action& action);
@@ -46,6 +50,12 @@ public:
     };
     ReplayStep replayNext();
 
+    // The nodes of the mesh file replayed last; nothing after a lone scenario or none. Once its
+    // steps have played, time and actions reach every device (the actions the acting one).
+    WebMesh* mesh() { return mesh_.get(); }
+    // The device node the following actions go to; false for a name that is no device of the mesh.
+    bool act(std::string_view nodeName);
+
 private:
     class UncomparedSnapshots : public scenario::FrameSink {
     public:
@@ -57,4 +67,8 @@ private:
     UncomparedSnapshots snapshots_;
     size_t replayed_ = 0;  // steps of the replay played so far
     std::unique_ptr<scenario::Player> player_;
+    std::unique_ptr<WebMesh> mesh_;  // refers to the player's mesh
+
+    // The mesh once its steps have played, for the page's own clock and calls.
+    WebMesh* liveMesh() { return replaying() ? nullptr : mesh_.get(); }
 };

@@ -160,6 +160,22 @@ TEST(MeshChannels, OnlyTheAskingDeviceSeesItsAnswerVerified) {
     EXPECT_EQ(mesh.device(3).rxCount(), 0u);
 }
 
+TEST(MeshReset, ADeviceResetAfterSendingGoesOnSendingNewPackets) {
+    Mesh mesh(chain(3));
+    sendPreset(mesh, 0, varnelChannel, floodPreset);
+    run(mesh, 10000);
+    ASSERT_EQ(transmissionsBy(mesh, 0), 1u);
+    mesh.device(0).resetPreservingSettings();  // the device's send count starts over
+    run(mesh, 5000);
+    EXPECT_EQ(transmissionsBy(mesh, 0), 1u) << "a RESET sends nothing";
+    sendPreset(mesh, 0, varnelChannel, floodPreset);
+    run(mesh, 10000);
+    ASSERT_EQ(transmissionsBy(mesh, 0), 2u);
+    size_t heardByE = 0;
+    for (const Reception& r : mesh.log().receptions) heardByE += r.node == 4 && r.fresh;
+    EXPECT_EQ(heardByE, 2u) << "the packet after the RESET is new: it crosses the chain to E";
+}
+
 TEST(MeshDeterminism, SameSetupSameLogAndFramesWhateverTheTimeZone) {
     const auto once = [] {
         Mesh mesh(askingMesh());

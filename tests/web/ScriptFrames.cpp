@@ -1,7 +1,10 @@
 // Runs a page input script natively, through the same WebLab the page runs as WebAssembly, and
-// prints "frame NAME HEX" (the 1024 frame bytes in hex) at every "frame NAME" line.
+// prints "frame NAME HEX" (the 1024 frame bytes in hex) at every "frame NAME" line; after a mesh
+// file, "frame NAME/NODE HEX" for every device node instead.
 // Script lines: key NAME | menu CLICKS | advance MS | event NAME | page NAME-OR-NUMBER | reset |
-// button startanimation | button preview | scenario FILE | frame NAME; '#' starts a comment line. A scenario file (relative to the script)
+// button startanimation | button preview | scenario FILE | node NODE | frame NAME; '#' starts a
+// comment line. After `node NODE`, keys, MENU clicks, events, pages and resets go to that device
+// node of the mesh, as varnel.node(NODE) sends them. A scenario file (relative to the script)
 // is read with the desktop's YAML reader and replayed to its end; one that cannot be played prints
 // "problem FILE:LINE:COLUMN: MESSAGE" lines instead.
 #include "runner/YamlDocument.h"
@@ -38,7 +41,20 @@ void replay(WebLab& lab, const std::string& path) {
     while (lab.replaying()) lab.replayNext();
 }
 
+void printFrame(const std::string& name, const uint8_t* frame) {
+    std::printf("frame %s ", name.c_str());
+    for (int i = 0; i < 1024; ++i) std::printf("%02x", frame[i]);
+    std::printf("\n");
+}
+
+std::string addressed;  // the mesh node that `node` named last; empty for the acting one
+
 bool run(WebLab& lab, const std::string& command, const std::string& argument) {
+    // Naming a node only addresses it, as varnel.node(NODE) does; its next action acts on it.
+    if (command == "node") return addressed = argument, lab.mesh() && lab.mesh()->deviceNamed(argument);
+    const bool action = command == "key" || command == "event" || command == "page" || command == "menu" ||
+                        command == "reset";
+    if (action && !addressed.empty() && !lab.act(addressed)) return false;
     if (command == "key") return lab.key(argument);
     if (command == "event") return lab.event(argument);
     if (command == "page") return lab.page(argument);
@@ -48,13 +64,11 @@ bool run(WebLab& lab, const std::string& command, const std::string& argument) {
     if (command == "button" && argument == "startanimation") return lab.splash(), true;
     if (command == "button" && argument == "preview") return lab.preview(), true;
     if (command == "scenario") return replay(lab, argument), true;
-    if (command == "frame") {
-        std::printf("frame %s ", argument.c_str());
-        const uint8_t* frame = lab.simulator().buffer();
-        for (int i = 0; i < 1024; ++i) std::printf("%02x", frame[i]);
-        std::printf("\n");
+    if (command == "frame" && lab.mesh()) {
+        for (uint32_t node : lab.mesh()->devices()) printFrame(argument + "/" + lab.mesh()->name(node), lab.mesh()->frame(node));
         return true;
     }
+    if (command == "frame") return printFrame(argument, lab.simulator().buffer()), true;
     return false;
 }
 

@@ -9,6 +9,12 @@
 //   parity      each file of the parity corpus gets in the page the verdict its first line names,
 //               the one the native reader gives too (tests/scenario/ParityCorpusTest.cpp)
 //   screenshot  a picture of the page (for the README)
+//   mesh        a mesh file (two devices, a relay, a bot) and keys sent to its nodes through
+//               varnel.node(...) give every device node the native frames at each checkpoint; the
+//               map and the timeline show the radio log; unknown nodes throw
+//   mesh-controls  the same script through clicks on the grid's tiles and the page's keys, read
+//               back from each tile's canvas: keys reach the focused node only
+//   mesh-screenshot  a picture of the page with a mesh (for docs/mesh.md)
 // Usage: node page_test.mjs CASE --site DIR --chromium PATH --script FILE --frames PROGRAM
 //        --png-check PROGRAM --out DIR [--corpus DIR]
 import { execFileSync } from 'node:child_process';
@@ -71,11 +77,14 @@ async function openPage(query = '?pause', viewport = {}) {
   return { browser, page, errors };
 }
 
-const frameHex = page => page.evaluate(() => Array.from(varnel.frame(), b => b.toString(16).padStart(2, '0')).join(''));
+// The frame of the page's device, or of one device node of a mesh.
+const frameHex = (page, node = null) => page.evaluate(node => Array.from((node ? varnel.node(node) : varnel).frame(),
+  b => b.toString(16).padStart(2, '0')).join(''), node);
 
-// The canvas read back into the 1024-byte page layout: the centre of each factor x factor square.
-const canvasHex = page => page.evaluate(() => {
-  const canvas = document.getElementById('oled');
+// The canvas (a mesh node's in the grid) read back into the 1024-byte page layout: the centre of
+// each factor x factor square.
+const canvasHex = (page, node = null) => page.evaluate(node => {
+  const canvas = node ? document.querySelector(`#mesh-grid [data-node="${node}"] canvas`) : document.getElementById('oled');
   const factor = canvas.width / 128;
   const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   const frame = new Uint8Array(1024);
@@ -86,19 +95,27 @@ const canvasHex = page => page.evaluate(() => {
     }
   }
   return Array.from(frame, b => b.toString(16).padStart(2, '0')).join('');
-});
+}, node);
+
+// The mesh node that the script's `node` line named last; its actions go to it.
+let addressed = null;
 
 async function apiStep(page, command, argument) {
   if (command === 'button') {
     await page.click(`#${argument}`);
     return;
   }
-  await page.evaluate((command, argument) => {
+  if (command === 'node') {
+    addressed = argument;
+    return;
+  }
+  await page.evaluate((command, argument, node) => {
     const number = Number(argument);
-    if (command === 'reset') varnel.reset();
-    else if (command === 'menu' || command === 'advance') varnel[command](number);
-    else varnel[command](argument);
-  }, command, argument);
+    const device = node && command !== 'advance' ? varnel.node(node) : varnel;
+    if (command === 'reset') device.reset();
+    else if (command === 'menu' || command === 'advance') device[command](number);
+    else device[command](argument);
+  }, command, argument, addressed);
 }
 
 // Keys alternate between the keyboard and the on-screen buttons; events are their buttons, pages
@@ -108,7 +125,10 @@ const keyboardKeys = { up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', righ
 let useKeyboard = true;
 async function controlStep(page, command, argument) {
   useKeyboard = !useKeyboard;
-  if (command === 'key') {
+  if (command === 'node') {
+    await page.click(`#mesh-grid [data-node="${argument}"]`);  // the keyboard focus goes to it
+    addressed = argument;
+  } else if (command === 'key') {
     if (useKeyboard) await page.keyboard.press(keyboardKeys[argument]);
     else await page.click(`[data-key="${argument}"]`);
   } else if (command === 'event') {
@@ -169,9 +189,14 @@ async function replayScript(page, step, read) {
       }
     } else if (command === 'frame') {
       ++checkpoints;
-      const record = records[next++];
-      check(record && record.name === argument && (await read(page)) === record.hex,
-        `checkpoint ${argument}: the page's frame differs from the native one`);
+      // After a mesh file, one record per device node: "NAME/NODE".
+      const nodes = await page.evaluate(() => varnel.nodes);
+      for (const node of nodes.length > 0 ? nodes : [null]) {
+        const name = node ? `${argument}/${node}` : argument;
+        const record = records[next++];
+        check(record && record.name === name && (await read(page, node)) === record.hex,
+          `checkpoint ${name}: the page's frame differs from the native one`);
+      }
     } else {
       await step(page, command, argument);
     }
@@ -343,9 +368,145 @@ async function screenshotCase() {
   await browser.close();
 }
 
+// The nodes, links and timeline bars the page draws, and the radio log behind them.
+const meshDrawing = page => page.evaluate(() => ({
+  sites: [...document.querySelectorAll('#mesh-map .site')].map(site => `${site.dataset.node}:${site.classList[1]}`),
+  links: [...document.querySelectorAll('#mesh-map .link')].map(link => link.dataset.pair),
+  bars: [...document.querySelectorAll('#mesh-timeline .bar')].map(bar => Number(bar.dataset.transmission)),
+  marks: document.querySelectorAll('#mesh-timeline .rx').length,
+}));
+
+async function meshCase() {
+  const { browser, page, errors } = await openPage();
+  await replayScript(page, apiStep, frameHex);
+  // The script ends with a lone scenario: no nodes to address until a mesh file comes again.
+  check(/^Error: varnel.node: no mesh file is open; pick or drop one first$/.test(await thrown(page, 'varnel.node("Anna")')),
+    'without a mesh, varnel.node names the reason');
+  await pickScenario(page, '../../scenarios/mesh/bot-answer-two-hops.yaml');
+  check(JSON.stringify(await page.evaluate(() => varnel.nodes)) === '["Anna","Ben"]', 'the device nodes are Anna and Ben');
+  const cases = [
+    ['varnel.node("Hill")', /^Error: varnel.node: unknown node "Hill"; valid nodes: Anna, Ben$/],
+    ['varnel.node("Anna").key("jump")', /^Error: varnel.node\("Anna"\).key: unknown key "jump"; valid keys: up,/],
+    ['varnel.node("Ben").menu(0)', /^RangeError: varnel.node\("Ben"\).menu: clicks must be 1, 2 or 3/],
+    ['varnel.focus("Meteo")', /^Error: varnel.focus: unknown node "Meteo"; valid nodes: Anna, Ben$/],
+  ];
+  for (const [call, expected] of cases) {
+    const message = await thrown(page, call);
+    check(expected.test(message), `${call}: ${message}`);
+  }
+
+  // The map and the timeline: every node with its kind, the links in range, a bar for every
+  // transmission of the last 20 simulated seconds and a mark for each of their receptions. Anna
+  // asks the bot once more first.
+  await page.evaluate(() => {
+    varnel.advance(3000);  // Hill's last forward is over; a question now reaches it
+    const anna = varnel.node('Anna');
+    anna.page('Messages');
+    for (const key of ['enter', 'enter', 'down', 'down', 'enter', 'enter', 'enter']) anna.key(key);
+    varnel.advance(15000);
+  });
+  const drawn = await meshDrawing(page);
+  const { log, now } = await page.evaluate(() => ({ log: device.page.mesh.log(), now: device.page.mesh.map().now_ms }));
+  const recent = log.filter(entry => entry.event === 'tx' && entry.end_ms >= now - 20000);
+  const recentIndices = new Set(recent.map(entry => entry.transmission));
+  check(JSON.stringify(drawn.sites) === '["Anna:device","Hill:relay","Meteo:bot","Ben:device"]', `map sites ${drawn.sites}`);
+  // Anna is 5 km from Meteo and Ben: she reaches them only through Hill.
+  check(JSON.stringify(drawn.links) === '["Anna-Hill","Hill-Meteo","Hill-Ben","Meteo-Ben"]', `map links ${drawn.links}`);
+  check(recent.length >= 3 && JSON.stringify(drawn.bars) === JSON.stringify(recent.map(entry => entry.transmission)),
+    `timeline bars ${drawn.bars}, radio log ${[...recentIndices]}`);
+  check(drawn.marks === log.filter(entry => entry.event === 'rx' && recentIndices.has(entry.transmission)).length,
+    `timeline marks ${drawn.marks}`);
+  // A click on the bot's answer shows its packet: origin, number, hop, text, who heard it and who lost it.
+  const answer = recent.find(entry => entry.node === 'Meteo' && entry.hops === 0);
+  await page.click(`#mesh-timeline .bar[data-transmission="${answer.transmission}"]`);
+  const shown = await page.$eval('#mesh-packet', panel => panel.textContent.split('\n'));
+  const receptions = log.filter(entry => entry.event === 'rx' && entry.transmission === answer.transmission);
+  const heard = receptions.filter(entry => entry.outcome === 'received')
+    .map(entry => `${entry.node}${entry.first_copy ? '' : ' (Duplikat)'}`).join(', ');
+  check(shown[0].startsWith(`Paket Meteo #${answer.packet} · Sprung 0 · gesendet von Meteo · `) &&
+    shown[1] === `#Varnel: „21 C, dry“ · Antwort auf ${answer.answers.origin} #${answer.answers.packet}` &&
+    answer.answers.origin === 'Anna' && shown[2] === `gehört von: ${heard}` && heard.includes('Hill') &&
+    shown[3].startsWith('verloren bei: '), `packet shown: ${JSON.stringify(shown)}`);
+  check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  await browser.close();
+}
+
+async function meshControlsCase() {
+  const { browser, page, errors } = await openPage('?pause', { hasTouch: true });
+  await page.focus('body');
+  await replayScript(page, controlStep, canvasHex);
+  check(await page.$eval('#mesh', mesh => mesh.hidden), 'after a lone scenario the mesh views are gone');
+  // The running page moves the mesh's clock; Pause stops it.
+  await pickScenario(page, '../../scenarios/mesh/bot-answer-two-hops.yaml');
+  const meshMs = () => page.evaluate(() => device.page.mesh.map().now_ms);
+  await page.click('#paused');
+  const before = await meshMs();
+  await new Promise(resolve => setTimeout(resolve, 1000));
+  const ran = (await meshMs()) - before;
+  check(ran >= 500 && ran <= 1500, `the mesh's clock ran ${ran} ms in one second`);
+  // While time runs and the timeline moves, a click on a bar still shows its packet.
+  // (By the bar's place: the element itself is replaced at every repaint.)
+  const { x, y } = await page.$eval('#mesh-timeline .bar[data-transmission="1"]', bar => {
+    const box = bar.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  });
+  await page.mouse.click(x, y);
+  check((await page.$eval('#mesh-packet', panel => panel.textContent)).startsWith('Paket Anna #1 · Sprung 1 · gesendet von Hill'),
+    'a click on a bar of the running timeline shows its packet');
+  await page.click('#paused');
+  const stopped = await meshMs();
+  await new Promise(resolve => setTimeout(resolve, 500));
+  check((await meshMs()) === stopped, 'paused, the mesh stands still');
+  // Tab hands the keyboard focus on; keys and buttons then reach that node only, even after a
+  // call addressed to another one.
+  await page.evaluate(() => { varnel.node('Ben').page('GPS Course'); varnel.node('Anna').page('Home'); });
+  await page.keyboard.press('Tab');
+  check((await page.evaluate(() => varnel.focused)) === 'Ben', 'Tab gives Ben the focus');
+  check((await page.$eval('#pages', select => select.selectedOptions[0].text)) === 'GPS Course',
+    'the page selector follows the focus to Ben');
+  const anna = await frameHex(page, 'Anna');
+  await page.click('#preview');
+  check((await frameHex(page, 'Anna')) === anna, 'Preview goes to the focused node only');
+  await page.keyboard.press('ArrowRight');
+  check((await frameHex(page, 'Anna')) === anna && (await canvasHex(page, 'Ben')) === (await frameHex(page, 'Ben')),
+    'with Ben focused, a key leaves Anna as she was and the canvas shows the new frame of Ben');
+  check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+  await browser.close();
+}
+
+// The bot's answer to Anna crossing the mesh: a forward on the air, the grid, the map and the
+// timeline with the question's packet shown.
+async function meshScreenshotCase() {
+  const { browser, page } = await openPage();
+  await pickScenario(page, '../../scenarios/mesh/bot-answer-two-hops.yaml');
+  await page.evaluate(() => {
+    varnel.advance(3000);  // Hill's last forward is over; a question now reaches it
+    const anna = varnel.node('Anna');
+    anna.page('Messages');
+    for (const key of ['enter', 'enter', 'down', 'down', 'enter', 'enter', 'enter']) anna.key(key);
+    // On to the moment the bot's answer is forwarded by Hill.
+    for (let i = 0; i < 400 && !document.querySelector('#mesh-map .site.relay.sending'); ++i) varnel.advance(50);
+    varnel.focus('Ben');
+  });
+  const bar = await page.$('#mesh-timeline .bar');
+  check(bar !== null, 'the timeline shows transmissions');
+  if (bar) await bar.click();
+  const file = path.join(options.out, 'web-mesh.png');
+  // The grid, the map and the timeline: the part of the page that the mesh adds.
+  const clip = await page.evaluate(() => {
+    const top = document.getElementById('oled-area').getBoundingClientRect();
+    const bottom = document.getElementById('mesh').getBoundingClientRect();
+    return { x: top.left, y: top.top, width: top.width, height: bottom.bottom - top.top };
+  });
+  await page.screenshot({ path: file, clip });
+  check(fs.statSync(file).size > 10000, 'the screenshot was written');
+  await browser.close();
+}
+
 const cases = {
   frames: framesCase, controls: controlsCase, clock: clockCase, png: pngCase, 'bad-input': badInputCase, scenario: scenarioCase,
-  parity: parityCase, screenshot: screenshotCase,
+  parity: parityCase, screenshot: screenshotCase, mesh: meshCase, 'mesh-controls': meshControlsCase,
+  'mesh-screenshot': meshScreenshotCase,
 };
 if (!cases[testCase]) {
   console.error(`unknown case ${testCase}; cases: ${Object.keys(cases).join(', ')}`);

@@ -1,7 +1,9 @@
 'use strict';
-// window.varnel: the one device behind the page, for the page's own controls and for anyone
-// who embeds or automates it. Every call that changes the device leaves frame() showing its
-// result; a name outside the shared table throws an Error that lists the valid ones.
+// window.varnel: the device behind the page, for the page's own controls and for anyone who
+// embeds or automates it. Every call that changes the device leaves frame() showing its result;
+// a name outside the shared table throws an Error that lists the valid ones. After a mesh file,
+// varnel.node(name) addresses each device node, and the plain calls go to the node that has the
+// keyboard focus.
 const device = (() => {
   const frameBytes = 1024;
   const maxAdvanceMs = 3600 * 1000;  // one call; longer runs are several calls
@@ -10,6 +12,8 @@ const device = (() => {
   let calls = null;
   let names = null;
   let paused = false;
+  let mesh = null;  // { devices: [names], focused: name } after a mesh file
+  let meshesOpened = 0;
   const listeners = [];
 
   function changed() {
@@ -35,17 +39,56 @@ const device = (() => {
     changed();
   }
 
+  function meshDevice(what, name) {
+    mustBeReady(what);
+    if (!mesh) throw new Error(`varnel.${what}: no mesh file is open; pick or drop one first`);
+    if (!mesh.devices.includes(name)) throw unknown(what, 'node', name, mesh.devices);
+    return name;
+  }
+
+  // The calls that act on a device: the focused node of a mesh, or the one named.
+  function deviceCalls(prefix, node) {
+    const act = () => {
+      if (mesh) calls.meshAct(node());
+    };
+    return {
+      key(name) {
+        named(`${prefix}key`, 'key', calls && (key => (act(), calls.key(key))), name, names ? names.keys : []);
+      },
+      // Physical MENU clicks with the device's timing: 1 back, 2 sound, 3 lock or unlock.
+      menu(clicks) {
+        mustBeReady(`${prefix}menu`);
+        if (!menuClicks.includes(clicks)) throw new RangeError(`varnel.${prefix}menu: clicks must be 1, 2 or 3, not ${clicks}`);
+        act();
+        calls.menu(clicks);
+        changed();
+      },
+      event(name) {
+        named(`${prefix}event`, 'event', calls && (event => (act(), calls.event(event))), name, names ? names.events : []);
+      },
+      // A home page by its menu name (any letter case) or its number 0 to 12.
+      page(nameOrNumber) {
+        const valid = names ? names.pages.map((name, i) => `${i} ${name}`) : [];
+        const text = Number.isInteger(nameOrNumber) ? String(nameOrNumber) : nameOrNumber;
+        named(`${prefix}page`, 'page', calls && (page => (act(), calls.page(page))), text, valid);
+      },
+      // The hardware RESET key: a normal reset that keeps the settings.
+      reset() {
+        mustBeReady(`${prefix}reset`);
+        act();
+        calls.reset();
+        changed();
+      },
+      frame() {
+        mustBeReady(`${prefix}frame`);
+        const at = mesh ? calls.meshFrame(mesh.devices.indexOf(node())) : calls.frame();
+        return wasm.HEAPU8.slice(at, at + frameBytes);
+      },
+    };
+  }
+
   const api = {
-    key(name) {
-      named('key', 'key', calls && calls.key, name, names ? names.keys : []);
-    },
-    // Physical MENU clicks with the device's timing: 1 back, 2 sound, 3 lock or unlock.
-    menu(clicks) {
-      mustBeReady('menu');
-      if (!menuClicks.includes(clicks)) throw new RangeError(`varnel.menu: clicks must be 1, 2 or 3, not ${clicks}`);
-      calls.menu(clicks);
-      changed();
-    },
+    ...deviceCalls('', () => mesh.focused),
     // Simulated milliseconds, whether or not the page is paused.
     advance(ms) {
       mustBeReady('advance');
@@ -54,25 +97,24 @@ const device = (() => {
       calls.advance(ms);
       changed();
     },
-    event(name) {
-      named('event', 'event', calls && calls.event, name, names ? names.events : []);
+    // One device node of the mesh: key, menu, event, page, reset and frame as above.
+    node(name) {
+      meshDevice('node', name);
+      return deviceCalls(`node(${JSON.stringify(name)}).`, () => name);
     },
-    // A home page by its menu name (any letter case) or its number 0 to 12.
-    page(nameOrNumber) {
-      const valid = names ? names.pages.map((name, i) => `${i} ${name}`) : [];
-      const text = Number.isInteger(nameOrNumber) ? String(nameOrNumber) : nameOrNumber;
-      named('page', 'page', calls && calls.page, text, valid);
+    // The mesh's device nodes by name, in file order; empty without a mesh.
+    get nodes() {
+      return mesh ? [...mesh.devices] : [];
     },
-    // The hardware RESET key: a normal reset that keeps the settings.
-    reset() {
-      mustBeReady('reset');
-      calls.reset();
+    // Gives a device node the keyboard focus (the plain calls above go to it); the status line
+    // and the page selector follow it.
+    focus(name) {
+      mesh.focused = meshDevice('focus', name);
+      calls.meshAct(name);
       changed();
     },
-    frame() {
-      mustBeReady('frame');
-      const at = calls.frame();
-      return wasm.HEAPU8.slice(at, at + frameBytes);
+    get focused() {
+      return mesh ? mesh.focused : null;
     },
     // Stops or resumes the page's clock; keys, events and advance still work while paused.
     pause(on) {
@@ -100,11 +142,14 @@ const device = (() => {
     render() {
       calls.render();
     },
+    // STARTANIMATION and Preview, on the focused node of a mesh.
     splash() {
+      if (mesh) calls.meshAct(mesh.focused);
       calls.splash();
       changed();
     },
     preview() {
+      if (mesh) calls.meshAct(mesh.focused);
       calls.preview();
       changed();
     },
@@ -135,6 +180,9 @@ const device = (() => {
       labels: () => lines(calls.scenarioLabels()),
       start() {
         calls.scenarioStart();
+        const devices = lines(calls.meshDevices());
+        mesh = devices.length > 0 ? { devices, focused: devices[0] } : null;
+        ++meshesOpened;
         changed();
       },
       step() {
@@ -147,6 +195,16 @@ const device = (() => {
         return outcome;
       },
     },
+  };
+
+  // The mesh for the page's map and timeline.
+  page.mesh = {
+    active: () => mesh !== null,
+    // Changes whenever a file is played, so that the views start over.
+    generation: () => meshesOpened,
+    map: () => JSON.parse(calls.meshMap()),
+    logSize: () => calls.meshLogSize(),
+    log: () => lines(calls.meshLog().trimEnd()).map(line => JSON.parse(line)),
   };
 
   api.ready = createVarnelModule().then(module => {
@@ -187,6 +245,12 @@ const device = (() => {
       scenarioStep: c('scenario_step', 'number', []),
       scenarioMessage: c('scenario_message', 'string', []),
       scenarioStepMs: c('scenario_step_ms', 'number', []),
+      meshDevices: c('mesh_devices', 'string', []),
+      meshAct: c('mesh_act', 'number', ['string']),
+      meshFrame: c('mesh_frame', 'number', ['number']),
+      meshMap: c('mesh_map', 'string', []),
+      meshLogSize: c('mesh_log_size', 'number', []),
+      meshLog: c('mesh_log', 'string', []),
     };
     names = { keys: lines(calls.keyNames()), events: lines(calls.eventNames()), pages: lines(calls.pageNames()) };
     calls.start();

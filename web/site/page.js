@@ -27,6 +27,7 @@
   }
 
   function repaint() {
+    if (meshView.show(true)) return;
     const z = factor();
     oled.paint(canvas, lastPixels, z, element('grid').checked);
     element('fit-label').textContent = oled.fitText(z);
@@ -41,6 +42,7 @@
     element('pages').value = String(lab.pageIndex());
     element('paused').checked = api.paused;
     element('status').textContent = lab.status();
+    if (meshView.show()) return;
     const frame = api.frame();
     if (samePixels(frame, lastPixels)) return;
     lastPixels = frame;
@@ -73,6 +75,12 @@
   function onKey(event) {
     if (event.ctrlKey || event.metaKey || event.altKey) return;
     if (event.target.closest('select, input[type=file]')) return;  // arrows belong to the selector
+    if (event.key === 'Tab' && api.nodes.length > 0) {
+      event.preventDefault();  // Tab hands the keyboard focus to the next device node
+      const nodes = api.nodes;
+      api.focus(nodes[(nodes.indexOf(api.focused) + (event.shiftKey ? nodes.length - 1 : 1)) % nodes.length]);
+      return;
+    }
     if (event.key.toLowerCase() === resetKey) {
       event.preventDefault();
       if (!event.repeat) hardwareReset();

@@ -1,0 +1,243 @@
+'use strict';
+// A mesh file in the page: every device node's OLED in a grid (a click gives a node the keyboard
+// focus), the map of the nodes with the links in range and the transmission on the air, and the
+// radio timeline, one row per node, scrolling with simulated time; a click on a bar shows the packet.
+const meshView = (() => {
+  const api = device.api;
+  const lab = device.page;
+  const element = id => document.getElementById(id);
+  const svgSpace = 'http://www.w3.org/2000/svg';
+  const timelineSpanMs = 20000;
+  // How long after its end a transmission's receivers stay marked on the map.
+  const marksStayMs = 2500;
+  const outcomeWords = {
+    received: 'empfangen', collision: 'Kollision', 'half-duplex': 'sendete selbst', lost: 'Zufallsverlust',
+  };
+  let tiles = null;  // node name -> { figure, canvas, pixels }
+  let generation = -1;  // of the mesh the views show
+  let tileFactor = 0;
+  let logSize = -1;
+  let transmissions = [];
+  let receptions = [];
+  let selected = null;  // the transmission whose packet is shown
+  let drawnFor = '';  // what the map and timeline show: the time, the log and the selection
+
+  function svg(name, attributes = {}, text = null) {
+    const node = document.createElementNS(svgSpace, name);
+    for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, String(value));
+    if (text !== null) node.textContent = text;
+    return node;
+  }
+
+  function titled(node, text) {
+    node.append(svg('title', {}, text));
+    return node;
+  }
+
+  function buildGrid() {
+    const grid = element('mesh-grid');
+    tiles = new Map();
+    tileFactor = 0;
+    grid.replaceChildren(...api.nodes.map(name => {
+      const figure = document.createElement('figure');
+      figure.className = 'node';
+      figure.dataset.node = name;
+      const caption = document.createElement('figcaption');
+      caption.textContent = name;
+      const canvas = document.createElement('canvas');
+      canvas.width = oled.width;
+      canvas.height = oled.height;
+      figure.append(caption, canvas);
+      figure.addEventListener('click', () => api.focus(name));
+      tiles.set(name, { figure, canvas, pixels: null });
+      return figure;
+    }));
+    grid.style.gridTemplateColumns = `repeat(${Math.ceil(Math.sqrt(tiles.size))}, auto)`;
+  }
+
+  // The largest whole factor at which every tile fits its share of the area.
+  function factor() {
+    const area = element('oled-area');
+    const columns = Math.ceil(Math.sqrt(tiles.size));
+    const rows = Math.ceil(tiles.size / columns);
+    const captionHeight = 18;
+    return oled.effectiveZoom(area.clientWidth / columns, area.clientHeight / rows - captionHeight,
+      Number(element('zoom').value));
+  }
+
+  function paintTiles(force) {
+    const z = factor();
+    const grid = element('grid').checked;
+    for (const [name, tile] of tiles) {
+      tile.figure.classList.toggle('focused', name === api.focused);
+      const frame = api.node(name).frame();
+      if (!force && z === tileFactor && tile.pixels && frame.every((byte, i) => byte === tile.pixels[i])) continue;
+      tile.pixels = frame;
+      oled.paint(tile.canvas, frame, z, grid);
+    }
+    tileFactor = z;
+    element('fit-label').textContent = oled.fitText(z);
+  }
+
+  function readLog() {
+    const size = lab.mesh.logSize();
+    if (size === logSize) return;
+    logSize = size;
+    const entries = lab.mesh.log();
+    transmissions = entries.filter(entry => entry.event === 'tx');
+    receptions = entries.filter(entry => entry.event === 'rx');
+  }
+
+  const on = (entry, now) => entry.start_ms <= now && now < entry.end_ms;
+
+  function drawMap(map) {
+    const box = element('mesh-map');
+    const width = box.clientWidth || 320;
+    const height = box.clientHeight || 220;
+    const pad = 28;
+    const xs = map.nodes.map(node => node.x);
+    const ys = map.nodes.map(node => node.y);
+    const spanX = Math.max(...xs) - Math.min(...xs) || 1;
+    const spanY = Math.max(...ys) - Math.min(...ys) || 1;
+    const scale = Math.min((width - 2 * pad) / spanX, (height - 2 * pad) / spanY);
+    const left = (width - spanX * scale) / 2;
+    const top = (height - spanY * scale) / 2;
+    // North up: a larger y is higher on the map.
+    const place = node => [left + (node.x - Math.min(...xs)) * scale, top + (Math.max(...ys) - node.y) * scale];
+    const now = map.now_ms;
+    const airborne = transmissions.filter(entry => on(entry, now));
+    const senders = new Set(airborne.map(entry => entry.node));
+    const parts = [];
+    for (const link of map.links) {
+      const [a, b] = [map.nodes[link.a], map.nodes[link.b]];
+      const [ax, ay] = place(a);
+      const [bx, by] = place(b);
+      // The margin above the sensitivity sets the width: a thin line barely reaches.
+      const margin = Math.min(Math.max(link.dbm - map.sensitivity_dbm, 0), 30);
+      const active = senders.has(a.name) || senders.has(b.name);
+      parts.push(titled(svg('line', {
+        x1: ax, y1: ay, x2: bx, y2: by, class: active ? 'link active' : 'link', 'stroke-width': 1 + margin / 6,
+        'data-pair': `${a.name}-${b.name}`,
+      }), `${a.name} – ${b.name}: ${link.dbm.toFixed(1)} dBm`));
+    }
+    const recent = transmissions.filter(entry => entry.end_ms <= now && now - entry.end_ms < marksStayMs);
+    const recentIndices = new Set(recent.map(entry => entry.transmission));
+    const marks = new Map();  // node name -> outcome of the latest reception among the recent ones
+    for (const reception of receptions) {
+      if (recentIndices.has(reception.transmission)) marks.set(reception.node, reception.outcome);
+    }
+    for (const node of map.nodes) {
+      const [x, y] = place(node);
+      const group = svg('g', { class: `site ${node.kind}${senders.has(node.name) ? ' sending' : ''}`, 'data-node': node.name });
+      if (marks.has(node.name)) group.append(svg('circle', { cx: x, cy: y, r: 13, class: `mark ${marks.get(node.name)}` }));
+      if (node.kind === 'device') group.append(svg('rect', { x: x - 8, y: y - 5, width: 16, height: 10 }));
+      else if (node.kind === 'relay') group.append(svg('path', { d: `M${x} ${y - 8}l8 14h-16z` }));
+      else group.append(svg('path', { d: `M${x} ${y - 8}l8 8l-8 8l-8-8z` }));
+      // Devices are named below their symbol, relays and bots above, so that neighbours stay apart.
+      group.append(svg('text', { x, y: node.kind === 'device' ? y + 20 : y - 12, 'text-anchor': 'middle' }, node.name));
+      parts.push(titled(group, `${node.name} (${{ device: 'Gerät', relay: 'Relais', bot: 'Bot' }[node.kind]}) · ` +
+        `${node.x} m, ${node.y} m${marks.has(node.name) ? ` · ${outcomeWords[marks.get(node.name)]}` : ''}`));
+    }
+    box.replaceChildren(...parts);
+  }
+
+  function drawTimeline(map) {
+    const box = element('mesh-timeline');
+    const labelWidth = 70;
+    const rowHeight = 18;
+    const axisHeight = 16;
+    const width = box.clientWidth || 600;
+    const height = axisHeight + rowHeight * map.nodes.length;
+    box.setAttribute('height', height);
+    const now = map.now_ms;
+    const from = Math.max(0, now - timelineSpanMs);
+    const x = ms => labelWidth + (ms - from) * (width - labelWidth - 16) / timelineSpanMs;
+    const row = name => map.nodes.findIndex(node => node.name === name);
+    const parts = [];
+    for (let s = Math.ceil(from / 1000); s * 1000 <= from + timelineSpanMs; ++s) {
+      if (s % 5 !== 0) continue;
+      parts.push(svg('line', { x1: x(s * 1000), y1: axisHeight - 4, x2: x(s * 1000), y2: height, class: 'tick' }));
+      parts.push(svg('text', { x: x(s * 1000), y: 11, 'text-anchor': 'middle', class: 'axis' }, `${s} s`));
+    }
+    map.nodes.forEach((node, i) => parts.push(svg('text', { x: 4, y: axisHeight + i * rowHeight + 13 }, node.name)));
+    for (const entry of transmissions) {
+      if (entry.end_ms < from) continue;
+      const left = Math.max(x(entry.start_ms), labelWidth);
+      const bar = svg('rect', {
+        x: left, y: axisHeight + row(entry.node) * rowHeight + 3, width: Math.max(2, x(entry.end_ms) - left), height: 10,
+        class: `bar${entry.hops === 0 ? '' : ' forwarded'}${on(entry, now) ? ' on-air' : ''}` +
+          `${selected === entry.transmission ? ' selected' : ''}`,
+        'data-transmission': entry.transmission,
+      });
+      parts.push(titled(bar, `${entry.node}: ${entry.origin} #${entry.packet}`));
+    }
+    for (const reception of receptions) {
+      if (reception.at_ms < from) continue;
+      const at = x(reception.at_ms);
+      const top = axisHeight + row(reception.node) * rowHeight + 13;
+      const kind = reception.outcome === 'received' && !reception.first_copy ? 'duplicate' : reception.outcome;
+      parts.push(svg('path', { d: `M${at} ${top}l-4 5h8z`, class: `rx ${kind}` }));
+    }
+    box.replaceChildren(...parts);
+  }
+
+  // The selected transmission's packet: origin, number, hop, text, who heard it, who lost it and why.
+  function showPacket() {
+    const panel = element('mesh-packet');
+    const entry = transmissions.find(candidate => candidate.transmission === selected);
+    if (!entry) {
+      panel.textContent = 'Ein Balken der Zeitleiste zeigt sein Paket.';
+      return;
+    }
+    const heard = receptions.filter(r => r.transmission === selected && r.outcome === 'received');
+    const lost = receptions.filter(r => r.transmission === selected && r.outcome !== 'received');
+    const content = entry.channel === '' ? 'Advert' : `${entry.channel}: „${entry.text}“`;
+    const answers = entry.answers ? ` · Antwort auf ${entry.answers.origin} #${entry.answers.packet}` : '';
+    panel.textContent = [
+      `Paket ${entry.origin} #${entry.packet} · Sprung ${entry.hops} · gesendet von ${entry.node} · ` +
+        `${entry.start_ms.toFixed(0)}–${entry.end_ms.toFixed(0)} ms`,
+      `${content}${answers}`,
+      `gehört von: ${heard.map(r => `${r.node}${r.first_copy ? '' : ' (Duplikat)'}`).join(', ') || 'niemandem'}`,
+      `verloren bei: ${lost.map(r => `${r.node} (${outcomeWords[r.outcome]})`).join(', ') || 'niemandem'}`,
+    ].join('\n');
+  }
+
+  // A press on a bar selects its packet. The timeline is redrawn as time runs, so the press is
+  // taken where it lands (a click would need the same bar under both its press and its release).
+  element('mesh-timeline').addEventListener('pointerdown', event => {
+    const bar = event.target.closest('.bar');
+    if (!bar) return;
+    selected = Number(bar.dataset.transmission);
+    show(true);
+  });
+
+  // Everything from the mesh as it stands; force repaints the tiles (zoom, grid or size changed).
+  function show(force = false) {
+    const active = lab.mesh.active();
+    element('mesh').hidden = !active;
+    element('oled').hidden = active;
+    element('mesh-grid').hidden = !active;
+    if (!active) return false;
+    if (generation !== lab.mesh.generation()) {
+      generation = lab.mesh.generation();
+      buildGrid();
+      logSize = -1;
+      selected = null;
+      drawnFor = '';
+    }
+    paintTiles(force);
+    readLog();
+    const map = lab.mesh.map();
+    // Redrawn only when something changed, so that a bar stays put under the pointer.
+    const state = JSON.stringify([map, logSize, selected]);
+    if (force || state !== drawnFor) {
+      drawnFor = state;
+      drawMap(map);
+      drawTimeline(map);
+      showPacket();
+    }
+    return true;
+  }
+
+  return { show };
+})();
