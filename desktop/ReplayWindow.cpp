@@ -1,7 +1,9 @@
 #include "desktop/ReplayWindow.h"
 
+#include "desktop/NodeGrid.h"
 #include "desktop/OLEDView.h"
 #include "desktop/ProcessWide.h"
+#include "scenario/MeshPlay.h"
 #include "simulator/Simulator.h"
 
 #include <QCoreApplication>
@@ -21,7 +23,6 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
              runner::acceptCommand(
                  QCoreApplication::arguments().value(0, QStringLiteral("varnel-simulator")).toStdString(), file)),
       player_(std::make_unique<scenario::Player>(scenario_, store_)),
-      oled_(new OLEDView),
       steps_(new QListWidget),
       message_(new QLabel) {
     model = &player_->simulator();
@@ -31,7 +32,13 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
     steps_->setFixedWidth(320);
     message_->setWordWrap(true);
     auto* column = new QVBoxLayout;
-    column->addWidget(oled_, 1);
+    if (scenario::MeshPlay* mesh = player_->mesh()) {
+        grid_ = new NodeGrid(*mesh);
+        column->addWidget(grid_, 1);
+    } else {
+        oled_ = new OLEDView;
+        column->addWidget(oled_, 1);
+    }
     column->addWidget(message_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(column, 1);
@@ -54,7 +61,8 @@ void ReplayWindow::playNext() {
     const uint64_t before = player_->result().simulatedMs;
     const scenario::StepOutcome& outcome = player_->playNext();
     player_->simulator().render();
-    oled_->update();
+    if (grid_) grid_->showMesh(*player_->mesh());
+    if (oled_) oled_->update();
     if (outcome.status == scenario::StepOutcome::Status::Failed) {
         message_->setStyleSheet(QStringLiteral("color: rgb(255, 69, 58);"));
         message_->setText(QString::fromStdString(outcome.message));

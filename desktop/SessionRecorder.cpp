@@ -1,8 +1,7 @@
 #include "desktop/SessionRecorder.h"
 
+#include "desktop/RecordingFiles.h"
 #include "desktop/SaveDialog.h"
-#include "image/AtomicFile.h"
-#include "runner/SnapshotStore.h"
 #include "simulator/Simulator.h"
 
 #include <QDateTime>
@@ -19,20 +18,10 @@ namespace {
 
 constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
 
-bool writeText(const QString& path, const std::string& text) {
-    return writeFileAtomically(path.toStdString(),
-                               [&](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
-}
-
 } // namespace
 
 SessionRecorder::SessionRecorder(Simulator& sim, QWidget* window, QObject* parent)
-    : QObject(parent), sim_(sim), window_(window), indicator_(new QLabel) {
-    QPalette red = indicator_->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 59, 48));
-    indicator_->setPalette(red);
-    indicator_->hide();
-}
+    : QObject(parent), sim_(sim), window_(window), indicator_(recordingIndicator()) {}
 
 SessionRecorder::~SessionRecorder() {
     // A label never put into a window has no parent to delete it.
@@ -174,32 +163,10 @@ void SessionRecorder::perform(const scenario::Action& action) {
     scenario::perform(sim_, action);
 }
 
-std::string SessionRecorder::freeSnapshotName(const std::string& folder, const std::string& name) const {
-    const auto taken = [&](const std::string& candidate) {
-        const std::string picture = runner::snapshotPicturePath(folder, candidate);
-        return QFileInfo::exists(QString::fromStdString(picture)) && !madePictures_.count(picture);
-    };
-    std::string candidate = name;
-    for (int n = 2; taken(candidate); ++n) candidate = name + "-" + std::to_string(n);
-    return candidate;
-}
-
 bool SessionRecorder::save(const QString& path) {
     if (!stopped_) return false;
-    const std::string folder = runner::snapshotFolderFor(path.toStdString());
-    bool ok = true;
     QStringList renamed;
-    for (auto& [name, frame] : stoppedSnapshots_) {
-        const std::string free = freeSnapshotName(folder, name);
-        if (free != name) {
-            renamed << QStringLiteral("%1 \u2192 %2").arg(QString::fromStdString(name), QString::fromStdString(free));
-            stopped_->renameSnapshot(name, free);
-            name = free;
-        }
-        ok = ok && runner::storeSnapshotPicture(folder, name, frame.data());
-        if (ok) madePictures_.insert(runner::snapshotPicturePath(folder, name));
-    }
-    ok = ok && writeText(path, stopped_->yaml(stoppedMs_));
+    const bool ok = writeRecording(path, *stopped_, stoppedMs_, stoppedSnapshots_, madePictures_, renamed);
     if (!ok) {
         std::fprintf(stderr, "Aufnahme nicht gespeichert: %s (Zwischenstand: %s)\n", path.toLocal8Bit().constData(),
                      autosave_.toLocal8Bit().constData());
@@ -218,18 +185,14 @@ bool SessionRecorder::save(const QString& path) {
 }
 
 void SessionRecorder::writeAutosave() {
-    if (recording_ && !writeText(autosave_, recording_->yaml(elapsedMs_)))
+    if (recording_ && !writeRecordingText(autosave_, recording_->yaml(elapsedMs_)))
         emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1").arg(autosave_));
-    if (session_ && !writeText(sessionAutosave_, session_->yaml(sessionMs())))
+    if (session_ && !writeRecordingText(sessionAutosave_, session_->yaml(sessionMs())))
         emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1").arg(sessionAutosave_));
 }
 
 void SessionRecorder::showElapsed() {
-    const uint64_t tenths = elapsedMs_ / 100;
-    indicator_->setText(QStringLiteral("\u25cf AUFNAHME %1:%2,%3")
-                            .arg(tenths / 600, 2, 10, QLatin1Char('0'))
-                            .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
-                            .arg(tenths % 10));
+    indicator_->setText(recordingIndicatorText(elapsedMs_));
 }
 
 QString SessionRecorder::defaultFileName() {

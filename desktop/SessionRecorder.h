@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/RecordingFiles.h"
 #include "scenario/SessionRecording.h"
 
 class QWidget;
@@ -89,9 +90,8 @@ private:
     void takeSnapshot(const std::string& name);
     void showElapsed();
     void writeAutosave();
-    std::string freeSnapshotName(const std::string& folder, const std::string& name) const;
 
-    using Frame = std::array<uint8_t, 1024>;
+    using Frame = RecordedFrame;
 
     Simulator& sim_;
     QWidget* window_;

@@ -19,6 +19,7 @@
 #include "desktop/ShortcutHelp.h"
 #include "desktop/StepControls.h"
 #include "desktop/ViewMenu.h"
+#include "desktop/ViewChoices.h"
 #include "desktop/ViewStatus.h"
 #include "image/Png.h"
 #include "scenario/SessionRecording.h"
@@ -62,9 +63,8 @@ constexpr TimePreset timePresets[] = {
     {"Okt \u22121s", 1792889999},        // a second before the autumn change
 };
 
-constexpr int zoomChoices[] = {0, 4, 8, 12};
-constexpr int refreshRates[] = {1, 5, 15, 30, 60};
-constexpr int defaultRateIndex = 2;
+using view_choices::defaultRateIndex;
+using view_choices::refreshRateHz;
 
 constexpr QSize minimumContent(1000, 700);
 constexpr QSize preferredContent(1240, 840);
@@ -76,11 +76,6 @@ int64_t steadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-int refreshRateHz(int index) {
-    return index >= 0 && index < int(std::size(refreshRates)) ? refreshRates[index]
-                                                                : refreshRates[defaultRateIndex];
 }
 
 // Seconds broken down as universal time, so the host's own zone never applies.
@@ -375,12 +370,10 @@ QWidget* SimApp::buildSidebar() {
 }
 
 QWidget* SimApp::buildOptionsRow() {
-    ui_.zoom = new LabPopup({QStringLiteral("Auto"), QStringLiteral("max. 4\u00d7"), QStringLiteral("max. 8\u00d7"),
-                             QStringLiteral("max. 12\u00d7")});
+    ui_.zoom = new LabPopup(view_choices::zoomTitles());
     connect(ui_.zoom, &QComboBox::activated, this, &SimApp::optionsChanged);
     ui_.grid = checkbox(QStringLiteral("Pixelraster"), false);
-    ui_.rate = new LabPopup({QStringLiteral("1 Hz"), QStringLiteral("5 Hz"), QStringLiteral("15 Hz"),
-                             QStringLiteral("30 Hz"), QStringLiteral("60 Hz")});
+    ui_.rate = new LabPopup(view_choices::rateTitles());
     ui_.rate->setCurrentIndex(defaultRateIndex);  // read by every tick, no action of its own
     ui_.paused = checkbox(QStringLiteral("Pause"), false);
     steps_ = new StepControls(*ui_.paused, [this](uint32_t ms) { step(ms); }, this);
@@ -445,6 +438,7 @@ void SimApp::installMenu() {
     snapshot->setShortcut(QKeySequence(Qt::Key_F10));
     snapshot->setEnabled(false);
     connect(recorder_, &SessionRecorder::activeChanged, snapshot, &QAction::setEnabled);
+    menu->addAction(QStringLiteral("Mesh \u00f6ffnen\u2026"), this, &SimApp::meshRequested);
     steps_->installMenu(*ui_.window->menuBar());
     QAction* quit = menu->addAction(QStringLiteral("Beenden"), qApp, &QCoreApplication::quit);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -585,7 +579,7 @@ void SimApp::showPreview() {
 
 void SimApp::optionsChanged() {
     const int zoomIndex = ui_.zoom->currentIndex();
-    ui_.oled->requestedZoom = zoomIndex >= 0 && zoomIndex < int(std::size(zoomChoices)) ? zoomChoices[zoomIndex] : 0;
+    ui_.oled->requestedZoom = view_choices::zoomChoice(zoomIndex);
     ui_.oled->grid = ui_.grid->isChecked();
     ui_.oled->update();
     if (ui_.animate->isChecked() != sim_->animations()) {

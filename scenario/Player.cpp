@@ -76,6 +76,7 @@ public:
 
     // The lone device, or the mesh device the steps act on.
     Simulator& simulator() { return mesh_ ? mesh_->device() : *device_; }
+    MeshPlay* mesh() { return mesh_ ? &*mesh_ : nullptr; }
     const PlayResult& result() const { return result_; }
     PlayResult&& takeResult() { return std::move(result_); }
 
@@ -97,18 +98,11 @@ private:
     Outcome fail(std::string message) const { return Failure{current_->where, std::move(message)}; }
 
     void start(const Start& start) {
-        if (!mesh_) return startDevice(start);
-        const std::vector<uint32_t> devices = mesh_->devices();
-        for (auto node = devices.rbegin(); node != devices.rend(); ++node) {
-            mesh_->perform(OnNode{*node});  // ends on the first device
-            startDevice(start);
+        if (mesh_) {
+            mesh_->start(start);
+        } else {
+            startDevice(*device_, start);
         }
-    }
-
-    void startDevice(const Start& start) {
-        scenario::perform(simulator(), start.settings);
-        if (start.splash) simulator().resetPreservingSettings();
-        simulator().render();
     }
 
     // Time moves on for the device, or for the whole mesh around it.
@@ -240,6 +234,11 @@ private:
         return std::nullopt;
     }
 
+    Outcome perform(const SwitchNode& change) {
+        mesh_->perform(change);
+        return std::nullopt;
+    }
+
     Outcome perform(const CaptureStop&) {
         capturing_ = false;
         if (auto message = sink_.captureStopped(elapsedMs_)) return fail(*message);
@@ -257,6 +256,8 @@ bool Player::finished() const { return playback_->finished(); }
 const StepOutcome& Player::playNext() { return playback_->playNext(); }
 
 Simulator& Player::simulator() { return playback_->simulator(); }
+
+MeshPlay* Player::mesh() { return playback_->mesh(); }
 
 const PlayResult& Player::result() const { return playback_->result(); }
 

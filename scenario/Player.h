@@ -50,6 +50,7 @@ struct PlayResult {
     bool passed() const { return failures.empty(); }
 };
 
+class MeshPlay;
 class Playback;
 
 // Plays a Scenario one step at a time, for front ends that show each step as it plays (the web
@@ -68,6 +69,8 @@ public:
     const StepOutcome& playNext();
     // The device the scenario plays on; it stays as the last step left it.
     Simulator& simulator();
+    // A mesh file's nodes, for front ends that show all of them; null for a lone device.
+    MeshPlay* mesh();
     const PlayResult& result() const;
 
 private:
