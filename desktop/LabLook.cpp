@@ -1,8 +1,41 @@
 #include "desktop/LabLook.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QToolTip>
+
+namespace {
+
+QPalette darkPalette() {
+    QPalette palette;
+    const QColor window(38, 38, 38);
+    const QColor text(236, 236, 236);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(30, 30, 30));
+    palette.setColor(QPalette::AlternateBase, QColor(46, 46, 46));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(54, 54, 54));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Highlight, QColor(41, 79, 122));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(50, 50, 50));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    return palette;
+}
+
+}  // namespace
+
+void lab::applyDarkLook() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(darkPalette());
+    QToolTip::setPalette(darkPalette());
+}
 
 QFont lab::font(int pixelSize, bool bold) {
     QFont result;

@@ -18,6 +18,9 @@ constexpr QRgb textColour = qRgb(255, 255, 255);
 constexpr int titleSize = 12;
 constexpr int checkMarkSize = 11;
 
+// The Fusion style in the lab's dark colours, for the whole application.
+void applyDarkLook();
+
 // The system font at a size in device-independent pixels (the desktop's points).
 QFont font(int pixelSize, bool bold = false);
 

@@ -85,6 +85,7 @@ std::string snapshotName(const std::string& node) {
 
 MeshWindow::MeshWindow(const std::string& file, const scenario::Scenario& scenario, Clock clock)
     : file_(file), scenario_(scenario), clock_(clock ? std::move(clock) : Clock(steadyNanoseconds)) {
+    lab::applyDarkLook();
     play_ = std::make_unique<scenario::MeshPlay>(*scenario_.mesh);
     play_->start(scenario_.start);
     setWindowTitle(QStringLiteral("Mesh \u2014 %1 \u2014 SIMULATION").arg(QString::fromStdString(file)));

@@ -39,9 +39,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyleFactory>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,25 +83,6 @@ QString universalTime(int64_t seconds) {
     char text[32] = "";
     if (gmtime_r(&t, &parts)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return QString::fromLatin1(text);
-}
-
-QPalette darkPalette() {
-    QPalette palette;
-    const QColor window(38, 38, 38);
-    const QColor text(236, 236, 236);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, QColor(30, 30, 30));
-    palette.setColor(QPalette::AlternateBase, QColor(46, 46, 46));
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, QColor(54, 54, 54));
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Highlight, QColor(41, 79, 122));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::ToolTipBase, QColor(50, 50, 50));
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
-    return palette;
 }
 
 // Keeps a label from widening the window: it truncates instead.
@@ -250,9 +229,7 @@ void SimApp::setContentSize(QSize size) {
 }
 
 void SimApp::buildWindow() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(darkPalette());
-    QToolTip::setPalette(darkPalette());
+    lab::applyDarkLook();
 
     ui_.window = new QMainWindow;
     ui_.window->setWindowTitle(QStringLiteral("%1 Simulator \u2014 SIMULATION").arg(sim_->appName()));
