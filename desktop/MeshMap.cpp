@@ -67,8 +67,6 @@ MeshMap::MeshMap(QWidget* parent) : QWidget(parent) {
     setMinimumSize(240, 180);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setToolTip(QStringLiteral("Ziehen: Knoten verschieben \u00b7 Rechtsklick: Funk aus/an \u00b7 Klick auf ein Ger\u00e4t: "
-                              "Tasten dorthin"));
 }
 
 void MeshMap::setPlay(const scenario::MeshPlay* play) {

@@ -16,7 +16,8 @@ class MeshPlay;
 // The map of a mesh: nodes at their positions (device a square, relay a triangle, bot a diamond,
 // each named), links in range drawn by their strength, and the air as it is now: a sender ringed
 // for its airtime, then its receivers marked by outcome for a moment. A node dragged to another
-// place moves there; a right click switches it off or on; a click on a device gives it the keys.
+// place, a right click and a click on a node are signalled; the window moves it, switches it off or
+// on, or gives a device the keys.
 class MeshMap : public QWidget {
     Q_OBJECT
 public:

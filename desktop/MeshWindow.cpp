@@ -119,6 +119,8 @@ void MeshWindow::buildWindow() {
     connect(ui_.grid, &NodeGrid::nodeChosen, this, &MeshWindow::focusNode);
     ui_.map = new MeshMap;
     ui_.map->setPlay(play_.get());
+    ui_.map->setToolTip(QStringLiteral("Ziehen: Knoten verschieben \u00b7 Rechtsklick: Funk aus/an \u00b7 Klick auf ein "
+                                       "Ger\u00e4t: Tasten dorthin"));
     ui_.timeline = new RadioTimeline;
     ui_.timeline->setPlay(play_.get());
     connect(ui_.timeline, &RadioTimeline::transmissionChosen, this, &MeshWindow::showPacket);
