@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -65,4 +66,14 @@ void labText(QPainter& painter, const QString& text, const QRectF& rect, const Q
     painter.setPen(QColor(lab::textColour));
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
     painter.restore();
+}
+
+QWidget* labRow(std::initializer_list<QWidget*> children) {
+    auto* container = new QWidget;
+    auto* layout = new QHBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* child : children) layout->addWidget(child, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    return container;
 }

@@ -55,15 +55,6 @@ QLabel* caption(const QString& text) {
     return label;
 }
 
-QWidget* row(std::initializer_list<QWidget*> children) {
-    auto* container = new QWidget;
-    auto* layout = new QHBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QWidget* child : children) layout->addWidget(child, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
-    return container;
-}
 
 LabButton* checkbox(const QString& title) {
     auto* button = new LabButton(title);
@@ -207,7 +198,7 @@ QWidget* MeshWindow::buildControlRow() {
     ui_.record = checkbox(QStringLiteral("Aufnahme"));
     ui_.record->setToolTip(QStringLiteral("Das Mesh neu starten und als Szenario aufnehmen (F9)"));
     connect(ui_.record, &QAbstractButton::clicked, this, &MeshWindow::toggleRecording);
-    return row({ui_.zoom, ui_.grid_lines, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), png,
+    return labRow({ui_.zoom, ui_.grid_lines, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), png,
                 ui_.record, recorder_->indicator()});
 }
 
@@ -223,7 +214,7 @@ QWidget* MeshWindow::buildNodeRow() {
             [this](int index) { perform(scenario::Event{eventTitles[index].event}); });
     auto* reset = new LabButton(QStringLiteral("RESET"));
     connect(reset, &QAbstractButton::clicked, this, [this] { perform(scenario::Command::Reset); });
-    return row({caption(QStringLiteral("GER\u00c4T MIT FOKUS \u2014 ANSICHT")), ui_.pages,
+    return labRow({caption(QStringLiteral("GER\u00c4T MIT FOKUS \u2014 ANSICHT")), ui_.pages,
                 caption(QStringLiteral("TESTEREIGNIS")), ui_.events, reset});
 }
 

@@ -41,6 +41,14 @@ QString recordingIndicatorText(uint64_t ms) {
         .arg(tenths % 10);
 }
 
+uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms) {
+    constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
+    carryMs += ms;
+    const uint32_t ticks = carryMs / tickMs;
+    carryMs -= ticks * tickMs;
+    return ticks;
+}
+
 bool writeRecordingText(const QString& path, const std::string& text) {
     return writeFileAtomically(path.toStdString(),
                                [&](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });

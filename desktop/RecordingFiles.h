@@ -30,5 +30,8 @@ bool writeRecording(const QString& path, scenario::SessionRecording& recording, 
 QLabel* recordingIndicator();
 QString recordingIndicatorText(uint64_t ms);
 
+// Adds ms to the carried rest and takes out the whole recording ticks in it; the rest stays carried.
+uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms);
+
 // The recording's text, atomically; false when the write failed.
 bool writeRecordingText(const QString& path, const std::string& text);

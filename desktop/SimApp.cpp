@@ -107,16 +107,6 @@ W* fullWidth(W* widget) {
     return widget;
 }
 
-// Children centred vertically and packed from the leading edge.
-QWidget* row(std::initializer_list<QWidget*> children) {
-    auto* container = new QWidget;
-    auto* layout = new QHBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QWidget* child : children) layout->addWidget(child, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
-    return container;
-}
 
 // Children sit at the leading edge unless made full width.
 QWidget* column(std::initializer_list<QWidget*> children, Qt::Alignment alignment = Qt::AlignLeft) {
@@ -310,7 +300,7 @@ QWidget* SimApp::buildSidebar() {
     QWidget* joystickCluster = column(
         {
             button(QStringLiteral("\u2191"), names::code(Key::Up), &SimApp::pressKey),
-            row({button(QStringLiteral("\u2190"), names::code(Key::Left), &SimApp::pressKey),
+            labRow({button(QStringLiteral("\u2190"), names::code(Key::Left), &SimApp::pressKey),
                  label(QStringLiteral("\u25cf")),
                  button(QStringLiteral("\u2192"), names::code(Key::Right), &SimApp::pressKey)}),
             button(QStringLiteral("\u2193"), names::code(Key::Down), &SimApp::pressKey),
@@ -338,7 +328,7 @@ QWidget* SimApp::buildSidebar() {
         label(QStringLiteral("TESTEREIGNISSE \u2014 SIMULIERT")),
         ui_.eventList,
         label(QStringLiteral("WIO L1 PRO \u00b7 HARDWARETASTEN")),
-        row({joystickCluster, column({ui_.enterButton, menuButton, ui_.resetButton})}),
+        labRow({joystickCluster, column({ui_.enterButton, menuButton, ui_.resetButton})}),
         hint,
     });
     takeSpareHeight(ui_.eventList);
@@ -366,7 +356,7 @@ QWidget* SimApp::buildOptionsRow() {
     ui_.record->setToolTip(QStringLiteral("Sitzung als Szenario aufnehmen (F9); F10: Schnappschuss."));
     connect(ui_.record, &QAbstractButton::clicked, recorder_, &SessionRecorder::toggle);
     connect(recorder_, &SessionRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
-    return row({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), ui_.animate,
+    return labRow({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), ui_.animate,
                 button(QStringLiteral("PNG"), &SimApp::screenshot), ui_.gif, ui_.record,
                 button(QStringLiteral("Preview"), &SimApp::showPreview, 1), recorder_->indicator()});
 }
