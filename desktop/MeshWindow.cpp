@@ -100,6 +100,11 @@ void MeshWindow::launch() {
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &MeshWindow::tick);
     timer_->start(tickMilliseconds);
+    // Ctrl+Q quits without closing the window first: a recording with a target is saved all the same.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        timer_->stop();
+        recorder_->finish();
+    });
     show();
     raise();
     activateWindow();
@@ -176,8 +181,8 @@ void MeshWindow::buildWindow() {
 QWidget* MeshWindow::buildControlRow() {
     ui_.zoom = new LabPopup(view_choices::zoomTitles());
     connect(ui_.zoom, &QComboBox::activated, this, &MeshWindow::viewChanged);
-    ui_.grid_lines = checkbox(QStringLiteral("Pixelraster"));
-    connect(ui_.grid_lines, &QAbstractButton::clicked, this, &MeshWindow::viewChanged);
+    ui_.gridLines = checkbox(QStringLiteral("Pixelraster"));
+    connect(ui_.gridLines, &QAbstractButton::clicked, this, &MeshWindow::viewChanged);
     ui_.rate = new LabPopup(view_choices::rateTitles());
     ui_.rate->setCurrentIndex(view_choices::defaultRateIndex);
     ui_.paused = checkbox(QStringLiteral("Pause"));
@@ -198,7 +203,7 @@ QWidget* MeshWindow::buildControlRow() {
     ui_.record = checkbox(QStringLiteral("Aufnahme"));
     ui_.record->setToolTip(QStringLiteral("Das Mesh neu starten und als Szenario aufnehmen (F9)"));
     connect(ui_.record, &QAbstractButton::clicked, this, &MeshWindow::toggleRecording);
-    return labRow({ui_.zoom, ui_.grid_lines, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), png,
+    return labRow({ui_.zoom, ui_.gridLines, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), png,
                 ui_.record, recorder_->indicator()});
 }
 
@@ -277,7 +282,7 @@ void MeshWindow::reportFailure(const QString& message) {
 }
 
 void MeshWindow::viewChanged() {
-    ui_.grid->setView(view_choices::zoomChoice(ui_.zoom->currentIndex()), ui_.grid_lines->isChecked());
+    ui_.grid->setView(view_choices::zoomChoice(ui_.zoom->currentIndex()), ui_.gridLines->isChecked());
 }
 
 void MeshWindow::perform(const scenario::Action& action) {

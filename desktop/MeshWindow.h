@@ -51,7 +51,7 @@ public:
         LabPopup* events = nullptr;
         LabPopup* zoom = nullptr;
         LabPopup* rate = nullptr;
-        LabButton* grid_lines = nullptr;
+        LabButton* gridLines = nullptr;
         LabButton* paused = nullptr;
         LabButton* record = nullptr;
     };

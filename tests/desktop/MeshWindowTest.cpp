@@ -140,7 +140,8 @@ private slots:
         QVERIFY(dora->focused());
         QVERIFY(!mesh.window.controls().grid->view(1)->focused());
         QTest::keyClick(&mesh.window, Qt::Key_Left);
-        QCOMPARE(pages(), QList<int>({before[0] + 1, before[1] + 2, before[2], before[3] - 1 + 13 * (before[3] == 0)}));
+        const int pageLeftOfDora = (before[3] - 1 + Simulator::pageCount()) % Simulator::pageCount();  // Left wraps
+        QCOMPARE(pages(), QList<int>({before[0] + 1, before[1] + 2, before[2], pageLeftOfDora}));
 
         // Shift+Tab goes back; the focus wraps round.
         QTest::keyClick(&mesh.window, Qt::Key_Tab);
