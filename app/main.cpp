@@ -110,6 +110,24 @@ int replayMode(const Invocation& invocation) {
     if (!loaded.failures.empty()) return usageError;
     return openWindow(invocation.programPath, false, {}, invocation.operands[0]);
 }
+// A mesh file that cannot be played says where, as --run does, before any window opens.
+int meshMode(const Invocation& invocation) {
+    if (invocation.operands.empty()) return usageFailure("--mesh needs a FILE");
+    const runner::LoadedScenario loaded = runner::loadScenarioFile(invocation.operands[0]);
+    for (const std::string& failure : loaded.failures) std::fprintf(stderr, "%s\n", failure.c_str());
+    if (!loaded.failures.empty()) return usageError;
+    if (!loaded.scenario.mesh) {
+        std::fprintf(stderr, "%s: has no mesh: section (a lone device's scenario plays with --replay)\n",
+                     invocation.operands[0].c_str());
+        return usageError;
+    }
+#ifdef VARNEL_HAS_DESKTOP
+    char* toolkitArguments[] = {invocation.programPath, nullptr};
+    return runMeshDesktop(1, toolkitArguments, invocation.operands[0]);
+#else
+    return openWindow(invocation.programPath, false);
+#endif
+}
 int watchMode(const Invocation& invocation) {
 #ifdef VARNEL_HAS_DESKTOP
     return watchWindow(invocation.programPath);
@@ -151,6 +169,9 @@ constexpr Mode modes[] = {
      "--force replaces an existing FILE",
      recordMode, false, "--force"},
     {"--replay", 1, nullptr, "--replay FILE: the window, playing the scenario FILE at real speed, step by step", replayMode},
+    {"--mesh", 1, nullptr,
+     "--mesh FILE: the mesh window: every device of the mesh file side by side, its map and radio timeline",
+     meshMode},
     {"--watch", 0, nullptr,
      "--watch: the window; a saved source change rebuilds it and the new build takes over at the same moment",
      watchMode},

@@ -4,7 +4,9 @@
 #include "desktop/LayoutExport.h"
 #include "desktop/LiveReload.h"
 #include "desktop/LiveWindow.h"
+#include "desktop/MeshWindow.h"
 #include "desktop/ProcessWide.h"
+#include "desktop/SaveDialog.h"
 #include "desktop/ReplayWindow.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/SimApp.h"
@@ -13,33 +15,75 @@
 #include "simulator/Simulator.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QFont>
 #include <QTextStream>
 
 #include <cstdio>
+
+namespace {
+
+// The toolkit would abort the process on a display it cannot open; say so in one line instead.
+bool chooseToolkitDisplay() {
+    const DisplayChoice display = chooseDisplay(currentDisplayEnvironment());
+    if (display.platform.empty()) {
+        std::fprintf(stderr,
+                     "varnel-simulator: no display can be opened: %s. Try QT_QPA_PLATFORM=xcb with a working "
+                     "DISPLAY, or a headless mode: --self-test, --bless, --layout-screenshots, --run\n",
+                     display.problem.c_str());
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", display.platform.c_str());
+    return true;
+}
+
+void applyLabLook(QApplication& application) {
+    installToolkitGerman(application);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+// A mesh from the single window's menu runs in a process of its own: the devices' statics are the
+// process's, and the single window's device keeps its own.
+void openMeshProcess(SimApp& controller) {
+    openMeshDialog(controller.controls().window, [&controller](const QString& path) {
+        const runner::LoadedScenario loaded = runner::loadScenarioFile(path.toStdString());
+        if (!loaded.failures.empty()) {
+            controller.reportFailure(QString::fromStdString(loaded.failures.front()));
+            return;
+        }
+        if (!loaded.scenario.mesh) {
+            controller.reportFailure(QStringLiteral("SIMULATION: %1 hat keinen mesh:-Abschnitt").arg(path));
+            return;
+        }
+        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--mesh"), path}))
+            controller.reportFailure(QStringLiteral("SIMULATION: Mesh-Fenster nicht gestartet: %1").arg(path));
+    });
+}
+
+}  // namespace
+
+int runMeshDesktop(int argc, char** argv, const std::string& meshFile) {
+    if (!chooseToolkitDisplay()) return 1;
+    QApplication application(argc, argv);
+    applyLabLook(application);
+    const runner::LoadedScenario loaded = runner::loadScenarioFile(meshFile);
+    MeshWindow window(meshFile, loaded.scenario);
+    window.launch();
+    return application.exec();
+}
 
 int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget, const std::string& replayFile,
                const LiveWindow* live) {
     renderLayouts = layoutExport;
     if (layoutExport) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
-    } else {
-        // The toolkit would abort the process on a display it cannot open; say so in one line instead.
-        const DisplayChoice display = chooseDisplay(currentDisplayEnvironment());
-        if (display.platform.empty()) {
-            std::fprintf(stderr,
-                         "varnel-simulator: no display can be opened: %s. Try QT_QPA_PLATFORM=xcb with a working "
-                         "DISPLAY, or a headless mode: --self-test, --bless, --layout-screenshots, --run\n",
-                         display.problem.c_str());
-            return 1;
-        }
-        qputenv("QT_QPA_PLATFORM", display.platform.c_str());
+    } else if (!chooseToolkitDisplay()) {
+        return 1;
     }
     QApplication application(argc, argv);
-    installToolkitGerman(application);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    applyLabLook(application);
 
     if (!replayFile.empty()) {
         const runner::LoadedScenario loaded = runner::loadScenarioFile(replayFile);
@@ -50,6 +94,7 @@ int runDesktop(int argc, char** argv, bool layoutExport, const std::string& reco
     SimApp controller;
     const std::unique_ptr<LiveReload> reload = live ? makeLiveReload(controller, argv[0], *live) : nullptr;
     controller.launch(reload ? [&] { prepareLiveWindow(*reload, *live); } : std::function<void()>());
+    QObject::connect(&controller, &SimApp::meshRequested, &controller, [&controller] { openMeshProcess(controller); });
     if (layoutExport) {
         QTextStream out(stdout);
         QTextStream err(stderr);

@@ -13,3 +13,6 @@ struct LiveWindow;
 // With live, the window reloads itself on every change of its sources.
 int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget = {},
                const std::string& replayFile = {}, const LiveWindow* live = nullptr);
+
+// Runs the mesh window on meshFile (already checked by the caller) until it quits.
+int runMeshDesktop(int argc, char** argv, const std::string& meshFile);

@@ -5,7 +5,10 @@
 #include <QRgb>
 #include <QString>
 
+#include <initializer_list>
+
 class QPainter;
+class QWidget;
 
 // The flat lab look shared by every button, checkbox, pop-up and segment of the window.
 namespace lab {
@@ -18,10 +21,16 @@ constexpr QRgb textColour = qRgb(255, 255, 255);
 constexpr int titleSize = 12;
 constexpr int checkMarkSize = 11;
 
+// The Fusion style in the lab's dark colours, for the whole application.
+void applyDarkLook();
+
 // The system font at a size in device-independent pixels (the desktop's points).
 QFont font(int pixelSize, bool bold = false);
 
 } // namespace lab
+
+// A row of controls centred vertically and packed from the leading edge.
+QWidget* labRow(std::initializer_list<QWidget*> children);
 
 // One plate: the rectangle inset by 1, corner radius 6, filled and outlined.
 void labBezel(QPainter& painter, const QRectF& rect, bool active);

@@ -1,7 +1,11 @@
 #include "desktop/ReplayWindow.h"
 
+#include "desktop/MeshMap.h"
+#include "desktop/NodeGrid.h"
 #include "desktop/OLEDView.h"
 #include "desktop/ProcessWide.h"
+#include "desktop/RadioTimeline.h"
+#include "scenario/MeshPlay.h"
 #include "simulator/Simulator.h"
 
 #include <QCoreApplication>
@@ -21,7 +25,6 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
              runner::acceptCommand(
                  QCoreApplication::arguments().value(0, QStringLiteral("varnel-simulator")).toStdString(), file)),
       player_(std::make_unique<scenario::Player>(scenario_, store_)),
-      oled_(new OLEDView),
       steps_(new QListWidget),
       message_(new QLabel) {
     model = &player_->simulator();
@@ -31,12 +34,28 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
     steps_->setFixedWidth(320);
     message_->setWordWrap(true);
     auto* column = new QVBoxLayout;
-    column->addWidget(oled_, 1);
+    if (scenario::MeshPlay* mesh = player_->mesh()) {
+        grid_ = new NodeGrid(*mesh);
+        map_ = new MeshMap;
+        map_->setPlay(mesh);
+        timeline_ = new RadioTimeline;
+        timeline_->setPlay(mesh);
+        auto* meshRow = new QHBoxLayout;
+        meshRow->addWidget(grid_, 3);
+        auto* radio = new QVBoxLayout;
+        radio->addWidget(map_, 1);
+        radio->addWidget(timeline_);
+        meshRow->addLayout(radio, 2);
+        column->addLayout(meshRow, 1);
+    } else {
+        oled_ = new OLEDView;
+        column->addWidget(oled_, 1);
+    }
     column->addWidget(message_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(column, 1);
     layout->addWidget(steps_);
-    resize(1000, 600);
+    resize(grid_ ? 1400 : 1000, grid_ ? 860 : 600);
     // It has no menu bar, so the usual ways out are here: without them only a window manager closes it.
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
@@ -54,7 +73,12 @@ void ReplayWindow::playNext() {
     const uint64_t before = player_->result().simulatedMs;
     const scenario::StepOutcome& outcome = player_->playNext();
     player_->simulator().render();
-    oled_->update();
+    if (grid_) {
+        grid_->showMesh(*player_->mesh());
+        map_->update();
+        timeline_->update();
+    }
+    if (oled_) oled_->update();
     if (outcome.status == scenario::StepOutcome::Status::Failed) {
         message_->setStyleSheet(QStringLiteral("color: rgb(255, 69, 58);"));
         message_->setText(QString::fromStdString(outcome.message));

@@ -11,11 +11,15 @@
 
 class QLabel;
 class QListWidget;
+class MeshMap;
+class NodeGrid;
+class RadioTimeline;
 class OLEDView;
 
 // --replay FILE: plays a scenario at real speed on the OLED, the steps listed with the one playing
 // highlighted; each step is shown as it ends and the next follows after the simulated time it took.
-// A failing step stops the replay and shows its message.
+// A failing step stops the replay and shows its message. A mesh file shows every device side by side, the
+// map and the radio timeline, as the mesh window does.
 class ReplayWindow : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +37,10 @@ private:
     QTemporaryDir output_;  // the pictures a comparison draws; the replay keeps none
     runner::SnapshotStore store_;
     std::unique_ptr<scenario::Player> player_;
-    OLEDView* oled_;
+    OLEDView* oled_ = nullptr;
+    NodeGrid* grid_ = nullptr;
+    MeshMap* map_ = nullptr;
+    RadioTimeline* timeline_ = nullptr;
     QListWidget* steps_;
     QLabel* message_;
     int next_ = 0;

@@ -38,3 +38,13 @@ void openSaveDialog(QWidget* window, const QString& name, std::function<void(con
     });
     dialog->open();
 }
+
+void openMeshDialog(QWidget* window, std::function<void(const QString&)> open) {
+    auto* dialog = new QFileDialog(window, QStringLiteral("Mesh-Datei \u00f6ffnen"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("Mesh-Szenarien (*.yaml *.yml)"));
+    QObject::connect(dialog, &QFileDialog::fileSelected, window, std::move(open));
+    dialog->open();
+}

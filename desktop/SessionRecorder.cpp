@@ -1,43 +1,17 @@
 #include "desktop/SessionRecorder.h"
 
-#include "desktop/SaveDialog.h"
-#include "image/AtomicFile.h"
-#include "runner/SnapshotStore.h"
 #include "simulator/Simulator.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QLabel>
-#include <QPalette>
-#include <QWidget>
-
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
 constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
 
-bool writeText(const QString& path, const std::string& text) {
-    return writeFileAtomically(path.toStdString(),
-                               [&](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
-}
-
 } // namespace
 
 SessionRecorder::SessionRecorder(Simulator& sim, QWidget* window, QObject* parent)
-    : QObject(parent), sim_(sim), window_(window), indicator_(new QLabel) {
-    QPalette red = indicator_->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 59, 48));
-    indicator_->setPalette(red);
-    indicator_->hide();
-}
-
-SessionRecorder::~SessionRecorder() {
-    // A label never put into a window has no parent to delete it.
-    if (indicator_ && !indicator_->parent()) delete indicator_;
-}
+    : Recorder(window, QStringLiteral("varnel-session"), parent), sim_(sim) {}
 
 void SessionRecorder::toggle() {
     if (active()) stop();
@@ -48,62 +22,22 @@ void SessionRecorder::start() {
     if (active()) return;
     const scenario::RecordedStart start{sim_.utc(), sim_.luxembourg(), sim_.soundEnabled(), sim_.animations()};
     sim_.resetPreservingSettings();
-    recording_ = std::make_unique<scenario::SessionRecording>(std::string(), start);
-    snapshots_.clear();
-    madePictures_.clear();
-    elapsedMs_ = 0;
-    carryMs_ = 0;
+    snapshots_ = 0;
+    begin(std::make_unique<scenario::SessionRecording>(std::string(), start));
     if (session_) restartSession();
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    autosave_ = (target_.isEmpty() ? QDir::temp().filePath(QStringLiteral("varnel-session-%1.yaml").arg(stamp)) : target_) +
-                QStringLiteral(".autosave");
-    indicator_->setToolTip(QStringLiteral("Zwischenstand: %1").arg(autosave_));
-    std::fprintf(stderr, "Aufnahme l\u00e4uft; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
-    writeAutosave();
-    showElapsed();
-    indicator_->show();
-    emit activeChanged(true);
-}
-
-void SessionRecorder::stop() {
-    if (!active()) return;
-    takeSnapshot("end");
-    stoppedMs_ = elapsedMs_;
-    stoppedSnapshots_ = std::move(snapshots_);
-    snapshots_.clear();
-    stopped_ = std::move(recording_);
-    indicator_->hide();
-    emit activeChanged(false);
-    if (!target_.isEmpty()) {
-        save(target_);
-        return;
-    }
-    openSaveDialog(window_, defaultFileName(), [this](const QString& path) { save(path); });
-}
-
-void SessionRecorder::finish() {
-    if (!active()) return;
-    if (!target_.isEmpty()) {
-        stop();
-        return;
-    }
-    recording_.reset();
-    std::fprintf(stderr, "Aufnahme nicht gespeichert; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
 }
 
 void SessionRecorder::markSnapshot() {
     if (!active()) return;
-    takeSnapshot("snap-" + std::to_string(snapshots_.size() + 1));
+    takeSnapshot("snap-" + std::to_string(snapshots_ + 1));
     writeAutosave();
 }
 
 void SessionRecorder::takeSnapshot(const std::string& name) {
     runUntil(recording_->readyAt());
     sim_.render();
-    Frame frame;
-    std::copy(sim_.buffer(), sim_.buffer() + frame.size(), frame.begin());
-    snapshots_.emplace_back(name, frame);
-    recording_->snapshot(elapsedMs_, name);
+    ++snapshots_;
+    keepPicture(name, sim_.buffer());
 }
 
 void SessionRecorder::advance(uint32_t ms) {
@@ -112,19 +46,10 @@ void SessionRecorder::advance(uint32_t ms) {
         emit advanced(ms);
         return;
     }
-    carryMs_ += ms;
-    const uint32_t ticks = carryMs_ / tickMs;
-    carryMs_ -= ticks * tickMs;
-    passTicks(ticks);
+    advanceInTicks(ms);
 }
 
-void SessionRecorder::passTicks(uint32_t ticks) {
-    if (ticks == 0) return;
-    for (uint32_t i = 0; i < ticks; ++i) sim_.advance(tickMs);
-    elapsedMs_ += uint64_t(ticks) * tickMs;
-    showElapsed();
-    emit advanced(ticks * tickMs);
-}
+void SessionRecorder::passTick() { sim_.advance(tickMs); }
 
 uint64_t SessionRecorder::readyAt() const {
     const uint64_t recorded = recording_ ? recording_->readyAt() : 0;
@@ -174,65 +99,8 @@ void SessionRecorder::perform(const scenario::Action& action) {
     scenario::perform(sim_, action);
 }
 
-std::string SessionRecorder::freeSnapshotName(const std::string& folder, const std::string& name) const {
-    const auto taken = [&](const std::string& candidate) {
-        const std::string picture = runner::snapshotPicturePath(folder, candidate);
-        return QFileInfo::exists(QString::fromStdString(picture)) && !madePictures_.count(picture);
-    };
-    std::string candidate = name;
-    for (int n = 2; taken(candidate); ++n) candidate = name + "-" + std::to_string(n);
-    return candidate;
-}
-
-bool SessionRecorder::save(const QString& path) {
-    if (!stopped_) return false;
-    const std::string folder = runner::snapshotFolderFor(path.toStdString());
-    bool ok = true;
-    QStringList renamed;
-    for (auto& [name, frame] : stoppedSnapshots_) {
-        const std::string free = freeSnapshotName(folder, name);
-        if (free != name) {
-            renamed << QStringLiteral("%1 \u2192 %2").arg(QString::fromStdString(name), QString::fromStdString(free));
-            stopped_->renameSnapshot(name, free);
-            name = free;
-        }
-        ok = ok && runner::storeSnapshotPicture(folder, name, frame.data());
-        if (ok) madePictures_.insert(runner::snapshotPicturePath(folder, name));
-    }
-    ok = ok && writeText(path, stopped_->yaml(stoppedMs_));
-    if (!ok) {
-        std::fprintf(stderr, "Aufnahme nicht gespeichert: %s (Zwischenstand: %s)\n", path.toLocal8Bit().constData(),
-                     autosave_.toLocal8Bit().constData());
-        emit failed(QStringLiteral("SIMULATION: Aufnahme nicht gespeichert: %1 (Zwischenstand: %2)").arg(path, autosave_));
-        return false;
-    }
-    QFile::remove(autosave_);
-    if (!renamed.isEmpty()) {
-        const QString message =
-            QStringLiteral("SIMULATION: Aufnahme gespeichert; vorhandene Schnappsch\u00fcsse bleiben, neue hei\u00dfen: %1")
-                .arg(renamed.join(QStringLiteral(", ")));
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        emit notice(message);
-    }
-    return true;
-}
-
 void SessionRecorder::writeAutosave() {
-    if (recording_ && !writeText(autosave_, recording_->yaml(elapsedMs_)))
-        emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1").arg(autosave_));
-    if (session_ && !writeText(sessionAutosave_, session_->yaml(sessionMs())))
+    Recorder::writeAutosave();
+    if (session_ && !writeRecordingText(sessionAutosave_, session_->yaml(sessionMs())))
         emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1").arg(sessionAutosave_));
-}
-
-void SessionRecorder::showElapsed() {
-    const uint64_t tenths = elapsedMs_ / 100;
-    indicator_->setText(QStringLiteral("\u25cf AUFNAHME %1:%2,%3")
-                            .arg(tenths / 600, 2, 10, QLatin1Char('0'))
-                            .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
-                            .arg(tenths % 10));
-}
-
-QString SessionRecorder::defaultFileName() {
-    return QStringLiteral("varnel-session-%1.yaml")
-        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QLabel>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -13,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/Recorder.h"
 #include "scenario/SessionRecording.h"
 
 class QWidget;
@@ -22,27 +20,14 @@ class Simulator;
 // restarts the device as RESET does and notes the settings and clock; then every input becomes a
 // step at its simulated time, and time passes in whole scenario ticks. Stopping takes the final
 // snapshot "end" and saves the file with its snapshot pictures, atomically; until then the steps so
-// far are kept in an autosave beside the target. A stored picture that this recording did not write
-// is never replaced: the snapshot takes the next free name (end-2, end-3, ...) in the file and folder.
-class SessionRecorder : public QObject {
+// far are kept in an autosave beside the target (what every recording does: Recorder).
+class SessionRecorder : public Recorder {
     Q_OBJECT
 public:
     SessionRecorder(Simulator& sim, QWidget* window, QObject* parent);
-    ~SessionRecorder() override;
-
-    bool active() const { return recording_ != nullptr; }
-    // The red "AUFNAHME" label with the elapsed simulated time; hidden while not recording.
-    QLabel* indicator() const { return indicator_; }
-    // Where the steps so far are kept while recording.
-    const QString& autosavePath() const { return autosave_; }
-
-    // Saves to path when the recording stops, without asking (the --record target).
-    void setTarget(const QString& path) { target_ = path; }
 
     void toggle();
     void start();
-    // Stops and saves: to the target, or where the window-modal dialog says.
-    void stop();
     // "Schnappschuss": the current frame becomes a snapshot step.
     void markSnapshot();
 
@@ -63,49 +48,27 @@ public:
     const scenario::SessionRecording* session() const { return session_.get(); }
     uint64_t sessionMs() const { return elapsedMs_ - sessionFrom_; }
 
-    // The window is closing: a recording with a target is saved there; otherwise its autosave stays.
-    void finish();
-
-    // Writes the stopped recording to path (file and snapshot pictures); false after reporting a failure.
-    bool save(const QString& path);
-
-    static QString defaultFileName();
-
 signals:
-    void activeChanged(bool active);
     // Simulated time went on by ms (ticks, or a wait for the key spacing).
     void advanced(uint32_t ms);
-    void failed(const QString& message);
-    // Something about a save the person should read in the status line (a snapshot renamed).
-    void notice(const QString& message);
     // A user input reached the device (a key or a step).
     void input();
+
+protected:
+    void writeAutosave() override;
+    void passTick() override;
+    void ticksPassed(uint32_t ms) override { emit advanced(ms); }
+    // The final snapshot "end".
+    void beforeStop() override { takeSnapshot("end"); }
 
 private:
     uint64_t readyAt() const;
     void restartSession();
     void runUntil(uint64_t ms);
-    void passTicks(uint32_t ticks);
     void takeSnapshot(const std::string& name);
-    void showElapsed();
-    void writeAutosave();
-    std::string freeSnapshotName(const std::string& folder, const std::string& name) const;
-
-    using Frame = std::array<uint8_t, 1024>;
 
     Simulator& sim_;
-    QWidget* window_;
-    QPointer<QLabel> indicator_;  // the window owns it once it is laid out
-    QString target_;
-    QString autosave_;
-    std::unique_ptr<scenario::SessionRecording> recording_;
-    std::vector<std::pair<std::string, Frame>> snapshots_;
-    std::unique_ptr<scenario::SessionRecording> stopped_;
-    uint64_t stoppedMs_ = 0;
-    std::vector<std::pair<std::string, Frame>> stoppedSnapshots_;
-    std::set<std::string> madePictures_;  // stored pictures this recording wrote, which it may replace
-    uint64_t elapsedMs_ = 0;
-    uint32_t carryMs_ = 0;
+    int snapshots_ = 0;
     std::unique_ptr<scenario::SessionRecording> session_;
     QString sessionAutosave_;
     uint64_t sessionFrom_ = 0;  // elapsedMs_ when the session began

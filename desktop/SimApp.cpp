@@ -19,6 +19,7 @@
 #include "desktop/ShortcutHelp.h"
 #include "desktop/StepControls.h"
 #include "desktop/ViewMenu.h"
+#include "desktop/ViewChoices.h"
 #include "desktop/ViewStatus.h"
 #include "image/Png.h"
 #include "scenario/SessionRecording.h"
@@ -38,9 +39,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyleFactory>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,9 +61,8 @@ constexpr TimePreset timePresets[] = {
     {"Okt \u22121s", 1792889999},        // a second before the autumn change
 };
 
-constexpr int zoomChoices[] = {0, 4, 8, 12};
-constexpr int refreshRates[] = {1, 5, 15, 30, 60};
-constexpr int defaultRateIndex = 2;
+using view_choices::defaultRateIndex;
+using view_choices::refreshRateHz;
 
 constexpr QSize minimumContent(1000, 700);
 constexpr QSize preferredContent(1240, 840);
@@ -78,11 +76,6 @@ int64_t steadyNanoseconds() {
         .count();
 }
 
-int refreshRateHz(int index) {
-    return index >= 0 && index < int(std::size(refreshRates)) ? refreshRates[index]
-                                                                : refreshRates[defaultRateIndex];
-}
-
 // Seconds broken down as universal time, so the host's own zone never applies.
 QString universalTime(int64_t seconds) {
     const std::time_t t = std::time_t(seconds);
@@ -90,25 +83,6 @@ QString universalTime(int64_t seconds) {
     char text[32] = "";
     if (gmtime_r(&t, &parts)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return QString::fromLatin1(text);
-}
-
-QPalette darkPalette() {
-    QPalette palette;
-    const QColor window(38, 38, 38);
-    const QColor text(236, 236, 236);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, QColor(30, 30, 30));
-    palette.setColor(QPalette::AlternateBase, QColor(46, 46, 46));
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, QColor(54, 54, 54));
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Highlight, QColor(41, 79, 122));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::ToolTipBase, QColor(50, 50, 50));
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
-    return palette;
 }
 
 // Keeps a label from widening the window: it truncates instead.
@@ -133,16 +107,6 @@ W* fullWidth(W* widget) {
     return widget;
 }
 
-// Children centred vertically and packed from the leading edge.
-QWidget* row(std::initializer_list<QWidget*> children) {
-    auto* container = new QWidget;
-    auto* layout = new QHBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QWidget* child : children) layout->addWidget(child, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
-    return container;
-}
 
 // Children sit at the leading edge unless made full width.
 QWidget* column(std::initializer_list<QWidget*> children, Qt::Alignment alignment = Qt::AlignLeft) {
@@ -255,9 +219,7 @@ void SimApp::setContentSize(QSize size) {
 }
 
 void SimApp::buildWindow() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(darkPalette());
-    QToolTip::setPalette(darkPalette());
+    lab::applyDarkLook();
 
     ui_.window = new QMainWindow;
     ui_.window->setWindowTitle(QStringLiteral("%1 Simulator \u2014 SIMULATION").arg(sim_->appName()));
@@ -338,7 +300,7 @@ QWidget* SimApp::buildSidebar() {
     QWidget* joystickCluster = column(
         {
             button(QStringLiteral("\u2191"), names::code(Key::Up), &SimApp::pressKey),
-            row({button(QStringLiteral("\u2190"), names::code(Key::Left), &SimApp::pressKey),
+            labRow({button(QStringLiteral("\u2190"), names::code(Key::Left), &SimApp::pressKey),
                  label(QStringLiteral("\u25cf")),
                  button(QStringLiteral("\u2192"), names::code(Key::Right), &SimApp::pressKey)}),
             button(QStringLiteral("\u2193"), names::code(Key::Down), &SimApp::pressKey),
@@ -366,7 +328,7 @@ QWidget* SimApp::buildSidebar() {
         label(QStringLiteral("TESTEREIGNISSE \u2014 SIMULIERT")),
         ui_.eventList,
         label(QStringLiteral("WIO L1 PRO \u00b7 HARDWARETASTEN")),
-        row({joystickCluster, column({ui_.enterButton, menuButton, ui_.resetButton})}),
+        labRow({joystickCluster, column({ui_.enterButton, menuButton, ui_.resetButton})}),
         hint,
     });
     takeSpareHeight(ui_.eventList);
@@ -375,12 +337,10 @@ QWidget* SimApp::buildSidebar() {
 }
 
 QWidget* SimApp::buildOptionsRow() {
-    ui_.zoom = new LabPopup({QStringLiteral("Auto"), QStringLiteral("max. 4\u00d7"), QStringLiteral("max. 8\u00d7"),
-                             QStringLiteral("max. 12\u00d7")});
+    ui_.zoom = new LabPopup(view_choices::zoomTitles());
     connect(ui_.zoom, &QComboBox::activated, this, &SimApp::optionsChanged);
     ui_.grid = checkbox(QStringLiteral("Pixelraster"), false);
-    ui_.rate = new LabPopup({QStringLiteral("1 Hz"), QStringLiteral("5 Hz"), QStringLiteral("15 Hz"),
-                             QStringLiteral("30 Hz"), QStringLiteral("60 Hz")});
+    ui_.rate = new LabPopup(view_choices::rateTitles());
     ui_.rate->setCurrentIndex(defaultRateIndex);  // read by every tick, no action of its own
     ui_.paused = checkbox(QStringLiteral("Pause"), false);
     steps_ = new StepControls(*ui_.paused, [this](uint32_t ms) { step(ms); }, this);
@@ -396,7 +356,7 @@ QWidget* SimApp::buildOptionsRow() {
     ui_.record->setToolTip(QStringLiteral("Sitzung als Szenario aufnehmen (F9); F10: Schnappschuss."));
     connect(ui_.record, &QAbstractButton::clicked, recorder_, &SessionRecorder::toggle);
     connect(recorder_, &SessionRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
-    return row({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), ui_.animate,
+    return labRow({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), ui_.animate,
                 button(QStringLiteral("PNG"), &SimApp::screenshot), ui_.gif, ui_.record,
                 button(QStringLiteral("Preview"), &SimApp::showPreview, 1), recorder_->indicator()});
 }
@@ -445,6 +405,7 @@ void SimApp::installMenu() {
     snapshot->setShortcut(QKeySequence(Qt::Key_F10));
     snapshot->setEnabled(false);
     connect(recorder_, &SessionRecorder::activeChanged, snapshot, &QAction::setEnabled);
+    menu->addAction(QStringLiteral("Mesh \u00f6ffnen\u2026"), this, &SimApp::meshRequested);
     steps_->installMenu(*ui_.window->menuBar());
     QAction* quit = menu->addAction(QStringLiteral("Beenden"), qApp, &QCoreApplication::quit);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -585,7 +546,7 @@ void SimApp::showPreview() {
 
 void SimApp::optionsChanged() {
     const int zoomIndex = ui_.zoom->currentIndex();
-    ui_.oled->requestedZoom = zoomIndex >= 0 && zoomIndex < int(std::size(zoomChoices)) ? zoomChoices[zoomIndex] : 0;
+    ui_.oled->requestedZoom = view_choices::zoomChoice(zoomIndex);
     ui_.oled->grid = ui_.grid->isChecked();
     ui_.oled->update();
     if (ui_.animate->isChecked() != sim_->animations()) {

@@ -120,6 +120,10 @@ public:
     void holdTime(bool held);
     StepControls& stepControls() { return *steps_; }
 
+signals:
+    // "Mesh öffnen…": the person wants a mesh file in the mesh window.
+    void meshRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -28,6 +28,7 @@ Air::Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t l
     : radio_(radio),
       positions_(std::move(positions)),
       links_(positions_.size(), std::vector<LinkRule>(positions_.size())),
+      off_(positions_.size(), 0),
       lossPpm_(lossPpm),
       random_(seed) {}
 
@@ -38,7 +39,7 @@ void Air::setLink(uint32_t a, uint32_t b, LinkRule rule) {
 
 std::optional<CentiDbm> Air::heard(uint32_t from, uint32_t to) const {
     const LinkRule& rule = links_[from][to];
-    if (from == to || rule.mode == LinkMode::OutOfRange) return std::nullopt;
+    if (from == to || rule.mode == LinkMode::OutOfRange || off_[from] || off_[to]) return std::nullopt;
     const double metres = std::hypot(positions_[from].x - positions_[to].x, positions_[from].y - positions_[to].y);
     const CentiDbm power = receivedPower(radio_, metres);
     const CentiDbm floor = sensitivity(radio_);

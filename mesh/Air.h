@@ -36,6 +36,9 @@ public:
     void move(uint32_t node, Position to) { positions_[node] = to; }
     Position position(uint32_t node) const { return positions_[node]; }
     void setLink(uint32_t a, uint32_t b, LinkRule rule);
+    // A switched-off node neither sends nor hears: it drops out of every link.
+    void switchNode(uint32_t node, bool on) { off_[node] = !on; }
+    bool isOn(uint32_t node) const { return !off_[node]; }
 
     // The power a transmission from one node arrives with at another, or nothing when it is not heard.
     std::optional<CentiDbm> heard(uint32_t from, uint32_t to) const;
@@ -53,6 +56,7 @@ private:
     RadioSettings radio_;
     std::vector<Position> positions_;
     std::vector<std::vector<LinkRule>> links_;  // [a][b], kept symmetric
+    std::vector<char> off_;                     // [node], switched off
     uint32_t lossPpm_;
     Random random_;
     RadioLog log_;

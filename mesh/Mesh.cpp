@@ -120,6 +120,7 @@ void Mesh::start(Event& event) {
         return;
     }
     --startsWaiting_;
+    if (!air_.isOn(event.node)) return;
     const uint32_t transmission = air_.transmit(event.node, event.packet, event.atMicros);
     node.busyUntilMicros = air_.log().transmissions[transmission].endMicros;
     events_.push(Event{node.busyUntilMicros, order_++, EventKind::End, event.node, transmission, {}});

@@ -39,11 +39,14 @@ public:
 
     void move(std::size_t node, Position to) { air_.move(static_cast<uint32_t>(node), to); }
     void setLink(std::size_t a, std::size_t b, LinkRule rule);
+    // An off node's radio is silent and deaf: what it would send is dropped, nothing reaches it. A
+    // device's screen goes on running; only its radio is off.
+    void switchNode(std::size_t node, bool on) { air_.switchNode(static_cast<uint32_t>(node), on); }
+    // Where the nodes stand and who hears whom, for the maps of the window and the page.
+    const Air& air() const { return air_; }
 
     const RadioLog& log() const { return air_.log(); }
     const RadioSettings& radio() const { return air_.radio(); }
-    // Where the nodes stand and who hears whom, as the page's map draws it.
-    const Air& air() const { return air_; }
 
 private:
     struct Node {

@@ -25,16 +25,6 @@ std::string keyName(uint8_t code) {
     return known ? std::string(known) : std::to_string(code);
 }
 
-// A value with three decimals at most, as the reader takes it: 12345 -> "12.345", 5000 -> "5".
-std::string milli(int64_t value) {
-    std::string whole = std::to_string(value / 1000);
-    int64_t rest = value % 1000;
-    if (rest == 0) return whole;
-    std::string decimals = std::to_string(1000 + rest).substr(1);
-    while (decimals.back() == '0') decimals.pop_back();
-    return whole + "." + decimals;
-}
-
 // Keys that follow each other at the runner's spacing, as one step: "right", "[right, enter]",
 // "{name: down, times: 3}" (three or more of one key).
 std::string keyList(const std::vector<uint8_t>& codes) {
@@ -46,18 +36,6 @@ std::string keyList(const std::vector<uint8_t>& codes) {
     return list + "]";
 }
 
-// "{a: 1, b: 2}" from the entries that are given.
-class FlowMap {
-public:
-    FlowMap& add(const char* key, const std::string& value) {
-        text_ += (text_.empty() ? "{" : ", ") + std::string(key) + ": " + value;
-        return *this;
-    }
-    std::string text() const { return text_.empty() ? "{}" : text_ + "}"; }
-
-private:
-    std::string text_;
-};
 
 std::string write(const Keys& keys) { return "key: " + keyList(keys.codes); }
 std::string write(const MenuClicks& menu) { return "menu: " + std::to_string(menu.clicks); }
@@ -84,8 +62,8 @@ std::string write(const Noise& noise) { return "noise: " + std::to_string(noise.
 std::string write(const Motion& motion) {
     FlowMap map;
     map.add("fix", flag(motion.fix));
-    if (motion.courseMilliDeg >= 0) map.add("course", milli(motion.courseMilliDeg));
-    if (motion.speedMilliKnots >= 0) map.add("speed", milli(motion.speedMilliKnots));
+    if (motion.courseMilliDeg >= 0) map.add("course", decimalText(motion.courseMilliDeg));
+    if (motion.speedMilliKnots >= 0) map.add("speed", decimalText(motion.speedMilliKnots));
     if (motion.ageMs > 0) map.add("age", formatWait(motion.ageMs));
     return "motion: " + map.text();
 }
@@ -104,6 +82,20 @@ std::string write(const Settings& settings) {
 }
 
 }  // namespace
+
+std::string decimalText(int64_t thousandths) {
+    const uint64_t size = thousandths < 0 ? 0 - static_cast<uint64_t>(thousandths) : static_cast<uint64_t>(thousandths);
+    std::string text = (thousandths < 0 ? "-" : "") + std::to_string(size / 1000);
+    if (size % 1000 == 0) return text;
+    std::string decimals = std::to_string(1000 + size % 1000).substr(1);
+    while (decimals.back() == '0') decimals.pop_back();
+    return text + "." + decimals;
+}
+
+FlowMap& FlowMap::add(const char* key, const std::string& value) {
+    text_ += (text_.empty() ? "{" : ", ") + std::string(key) + ": " + value;
+    return *this;
+}
 
 std::string stepText(const Action& action) {
     return std::visit([](const auto& alternative) { return write(alternative); }, action);

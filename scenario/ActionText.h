@@ -22,6 +22,19 @@ std::vector<std::string> commandNames();
 // "Live Radio / GPS" needs quotes in a file, "Timezone" does not.
 std::string yamlScalar(const std::string& text);
 
+// A value with three decimals at most, as the reader takes it: 12345 -> "12.345", -5000 -> "-5".
+std::string decimalText(int64_t thousandths);
+
+// "{a: 1, b: 2}" from the entries that are given.
+class FlowMap {
+public:
+    FlowMap& add(const char* key, const std::string& value);
+    std::string text() const { return text_.empty() ? "{}" : text_ + "}"; }
+
+private:
+    std::string text_;
+};
+
 // A wait in the largest unit that keeps it whole: "3s", "1520ms", "2min", "1h".
 std::string formatWait(uint64_t ms);
 

@@ -142,6 +142,8 @@ const Compiler::StepKind Compiler::stepKinds[] = {
     {"expect-radio", &Compiler::meshStep},
     {"move", &Compiler::meshStep},
     {"link", &Compiler::meshStep},
+    {"switch-off", &Compiler::meshStep},
+    {"switch-on", &Compiler::meshStep},
 };
 
 std::optional<uint32_t> Compiler::utc(const Node& node, const std::string& what) {

@@ -15,6 +15,20 @@ std::vector<uint32_t> MeshPlay::devices() const {
     return result;
 }
 
+void startDevice(Simulator& device, const Start& start) {
+    perform(device, start.settings);
+    if (start.splash) device.resetPreservingSettings();
+    device.render();
+}
+
+void MeshPlay::start(const Start& start) {
+    const std::vector<uint32_t> all = devices();
+    for (auto node = all.rbegin(); node != all.rend(); ++node) {
+        focus_ = *node;
+        startDevice(device(), start);
+    }
+}
+
 void MeshPlay::noteSnapshot(const std::string& name) { snapshotNodes_.emplace_back(name, mesh_.node(focus_).name); }
 
 uint64_t MeshPlay::count(const RadioCount& count) const {

@@ -316,6 +316,11 @@ std::optional<StepAction> MeshReader::step(const std::string& step, const Node& 
     if (step == "on") return on(step, value);
     if (step == "expect-radio") return expectRadio(step, value);
     if (step == "move") return move(step, value);
+    if (step == "switch-off" || step == "switch-on") {
+        const auto node = nodeNamed(value, step, setup_->nodes);
+        if (!node) return std::nullopt;
+        return SwitchNode{*node, step == "switch-on"};
+    }
     return linkStep(step, value);
 }
 

@@ -17,7 +17,7 @@ public:
 
     // The `mesh:` section; nothing when it has mistakes (each with its message).
     std::optional<mesh::MeshSetup> section(const Node& value);
-    // A mesh step: on, expect-radio, move or link.
+    // A mesh step: on, expect-radio, move, link, switch-off or switch-on.
     std::optional<StepAction> step(const std::string& step, const Node& value);
 
 private:

@@ -36,4 +36,10 @@ struct LinkChange {
     mesh::LinkRule rule;
 };
 
+// A node's radio switched off or on again.
+struct SwitchNode {
+    uint32_t node;
+    bool on;
+};
+
 }  // namespace scenario

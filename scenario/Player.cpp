@@ -98,18 +98,11 @@ private:
     Outcome fail(std::string message) const { return Failure{current_->where, std::move(message)}; }
 
     void start(const Start& start) {
-        if (!mesh_) return startDevice(start);
-        const std::vector<uint32_t> devices = mesh_->devices();
-        for (auto node = devices.rbegin(); node != devices.rend(); ++node) {
-            mesh_->perform(OnNode{*node});  // ends on the first device
-            startDevice(start);
+        if (mesh_) {
+            mesh_->start(start);
+        } else {
+            startDevice(*device_, start);
         }
-    }
-
-    void startDevice(const Start& start) {
-        scenario::perform(simulator(), start.settings);
-        if (start.splash) simulator().resetPreservingSettings();
-        simulator().render();
     }
 
     // Time moves on for the device, or for the whole mesh around it.
@@ -238,6 +231,11 @@ private:
 
     Outcome perform(const LinkChange& link) {
         mesh_->perform(link);
+        return std::nullopt;
+    }
+
+    Outcome perform(const SwitchNode& change) {
+        mesh_->perform(change);
         return std::nullopt;
     }
 

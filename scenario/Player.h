@@ -50,8 +50,8 @@ struct PlayResult {
     bool passed() const { return failures.empty(); }
 };
 
-class Playback;
 class MeshPlay;
+class Playback;
 
 // Plays a Scenario one step at a time, for front ends that show each step as it plays (the web
 // page). Building one builds a fresh Simulator and applies the start settings; given a device, it
@@ -69,7 +69,7 @@ public:
     const StepOutcome& playNext();
     // The device the scenario plays on; it stays as the last step left it.
     Simulator& simulator();
-    // The nodes of a mesh file on their clock; nothing for a lone device.
+    // A mesh file's nodes, for front ends that show all of them; null for a lone device.
     MeshPlay* mesh();
     const PlayResult& result() const;
 

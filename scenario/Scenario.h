@@ -51,7 +51,7 @@ struct CaptureStop {};
 // A step: what a person does to the device, or what the scenario does around it (time, checks,
 // pictures, the mesh).
 using StepAction = std::variant<Action, Wait, Expect, ExpectText, WaitText, WaitUntil, Snapshot, CaptureStart,
-                                CaptureStop, OnNode, ExpectRadio, MoveNode, LinkChange>;
+                                CaptureStop, OnNode, ExpectRadio, MoveNode, LinkChange, SwitchNode>;
 
 struct Step {
     Location where;

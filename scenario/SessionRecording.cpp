@@ -50,6 +50,7 @@ std::string SessionRecording::yaml(uint64_t endMs) const {
     std::string out = "# Recorded in the " + std::string(Simulator::appName()) + " window. Replay: varnel-simulator --run <this file>\n";
     if (!name_.empty()) out += "name: " + yamlScalar(name_) + "\n";
     out += "version: 1\n";
+    out += meshSection_;
     out += "start:\n";
     out += "  utc: " + std::to_string(start_.utc) + "\n";
     out += "  luxembourg: " + flag(start_.luxembourg) + "\n";

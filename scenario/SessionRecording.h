@@ -32,6 +32,8 @@ public:
 
     // An empty name leaves the scenario named after its file.
     SessionRecording(std::string name, RecordedStart start);
+    // A recording in the mesh window carries its mesh: the `mesh:` section, written before `start:`.
+    void setMeshSection(std::string section) { meshSection_ = std::move(section); }
 
     // The earliest time the next input may be recorded at: a replayed key takes the runner's key
     // spacing, so an input that follows a key sooner has to wait for it.
@@ -58,6 +60,7 @@ public:
 private:
     std::string name_;
     RecordedStart start_;
+    std::string meshSection_;
     std::vector<Input> steps_;
     uint64_t readyAt_ = 0;
 };

@@ -1,7 +1,11 @@
 #include "DesktopTestSupport.h"
 
+#include "desktop/NodeGrid.h"
+#include "desktop/NodeView.h"
 #include "desktop/ReplayWindow.h"
 #include "runner/ScenarioRun.h"
+#include "simulator/Names.h"
+#include "simulator/Simulator.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -45,6 +49,33 @@ private slots:
         QVERIFY2(window.message()->text().contains("Sound"), qPrintable(window.message()->text()));
         QCOMPARE(window.steps()->currentRow(), 1);
         QVERIFY(window.finished());
+    }
+
+    // A mesh file plays with every device shown, each as the steps leave it.
+    void aMeshFileShowsEveryDevice() {
+        const std::string file =
+            write("mesh.yaml", "version: 1\nmesh:\n  nodes:\n"
+                               "    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
+                               "    - {name: Hill, kind: relay, at: [100, 0]}\n"
+                               "    - {name: Ben, kind: device, at: [200, 0], channels: [Public]}\n"
+                               "steps:\n  - on: Ben\n  - page: Timezone\n  - on: Anna\n  - page: Sound\n");
+        const runner::LoadedScenario loaded = runner::loadScenarioFile(file);
+        QVERIFY(loaded.failures.empty());
+        ReplayWindow window(file, loaded.scenario);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(window.message()->text(), QString("PASS"), 5000);
+        auto* grid = window.findChild<NodeGrid*>();
+        QVERIFY(grid);
+        QCOMPARE(grid->nodes(), (std::vector<uint32_t>{0, 2}));
+        for (const auto& [node, page] : {std::pair{0u, "Sound"}, std::pair{2u, "Timezone"}}) {
+            Simulator lone;
+            lone.goToPage(*names::pageNamed(page));
+            lone.render();
+            const auto& shown = grid->view(node)->frame();
+            QVERIFY2(std::equal(shown.begin(), shown.end(), lone.buffer()), page);
+        }
+        QCOMPARE(grid->view(0)->name(), QString("Anna"));
+        QVERIFY(grid->view(0)->focused());
     }
 
     // The window has no menu: Ctrl+Q, Ctrl+W and Escape close it, as in other windows.

@@ -219,6 +219,7 @@ private slots:
             {"GIF", QKeySequence(Qt::Key_F8)},
             {"Aufnahme", QKeySequence(Qt::Key_F9)},
             {"Schnappschuss", QKeySequence(Qt::Key_F10)},
+            {"Mesh \u00f6ffnen\u2026", QKeySequence()},
             {"Beenden", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         };
         QCOMPARE(items.size(), qsizetype(std::size(expected)));
@@ -227,6 +228,9 @@ private slots:
             QCOMPARE(items[i]->shortcut(), expected[i].second);
         }
         QVERIFY(!items[3]->isEnabled());  // a snapshot needs a running recording
+        QSignalSpy meshRequested(app_.get(), &SimApp::meshRequested);
+        items[4]->trigger();  // the mesh opens in a process of its own, from DesktopApp
+        QCOMPARE(meshRequested.count(), 1);
 
         app_->simulator().goToPage(2);
         items[0]->trigger();

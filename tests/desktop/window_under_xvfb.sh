@@ -2,10 +2,13 @@
 # The real program in a real X server: after the boot splash a Right arrow sent by xdotool moves the
 # device to page 1, and a screenshot of the window shows exactly that page's frame in the OLED view.
 # Then a session recorded with --record from real X keys, ended by Ctrl+Q, replays with --run.
-# Usage: window_under_xvfb.sh <varnel-simulator> <page-frame tool>; exit 77 (skipped) without Xvfb.
+# Last, the mesh window: Tab gives Ben the keys and a Right arrow moves Ben's display, not Anna's.
+# Usage: window_under_xvfb.sh <varnel-simulator> <page-frame tool> <mesh file with the devices Anna
+# and Ben>; exit 77 (skipped) without Xvfb.
 set -euo pipefail
 program=$1
 page_frame=$2
+mesh_file=$3
 
 for tool in Xvfb xdotool import python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -140,3 +143,71 @@ if ! "$program" --run "$work/session.yaml" --out "$work/results" >"$work/run.log
   exit 1
 fi
 echo "PASS: a session recorded from X keys replays with --run"
+
+# The mesh window's displays: each NodeView fills its panel area with the surround grey; the areas
+# are found as bands of rows and, within each, of columns left of the map, in reading order.
+cat >"$work/mesh.py" <<'PY'
+import sys
+exec(open(sys.argv[1]).read().split("width, height, pixels = read_ppm")[0])
+width, height, pixels = read_ppm(sys.argv[2])
+expected = [[line.rstrip("\n") for line in open(path)] for path in sys.argv[3:]]
+surround = bytes((17, 17, 17))
+left = width * 3 // 5
+def is_surround(x, y):
+    at = (y * width + x) * 3
+    return pixels[at:at + 3] == surround
+def runs(flags):
+    result, start = [], None
+    for i, flag in enumerate(flags + [False]):
+        if flag and start is None:
+            start = i
+        elif not flag and start is not None:
+            if i - start > 40:
+                result.append((start, i))
+            start = None
+    return result
+areas = []
+for top, bottom in runs([any(is_surround(x, y) for x in range(0, left, 4)) for y in range(height)]):
+    # The row just inside an area's top edge is surround all across: the panel sits within the margin.
+    for x0, x1 in runs([is_surround(x, top + 2) for x in range(left)]):
+        areas.append((x0, top, x1 - x0, bottom - top))
+if len(areas) != len(expected):
+    sys.exit("found %d displays, expected %d: %s" % (len(areas), len(expected), areas))
+for (vx, vy, vw, vh), want in zip(areas, expected):
+    z = min(max(min((vw - 12) // 128, (vh - 12) // 64), 1), 12)
+    x0, y0 = vx + (vw - 128 * z) // 2, vy + (vh - 64 * z) // 2
+    shown = ["".join("#" if pixels[((y0 + y * z + z // 2) * width + x0 + x * z + z // 2) * 3] > 128 else "."
+                     for x in range(128)) for y in range(64)]
+    if shown != want:
+        sys.exit("\n".join(shown))
+PY
+
+mesh_shows() {  # mesh_shows <page of Anna> <page of Ben>
+  import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
+    python3 "$work/mesh.py" "$work/oled.py" "$work/shot.ppm" "$work/page-$1.txt" "$work/page-$2.txt" \
+      >"$work/last-mismatch.txt" 2>&1
+}
+
+"$program" --mesh "$mesh_file" >"$work/mesh.log" 2>&1 &
+mesh_window=$!
+pids+=($mesh_window)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Mesh" | head -n 1)
+[ -n "$window" ] || { echo "FAIL: no mesh window"; cat "$work/mesh.log"; exit 1; }
+for _ in $(seq 100); do mesh_shows 0 0 && break; sleep 0.2; done
+mesh_shows 0 0 || { echo "FAIL: the mesh window never showed both devices at Home"; cat "$work/last-mismatch.txt"; exit 1; }
+xdotool windowfocus --sync "$window"
+xdotool key Tab
+for _ in $(seq 10); do
+  xdotool key Right
+  for _ in $(seq 10); do mesh_shows 0 1 && break 2; sleep 0.2; done
+  mesh_shows 0 0 || break
+done
+if ! mesh_shows 0 1; then
+  echo "FAIL: after Tab and Right the mesh window does not show Anna at Home and Ben on page 1:"
+  cat "$work/last-mismatch.txt"
+  exit 1
+fi
+xdotool key ctrl+q
+for _ in $(seq 100); do kill -0 "$mesh_window" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$mesh_window" 2>/dev/null; then echo "FAIL: Ctrl+Q did not end the mesh window"; exit 1; fi
+echo "PASS: in the mesh window, real X keys reach only the device that has the focus"

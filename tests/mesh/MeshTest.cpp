@@ -244,3 +244,27 @@ TEST(MeshBots, AnswerEachOfTheirCommandsAndMissASeededShare) {
         EXPECT_EQ(transmissionsBy(mesh, 1) - 2, c.answers) << "besides forwarding both questions";
     }
 }
+
+// A switched-off node's radio drops out: an off relay breaks the chain, an off sender puts nothing
+// on the air, an off receiver hears nothing; switched on again, the chain carries the next packet.
+TEST(MeshSwitch, AnOffNodeNeitherSendsNorHears) {
+    struct Case {
+        const char* what;
+        size_t off;
+        size_t transmissions;
+    };
+    for (const Case c : {Case{"relay R1 off", 1, 1}, Case{"sender A off", 0, 0}, Case{"receiver E off", 4, 4}}) {
+        Mesh mesh(chain(3));
+        mesh.switchNode(c.off, false);
+        sendPreset(mesh, 0, varnelChannel, meteoPreset);
+        run(mesh, 20000);
+        EXPECT_EQ(mesh.log().transmissions.size(), c.transmissions) << c.what;
+        EXPECT_EQ(mesh.device(4).previewCount(), 0) << c.what;
+        for (const Reception& r : mesh.log().receptions) EXPECT_NE(r.node, c.off) << c.what << " heard a packet";
+
+        mesh.switchNode(c.off, true);
+        sendPreset(mesh, 0, varnelChannel, floodPreset);
+        run(mesh, 20000);
+        EXPECT_EQ(mesh.device(4).previewCount(), 1) << c.what << ", switched on again";
+    }
+}

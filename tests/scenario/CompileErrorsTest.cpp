@@ -199,7 +199,7 @@ TEST(ScenarioFileErrors, AliasesThatMultiplyStopEarly) {
 
 TEST(ScenarioFileNames, EveryStepNameIsKnown) {
     const std::vector<std::string> steps = scenario::stepNames();
-    EXPECT_EQ(steps.size(), 28u);
+    EXPECT_EQ(steps.size(), 30u);
     for (const std::string& step : steps) {
         const std::string error = firstError(withSteps("  - " + step + "\n"));
         EXPECT_EQ(error.find("unknown step"), std::string::npos) << step;

@@ -2,6 +2,7 @@
 #include "tests/support/TimeZone.h"
 
 #include "mesh/RadioLogText.h"
+#include "scenario/MeshText.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ TEST(MeshFileErrors, RadioLinksStepsAndLimits) {
         {meshFile(twoDevices, "  - move: {node: Ben, to: [0, x]}\n"),
          "9:31: move: to: y needs a number from -1000000 to 1000000 with at most three decimals; got \"x\""},
         {meshFile(twoDevices, "  - link: {between: [Ben, Ben]}\n"), "9:27: link: a link joins two different nodes"},
+        {meshFile(twoDevices, "  - switch-off: Hil\n"),
+         "9:17: switch-off needs a node of the mesh (Anna, Hill, Ben); got \"Hil\"; did you mean \"Hill\"?"},
+        {meshFile(twoDevices, "  - switch-on: [Hill]\n"),
+         "9:16: switch-on needs a node of the mesh (Anna, Hill, Ben); got a list"},
     };
     for (const Case& c : cases) EXPECT_EQ(firstError(c.file), c.error) << c.file;
 }
@@ -101,6 +106,49 @@ TEST(MeshFilePlay, SameFileSameFramesAndRadioLog) {
     EXPECT_EQ(first, once());
     const auto elsewhere = inTimeZone("America/St_Johns", once);
     EXPECT_EQ(first, elsewhere);
+}
+
+// The window writes its mesh back into the file it records: every value the reader takes comes back
+// the same, including decimals, negative positions, quoted names and texts, bots and link rules.
+TEST(MeshText, SectionAndStepsReadBackAsWritten) {
+    const std::string section =
+        "mesh:\n  seed: 9\n  hop-limit: 2\n  loss: 0.05\n"
+        "  radio: {frequency: 868.1, sf: 9, bandwidth: 125, coding-rate: 6, power: -3}\n  nodes:\n"
+        "    - {name: Anna, kind: device, at: [-0.5, 12.25], channels: [Public, \"Var nel\"]}\n"
+        "    - {name: \"Hill 2\", kind: relay, at: [2500, -700]}\n"
+        "    - {name: Meteo, kind: bot, at: [5000, 0], channel: Varnel, answers: {meteo: \"21 C, dry\", "
+        "\"Wind?\": \"3 \\\"Bft\\\"\"}, delay: 1500ms, miss: 0.125}\n"
+        "  links:\n    - {between: [Anna, Meteo], mode: out-of-range}\n    - {between: [\"Hill 2\", Meteo], loss: 0.3}\n";
+    const scenario::Compiled read = compileYaml("version: 1\n" + section + "steps: [home]\n");
+    ASSERT_TRUE(read.ok()) << (read.errors.empty() ? "" : read.errors[0].message);
+    const mesh::MeshSetup& setup = *read.scenario.mesh;
+    const std::string written = scenario::meshSectionText(setup);
+    const std::string steps = "  - " + scenario::meshStepText(scenario::OnNode{0}, setup) + "\n  - " +
+                              scenario::meshStepText(scenario::MoveNode{1, {-12.5, 3}}, setup) + "\n  - " +
+                              scenario::meshStepText(scenario::SwitchNode{1, false}, setup) + "\n  - " +
+                              scenario::meshStepText(scenario::SwitchNode{2, true}, setup) + "\n";
+    EXPECT_EQ(steps, "  - on: Anna\n  - move: {node: \"Hill 2\", to: [-12.5, 3]}\n  - switch-off: \"Hill 2\"\n"
+                     "  - switch-on: Meteo\n");
+    const scenario::Compiled again = compileYaml("version: 1\n" + written + "steps:\n" + steps);
+    ASSERT_TRUE(again.ok()) << written << (again.errors.empty() ? "" : again.errors[0].message);
+    EXPECT_EQ(scenario::meshSectionText(*again.scenario.mesh), written);
+    const mesh::MeshSetup& back = *again.scenario.mesh;
+    ASSERT_EQ(back.nodes.size(), 3u);
+    EXPECT_EQ(back.nodes[0].at.x, -0.5);
+    EXPECT_EQ(back.nodes[0].channels, (std::vector<std::string>{"#Public", "#Var nel"}));
+    EXPECT_EQ(back.nodes[2].answers[1].reply, "3 \"Bft\"");
+    EXPECT_EQ(back.nodes[2].delayMs, 1500u);
+    EXPECT_EQ(back.nodes[2].missPpm, 125000u);
+    EXPECT_EQ(back.radio.powerDbm, -3);
+    EXPECT_EQ(back.lossPpm, 50000u);
+    ASSERT_EQ(back.links.size(), 2u);
+    EXPECT_EQ(back.links[0].rule.mode, mesh::LinkMode::OutOfRange);
+    EXPECT_EQ(*back.links[1].rule.lossPpm, 300000u);
+    const auto& moved = std::get<scenario::MoveNode>(again.scenario.steps[1].action);
+    EXPECT_EQ(moved.to.x, -12.5);
+    const auto& off = std::get<scenario::SwitchNode>(again.scenario.steps[2].action);
+    EXPECT_FALSE(off.on);
+    EXPECT_TRUE(std::get<scenario::SwitchNode>(again.scenario.steps[3].action).on);
 }
 
 }  // namespace

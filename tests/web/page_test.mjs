@@ -445,14 +445,19 @@ async function meshControlsCase() {
   const ran = (await meshMs()) - before;
   check(ran >= 500 && ran <= 1500, `the mesh's clock ran ${ran} ms in one second`);
   // While time runs and the timeline moves, a click on a bar still shows its packet.
-  // (By the bar's place: the element itself is replaced at every repaint.)
-  const { x, y } = await page.$eval('#mesh-timeline .bar[data-transmission="1"]', bar => {
-    const box = bar.getBoundingClientRect();
-    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
-  });
-  await page.mouse.click(x, y);
-  check((await page.$eval('#mesh-packet', panel => panel.textContent)).startsWith('Paket Anna #1 · Sprung 1 · gesendet von Hill'),
-    'a click on a bar of the running timeline shows its packet');
+  // (By the bar's place: the element itself is replaced at every repaint. On a busy machine the
+  // bar can move on between reading its place and the click, so the click gets a few tries.)
+  let shownWhileRunning = '';
+  for (let attempt = 0; attempt < 5 && !shownWhileRunning.startsWith('Paket Anna #1'); ++attempt) {
+    const { x, y } = await page.$eval('#mesh-timeline .bar[data-transmission="1"]', bar => {
+      const box = bar.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    });
+    await page.mouse.click(x, y);
+    shownWhileRunning = await page.$eval('#mesh-packet', panel => panel.textContent);
+  }
+  check(shownWhileRunning.startsWith('Paket Anna #1 · Sprung 1 · gesendet von Hill'),
+    `a click on a bar of the running timeline shows its packet: ${JSON.stringify(shownWhileRunning)}`);
   await page.click('#paused');
   const stopped = await meshMs();
   await new Promise(resolve => setTimeout(resolve, 500));

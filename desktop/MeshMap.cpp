@@ -1,0 +1,262 @@
+#include "desktop/MeshMap.h"
+
+#include "desktop/LabLook.h"
+#include "mesh/Propagation.h"
+#include "scenario/MeshPlay.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int inset = 28;        // room for symbols and names at the edges
+constexpr double symbolRadius = 8;
+constexpr double dragStartPixels = 4;
+constexpr double strongLinkDb = 30;  // a link this far above the sensitivity is drawn at full strength
+constexpr uint64_t microsPerMs = 1000;
+// Longer than any packet's airtime (255 bytes at SF12, 125 kHz: 9.2 s), so that looking back this
+// far from the newest transmission finds every one still on the air.
+constexpr uint64_t lookBackMicros = 10'000'000;
+
+const QColor background(24, 24, 24);
+const QColor linkColour(110, 160, 220);
+const QColor nodeColour(220, 220, 220);
+const QColor offColour(90, 90, 90);
+const QColor focusColour(255, 214, 0);
+const QColor sendingColour(255, 159, 10);
+
+QColor outcomeColour(mesh::Outcome outcome, bool fresh) {
+    switch (outcome) {
+    case mesh::Outcome::Received: return fresh ? QColor(48, 209, 88) : QColor(150, 150, 150);
+    case mesh::Outcome::Collision: return QColor(255, 69, 58);
+    case mesh::Outcome::HalfDuplex: return QColor(255, 159, 10);
+    case mesh::Outcome::Lost: return QColor(191, 90, 242);
+    }
+    return nodeColour;
+}
+
+QPainterPath symbol(mesh::NodeKind kind, QPointF at) {
+    const double r = symbolRadius;
+    QPainterPath path;
+    switch (kind) {
+    case mesh::NodeKind::Device: path.addRoundedRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), 3, 3); break;
+    case mesh::NodeKind::Relay:
+        path.moveTo(at.x(), at.y() - r);
+        path.lineTo(at.x() + r, at.y() + r * 0.8);
+        path.lineTo(at.x() - r, at.y() + r * 0.8);
+        path.closeSubpath();
+        break;
+    case mesh::NodeKind::Bot:
+        path.moveTo(at.x(), at.y() - r);
+        path.lineTo(at.x() + r, at.y());
+        path.lineTo(at.x(), at.y() + r);
+        path.lineTo(at.x() - r, at.y());
+        path.closeSubpath();
+        break;
+    }
+    return path;
+}
+
+}  // namespace
+
+MeshMap::MeshMap(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(240, 180);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void MeshMap::setPlay(const scenario::MeshPlay* play) {
+    play_ = play;
+    fitWorld();
+    painted_ = {};
+    update();
+}
+
+void MeshMap::fitWorld() {
+    if (!play_) return;
+    const mesh::Mesh& mesh = play_->mesh();
+    double left = 0, right = 0, top = 0, bottom = 0;
+    for (uint32_t node = 0; node < mesh.size(); ++node) {
+        const mesh::Position at = mesh.air().position(node);
+        if (node == 0 || at.x < left) left = at.x;
+        if (node == 0 || at.x > right) right = at.x;
+        if (node == 0 || at.y < bottom) bottom = at.y;
+        if (node == 0 || at.y > top) top = at.y;
+    }
+    // A quarter more on each side, so that a node can be dragged outward, and at least 100 m.
+    const double spanX = std::max(right - left, 100.0);
+    const double spanY = std::max(top - bottom, 100.0);
+    world_ = QRectF(left - spanX / 4, bottom - spanY / 4, (right - left) + spanX / 2, (top - bottom) + spanY / 2);
+    const double w = std::max(width() - 2 * inset, 1);
+    const double h = std::max(height() - 2 * inset, 1);
+    scale_ = std::min(w / world_.width(), h / world_.height());
+}
+
+QPointF MeshMap::placeOf(uint32_t node) const {
+    const mesh::Position at = play_->mesh().air().position(node);
+    // Centred, north up.
+    const double offsetX = (width() - world_.width() * scale_) / 2;
+    const double offsetY = (height() - world_.height() * scale_) / 2;
+    return {offsetX + (at.x - world_.left()) * scale_, offsetY + (world_.bottom() - at.y) * scale_};
+}
+
+mesh::Position MeshMap::positionAt(QPointF point) const {
+    const double offsetX = (width() - world_.width() * scale_) / 2;
+    const double offsetY = (height() - world_.height() * scale_) / 2;
+    // Whole metres, as a person places a node and as the file keeps it.
+    return {std::round(world_.left() + (point.x() - offsetX) / scale_),
+            std::round(world_.bottom() - (point.y() - offsetY) / scale_)};
+}
+
+std::optional<uint32_t> MeshMap::nodeAt(QPointF point) const {
+    if (!play_) return std::nullopt;
+    for (uint32_t node = play_->mesh().size(); node-- > 0;) {
+        const QPointF d = placeOf(node) - point;
+        if (std::hypot(d.x(), d.y()) <= symbolRadius + 3) return node;
+    }
+    return std::nullopt;
+}
+
+MeshMap::Seen MeshMap::seen() const {
+    const mesh::RadioLog& log = play_->mesh().log();
+    Seen result{log.transmissions.size(), log.receptions.size(), false};
+    const uint64_t now = play_->mesh().nowMs() * microsPerMs;
+    for (auto t = log.transmissions.rbegin(); t != log.transmissions.rend() && !result.busy; ++t) {
+        if (t->startMicros + markMs * microsPerMs + lookBackMicros < now) break;
+        result.busy = t->endMicros + markMs * microsPerMs > now;
+    }
+    return result;
+}
+
+void MeshMap::refresh() {
+    if (!play_) return;
+    const Seen now = seen();
+    if (now == painted_ && !now.busy) return;
+    update();
+}
+
+void MeshMap::resizeEvent(QResizeEvent* event) {
+    if (!dragging_) fitWorld();
+    QWidget::resizeEvent(event);
+}
+
+void MeshMap::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), background);
+    if (!play_) return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintLinks(painter);
+    paintAir(painter);
+    paintNodes(painter);
+    painted_ = seen();
+}
+
+void MeshMap::paintLinks(QPainter& painter) const {
+    const mesh::Mesh& mesh = play_->mesh();
+    const mesh::CentiDbm floor = mesh::sensitivity(mesh.radio());
+    for (uint32_t a = 0; a < mesh.size(); ++a) {
+        for (uint32_t b = a + 1; b < mesh.size(); ++b) {
+            const auto power = mesh.air().heard(a, b);
+            if (!power) continue;
+            const double strength = std::clamp(double(*power - floor) / 100.0 / strongLinkDb, 0.0, 1.0);
+            QColor colour = linkColour;
+            colour.setAlphaF(0.25 + 0.75 * strength);
+            painter.setPen(QPen(colour, 1 + 3 * strength));
+            painter.drawLine(placeOf(a), placeOf(b));
+        }
+    }
+}
+
+// The sender is ringed while its packet is on the air; afterwards every node that was in range is
+// marked by what became of the packet there, for markMs.
+void MeshMap::paintAir(QPainter& painter) const {
+    const mesh::RadioLog& log = play_->mesh().log();
+    const uint64_t now = play_->mesh().nowMs() * microsPerMs;
+    const uint64_t window = markMs * microsPerMs;
+    for (auto t = log.transmissions.rbegin(); t != log.transmissions.rend(); ++t) {
+        if (t->startMicros + window + lookBackMicros < now) break;
+        if (t->startMicros <= now && now < t->endMicros) {
+            painter.setPen(QPen(sendingColour, 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(placeOf(t->node), symbolRadius + 6, symbolRadius + 6);
+        }
+    }
+    for (auto r = log.receptions.rbegin(); r != log.receptions.rend(); ++r) {
+        if (r->atMicros + window < now) break;
+        if (r->atMicros > now) continue;
+        const QPointF from = placeOf(log.transmissions[r->transmission].node);
+        const QPointF to = placeOf(r->node);
+        const QColor colour = outcomeColour(r->outcome, r->fresh);
+        painter.setPen(QPen(colour, 2, Qt::DashLine));
+        painter.drawLine(from, to);
+        if (r->outcome == mesh::Outcome::Received) {
+            painter.setPen(QPen(colour, 3));
+            painter.drawEllipse(to, symbolRadius + 4, symbolRadius + 4);
+        } else {
+            const double x = symbolRadius + 4;
+            painter.setPen(QPen(colour, 3));
+            painter.drawLine(to + QPointF(-x, -x), to + QPointF(x, x));
+            painter.drawLine(to + QPointF(-x, x), to + QPointF(x, -x));
+        }
+    }
+}
+
+void MeshMap::paintNodes(QPainter& painter) const {
+    const mesh::Mesh& mesh = play_->mesh();
+    painter.setFont(lab::font(11));
+    for (uint32_t node = 0; node < mesh.size(); ++node) {
+        const QPointF at = placeOf(node);
+        const bool on = mesh.air().isOn(node);
+        const bool focused = node == play_->focus();
+        painter.setPen(QPen(focused ? focusColour : on ? nodeColour : offColour, focused ? 3 : 1.5,
+                            on ? Qt::SolidLine : Qt::DashLine));
+        painter.setBrush(on ? QColor(60, 60, 60) : background);
+        painter.drawPath(symbol(mesh.node(node).kind, at));
+        painter.setPen(on ? nodeColour : offColour);
+        const QString name = QString::fromStdString(mesh.node(node).name) + (on ? QString() : QStringLiteral(" (aus)"));
+        painter.drawText(QRectF(at.x() - 80, at.y() + symbolRadius + 2, 160, 16), Qt::AlignHCenter | Qt::AlignTop, name);
+    }
+}
+
+void MeshMap::mousePressEvent(QMouseEvent* event) {
+    const std::optional<uint32_t> node = nodeAt(event->position());
+    if (!node) return;
+    if (event->button() == Qt::RightButton) {
+        emit switchRequested(*node);
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    pressed_ = node;
+    pressedAt_ = event->position();
+    dragging_ = false;
+}
+
+void MeshMap::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_) return;
+    const QPointF d = event->position() - pressedAt_;
+    if (!dragging_ && std::hypot(d.x(), d.y()) < dragStartPixels) return;
+    if (!dragging_) {
+        dragging_ = true;
+        emit dragStarted(*pressed_);
+    }
+    emit nodeDragged(*pressed_, positionAt(event->position()));
+    update();
+}
+
+void MeshMap::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressed_) return;
+    const uint32_t node = *pressed_;
+    pressed_.reset();
+    if (!dragging_) {
+        emit nodeChosen(node);
+        return;
+    }
+    dragging_ = false;
+    emit nodeDropped(node, positionAt(event->position()));
+    fitWorld();
+    update();
+}

@@ -1,0 +1,49 @@
+#include "desktop/MeshRecorder.h"
+
+namespace {
+
+constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
+
+}  // namespace
+
+MeshRecorder::MeshRecorder(QWidget* window, std::function<void(uint32_t)> pass, QObject* parent)
+    : Recorder(window, QStringLiteral("varnel-mesh"), parent), pass_(std::move(pass)) {}
+
+void MeshRecorder::start(const std::string& meshSection, const scenario::RecordedStart& start) {
+    auto recording = std::make_unique<scenario::SessionRecording>(std::string(), start);
+    recording->setMeshSection(meshSection);
+    begin(std::move(recording));
+}
+
+void MeshRecorder::advance(uint32_t ms) {
+    if (!active()) {
+        pass_(ms);
+        return;
+    }
+    advanceInTicks(ms);
+}
+
+void MeshRecorder::passTick() { pass_(tickMs); }
+
+void MeshRecorder::catchUp() {
+    // Times are whole ticks, so the difference is too.
+    if (active() && recording_->readyAt() > elapsedMs_) passTicks(uint32_t((recording_->readyAt() - elapsedMs_) / tickMs));
+}
+
+void MeshRecorder::action(const scenario::Action& action) {
+    if (!active()) return;
+    catchUp();
+    recording_->action(elapsedMs_, action);
+    writeAutosave();
+}
+
+void MeshRecorder::step(const std::string& text) {
+    if (!active()) return;
+    catchUp();
+    recording_->step(elapsedMs_, text);
+    writeAutosave();
+}
+
+void MeshRecorder::snapshot(const std::string& name, const uint8_t* frame) {
+    if (active()) keepPicture(name, frame);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class NodeView;
+class QGridLayout;
+
+namespace scenario {
+class MeshPlay;
+}
+
+// Every device of a mesh side by side, in the number of columns that gives each the largest whole
+// factor in the space there is.
+class NodeGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit NodeGrid(scenario::MeshPlay& play, QWidget* parent = nullptr);
+
+    // Brings each device up to the mesh's time, draws it and shows its frame; the device the keys go
+    // to is framed.
+    void showMesh(scenario::MeshPlay& play);
+    void setView(int requestedZoom, bool grid);
+
+    const std::vector<uint32_t>& nodes() const { return nodes_; }
+    NodeView* view(uint32_t node) const;
+    int columns() const { return columns_; }
+
+signals:
+    void nodeChosen(uint32_t node);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrange(int columns);
+
+    std::vector<uint32_t> nodes_;
+    std::vector<NodeView*> views_;
+    QGridLayout* layout_;
+    int columns_ = 0;
+};

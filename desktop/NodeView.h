@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+// One mesh device's display in the mesh window: its name above, the frame at a whole factor, a
+// frame around it while it has the keyboard focus. It paints the frame it was last given; a click
+// asks for the focus.
+class NodeView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int titleHeight = 18;
+    static constexpr int margin = 6;
+
+    NodeView(const QString& name, QWidget* parent = nullptr);
+
+    const QString& name() const { return name_; }
+    // Repaints only when the frame differs from the one shown.
+    void showFrame(const uint8_t* frame);
+    const std::array<uint8_t, 1024>& frame() const { return frame_; }
+    void setFocused(bool focused);
+    bool focused() const { return focused_; }
+    // 0: the largest whole factor that fits, else at most this one.
+    void setView(int requestedZoom, bool grid);
+    int zoom() const;
+
+signals:
+    void chosen();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QRect panelArea() const;
+
+    QString name_;
+    std::array<uint8_t, 1024> frame_{};
+    bool focused_ = false;
+    int requestedZoom_ = 0;
+    bool grid_ = false;
+};

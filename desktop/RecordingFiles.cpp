@@ -1,0 +1,72 @@
+#include "desktop/RecordingFiles.h"
+
+#include "image/AtomicFile.h"
+#include "runner/SnapshotStore.h"
+#include "scenario/SessionRecording.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPalette>
+
+#include <cstdio>
+
+namespace {
+
+std::string freeSnapshotName(const std::string& folder, const std::string& name, const std::set<std::string>& made) {
+    const auto taken = [&](const std::string& candidate) {
+        const std::string picture = runner::snapshotPicturePath(folder, candidate);
+        return QFileInfo::exists(QString::fromStdString(picture)) && !made.count(picture);
+    };
+    std::string candidate = name;
+    for (int n = 2; taken(candidate); ++n) candidate = name + "-" + std::to_string(n);
+    return candidate;
+}
+
+}  // namespace
+
+QLabel* recordingIndicator() {
+    auto* label = new QLabel;
+    QPalette red = label->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 59, 48));
+    label->setPalette(red);
+    label->hide();
+    return label;
+}
+
+QString recordingIndicatorText(uint64_t ms) {
+    const uint64_t tenths = ms / 100;
+    return QStringLiteral("\u25cf AUFNAHME %1:%2,%3")
+        .arg(tenths / 600, 2, 10, QLatin1Char('0'))
+        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths % 10);
+}
+
+uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms) {
+    constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
+    carryMs += ms;
+    const uint32_t ticks = carryMs / tickMs;
+    carryMs -= ticks * tickMs;
+    return ticks;
+}
+
+bool writeRecordingText(const QString& path, const std::string& text) {
+    return writeFileAtomically(path.toStdString(),
+                               [&](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
+}
+
+bool writeRecording(const QString& path, scenario::SessionRecording& recording, uint64_t endMs,
+                    RecordedPictures& pictures, std::set<std::string>& made, QStringList& renamed) {
+    const std::string folder = runner::snapshotFolderFor(path.toStdString());
+    bool ok = true;
+    for (auto& [name, frame] : pictures) {
+        const std::string free = freeSnapshotName(folder, name, made);
+        if (free != name) {
+            renamed << QStringLiteral("%1 \u2192 %2").arg(QString::fromStdString(name), QString::fromStdString(free));
+            recording.renameSnapshot(name, free);
+            name = free;
+        }
+        ok = ok && runner::storeSnapshotPicture(folder, name, frame.data());
+        if (ok) made.insert(runner::snapshotPicturePath(folder, name));
+    }
+    return ok && writeRecordingText(path, recording.yaml(endMs));
+}

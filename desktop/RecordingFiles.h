@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QLabel;
+
+namespace scenario {
+class SessionRecording;
+}
+
+using RecordedFrame = std::array<uint8_t, 1024>;
+using RecordedPictures = std::vector<std::pair<std::string, RecordedFrame>>;
+
+// A stopped recording written to path: its snapshot pictures beside it, then the file, atomically.
+// A stored picture that this recording did not write (made) is never replaced: the snapshot takes the
+// next free name (end-2, end-3, ...) in the file and the folder, and renamed lists "end → end-2".
+// False when a write failed.
+bool writeRecording(const QString& path, scenario::SessionRecording& recording, uint64_t endMs,
+                    RecordedPictures& pictures, std::set<std::string>& made, QStringList& renamed);
+
+// The red "AUFNAHME" label, hidden until a recording starts; and its text after ms of recording.
+QLabel* recordingIndicator();
+QString recordingIndicatorText(uint64_t ms);
+
+// Adds ms to the carried rest and takes out the whole recording ticks in it; the rest stays carried.
+uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms);
+
+// The recording's text, atomically; false when the write failed.
+bool writeRecordingText(const QString& path, const std::string& text);

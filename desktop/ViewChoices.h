@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+
+#include <iterator>
+
+// The zoom and refresh-rate choices both windows offer, in the order of their pop-ups.
+namespace view_choices {
+
+constexpr int zoomChoices[] = {0, 4, 8, 12};  // 0: automatic
+constexpr int refreshRates[] = {1, 5, 15, 30, 60};
+constexpr int defaultRateIndex = 2;
+
+inline int refreshRateHz(int index) {
+    return index >= 0 && index < int(std::size(refreshRates)) ? refreshRates[index] : refreshRates[defaultRateIndex];
+}
+
+inline int zoomChoice(int index) {
+    return index >= 0 && index < int(std::size(zoomChoices)) ? zoomChoices[index] : 0;
+}
+
+inline QStringList zoomTitles() {
+    return {QStringLiteral("Auto"), QStringLiteral("max. 4\u00d7"), QStringLiteral("max. 8\u00d7"),
+            QStringLiteral("max. 12\u00d7")};
+}
+
+inline QStringList rateTitles() {
+    return {QStringLiteral("1 Hz"), QStringLiteral("5 Hz"), QStringLiteral("15 Hz"), QStringLiteral("30 Hz"),
+            QStringLiteral("60 Hz")};
+}
+
+}  // namespace view_choices
