@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EpochTest)
+DESKTOP_TEST(EpochTest)
 #include "EpochTest.moc"

@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
@@ -120,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GifCaptureTest)
+DESKTOP_TEST(GifCaptureTest)
 #include "GifCaptureTest.moc"

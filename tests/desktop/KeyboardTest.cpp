@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/KeyboardMonitor.h"
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyboardTest)
+DESKTOP_TEST(KeyboardTest)
 #include "KeyboardTest.moc"

@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "desktop/LabButton.h"
 #include "desktop/LabLook.h"
 #include "desktop/LabPopup.h"
@@ -89,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LabControlsTest)
+DESKTOP_TEST(LabControlsTest)
 #include "LabControlsTest.moc"

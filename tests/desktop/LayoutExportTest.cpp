@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
@@ -128,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LayoutExportTest)
+DESKTOP_TEST(LayoutExportTest)
 #include "LayoutExportTest.moc"

@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/BuildRunner.h"
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LiveReloadTest)
+DESKTOP_TEST(LiveReloadTest)
 #include "LiveReloadTest.moc"

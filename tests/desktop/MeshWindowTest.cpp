@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/LabPopup.h"
@@ -373,5 +374,5 @@ steps: [home]
     }
 };
 
-QTEST_MAIN(MeshWindowTest)
+DESKTOP_TEST(MeshWindowTest)
 #include "MeshWindowTest.moc"

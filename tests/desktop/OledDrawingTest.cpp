@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "desktop/OLEDDrawing.h"
 
 #include <QImage>
@@ -120,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OledDrawingTest)
+DESKTOP_TEST(OledDrawingTest)
 #include "OledDrawingTest.moc"

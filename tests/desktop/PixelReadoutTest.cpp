@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
@@ -159,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PixelReadoutTest)
+DESKTOP_TEST(PixelReadoutTest)
 #include "PixelReadoutTest.moc"

@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/Preferences.h"
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PreferencesTest)
+DESKTOP_TEST(PreferencesTest)
 #include "PreferencesTest.moc"

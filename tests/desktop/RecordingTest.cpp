@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
@@ -216,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RecordingTest)
+DESKTOP_TEST(RecordingTest)
 #include "RecordingTest.moc"

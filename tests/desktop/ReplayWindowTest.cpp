@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/NodeGrid.h"
@@ -100,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReplayWindowTest)
+DESKTOP_TEST(ReplayWindowTest)
 #include "ReplayWindowTest.moc"

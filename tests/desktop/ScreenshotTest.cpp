@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScreenshotTest)
+DESKTOP_TEST(ScreenshotTest)
 #include "ScreenshotTest.moc"

@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
@@ -93,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TickTest)
+DESKTOP_TEST(TickTest)
 #include "TickTest.moc"

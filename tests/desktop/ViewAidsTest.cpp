@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
@@ -434,5 +435,5 @@ private slots:
 
 };
 
-QTEST_MAIN(ViewAidsTest)
+DESKTOP_TEST(ViewAidsTest)
 #include "ViewAidsTest.moc"

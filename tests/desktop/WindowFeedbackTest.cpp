@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowFeedbackTest)
+DESKTOP_TEST(WindowFeedbackTest)
 #include "WindowFeedbackTest.moc"

@@ -1,3 +1,4 @@
+#include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
@@ -254,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowTest)
+DESKTOP_TEST(WindowTest)
 #include "WindowTest.moc"
