@@ -7,8 +7,8 @@
 #include <QDateTime>
 #include <QWidget>
 
-GifCapture::GifCapture(Simulator& sim, QWidget* window, QObject* parent)
-    : QObject(parent), sim_(sim), window_(window) {}
+GifCapture::GifCapture(Device device, QWidget* window, QObject* parent)
+    : QObject(parent), device_(std::move(device)), window_(window) {}
 
 void GifCapture::toggle() {
     if (active_) stop();
@@ -19,7 +19,7 @@ void GifCapture::start() {
     sequence_ = FrameSequence();
     elapsedMs_ = 0;
     active_ = true;
-    sim_.render();
+    device_().render();
     rendered();
     emit activeChanged(true);
 }
@@ -35,7 +35,7 @@ void GifCapture::stop() {
 void GifCapture::advanced(uint32_t ms) {
     if (!active_) return;
     elapsedMs_ += ms;
-    sim_.render();
+    device_().render();
     rendered();
     if (elapsedMs_ < maxLengthMs) return;
     emit lengthLimitReached(QStringLiteral("SIMULATION: GIF nach %1 Minuten angehalten (l\u00e4ngste Aufnahme); bitte speichern")
@@ -44,7 +44,7 @@ void GifCapture::advanced(uint32_t ms) {
 }
 
 void GifCapture::rendered() {
-    if (active_) sequence_.show(sim_.buffer(), elapsedMs_);
+    if (active_) sequence_.show(device_().buffer(), elapsedMs_);
 }
 
 void GifCapture::save(const QString& path) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "image/FrameSequence.h"
@@ -22,7 +23,10 @@ public:
     static constexpr int factor = 4;
     static constexpr uint64_t maxLengthMs = 10 * 60 * 1000;
 
-    GifCapture(Simulator& sim, QWidget* window, QObject* parent);
+    // device gives the device whose frames are taken, up to the present; a mesh window hands the
+    // node the capture follows, so that node's device state is in place when it renders.
+    using Device = std::function<Simulator&()>;
+    GifCapture(Device device, QWidget* window, QObject* parent);
 
     bool active() const { return active_; }
 
@@ -50,7 +54,7 @@ private:
     void start();
     void stop();
 
-    Simulator& sim_;
+    Device device_;
     QWidget* window_;
     bool active_ = false;
     uint64_t elapsedMs_ = 0;

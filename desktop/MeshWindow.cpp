@@ -1,6 +1,7 @@
 #include "desktop/MeshWindow.h"
 
 #include "desktop/ElidedLabel.h"
+#include "desktop/GifCapture.h"
 #include "desktop/KeyboardMonitor.h"
 #include "desktop/LabButton.h"
 #include "desktop/LabLook.h"
@@ -80,12 +81,24 @@ MeshWindow::MeshWindow(const std::string& file, const scenario::Scenario& scenar
     play_ = std::make_unique<scenario::MeshPlay>(*scenario_.mesh);
     play_->start(scenario_.start);
     setWindowTitle(QStringLiteral("Mesh \u2014 %1 \u2014 SIMULATION").arg(QString::fromStdString(file)));
-    recorder_ = new MeshRecorder(this, [this](uint32_t ms) { play_->advance(ms); }, this);
+    gif_ = new GifCapture([this]() -> Simulator& { return play_->device(gifNode_); }, this, this);
+    connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
+        reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
+    });
+    connect(gif_, &GifCapture::lengthLimitReached, this, &MeshWindow::reportFailure);
+    recorder_ = new MeshRecorder(
+        this,
+        [this](uint32_t ms) {
+            play_->advance(ms);
+            gif_->advanced(ms);
+        },
+        this);
     connect(recorder_, &MeshRecorder::failed, this, &MeshWindow::reportFailure);
     connect(recorder_, &MeshRecorder::notice, this, &MeshWindow::reportFailure);
     buildWindow();
     installMenu();
     connect(recorder_, &MeshRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
+    connect(gif_, &GifCapture::activeChanged, ui_.gif, &QAbstractButton::setChecked);
     resize(1400, 900);
 }
 
@@ -203,8 +216,11 @@ QWidget* MeshWindow::buildControlRow() {
     ui_.record = checkbox(QStringLiteral("Aufnahme"));
     ui_.record->setToolTip(QStringLiteral("Das Mesh neu starten und als Szenario aufnehmen (F9)"));
     connect(ui_.record, &QAbstractButton::clicked, this, &MeshWindow::toggleRecording);
+    ui_.gif = checkbox(QStringLiteral("GIF"));
+    ui_.gif->setToolTip(QStringLiteral("Das Ger\u00e4t mit Fokus als animiertes GIF aufnehmen (F8), auf simulierter Zeit"));
+    connect(ui_.gif, &QAbstractButton::clicked, this, &MeshWindow::toggleGif);
     return labRow({ui_.zoom, ui_.gridLines, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), png,
-                ui_.record, recorder_->indicator()});
+                ui_.gif, ui_.record, recorder_->indicator()});
 }
 
 QWidget* MeshWindow::buildNodeRow() {
@@ -236,6 +252,8 @@ void MeshWindow::installMenu() {
     next->setShortcut(QKeySequence(Qt::Key_Tab));
     QAction* previous = menu->addAction(QStringLiteral("Voriges Ger\u00e4t"), this, [this] { focusNext(-1); });
     previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Backtab));
+    QAction* gif = menu->addAction(QStringLiteral("GIF (Ger\u00e4t mit Fokus)"), this, &MeshWindow::toggleGif);
+    gif->setShortcut(QKeySequence(Qt::Key_F8));
     QAction* record = menu->addAction(QStringLiteral("Aufnahme"), this, &MeshWindow::toggleRecording);
     record->setShortcut(QKeySequence(Qt::Key_F9));
     steps_->installMenu(*menuBar());
@@ -291,6 +309,13 @@ void MeshWindow::perform(const scenario::Action& action) {
     // Time spent before a reset is not handed to the new device.
     if (action == scenario::Action(scenario::Command::Reset)) lastTick_ = clock_();
     sync();
+    if (gifNode_ == play_->focus()) gif_->rendered();
+}
+
+void MeshWindow::toggleGif() {
+    // A capture follows the device that had the keys when it started, wherever they go meanwhile.
+    if (!gif_->active()) gifNode_ = play_->focus();
+    gif_->toggle();
 }
 
 void MeshWindow::focusNode(uint32_t node) {

@@ -15,6 +15,7 @@
 #include "scenario/Scenario.h"
 
 class ElidedLabel;
+class GifCapture;
 class KeyboardMonitor;
 class LabButton;
 class LabPopup;
@@ -54,6 +55,7 @@ public:
         LabButton* gridLines = nullptr;
         LabButton* paused = nullptr;
         LabButton* record = nullptr;
+        LabButton* gif = nullptr;
     };
 
     MeshWindow(const std::string& file, const scenario::Scenario& scenario, Clock clock = {});
@@ -64,6 +66,7 @@ public:
     const Controls& controls() const { return ui_; }
     scenario::MeshPlay& play() { return *play_; }
     MeshRecorder& recorder() { return *recorder_; }
+    GifCapture& gifCapture() { return *gif_; }
 
     void tick();
     // Every device drawn and shown, the map, the timeline and the status line brought up to date.
@@ -104,6 +107,7 @@ private:
     void viewChanged();
     void showPacket(uint32_t transmission);
     void holdTime(bool held);
+    void toggleGif();
 
     std::string file_;
     scenario::Scenario scenario_;
@@ -111,6 +115,8 @@ private:
     std::unique_ptr<scenario::MeshPlay> play_;
     Controls ui_;
     MeshRecorder* recorder_ = nullptr;
+    GifCapture* gif_ = nullptr;
+    uint32_t gifNode_ = 0;  // the device a GIF capture follows: the one with the keys when it started
     StepControls* steps_ = nullptr;
     KeyboardMonitor* monitor_ = nullptr;
     QTimer* timer_ = nullptr;

@@ -224,7 +224,7 @@ void SimApp::buildWindow() {
     ui_.window = new QMainWindow;
     ui_.window->setWindowTitle(QStringLiteral("%1 Simulator \u2014 SIMULATION").arg(sim_->appName()));
     ui_.window->installEventFilter(this);
-    gif_ = new GifCapture(*sim_, ui_.window, this);
+    gif_ = new GifCapture([this]() -> Simulator& { return *sim_; }, ui_.window, this);
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
         reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });

@@ -1,6 +1,7 @@
 #include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
+#include "desktop/GifCapture.h"
 #include "desktop/LabPopup.h"
 #include "desktop/MeshMap.h"
 #include "desktop/MeshRecorder.h"
@@ -16,7 +17,9 @@
 #include "scenario/MeshPlay.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
+#include "tests/support/DecodedGif.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QtTest>
@@ -339,6 +342,37 @@ private slots:
         const QString path = outputDir_.filePath("node.png");
         QVERIFY(mesh.window.saveNodePng(path));
         QVERIFY(verifyPng(mesh.device(0).buffer(), path.toStdString(), 1));
+    }
+
+    // A GIF follows the device that had the keys when it started, on the mesh's time, also after
+    // the keys went to another device, and ends on that device's own last frame.
+    void gifFollowsTheDeviceFocusedAtItsStart() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        mesh.window.focusNode(1);
+        mesh.window.controls().gif->click();
+        QVERIFY(mesh.window.gifCapture().active());
+        mesh.window.perform(scenario::Page{2});
+        mesh.runFor(1500);
+        mesh.window.focusNode(0);
+        mesh.window.perform(scenario::Page{5});  // Anna's page: no frame of Ben's capture
+        mesh.runFor(500);
+        mesh.window.controls().gif->click();
+        QVERIFY(!mesh.window.gifCapture().active());
+        QFileDialog* dialog = mesh.window.findChild<QFileDialog*>();
+        QVERIFY(dialog);
+        const QString path = outputDir_.filePath("ben.gif");
+        mesh.window.gifCapture().save(path);
+        dialog->reject();
+
+        DecodedGif gif;
+        QVERIFY(decodeGif(path.toStdString(), gif));
+        QCOMPARE(gif.totalDelay(), 200);
+        Simulator& ben = mesh.device(1);
+        ben.render();
+        const std::array<uint8_t, 1024> last = gif.frame(gif.canvases.size() - 1, GifCapture::factor);
+        QVERIFY(std::equal(last.begin(), last.end(), ben.buffer()));
+        QCOMPARE(ben.pageIndex(), 2);
     }
 
     // The picture in docs/mesh.md: VARNEL_DOC_PICTURES=docs writes it there.
