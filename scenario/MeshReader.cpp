@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mesh/Packet.h"
+#include "scenario/MeshWords.h"
 
 namespace scenario {
 
@@ -16,8 +17,8 @@ constexpr size_t maxChannelNameBytes = 31;
 constexpr int64_t maxSeed = int64_t{1} << 53;
 constexpr int64_t maxCoordinateMilli = static_cast<int64_t>(meshLimits::maxCoordinateMetres) * 1000;
 
-const std::vector<std::string> kindWords = {"device", "relay", "bot"};
-const std::vector<std::string> linkModes = {"geometry", "in-range", "out-of-range"};
+const std::vector<std::string> kindWords = wordsOf(nodeKindWords);
+const std::vector<std::string> linkModes = wordsOf(linkModeWords);
 
 bool nodeNameAllowed(const std::string& name) {
     return !name.empty() && name.size() <= maxNodeNameBytes && name.front() != ' ' && name.back() != ' ' &&
@@ -162,15 +163,12 @@ std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const std::ve
     const auto kind = word(*kindNode, "node kind", kindWords);
     if (!kind) return std::nullopt;
     mesh::NodeSetup result;
+    result.kind = *nodeKindNamed(*kind);
     std::vector<std::string> allowed = {"name", "kind", "at"};
     std::vector<std::string> required = {"name", "kind", "at"};
-    if (*kind == "device") {
-        result.kind = mesh::NodeKind::Device;
+    if (result.kind == mesh::NodeKind::Device) {
         allowed.push_back("channels");
-    } else if (*kind == "relay") {
-        result.kind = mesh::NodeKind::Relay;
-    } else {
-        result.kind = mesh::NodeKind::Bot;
+    } else if (result.kind == mesh::NodeKind::Bot) {
         allowed.insert(allowed.end(), {"channel", "answers", "delay", "miss"});
         required.insert(required.end(), {"channel", "answers"});
     }
@@ -291,11 +289,7 @@ std::optional<mesh::LinkSetup> MeshReader::link(const Node& value, const std::st
     bool ok = true;
     if (const Node* mode = (*found)["mode"]) {
         const auto written = word(*mode, what + ": mode", linkModes);
-        if (written) {
-            result.rule.mode = *written == "in-range"       ? mesh::LinkMode::InRange
-                               : *written == "out-of-range" ? mesh::LinkMode::OutOfRange
-                                                            : mesh::LinkMode::Geometry;
-        }
+        if (written) result.rule.mode = *linkModeNamed(*written);
         ok = ok && written;
     }
     if (const Node* loss = (*found)["loss"]) {

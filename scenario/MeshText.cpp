@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "scenario/ActionText.h"
+#include "scenario/MeshWords.h"
 
 namespace scenario {
 
@@ -19,27 +20,9 @@ std::string channelWord(const std::string& channel) {
     return yamlScalar(!channel.empty() && channel.front() == '#' ? channel.substr(1) : channel);
 }
 
-const char* kindWord(mesh::NodeKind kind) {
-    switch (kind) {
-    case mesh::NodeKind::Device: return "device";
-    case mesh::NodeKind::Relay: return "relay";
-    case mesh::NodeKind::Bot: return "bot";
-    }
-    return "device";
-}
-
-const char* modeWord(mesh::LinkMode mode) {
-    switch (mode) {
-    case mesh::LinkMode::Geometry: return "geometry";
-    case mesh::LinkMode::InRange: return "in-range";
-    case mesh::LinkMode::OutOfRange: return "out-of-range";
-    }
-    return "geometry";
-}
-
 std::string nodeText(const mesh::NodeSetup& node) {
     FlowMap map;
-    map.add("name", yamlScalar(node.name)).add("kind", kindWord(node.kind)).add("at", position(node.at));
+    map.add("name", yamlScalar(node.name)).add("kind", wordOf(node.kind)).add("at", position(node.at));
     if (node.kind == mesh::NodeKind::Device) {
         std::string list;
         for (const std::string& channel : node.channels) list += (list.empty() ? "" : ", ") + channelWord(channel);
@@ -84,7 +67,7 @@ std::string meshSectionText(const mesh::MeshSetup& setup) {
     for (const mesh::LinkSetup& link : setup.links) {
         FlowMap map;
         map.add("between", "[" + yamlScalar(nameOf(link.a, setup)) + ", " + yamlScalar(nameOf(link.b, setup)) + "]")
-            .add("mode", modeWord(link.rule.mode));
+            .add("mode", wordOf(link.rule.mode));
         if (link.rule.lossPpm) map.add("loss", share(*link.rule.lossPpm));
         out += "    - " + map.text() + "\n";
     }

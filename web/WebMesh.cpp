@@ -3,6 +3,7 @@
 #include "mesh/Propagation.h"
 #include "mesh/RadioLogText.h"
 #include "scenario/MeshPlay.h"
+#include "scenario/MeshWords.h"
 #include "scenario/Scenario.h"
 #include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
@@ -12,15 +13,6 @@
 #include <cstring>
 
 namespace {
-
-const char* kindName(mesh::NodeKind kind) {
-    switch (kind) {
-    case mesh::NodeKind::Device: return "device";
-    case mesh::NodeKind::Relay: return "relay";
-    case mesh::NodeKind::Bot: return "bot";
-    }
-    return "device";
-}
 
 std::string number(double value) {
     char text[32];
@@ -91,7 +83,7 @@ std::string WebMesh::mapJson() const {
     for (uint32_t node = 0; node < mesh.size(); ++node) {
         const mesh::Position at = mesh.air().position(node);
         json += std::string(node == 0 ? "" : ",") + "{\"name\":" + quoted(mesh.node(node).name) + ",\"kind\":\"" +
-                kindName(mesh.node(node).kind) + "\",\"x\":" + number(at.x) + ",\"y\":" + number(at.y) + "}";
+                scenario::wordOf(mesh.node(node).kind) + "\",\"x\":" + number(at.x) + ",\"y\":" + number(at.y) + "}";
     }
     json += "],\"links\":[";
     bool first = true;

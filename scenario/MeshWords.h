@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mesh/Air.h"
+#include "mesh/MeshSetup.h"
+
+// The words a mesh file has for node kinds and link modes: one row each, read by the file reader,
+// written back by the recorder and shown by the page.
+namespace scenario {
+
+struct NodeKindWord {
+    mesh::NodeKind kind;
+    const char* word;
+};
+inline constexpr NodeKindWord nodeKindWords[] = {
+    {mesh::NodeKind::Device, "device"}, {mesh::NodeKind::Relay, "relay"}, {mesh::NodeKind::Bot, "bot"}};
+
+struct LinkModeWord {
+    mesh::LinkMode mode;
+    const char* word;
+};
+inline constexpr LinkModeWord linkModeWords[] = {
+    {mesh::LinkMode::Geometry, "geometry"}, {mesh::LinkMode::InRange, "in-range"}, {mesh::LinkMode::OutOfRange, "out-of-range"}};
+
+template <typename Row, std::size_t count>
+std::vector<std::string> wordsOf(const Row (&rows)[count]) {
+    std::vector<std::string> words;
+    for (const Row& row : rows) words.emplace_back(row.word);
+    return words;
+}
+
+constexpr const char* wordOf(mesh::NodeKind kind) {
+    for (const NodeKindWord& row : nodeKindWords) {
+        if (row.kind == kind) return row.word;
+    }
+    return "device";
+}
+
+constexpr const char* wordOf(mesh::LinkMode mode) {
+    for (const LinkModeWord& row : linkModeWords) {
+        if (row.mode == mode) return row.word;
+    }
+    return "geometry";
+}
+
+inline std::optional<mesh::NodeKind> nodeKindNamed(std::string_view word) {
+    for (const NodeKindWord& row : nodeKindWords) {
+        if (word == row.word) return row.kind;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<mesh::LinkMode> linkModeNamed(std::string_view word) {
+    for (const LinkModeWord& row : linkModeWords) {
+        if (word == row.word) return row.mode;
+    }
+    return std::nullopt;
+}
+
+}  // namespace scenario
