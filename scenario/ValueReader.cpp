@@ -26,9 +26,12 @@ std::string suggest(const std::string& word, const std::vector<std::string>& can
     return nearest.empty() ? std::string() : "; did you mean " + quoted(nearest) + "?";
 }
 
-std::string joined(const std::vector<std::string>& words) {
+std::string joined(const std::vector<std::string>& words, const char* separator) {
     std::string result;
-    for (const std::string& word : words) result += (result.empty() ? "" : ", ") + word;
+    for (const std::string& word : words) {
+        if (&word != &words.front()) result += separator;
+        result += word;
+    }
     return result;
 }
 

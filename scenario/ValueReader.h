@@ -19,7 +19,7 @@ std::string quoted(const std::string& text);
 const char* kindName(Node::Kind kind);
 // "; did you mean "x"?" for the nearest candidate, or "" when none is near.
 std::string suggest(const std::string& word, const std::vector<std::string>& candidates);
-std::string joined(const std::vector<std::string>& words);
+std::string joined(const std::vector<std::string>& words, const char* separator = ", ");
 // Channel names are written without their "#": YAML would read the rest of the line as a comment.
 std::string channelName(const std::string& written);
 

@@ -2,6 +2,7 @@
 // calls through the WebAssembly exports. Names of keys, events and pages come from the shared
 // table, so the page never keeps a second list of them.
 #include "scenario/Compiler.h"
+#include "scenario/ValueReader.h"
 #include "scenario/YamlText.h"
 #include "simulator/EventTitles.h"
 #include "simulator/Names.h"
@@ -41,14 +42,8 @@ const char* hand(std::string value) {
     return text.c_str();
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string result;
-    for (const std::string& line : lines) {
-        if (!result.empty()) result += '\n';
-        result += line;
-    }
-    return result;
-}
+// The page reads lists as one line each.
+std::string asLines(const std::vector<std::string>& items) { return scenario::joined(items, "\n"); }
 
 }  // namespace
 
@@ -77,16 +72,16 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_app_name() { return Simulator::appName()
 EMSCRIPTEN_KEEPALIVE const char* varnel_app_slug() { return Simulator::appSlug(); }
 
 // One name a line: keys, events (in the facade's order) and pages (by number).
-EMSCRIPTEN_KEEPALIVE const char* varnel_key_names() { return hand(joined(names::keyNames())); }
-EMSCRIPTEN_KEEPALIVE const char* varnel_event_names() { return hand(joined(names::eventNames())); }
-EMSCRIPTEN_KEEPALIVE const char* varnel_page_names() { return hand(joined(names::pageNames())); }
+EMSCRIPTEN_KEEPALIVE const char* varnel_key_names() { return hand(asLines(names::keyNames())); }
+EMSCRIPTEN_KEEPALIVE const char* varnel_event_names() { return hand(asLines(names::eventNames())); }
+EMSCRIPTEN_KEEPALIVE const char* varnel_page_names() { return hand(asLines(names::pageNames())); }
 
 // The event list as the window shows it: "name<TAB>title" a line, in list order.
 EMSCRIPTEN_KEEPALIVE const char* varnel_event_titles() {
     std::vector<std::string> lines;
     for (const EventTitle& entry : eventTitles)
         lines.push_back(std::string(names::eventName(entry.event)) + '\t' + entry.title);
-    return hand(joined(lines));
+    return hand(asLines(lines));
 }
 
 // The scenario document tree, node by node (a map's children come as key, value, key, value).
@@ -122,11 +117,11 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_scenario_compile(const char* file) {
     checked.reset();
     std::vector<std::string> messages;
     for (const scenario::Diagnostic& problem : tree.problems()) messages.push_back(scenario::formatDiagnostic(file, problem));
-    if (!messages.empty()) return hand(joined(messages));
+    if (!messages.empty()) return hand(asLines(messages));
     scenario::Compiled compiled = scenario::compile(tree.document(), stem(file));
     for (const scenario::Diagnostic& problem : compiled.errors) messages.push_back(scenario::formatDiagnostic(file, problem));
     if (compiled.ok()) checked = std::move(compiled.scenario);
-    return hand(joined(messages));
+    return hand(asLines(messages));
 }
 
 // The checked scenario's steps as a reader knows them, one a line.
@@ -135,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_scenario_labels() {
     if (checked) {
         for (const scenario::Step& step : checked->steps) labels.push_back(step.label);
     }
-    return hand(joined(labels));
+    return hand(asLines(labels));
 }
 
 EMSCRIPTEN_KEEPALIVE int varnel_scenario_start() {
@@ -163,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_mesh_devices() {
     if (WebMesh* mesh = lab->mesh()) {
         for (uint32_t node : mesh->devices()) names.push_back(mesh->name(node));
     }
-    return hand(joined(names));
+    return hand(asLines(names));
 }
 // 0 for a name that is no device of the mesh.
 EMSCRIPTEN_KEEPALIVE int varnel_mesh_act(const char* name) { return lab->act(name); }
