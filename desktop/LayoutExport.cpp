@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr QSize layoutSizes[] = {{1000, 700}, {1240, 840}, {1240, 840}};
+constexpr QSize layoutSizes[] = {SimApp::minimumContent, SimApp::preferredContent, SimApp::preferredContent};
 constexpr uint32_t settleMilliseconds = 3000;  // lets the launch splash finish
 
 const QString layoutFailed = QStringLiteral("Classic layout failed");

@@ -64,8 +64,6 @@ constexpr TimePreset timePresets[] = {
 using view_choices::defaultRateIndex;
 using view_choices::refreshRateHz;
 
-constexpr QSize minimumContent(1000, 700);
-constexpr QSize preferredContent(1240, 840);
 constexpr int sidebarWidth = 300;
 constexpr int tickMilliseconds = 17;  // whole milliseconds nearest 1/60 s that still paint at 60 Hz
 constexpr int64_t nanosPerMilli = 1'000'000;
@@ -132,8 +130,8 @@ void takeSpareHeight(QWidget* child) {
 } // namespace
 
 QSize launchContentSize(QSize visibleArea) {
-    return {std::min(preferredContent.width(), visibleArea.width() - 60),
-            std::min(preferredContent.height(), visibleArea.height() - 60)};
+    return {std::min(SimApp::preferredContent.width(), visibleArea.width() - 60),
+            std::min(SimApp::preferredContent.height(), visibleArea.height() - 60)};
 }
 
 SimApp::SimApp(Clock clock) : clock_(clock ? std::move(clock) : Clock(steadyNanoseconds)) {}

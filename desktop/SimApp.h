@@ -41,6 +41,10 @@ public:
     // Steady clock in nanoseconds; tests hand in their own.
     using Clock = std::function<int64_t()>;
 
+    // The content area's smallest size, and the size it opens at when the screen has room.
+    static constexpr QSize minimumContent{1000, 700};
+    static constexpr QSize preferredContent{1240, 840};
+
     // The controls later code needs, by the names the layout uses.
     struct Controls {
         QMainWindow* window = nullptr;
