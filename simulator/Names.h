@@ -6,11 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "device/screens/UIScreen.h"
 #include "simulator/Simulator.h"
 
 // The one vocabulary every front end speaks: scenario files, the window's tags, the recorder and
 // the web page name keys, test events, pages and facade queries with these words, so a name written
-// today stays valid. Raw device key codes appear only in this table.
+// today stays valid. The key codes are the device's own (device/screens/UIScreen.h); front ends
+// take them from this table, never as numbers.
 namespace names {
 
 enum class Key : uint8_t { Up, Down, Left, Right, Enter, Menu };
@@ -23,8 +25,9 @@ struct KeyEntry {
 
 // "menu" is the back key as Escape sends it: one MENU click through the key path.
 inline constexpr KeyEntry keyTable[] = {
-    {"up", Key::Up, 181},        {"down", Key::Down, 182},    {"left", Key::Left, 180},
-    {"right", Key::Right, 183},  {"enter", Key::Enter, 13},  {"menu", Key::Menu, 27},
+    {"up", Key::Up, static_cast<uint8_t>(keyUp)},          {"down", Key::Down, static_cast<uint8_t>(keyDown)},
+    {"left", Key::Left, static_cast<uint8_t>(keyLeft)},    {"right", Key::Right, static_cast<uint8_t>(keyRight)},
+    {"enter", Key::Enter, static_cast<uint8_t>(keyEnter)}, {"menu", Key::Menu, static_cast<uint8_t>(keyBack)},
 };
 
 constexpr uint8_t code(Key key) {
