@@ -17,7 +17,7 @@
 #include "image/Png.h"
 #include "scenario/MeshPlay.h"
 #include "scenario/MeshText.h"
-#include "simulator/EventTitles.h"
+#include "simulator/EventTable.h"
 #include "simulator/Simulator.h"
 
 #include <QAction>
@@ -229,10 +229,10 @@ QWidget* MeshWindow::buildNodeRow() {
     ui_.pages = new LabPopup(pages);
     connect(ui_.pages, &QComboBox::activated, this, [this](int page) { perform(scenario::Page{page}); });
     QStringList events;
-    for (const EventTitle& entry : eventTitles) events << QString::fromUtf8(entry.title);
+    for (const EventRow& entry : eventTable) events << QString::fromUtf8(entry.title);
     ui_.events = new LabPopup(events);
     connect(ui_.events, &QComboBox::activated, this,
-            [this](int index) { perform(scenario::Event{eventTitles[index].event}); });
+            [this](int index) { perform(scenario::Event{eventTable[index].event}); });
     auto* reset = new LabButton(QStringLiteral("RESET"));
     connect(reset, &QAbstractButton::clicked, this, [this] { perform(scenario::Command::Reset); });
     return labRow({caption(QStringLiteral("GER\u00c4T MIT FOKUS \u2014 ANSICHT")), ui_.pages,

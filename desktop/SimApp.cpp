@@ -23,7 +23,7 @@
 #include "desktop/ViewStatus.h"
 #include "image/Png.h"
 #include "scenario/SessionRecording.h"
-#include "simulator/EventTitles.h"
+#include "simulator/EventTable.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
@@ -281,7 +281,7 @@ QWidget* SimApp::buildSidebar() {
     connect(ui_.pages, &QComboBox::activated, this, &SimApp::pageChanged);
 
     ui_.events = new EventStack;
-    for (const EventTitle& entry : eventTitles) {
+    for (const EventRow& entry : eventTable) {
         auto* eventButton = fullWidth(new LabButton(QString::fromUtf8(entry.title), entry.event));
         connect(eventButton, &QAbstractButton::clicked, this, [this, eventButton] { eventPressed(int(eventButton->tag())); });
         ui_.events->addArrangedWidget(eventButton);

@@ -1,5 +1,7 @@
 #include "simulator/Names.h"
 
+#include "simulator/EventTable.h"
+
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -7,38 +9,6 @@
 namespace names {
 
 namespace {
-
-struct EventEntry {
-    const char* name;
-    Simulator::Event event;
-};
-
-constexpr EventEntry eventTable[eventCount] = {
-    {"status-idle", Simulator::StatusIdle},
-    {"rx-packet", Simulator::RxPacket},
-    {"tx-packet", Simulator::TxPacket},
-    {"new-message", Simulator::NewMessage},
-    {"ble-connected", Simulator::BleConnected},
-    {"ble-disconnected", Simulator::BleDisconnected},
-    {"battery-low", Simulator::BatteryLow},
-    {"charging-on", Simulator::ChargingOn},
-    {"radio-error", Simulator::RadioError},
-    {"quiet-five-minutes", Simulator::QuietFiveMinutes},
-    {"normalize-status", Simulator::NormalizeStatus},
-    {"gps-moving", Simulator::GpsMoving},
-    {"gps-stationary", Simulator::GpsStationary},
-    {"gps-stale", Simulator::GpsStale},
-    {"gps-no-fix", Simulator::GpsNoFix},
-    {"long-reply-part-1", Simulator::LongReplyPart1},
-    {"long-reply-part-2", Simulator::LongReplyPart2},
-    {"public-missing", Simulator::PublicMissing},
-    {"restore-channels", Simulator::RestoreChannels},
-    {"tx-failure-on", Simulator::TxFailureOn},
-    {"tx-failure-off", Simulator::TxFailureOff},
-    {"noise-quiet", Simulator::NoiseQuiet},
-    {"noise-high", Simulator::NoiseHigh},
-    {"noise-unknown", Simulator::NoiseUnknown},
-};
 
 struct QueryEntry {
     const char* name;
@@ -100,34 +70,38 @@ std::vector<std::string> namesOf(const Table& table) {
     return result;
 }
 
+// The first row of table whose field equals value, or nullptr.
+template <typename Row, size_t size, typename Field, typename Value>
+const Row* rowWhere(const Row (&table)[size], Field Row::*field, const Value& value) {
+    for (const Row& row : table) {
+        if (row.*field == value) return &row;
+    }
+    return nullptr;
+}
+
+// The field of the row found, or nothing.
+template <typename Row, typename Field>
+std::optional<Field> fieldOf(const Row* row, Field Row::*field) {
+    if (!row) return std::nullopt;
+    return row->*field;
+}
+
 }  // namespace
 
 std::optional<uint8_t> keyCode(std::string_view name) {
-    for (const KeyEntry& entry : keyTable) {
-        if (name == entry.name) return entry.code;
-    }
-    return std::nullopt;
+    return fieldOf(rowWhere(keyTable, &KeyEntry::name, name), &KeyEntry::code);
 }
 
 const char* keyName(uint8_t code) {
-    for (const KeyEntry& entry : keyTable) {
-        if (entry.code == code) return entry.name;
-    }
-    return nullptr;
+    return fieldOf(rowWhere(keyTable, &KeyEntry::code, code), &KeyEntry::name).value_or(nullptr);
 }
 
 std::optional<Simulator::Event> eventNamed(std::string_view name) {
-    for (const EventEntry& entry : eventTable) {
-        if (name == entry.name) return entry.event;
-    }
-    return std::nullopt;
+    return fieldOf(rowWhere(eventTable, &EventRow::name, name), &EventRow::event);
 }
 
 const char* eventName(Simulator::Event event) {
-    for (const EventEntry& entry : eventTable) {
-        if (entry.event == event) return entry.name;
-    }
-    return nullptr;
+    return fieldOf(rowWhere(eventTable, &EventRow::event, event), &EventRow::name).value_or(nullptr);
 }
 
 std::optional<int> pageNamed(std::string_view nameOrNumber) {
@@ -147,17 +121,11 @@ std::optional<int> pageNamed(std::string_view nameOrNumber) {
 }
 
 std::optional<Query> queryNamed(std::string_view name) {
-    for (const QueryEntry& entry : queryTable) {
-        if (name == entry.name) return entry.query;
-    }
-    return std::nullopt;
+    return fieldOf(rowWhere(queryTable, &QueryEntry::name, name), &QueryEntry::query);
 }
 
 const char* queryName(Query query) {
-    for (const QueryEntry& entry : queryTable) {
-        if (entry.query == query) return entry.name;
-    }
-    return nullptr;
+    return fieldOf(rowWhere(queryTable, &QueryEntry::query, query), &QueryEntry::name).value_or(nullptr);
 }
 
 const char* screenName(const Simulator& simulator) {

@@ -41,10 +41,10 @@ std::optional<uint8_t> keyCode(std::string_view name);
 // The name of a device key code, or nullptr for a code without one.
 const char* keyName(uint8_t code);
 
-// The 24 test events in the facade's order, kebab-case with digits as their own word.
+// The test events by their scenario words (simulator/EventTable.h).
 std::optional<Simulator::Event> eventNamed(std::string_view name);
 const char* eventName(Simulator::Event event);
-constexpr int eventCount = 24;
+constexpr int eventCount = Simulator::NoiseUnknown + 1;
 
 // A home page by the name its menu shows (any letter case) or by its number "0" to "12".
 std::optional<int> pageNamed(std::string_view nameOrNumber);

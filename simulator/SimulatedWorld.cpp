@@ -9,6 +9,7 @@
 #include "device/hal/DeviceRecords.h"
 #include "device/messaging/DeviceQuickTx.h"
 #include "device/messaging/MeshMessages.h"
+#include "simulator/EventTable.h"
 #include "simulator/Simulator.h"
 #include "simulator/SimulatorImpl.h"
 
@@ -68,80 +69,105 @@ void setMotion(bool fix, int64_t course, int64_t speed, uint32_t sampleAt) {
     sensors = kibbus::GroundMotion{fix, course, speed, sampleAt};
 }
 
-using EventEffect = void (*)(Simulator& sim, Simulator::Impl& s, uint32_t now);
+}  // namespace
 
-// Indexed by Simulator::Event; each entry is what that test event does to the simulated world.
-constexpr EventEffect eventEffects[] = {
-    /* StatusIdle */ [](Simulator&, Simulator::Impl&, uint32_t now) { neutralStatus(now); },
-    /* RxPacket */
-    [](Simulator&, Simulator::Impl&, uint32_t now) {
-        radio_driver.rxCount += 1;
-        kuv.lastActivity = now;
-        if (!showing(now, {kindTx, kindMessage, kindBle})) setKind(kindRx, now);
-    },
-    /* TxPacket */
-    [](Simulator&, Simulator::Impl&, uint32_t now) {
-        radio_driver.txCount += 1;
-        kuv.lastActivity = now;
-        if (!showing(now, {kindMessage, kindBle})) setKind(kindTx, now);
-    },
-    /* NewMessage */
-    [](Simulator& sim, Simulator::Impl&, uint32_t now) {
-        sim.seed();
-        kuv.lastActivity = now;
-        setKind(kindMessage, now);
-    },
-    /* BleConnected */
-    [](Simulator&, Simulator::Impl& s, uint32_t now) {
-        s.task.bleConnected = 1;
-        if (!showing(now, {kindMessage})) setKind(kindBle, now);
-    },
-    /* BleDisconnected */ [](Simulator&, Simulator::Impl& s, uint32_t) { s.task.bleConnected = 0; },
-    /* BatteryLow */
-    [](Simulator&, Simulator::Impl& s, uint32_t) {
-        s.lowBattery = 1;
-        kuvBatteryMv = 1;
-    },
-    /* ChargingOn */
-    [](Simulator&, Simulator::Impl& s, uint32_t) {
-        s.charging = 1;
-        chargeStatus = 1;
-    },
-    /* RadioError */
-    [](Simulator&, Simulator::Impl&, uint32_t) {
-        radio_driver.errorCount += 1;
-        kuv.error = 2;
-    },
-    /* QuietFiveMinutes */ [](Simulator& sim, Simulator::Impl&, uint32_t) { sim.advance(quietAfterMs + 1); },
-    /* NormalizeStatus */
-    [](Simulator&, Simulator::Impl& s, uint32_t now) {
-        neutralStatus(now);
-        s.lowBattery = 0;
-        s.charging = 0;
-        kuvBatteryMv = 0;
-        chargeStatus = 0;
-    },
-    /* GpsMoving */ [](Simulator&, Simulator::Impl&, uint32_t now) { setMotion(true, 90000, 4000, now); },
-    /* GpsStationary */ [](Simulator&, Simulator::Impl&, uint32_t now) { setMotion(true, 90000, 0, now); },
-    /* GpsStale */ [](Simulator&, Simulator::Impl&, uint32_t now) { setMotion(true, 90000, 4000, now - 9000); },
-    /* GpsNoFix */ [](Simulator&, Simulator::Impl&, uint32_t now) { setMotion(false, -1, -1, now); },
-    /* LongReplyPart1 */
-    [](Simulator& sim, Simulator::Impl&, uint32_t) {
-        sim.receiveSimulated(demoChannel, "DEMO BOT", longReplyPart1, false, false, false);
-    },
-    /* LongReplyPart2 */
-    [](Simulator& sim, Simulator::Impl&, uint32_t) {
-        sim.receiveSimulated(demoChannel, "DEMO BOT", longReplyPart2, false, false, false);
-    },
-    /* PublicMissing */ [](Simulator&, Simulator::Impl&, uint32_t) { messageMesh.channelSlots[0][0] = '\0'; },
-    /* RestoreChannels */ [](Simulator&, Simulator::Impl&, uint32_t) { messageMesh.restoreDefaultChannels(); },
-    /* TxFailureOn */ [](Simulator&, Simulator::Impl&, uint32_t) { messageMesh.failSends = true; },
-    /* TxFailureOff */ [](Simulator&, Simulator::Impl&, uint32_t) { messageMesh.failSends = false; },
-    /* NoiseQuiet */ [](Simulator&, Simulator::Impl&, uint32_t) { radio_driver.noiseDbm = -117; },
-    /* NoiseHigh */ [](Simulator&, Simulator::Impl&, uint32_t) { radio_driver.noiseDbm = -92; },
-    /* NoiseUnknown */ [](Simulator&, Simulator::Impl&, uint32_t) { radio_driver.noiseDbm = 0; },
+// One row per test event, in the facade's order; the scenario words, the button titles and the
+// effects all come from here.
+constexpr EventRow eventTable[] = {
+    {Simulator::StatusIdle, "status-idle", "Idle",
+     [](Simulator&, Simulator::Impl&, uint32_t now) { neutralStatus(now); }},
+    {Simulator::RxPacket, "rx-packet", "RX-Paket",
+     [](Simulator&, Simulator::Impl&, uint32_t now) {
+         radio_driver.rxCount += 1;
+         kuv.lastActivity = now;
+         if (!showing(now, {kindTx, kindMessage, kindBle})) setKind(kindRx, now);
+     }},
+    {Simulator::TxPacket, "tx-packet", "TX-Paket",
+     [](Simulator&, Simulator::Impl&, uint32_t now) {
+         radio_driver.txCount += 1;
+         kuv.lastActivity = now;
+         if (!showing(now, {kindMessage, kindBle})) setKind(kindTx, now);
+     }},
+    {Simulator::NewMessage, "new-message", "Neue Nachricht",
+     [](Simulator& sim, Simulator::Impl&, uint32_t now) {
+         sim.seed();
+         kuv.lastActivity = now;
+         setKind(kindMessage, now);
+     }},
+    {Simulator::BleConnected, "ble-connected", "Bluetooth verbunden",
+     [](Simulator&, Simulator::Impl& s, uint32_t now) {
+         s.task.bleConnected = 1;
+         if (!showing(now, {kindMessage})) setKind(kindBle, now);
+     }},
+    {Simulator::BleDisconnected, "ble-disconnected", "Bluetooth getrennt",
+     [](Simulator&, Simulator::Impl& s, uint32_t) { s.task.bleConnected = 0; }},
+    {Simulator::BatteryLow, "battery-low", "Akku niedrig",
+     [](Simulator&, Simulator::Impl& s, uint32_t) {
+         s.lowBattery = 1;
+         kuvBatteryMv = 1;
+     }},
+    {Simulator::ChargingOn, "charging-on", "Akku l\u00e4dt",
+     [](Simulator&, Simulator::Impl& s, uint32_t) {
+         s.charging = 1;
+         chargeStatus = 1;
+     }},
+    {Simulator::RadioError, "radio-error", "Funkfehler",
+     [](Simulator&, Simulator::Impl&, uint32_t) {
+         radio_driver.errorCount += 1;
+         kuv.error = 2;
+     }},
+    {Simulator::QuietFiveMinutes, "quiet-five-minutes", "Keine Funkaktivit\u00e4t (+5 min)",
+     [](Simulator& sim, Simulator::Impl&, uint32_t) { sim.advance(quietAfterMs + 1); }},
+    {Simulator::NormalizeStatus, "normalize-status", "Ereignisstatus normalisieren",
+     [](Simulator&, Simulator::Impl& s, uint32_t now) {
+         neutralStatus(now);
+         s.lowBattery = 0;
+         s.charging = 0;
+         kuvBatteryMv = 0;
+         chargeStatus = 0;
+     }},
+    {Simulator::GpsMoving, "gps-moving", "GPS-Kurs: Bewegung (SIM)",
+     [](Simulator&, Simulator::Impl&, uint32_t now) { setMotion(true, 90000, 4000, now); }},
+    {Simulator::GpsStationary, "gps-stationary", "GPS-Kurs: Stillstand (SIM)",
+     [](Simulator&, Simulator::Impl&, uint32_t now) { setMotion(true, 90000, 0, now); }},
+    {Simulator::GpsStale, "gps-stale", "GPS-Kurs: veraltet (SIM)",
+     [](Simulator&, Simulator::Impl&, uint32_t now) { setMotion(true, 90000, 4000, now - 9000); }},
+    {Simulator::GpsNoFix, "gps-no-fix", "GPS: kein Fix (SIM)",
+     [](Simulator&, Simulator::Impl&, uint32_t now) { setMotion(false, -1, -1, now); }},
+    {Simulator::LongReplyPart1, "long-reply-part-1", "RX-Langtext Teil 1 (SIM)",
+     [](Simulator& sim, Simulator::Impl&, uint32_t) {
+         sim.receiveSimulated(demoChannel, "DEMO BOT", longReplyPart1, false, false, false);
+     }},
+    {Simulator::LongReplyPart2, "long-reply-part-2", "RX-Langtext Teil 2 (SIM)",
+     [](Simulator& sim, Simulator::Impl&, uint32_t) {
+         sim.receiveSimulated(demoChannel, "DEMO BOT", longReplyPart2, false, false, false);
+     }},
+    {Simulator::PublicMissing, "public-missing", "Public fehlt (SIM)",
+     [](Simulator&, Simulator::Impl&, uint32_t) { messageMesh.channelSlots[0][0] = '\0'; }},
+    {Simulator::RestoreChannels, "restore-channels", "Demo-Kanaele wiederherstellen",
+     [](Simulator&, Simulator::Impl&, uint32_t) { messageMesh.restoreDefaultChannels(); }},
+    {Simulator::TxFailureOn, "tx-failure-on", "TX-Fehler aktiv (SIM)",
+     [](Simulator&, Simulator::Impl&, uint32_t) { messageMesh.failSends = true; }},
+    {Simulator::TxFailureOff, "tx-failure-off", "TX-Fehler aus (SIM)",
+     [](Simulator&, Simulator::Impl&, uint32_t) { messageMesh.failSends = false; }},
+    {Simulator::NoiseQuiet, "noise-quiet", "Rauschpegel ruhig (SIM)",
+     [](Simulator&, Simulator::Impl&, uint32_t) { radio_driver.noiseDbm = -117; }},
+    {Simulator::NoiseHigh, "noise-high", "Rauschpegel hoch (SIM)",
+     [](Simulator&, Simulator::Impl&, uint32_t) { radio_driver.noiseDbm = -92; }},
+    {Simulator::NoiseUnknown, "noise-unknown", "Rauschpegel unbekannt (SIM)",
+     [](Simulator&, Simulator::Impl&, uint32_t) { radio_driver.noiseDbm = 0; }},
 };
-static_assert(std::size(eventEffects) == Simulator::NoiseUnknown + 1, "one effect per test event");
+
+namespace {
+
+constexpr bool inFacadeOrder() {
+    for (size_t i = 0; i < std::size(eventTable); ++i) {
+        if (eventTable[i].event != static_cast<Simulator::Event>(i)) return false;
+    }
+    return true;
+}
+static_assert(std::size(eventTable) == Simulator::NoiseUnknown + 1, "one row per test event");
+static_assert(inFacadeOrder(), "rows in the facade's order, so an event's row is its index");
 
 }  // namespace
 
@@ -153,7 +179,7 @@ void Simulator::seed() {
 void Simulator::event(Event e) {
     Impl& s = *impl;
     const auto index = static_cast<uint32_t>(e);
-    if (index < std::size(eventEffects)) eventEffects[index](*this, s, simMillis);
+    if (index < std::size(eventTable)) eventTable[index].effect(*this, s, simMillis);
     kuv.lowBattery = s.lowBattery;
     kuv.charging = s.charging;
     render();

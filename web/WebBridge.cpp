@@ -4,7 +4,7 @@
 #include "scenario/Compiler.h"
 #include "scenario/ValueReader.h"
 #include "scenario/YamlText.h"
-#include "simulator/EventTitles.h"
+#include "simulator/EventTable.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 #include "web/DocumentBuilder.h"
@@ -79,8 +79,8 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_page_names() { return hand(asLines(names
 // The event list as the window shows it: "name<TAB>title" a line, in list order.
 EMSCRIPTEN_KEEPALIVE const char* varnel_event_titles() {
     std::vector<std::string> lines;
-    for (const EventTitle& entry : eventTitles)
-        lines.push_back(std::string(names::eventName(entry.event)) + '\t' + entry.title);
+    for (const EventRow& entry : eventTable)
+        lines.push_back(std::string(entry.name) + '\t' + entry.title);
     return hand(asLines(lines));
 }
 
