@@ -18,6 +18,7 @@
 #include "scenario/MeshPlay.h"
 #include "scenario/MeshText.h"
 #include "simulator/EventTable.h"
+#include "simulator/FrontEndClock.h"
 #include "simulator/Simulator.h"
 
 #include <QAction>
@@ -40,7 +41,6 @@
 namespace {
 
 constexpr int tickMilliseconds = 17;  // as the single window: whole milliseconds nearest 1/60 s
-constexpr int64_t nanosPerMilli = 1'000'000;
 constexpr int pictureFactor = 2;      // the picture of all devices: each at twice its size
 constexpr int pictureGap = 8;
 constexpr int pictureTitle = 18;
@@ -265,9 +265,8 @@ void MeshWindow::installMenu() {
 
 void MeshWindow::tick() {
     const int64_t now = clock_();
-    const int64_t ms = (now - lastTick_) / nanosPerMilli;
-    lastTick_ += ms * nanosPerMilli;  // the sub-millisecond rest carries into the next tick
-    if (!ui_.paused->isChecked() && !held_) recorder_->advance(uint32_t(ms));
+    const uint32_t ms = takeWholeMilliseconds(lastTick_, now, nanosecondsPerMillisecond);
+    if (!ui_.paused->isChecked() && !held_) recorder_->advance(ms);
     if (double(now - lastPaint_) / 1e9 >= 1.0 / view_choices::refreshRateHz(ui_.rate->currentIndex())) {
         lastPaint_ = now;
         sync();

@@ -55,7 +55,7 @@ void NodeGrid::resizeEvent(QResizeEvent* event) {
     int bestZoom = 0;
     for (int columns = 1; columns <= count; ++columns) {
         const int rows = (count + columns - 1) / columns;
-        const int zoom = effectiveZoom(double(event->size().width()) / columns,
+        const int zoom = display_zoom::effectiveZoom(double(event->size().width()) / columns,
                                        double(event->size().height()) / rows - NodeView::titleHeight, 0,
                                        NodeView::margin);
         if (zoom > bestZoom) {

@@ -45,7 +45,7 @@ void NodeView::setView(int requestedZoom, bool grid) {
 QRect NodeView::panelArea() const { return rect().adjusted(0, titleHeight, 0, 0); }
 
 int NodeView::zoom() const {
-    return effectiveZoom(panelArea().width(), panelArea().height(), requestedZoom_, margin);
+    return display_zoom::effectiveZoom(panelArea().width(), panelArea().height(), requestedZoom_, margin);
 }
 
 void NodeView::paintEvent(QPaintEvent*) {

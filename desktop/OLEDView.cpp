@@ -18,7 +18,7 @@ OLEDView::OLEDView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);  // the readout follows the pointer without a button held
 }
 
-int OLEDView::zoom() const { return effectiveZoom(width(), height(), requestedZoom, margin); }
+int OLEDView::zoom() const { return display_zoom::effectiveZoom(width(), height(), requestedZoom, margin); }
 
 PanelGeometry OLEDView::placement() const {
     if (physicalSize) {

@@ -15,7 +15,7 @@
 class OLEDView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int margin = 20;
+    static constexpr int margin = display_zoom::margin;
 
     explicit OLEDView(QWidget* parent = nullptr);
 

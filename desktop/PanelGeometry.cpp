@@ -5,21 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr int automaticCap = 12;
-
-} // namespace
-
-int effectiveZoom(double width, double height, int requestedZoom, int margin) {
-    const int w = int(width);
-    const int h = int(height);
-    const int fitX = std::max(w - 2 * margin, 0) / panel::width;
-    const int fitY = std::max(h - 2 * margin, 0) / panel::height;
-    const int fit = std::max(std::min(fitX, fitY), 1);
-    return requestedZoom < 1 ? std::min(fit, automaticCap) : std::min(fit, requestedZoom);
-}
-
 QRectF PanelGeometry::panel() const { return {origin, QSizeF(panel::width * scale, panel::height * scale)}; }
 
 QRectF PanelGeometry::pixel(QPoint devicePixel) const {
@@ -36,7 +21,7 @@ std::optional<QPoint> PanelGeometry::pixelAt(QPointF point) const {
 PanelGeometry zoomedPanel(const QRectF& target, int requestedZoom, int margin) {
     const int w = int(target.width());
     const int h = int(target.height());
-    const int z = effectiveZoom(target.width(), target.height(), requestedZoom, margin);
+    const int z = display_zoom::effectiveZoom(target.width(), target.height(), requestedZoom, margin);
     return {QPointF(target.x() + (w - panel::width * z) / 2, target.y() + (h - panel::height * z) / 2), double(z)};
 }
 

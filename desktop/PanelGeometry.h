@@ -5,10 +5,7 @@
 
 #include <optional>
 
-// Whole-number enlargement of the 128 x 64 panel in a width x height area with margin kept free
-// on each side: the largest that fits, at least 1, at most 12 (automatic, requestedZoom < 1) or
-// at most requestedZoom.
-int effectiveZoom(double width, double height, int requestedZoom, int margin);
+#include "simulator/DisplayZoom.h"
 
 // Where the panel lies in a view and how large one device pixel is there; the drawing, the pixel
 // readout and every overlay share it, so a marker sits on the pixel it names at any zoom.

@@ -24,6 +24,7 @@
 #include "image/Png.h"
 #include "scenario/SessionRecording.h"
 #include "simulator/EventTable.h"
+#include "simulator/FrontEndClock.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
@@ -66,7 +67,6 @@ using view_choices::refreshRateHz;
 
 constexpr int sidebarWidth = 300;
 constexpr int tickMilliseconds = 17;  // whole milliseconds nearest 1/60 s that still paint at 60 Hz
-constexpr int64_t nanosPerMilli = 1'000'000;
 
 int64_t steadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -450,9 +450,8 @@ bool SimApp::eventFilter(QObject* watched, QEvent* event) {
 
 void SimApp::tick() {
     const int64_t now = clock_();
-    const int64_t ms = (now - lastTick_) / nanosPerMilli;
-    lastTick_ += ms * nanosPerMilli;  // the sub-millisecond rest carries into the next tick
-    if (!ui_.paused->isChecked()) recorder_->advance(uint32_t(ms));
+    const uint32_t ms = takeWholeMilliseconds(lastTick_, now, nanosecondsPerMillisecond);
+    if (!ui_.paused->isChecked()) recorder_->advance(ms);
     if (double(now - lastPaint_) / 1e9 >= 1.0 / refreshRateHz(ui_.rate->currentIndex())) {
         lastPaint_ = now;
         sync();

@@ -20,14 +20,18 @@ enum class Key : uint8_t { Up, Down, Left, Right, Enter, Menu };
 struct KeyEntry {
     const char* name;
     Key key;
-    uint8_t code;  // the device key code handed to Simulator::key
+    uint8_t code;          // the device key code handed to Simulator::key
+    const char* keyboard;  // the computer key that presses it in the window and the page, by its web name
 };
 
 // "menu" is the back key as Escape sends it: one MENU click through the key path.
 inline constexpr KeyEntry keyTable[] = {
-    {"up", Key::Up, static_cast<uint8_t>(keyUp)},          {"down", Key::Down, static_cast<uint8_t>(keyDown)},
-    {"left", Key::Left, static_cast<uint8_t>(keyLeft)},    {"right", Key::Right, static_cast<uint8_t>(keyRight)},
-    {"enter", Key::Enter, static_cast<uint8_t>(keyEnter)}, {"menu", Key::Menu, static_cast<uint8_t>(keyBack)},
+    {"up", Key::Up, static_cast<uint8_t>(keyUp), "ArrowUp"},
+    {"down", Key::Down, static_cast<uint8_t>(keyDown), "ArrowDown"},
+    {"left", Key::Left, static_cast<uint8_t>(keyLeft), "ArrowLeft"},
+    {"right", Key::Right, static_cast<uint8_t>(keyRight), "ArrowRight"},
+    {"enter", Key::Enter, static_cast<uint8_t>(keyEnter), "Enter"},
+    {"menu", Key::Menu, static_cast<uint8_t>(keyBack), "Escape"},
 };
 
 constexpr uint8_t code(Key key) {

@@ -4,6 +4,7 @@
 #include "scenario/Compiler.h"
 #include "scenario/ValueReader.h"
 #include "scenario/YamlText.h"
+#include "simulator/DisplayZoom.h"
 #include "simulator/EventTable.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
@@ -51,8 +52,9 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void varnel_start() { lab = std::make_unique<WebLab>(); }
 
-// One tick of the page's clock; the page renders at its refresh rate.
-EMSCRIPTEN_KEEPALIVE void varnel_tick(uint32_t ms) { lab->tick(ms); }
+// The page's clock at the browser's time in milliseconds; the page renders at its refresh rate.
+EMSCRIPTEN_KEEPALIVE void varnel_clock(double nowMs, int running) { lab->clockAt(nowMs, running != 0); }
+EMSCRIPTEN_KEEPALIVE void varnel_clock_restart(double nowMs) { lab->restartClock(nowMs); }
 EMSCRIPTEN_KEEPALIVE void varnel_render() { lab->render(); }
 EMSCRIPTEN_KEEPALIVE const uint8_t* varnel_frame() { return lab->simulator().buffer(); }
 
@@ -75,6 +77,18 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_app_slug() { return Simulator::appSlug()
 EMSCRIPTEN_KEEPALIVE const char* varnel_key_names() { return hand(asLines(names::keyNames())); }
 EMSCRIPTEN_KEEPALIVE const char* varnel_event_names() { return hand(asLines(names::eventNames())); }
 EMSCRIPTEN_KEEPALIVE const char* varnel_page_names() { return hand(asLines(names::pageNames())); }
+
+// The keyboard as the window reads it: "web key name<TAB>key name" a line.
+EMSCRIPTEN_KEEPALIVE const char* varnel_keyboard() {
+    std::vector<std::string> lines;
+    for (const names::KeyEntry& entry : names::keyTable) lines.push_back(std::string(entry.keyboard) + '\t' + entry.name);
+    return hand(asLines(lines));
+}
+
+// The window's zoom rule for an area of the page (CSS pixels) and the zoom selector's value.
+EMSCRIPTEN_KEEPALIVE int varnel_effective_zoom(double width, double height, int requested) {
+    return display_zoom::effectiveZoom(width, height, requested, display_zoom::margin);
+}
 
 // The event list as the window shows it: "name<TAB>title" a line, in list order.
 EMSCRIPTEN_KEEPALIVE const char* varnel_event_titles() {
@@ -106,8 +120,9 @@ EMSCRIPTEN_KEEPALIVE int varnel_tree_null(int line, int column) {
 
 // The file's text rules before the page's YAML reader sees it, as the native runner checks them:
 // "" or one "file:line:column: message". The bytes come with their length, so a NUL is seen.
-EMSCRIPTEN_KEEPALIVE const char* varnel_scenario_check_text(const char* file, const char* bytes, int size) {
-    const std::optional<scenario::Diagnostic> problem = scenario::checkYamlText(std::string(bytes, size_t(size)));
+EMSCRIPTEN_KEEPALIVE const char* varnel_scenario_check_text(const char* file, const uint8_t* bytes, int size) {
+    const std::string text(reinterpret_cast<const char*>(bytes), size_t(size));
+    const std::optional<scenario::Diagnostic> problem = scenario::checkYamlText(text);
     return hand(problem ? scenario::formatDiagnostic(file, *problem) : std::string());
 }
 

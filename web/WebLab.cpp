@@ -1,9 +1,11 @@
 #include "web/WebLab.h"
 
 #include "scenario/MeshPlay.h"
+#include "simulator/FrontEndClock.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace {
@@ -20,6 +22,14 @@ WebLab::WebLab() : sim_(std::make_unique<Simulator>()) {
 WebLab::~WebLab() = default;
 
 Simulator& WebLab::simulator() { return player_ ? player_->simulator() : *sim_; }
+
+void WebLab::clockAt(double nowMs, bool running) {
+    if (!lastTickMs_) lastTickMs_ = nowMs;
+    const uint32_t ms = takeWholeMilliseconds(*lastTickMs_, nowMs, 1.0);
+    if (running) tick(std::min(ms, maxStepMs));
+}
+
+void WebLab::restartClock(double nowMs) { lastTickMs_ = nowMs; }
 
 void WebLab::tick(uint32_t ms) {
     if (WebMesh* mesh = liveMesh()) return mesh->pass(ms);

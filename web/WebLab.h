@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,15 @@ public:
     // The device: the page's own, or the one a scenario replay plays on (it stays after the replay).
     Simulator& simulator();
 
-    // The running page's clock: time without a frame, then a frame at the page's refresh rate.
+    // The running page's clock at the browser's time (fractional milliseconds): the whole
+    // milliseconds since the last call reach the device as a tick, unless paused; a gap longer
+    // than maxStepMs (a background tab, a stalled machine) hands over only that much, so
+    // simulated time falls behind instead of piling work up. The first call only starts the clock.
+    void clockAt(double nowMs, bool running);
+    // After a RESET: the time spent before it is not handed to the new device.
+    void restartClock(double nowMs);
+    static constexpr uint32_t maxStepMs = 250;
+    // Time without a frame; the page renders at its refresh rate.
     void tick(uint32_t ms);
     void render();
     // Simulated time in 60 Hz frame steps, then a frame, as for a call of the page's API.
@@ -63,6 +72,7 @@ private:
     };
 
     std::unique_ptr<Simulator> sim_;
+    std::optional<double> lastTickMs_;
     scenario::Scenario scenario_;
     UncomparedSnapshots snapshots_;
     size_t replayed_ = 0;  // steps of the replay played so far

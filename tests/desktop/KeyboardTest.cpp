@@ -5,13 +5,17 @@
 #include "desktop/OLEDView.h"
 #include "desktop/SimApp.h"
 #include "device/hal/Clock.h"
+#include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -63,6 +67,25 @@ private slots:
             {Qt::Key_R, 0},
         };
         for (const Case& c : cases) QCOMPARE(deviceKeyFor(c.key), c.code);
+    }
+
+    // The page takes its keyboard from the key table's web key names; each must press in the
+    // window what it presses in the page.
+    void thePagesKeyboardIsTheWindows() {
+        struct Case {
+            const char* webName;
+            int qtKey;
+        };
+        const Case keyboard[] = {
+            {"ArrowUp", Qt::Key_Up},       {"ArrowDown", Qt::Key_Down}, {"ArrowLeft", Qt::Key_Left},
+            {"ArrowRight", Qt::Key_Right}, {"Enter", Qt::Key_Return},   {"Escape", Qt::Key_Escape},
+        };
+        for (const names::KeyEntry& entry : names::keyTable) {
+            const auto c = std::find_if(std::begin(keyboard), std::end(keyboard),
+                                        [&](const Case& k) { return std::string_view(k.webName) == entry.keyboard; });
+            QVERIFY2(c != std::end(keyboard), entry.keyboard);
+            QCOMPARE(deviceKeyFor(c->qtKey), entry.code);
+        }
     }
 
     void keysReachTheDevice() {

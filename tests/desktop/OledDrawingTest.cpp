@@ -45,7 +45,7 @@ private slots:
             {1240, 700, 0, 0, 9},   {1280, 640, 0, 0, 10},
         };
         for (const Case& c : cases) {
-            QVERIFY2(effectiveZoom(c.width, c.height, c.requested, c.margin) == c.zoom,
+            QVERIFY2(display_zoom::effectiveZoom(c.width, c.height, c.requested, c.margin) == c.zoom,
                      qPrintable(QString("%1 x %2, requested %3, margin %4").arg(c.width).arg(c.height).arg(c.requested).arg(c.margin)));
         }
     }

@@ -136,9 +136,19 @@ const device = (() => {
     onChange(listener) {
       listeners.push(listener);
     },
-    tick(ms) {
-      calls.tick(ms);
+    // The page's clock at the browser's time (performance.now()); the device gets the whole
+    // milliseconds since the last call unless paused, as the window's clock does.
+    clock(now) {
+      calls.clock(now, paused ? 0 : 1);
     },
+    // After a RESET: the time spent before it is not handed to the new device.
+    restartClock(now) {
+      calls.clockRestart(now);
+    },
+    // The window's zoom rule for an area of the page and the zoom selector's value.
+    effectiveZoom: (width, height, requested) => calls.effectiveZoom(width, height, requested),
+    // The window's keyboard: the device key's name by the web name of the computer key.
+    keyboard: () => Object.fromEntries(lines(calls.keyboard()).map(line => line.split('\t'))),
     render() {
       calls.render();
     },
@@ -209,49 +219,7 @@ const device = (() => {
 
   api.ready = createVarnelModule().then(module => {
     wasm = module;
-    const c = (name, result, args) => module.cwrap(`varnel_${name}`, result, args);
-    calls = {
-      start: c('start', null, []),
-      tick: c('tick', null, ['number']),
-      render: c('render', null, []),
-      frame: c('frame', 'number', []),
-      advance: c('advance', null, ['number']),
-      key: c('key', 'number', ['string']),
-      menu: c('menu', null, ['number']),
-      event: c('event', 'number', ['string']),
-      page: c('page', 'number', ['string']),
-      reset: c('reset', null, []),
-      splash: c('splash', null, []),
-      preview: c('preview', null, []),
-      pageIndex: c('page_index', 'number', []),
-      status: c('status', 'string', []),
-      appName: c('app_name', 'string', []),
-      appSlug: c('app_slug', 'string', []),
-      keyNames: c('key_names', 'string', []),
-      eventNames: c('event_names', 'string', []),
-      pageNames: c('page_names', 'string', []),
-      eventTitles: c('event_titles', 'string', []),
-      treeClear: c('tree_clear', null, []),
-      treeOpenMap: c('tree_open_map', 'number', ['number', 'number']),
-      treeOpenSequence: c('tree_open_sequence', 'number', ['number', 'number']),
-      treeClose: c('tree_close', null, []),
-      treeScalar: c('tree_scalar', 'number', ['string', 'number', 'number']),
-      treeNull: c('tree_null', 'number', ['number', 'number']),
-      scenarioMaxBytes: c('scenario_max_bytes', 'number', []),
-      scenarioCompile: c('scenario_compile', 'string', ['string']),
-      scenarioCheckText: c('scenario_check_text', 'string', ['string', 'array', 'number']),
-      scenarioLabels: c('scenario_labels', 'string', []),
-      scenarioStart: c('scenario_start', 'number', []),
-      scenarioStep: c('scenario_step', 'number', []),
-      scenarioMessage: c('scenario_message', 'string', []),
-      scenarioStepMs: c('scenario_step_ms', 'number', []),
-      meshDevices: c('mesh_devices', 'string', []),
-      meshAct: c('mesh_act', 'number', ['string']),
-      meshFrame: c('mesh_frame', 'number', ['number']),
-      meshMap: c('mesh_map', 'string', []),
-      meshLogSize: c('mesh_log_size', 'number', []),
-      meshLog: c('mesh_log', 'string', []),
-    };
+    calls = varnelCalls(module);
     names = { keys: lines(calls.keyNames()), events: lines(calls.eventNames()), pages: lines(calls.pageNames()) };
     calls.start();
     return api;

@@ -61,7 +61,7 @@ const meshView = (() => {
     const columns = Math.ceil(Math.sqrt(tiles.size));
     const rows = Math.ceil(tiles.size / columns);
     const captionHeight = 18;
-    return oled.effectiveZoom(area.clientWidth / columns, area.clientHeight / rows - captionHeight,
+    return lab.effectiveZoom(area.clientWidth / columns, area.clientHeight / rows - captionHeight,
       Number(element('zoom').value));
   }
 

@@ -4,22 +4,11 @@
 const oled = (() => {
   const width = 128;
   const height = 64;
-  const automaticCap = 12;
-  const margin = 20;
   const gridColour = 'rgb(51, 51, 51)';
 
   // Pixel (x, y) is bit y % 8 of byte (y / 8) * 128 + x.
   function lit(frame, x, y) {
     return (frame[(y >> 3) * width + x] >> (y & 7)) & 1;
-  }
-
-  // The window's rule: the largest whole factor that fits with the margin, at least 1, at most
-  // 12 (automatic, requested < 1) or at most the requested maximum.
-  function effectiveZoom(areaWidth, areaHeight, requested) {
-    const fitX = Math.floor(Math.max(Math.trunc(areaWidth) - 2 * margin, 0) / width);
-    const fitY = Math.floor(Math.max(Math.trunc(areaHeight) - 2 * margin, 0) / height);
-    const fit = Math.max(Math.min(fitX, fitY), 1);
-    return requested < 1 ? Math.min(fit, automaticCap) : Math.min(fit, requested);
   }
 
   function fitText(factor) {
@@ -67,5 +56,5 @@ const oled = (() => {
       canvas.toBlob(blob => (blob ? resolve(blob) : reject(new Error('PNG encoding failed'))), 'image/png'));
   }
 
-  return { width, height, effectiveZoom, fitText, paint, pngBlob };
+  return { width, height, fitText, paint, pngBlob };
 })();

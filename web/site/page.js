@@ -7,23 +7,16 @@
   const element = id => document.getElementById(id);
   const canvas = element('oled');
 
-  // A frame more than this after the last one (a background tab, a stalled machine) hands over
-  // only this much: simulated time then falls behind instead of piling work up.
-  const maxStepMs = 250;
-  const keyboard = {
-    ArrowUp: 'up', ArrowDown: 'down', ArrowLeft: 'left', ArrowRight: 'right',
-    Enter: 'enter', Escape: 'menu',
-  };
   const resetKey = 'r';  // plain R: Ctrl+R would reload the page
 
-  let lastTick = null;
+  let keyboard = {};
   let lastPaint = -Infinity;
   let lastPixels = null;
   let appSlug = 'varnel';
 
   function factor() {
     const area = element('oled-area');
-    return oled.effectiveZoom(area.clientWidth, area.clientHeight, Number(element('zoom').value));
+    return lab.effectiveZoom(area.clientWidth, area.clientHeight, Number(element('zoom').value));
   }
 
   function repaint() {
@@ -56,10 +49,7 @@
   }
 
   function tick(now) {
-    if (lastTick === null) lastTick = now;
-    const ms = Math.max(0, Math.floor(now - lastTick));
-    lastTick += ms;  // the part of a millisecond left over carries into the next frame
-    if (!api.paused) lab.tick(Math.min(ms, maxStepMs));
+    lab.clock(now);
     if (now - lastPaint >= 1000 / Number(element('rate').value)) {
       lastPaint = now;
       refresh();
@@ -69,7 +59,7 @@
 
   function hardwareReset() {
     api.reset();
-    lastTick = performance.now();  // time spent before the reset is not handed to the new device
+    lab.restartClock(performance.now());
   }
 
   function onKey(event) {
@@ -144,6 +134,7 @@
       appSlug = lab.appSlug();
       document.title = `${appName} Simulator — SIMULATION`;
       element('header').textContent = `${appName} / Display Simulator`;
+      keyboard = lab.keyboard();
       buildLists();
       wireControls();
       lab.onChange(show);
