@@ -167,9 +167,9 @@ std::optional<StepAction> readPage(DeviceValueReader& reader, const std::string&
 }
 
 std::optional<StepAction> readSet(DeviceValueReader& reader, const std::string& step, const Node& value) {
-    const auto start = reader.settings(step, value, {});
-    if (!start) return std::nullopt;
-    return start->settings;
+    const auto given = reader.settings(step, value, {});
+    if (!given) return std::nullopt;
+    return given->settings;
 }
 
 std::optional<StepAction> readExpect(DeviceValueReader& reader, const std::string& step, const Node& value) {
