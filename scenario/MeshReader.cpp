@@ -263,9 +263,7 @@ std::optional<uint32_t> MeshReader::nodeNamed(const Node& value, const std::stri
         const auto found = std::find(names.begin(), names.end(), value.text);
         if (found != names.end()) return static_cast<uint32_t>(found - names.begin());
     }
-    error(value, what + " needs a node of the mesh (" + joined(names) + "); got " +
-                     (value.kind == Kind::Scalar ? quoted(value.text) + suggest(value.text, names)
-                                                 : std::string(kindName(value.kind))));
+    error(value, what + " needs a node of the mesh (" + joined(names) + ")" + got(value, names));
     return std::nullopt;
 }
 
@@ -301,35 +299,28 @@ std::optional<mesh::LinkSetup> MeshReader::link(const Node& value, const std::st
     return result;
 }
 
-std::optional<StepAction> MeshReader::step(const std::string& step, const Node& value) {
-    if (!setup_) {
-        // A broken section has said what is wrong; a missing one is this step's mistake.
-        if (!sectionGiven_) error(value, step + " needs a mesh: section in the file");
-        return std::nullopt;
-    }
-    if (step == "on") return on(step, value);
-    if (step == "expect-radio") return expectRadio(step, value);
-    if (step == "move") return move(step, value);
-    if (step == "switch-off" || step == "switch-on") {
-        const auto node = nodeNamed(value, step, setup_->nodes);
-        if (!node) return std::nullopt;
-        return SwitchNode{*node, step == "switch-on"};
-    }
-    return linkStep(step, value);
+const std::vector<mesh::NodeSetup>* MeshReader::nodesFor(const std::string& step, const Node& value) {
+    if (!setup_ && !sectionGiven_) error(value, step + " needs a mesh: section in the file");
+    return setup_ ? &setup_->nodes : nullptr;
 }
 
-std::optional<StepAction> MeshReader::on(const std::string& step, const Node& value) {
-    const auto node = nodeNamed(value, step, setup_->nodes);
+namespace {
+
+std::optional<StepAction> readOn(MeshReader& reader, const std::string& step, const Node& value) {
+    const auto* nodes = reader.nodesFor(step, value);
+    const auto node = nodes ? reader.nodeNamed(value, step, *nodes) : std::nullopt;
     if (!node) return std::nullopt;
-    if (setup_->nodes[*node].kind != mesh::NodeKind::Device) {
-        error(value, step + ": " + quoted(value.text) + " is not a device; the steps act on devices only");
+    if ((*nodes)[*node].kind != mesh::NodeKind::Device) {
+        reader.error(value, step + ": " + quoted(value.text) + " is not a device; the steps act on devices only");
         return std::nullopt;
     }
     return OnNode{*node};
 }
 
-std::optional<StepAction> MeshReader::expectRadio(const std::string& step, const Node& value) {
-    const auto found = fields(value, step, {"sent", "lost", "collisions", "heard-by", "sent-by"});
+std::optional<StepAction> readExpectRadio(MeshReader& reader, const std::string& step, const Node& value) {
+    const auto* nodes = reader.nodesFor(step, value);
+    if (!nodes) return std::nullopt;
+    const auto found = reader.fields(value, step, {"sent", "lost", "collisions", "heard-by", "sent-by"});
     if (!found) return std::nullopt;
     ExpectRadio result;
     bool ok = true;
@@ -338,44 +329,68 @@ std::optional<StepAction> MeshReader::expectRadio(const std::string& step, const
         if (key == "heard-by" || key == "sent-by") {
             const What what = key == "heard-by" ? What::HeardBy : What::SentBy;
             if (field->kind != Kind::Map || field->entries.empty()) {
-                error(*field, step + ": " + key + " needs a map of node names and counts, e.g. {Hill: 2}");
+                reader.error(*field, step + ": " + key + " needs a map of node names and counts, e.g. {Hill: 2}");
                 ok = false;
                 continue;
             }
             for (const auto& [name, count] : field->entries) {
-                const auto node = nodeNamed(name, step + ": " + key, setup_->nodes);
-                const auto expected = integer(count, step + ": " + key + ": " + name.text, 0, UINT32_MAX);
+                const auto node = reader.nodeNamed(name, step + ": " + key, *nodes);
+                const auto expected = reader.integer(count, step + ": " + key + ": " + name.text, 0, UINT32_MAX);
                 if (node && expected) result.counts.push_back({what, *node, uint64_t(*expected), key + " " + name.text});
                 ok = ok && node && expected;
             }
             continue;
         }
         const What what = key == "sent" ? What::Sent : key == "lost" ? What::Lost : What::Collisions;
-        const auto expected = integer(*field, step + ": " + key, 0, UINT32_MAX);
+        const auto expected = reader.integer(*field, step + ": " + key, 0, UINT32_MAX);
         if (expected) result.counts.push_back({what, 0, uint64_t(*expected), key});
         ok = ok && expected;
     }
     if (ok && result.counts.empty()) {
-        error(value, step + " needs at least one of sent, lost, collisions, heard-by, sent-by");
+        reader.error(value, step + " needs at least one of sent, lost, collisions, heard-by, sent-by");
         return std::nullopt;
     }
     if (!ok) return std::nullopt;
     return result;
 }
 
-std::optional<StepAction> MeshReader::move(const std::string& step, const Node& value) {
-    const auto found = fields(value, step, {"node", "to"}, {"node", "to"});
+std::optional<StepAction> readMove(MeshReader& reader, const std::string& step, const Node& value) {
+    const auto* nodes = reader.nodesFor(step, value);
+    if (!nodes) return std::nullopt;
+    const auto found = reader.fields(value, step, {"node", "to"}, {"node", "to"});
     if (!found) return std::nullopt;
-    const auto node = nodeNamed(*(*found)["node"], step + ": node", setup_->nodes);
-    const auto to = position(*(*found)["to"], step + ": to");
+    const auto node = reader.nodeNamed(*(*found)["node"], step + ": node", *nodes);
+    const auto to = reader.position(*(*found)["to"], step + ": to");
     if (!node || !to) return std::nullopt;
     return MoveNode{*node, *to};
 }
 
-std::optional<StepAction> MeshReader::linkStep(const std::string& step, const Node& value) {
-    const auto written = link(value, step, setup_->nodes);
+std::optional<StepAction> readLink(MeshReader& reader, const std::string& step, const Node& value) {
+    const auto* nodes = reader.nodesFor(step, value);
+    const auto written = nodes ? reader.link(value, step, *nodes) : std::nullopt;
     if (!written) return std::nullopt;
     return LinkChange{written->a, written->b, written->rule};
 }
+
+// switch-off and switch-on
+std::optional<StepAction> readSwitch(MeshReader& reader, const std::string& step, const Node& value) {
+    const auto* nodes = reader.nodesFor(step, value);
+    const auto node = nodes ? reader.nodeNamed(value, step, *nodes) : std::nullopt;
+    if (!node) return std::nullopt;
+    return SwitchNode{*node, step == "switch-on"};
+}
+
+const StepRow<MeshReader> rows[] = {
+    {"on", readOn},
+    {"expect-radio", readExpectRadio},
+    {"move", readMove},
+    {"link", readLink},
+    {"switch-off", readSwitch},
+    {"switch-on", readSwitch},
+};
+
+}  // namespace
+
+std::span<const StepRow<MeshReader>> meshStepRows() { return rows; }
 
 }  // namespace scenario

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "mesh/MeshSetup.h"
 #include "scenario/Scenario.h"
+#include "scenario/StepRow.h"
 #include "scenario/ValueReader.h"
 
 // The mesh part of a scenario file: the `mesh:` section and the steps that need it.
@@ -17,8 +19,15 @@ public:
 
     // The `mesh:` section; nothing when it has mistakes (each with its message).
     std::optional<mesh::MeshSetup> section(const Node& value);
-    // A mesh step: on, expect-radio, move, link, switch-off or switch-on.
-    std::optional<StepAction> step(const std::string& step, const Node& value);
+    // The nodes a mesh step acts on; nothing when the section is missing (this step's mistake, with
+    // its message) or broken (its own messages have said what is wrong).
+    const std::vector<mesh::NodeSetup>* nodesFor(const std::string& step, const Node& value);
+
+    std::optional<uint32_t> nodeNamed(const Node& value, const std::string& what,
+                                      const std::vector<mesh::NodeSetup>& nodes);
+    std::optional<mesh::Position> position(const Node& value, const std::string& what);
+    std::optional<mesh::LinkSetup> link(const Node& value, const std::string& what,
+                                        const std::vector<mesh::NodeSetup>& nodes);
 
 private:
     std::optional<mesh::MeshSetup> setup_;
@@ -27,16 +36,10 @@ private:
     std::optional<mesh::RadioSettings> radio(const Node& value);
     std::optional<mesh::NodeSetup> node(const Node& value, const std::vector<mesh::NodeSetup>& earlier,
                                         const std::vector<int>& lines);
-    std::optional<mesh::Position> position(const Node& value, const std::string& what);
     std::optional<uint32_t> share(const Node& value, const std::string& what);
-    std::optional<mesh::LinkSetup> link(const Node& value, const std::string& what,
-                                        const std::vector<mesh::NodeSetup>& nodes);
-    std::optional<uint32_t> nodeNamed(const Node& value, const std::string& what,
-                                      const std::vector<mesh::NodeSetup>& nodes);
-    std::optional<StepAction> on(const std::string& step, const Node& value);
-    std::optional<StepAction> expectRadio(const std::string& step, const Node& value);
-    std::optional<StepAction> move(const std::string& step, const Node& value);
-    std::optional<StepAction> linkStep(const std::string& step, const Node& value);
 };
+
+// The steps that need the mesh section: on, expect-radio, move, link, switch-off and switch-on.
+std::span<const StepRow<MeshReader>> meshStepRows();
 
 }  // namespace scenario

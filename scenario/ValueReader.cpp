@@ -26,6 +26,14 @@ std::string suggest(const std::string& word, const std::vector<std::string>& can
     return nearest.empty() ? std::string() : "; did you mean " + quoted(nearest) + "?";
 }
 
+std::string shown(const Node& node) {
+    return node.kind == Node::Kind::Scalar ? quoted(node.text) : kindName(node.kind);
+}
+
+std::string got(const Node& node, const std::vector<std::string>& candidates) {
+    return "; got " + shown(node) + (node.kind == Node::Kind::Scalar ? suggest(node.text, candidates) : "");
+}
+
 std::string joined(const std::vector<std::string>& words, const char* separator) {
     std::string result;
     for (const std::string& word : words) {
@@ -92,8 +100,7 @@ std::optional<std::string> ValueReader::text(const Node& node, const std::string
 
 std::optional<bool> ValueReader::flag(const Node& node, const std::string& what) {
     const auto value = node.kind == Node::Kind::Scalar ? parseBool(node.text) : std::nullopt;
-    if (!value) error(node, what + " needs true or false; got " + (node.kind == Node::Kind::Scalar ? quoted(node.text)
-                                                                                            : kindName(node.kind)));
+    if (!value) error(node, what + " needs true or false" + got(node));
     return value;
 }
 
@@ -101,7 +108,7 @@ std::optional<int64_t> ValueReader::integer(const Node& node, const std::string&
     const auto value = node.kind == Node::Kind::Scalar ? parseInteger(node.text, low, high) : std::nullopt;
     if (!value) {
         error(node, what + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                        "; got " + (node.kind == Node::Kind::Scalar ? quoted(node.text) : kindName(node.kind)));
+                        got(node));
     }
     return value;
 }
@@ -109,8 +116,7 @@ std::optional<int64_t> ValueReader::integer(const Node& node, const std::string&
 std::optional<uint32_t> ValueReader::duration(const Node& node, const std::string& what, uint32_t low, uint32_t high) {
     const auto value = node.kind == Node::Kind::Scalar ? parseDuration(node.text) : std::nullopt;
     if (!value) {
-        error(node, what + " needs a duration: a whole number with ms, s, min or h (e.g. 3s); got " +
-                        (node.kind == Node::Kind::Scalar ? quoted(node.text) : kindName(node.kind)));
+        error(node, what + " needs a duration: a whole number with ms, s, min or h (e.g. 3s)" + got(node));
         return std::nullopt;
     }
     if (*value < low || *value > high) {
@@ -125,8 +131,7 @@ std::optional<int64_t> ValueReader::milli(const Node& node, const std::string& w
     const auto value = node.kind == Node::Kind::Scalar ? parseMilli(node.text, low, high) : std::nullopt;
     if (!value) {
         error(node, what + " needs a number from " + std::to_string(low / 1000) + " to " +
-                        std::to_string(high / 1000) + " with at most three decimals; got " +
-                        (node.kind == Node::Kind::Scalar ? quoted(node.text) : kindName(node.kind)));
+                        std::to_string(high / 1000) + " with at most three decimals" + got(node));
     }
     return value;
 }
@@ -136,8 +141,7 @@ std::optional<std::string> ValueReader::word(const Node& node, const std::string
     if (node.kind == Node::Kind::Scalar && std::find(words.begin(), words.end(), node.text) != words.end()) {
         return node.text;
     }
-    error(node, what + " needs one of " + joined(words) + "; got " +
-                    (node.kind == Node::Kind::Scalar ? quoted(node.text) + suggest(node.text, words) : kindName(node.kind)));
+    error(node, what + " needs one of " + joined(words) + got(node, words));
     return std::nullopt;
 }
 

@@ -19,6 +19,11 @@ std::string quoted(const std::string& text);
 const char* kindName(Node::Kind kind);
 // "; did you mean "x"?" for the nearest candidate, or "" when none is near.
 std::string suggest(const std::string& word, const std::vector<std::string>& candidates);
+// A value as a message shows it: a single value in quotes, anything else by its kind.
+std::string shown(const Node& node);
+// The end of a message about a wrong value: "; got " and the value shown, with the nearest of
+// candidates suggested for a single value.
+std::string got(const Node& node, const std::vector<std::string>& candidates = {});
 std::string joined(const std::vector<std::string>& words, const char* separator = ", ");
 // Channel names are written without their "#": YAML would read the rest of the line as a comment.
 std::string channelName(const std::string& written);

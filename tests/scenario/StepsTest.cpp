@@ -182,6 +182,24 @@ TEST(ScenarioTick, WaitsAdvanceInTicksOfTheChosenSize) {
     }
 }
 
+// The compiler bounds a file's time by its waits, keys, MENU clicks and timeouts; a run in which the
+// last wait runs out takes exactly that long.
+TEST(ScenarioTime, ARunWhoseWaitTimesOutTakesTheTimeTheCompilerAllowed) {
+    const std::string before = "  - wait: 1s\n  - key: [up, down]\n  - menu: 3\n";  // 1000 + 2 × 40 + 1331 ms
+    struct Case {
+        const char* last;
+        uint64_t longestMs;
+    };
+    for (const Case& c : {Case{"  - wait-text: {text: Nowhere, timeout: 250ms}\n", 2661},
+                          Case{"  - wait-until: {sends: 99, timeout: 1s}\n", 3411}}) {
+        const std::string file = withSteps(before + c.last);
+        EXPECT_EQ(compileYaml(file).scenario.longestMs, c.longestMs) << c.last;
+        const Played played = playYaml(file);
+        EXPECT_NE(firstFailure(played), "") << c.last;
+        EXPECT_EQ(played.result.simulatedMs, c.longestMs) << c.last;
+    }
+}
+
 TEST(ScenarioFailures, NameWhatDifferedOnTheStepsLine) {
     struct Case {
         const char* steps;
