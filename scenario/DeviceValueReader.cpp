@@ -8,7 +8,6 @@ namespace scenario {
 namespace {
 
 using Kind = Node::Kind;
-using names::Query;
 
 constexpr int largestTextSize = 4;  // the `size` of a text on the screen: a scale of the font
 constexpr uint32_t defaultTimeoutMs = 5000;
@@ -37,44 +36,36 @@ std::optional<uint8_t> DeviceValueReader::keyCode(const Node& node) {
 }
 
 std::optional<Value> DeviceValueReader::queryValue(Query query, const Node& node) {
-    const std::string what = names::queryName(query);
-    switch (query) {
-    case Query::Screen:
+    const std::string what = queryName(query);
+    switch (answerOf(query)) {
+    case Answer::ScreenWord:
         if (auto value = word(node, what, names::screenNames())) return Value::of(*value);
         return std::nullopt;
-    case Query::LockPhase:
+    case Answer::LockPhaseWord:
         if (auto value = word(node, what, names::lockPhaseNames())) return Value::of(*value);
         return std::nullopt;
-    case Query::Page:
+    case Answer::Page:
         if (auto value = page(node, what)) return Value::of(int64_t{*value});
         return std::nullopt;
-    case Query::Locked:
-    case Query::Sound:
-    case Query::Animations:
-    case Query::Luxembourg:
+    case Answer::Flag:
         if (auto value = flag(node, what)) return Value::of(*value);
         return std::nullopt;
-    case Query::Previews:
-    case Query::QuickTx:
-    case Query::Received:
-    case Query::Sends:
-    case Query::Overflows:
+    case Answer::Count:
         if (auto value = integer(node, what, 0, UINT32_MAX)) return Value::of(*value);
         return std::nullopt;
-    case Query::Utc:
+    case Answer::Utc:
         if (auto value = utc(node, what)) return Value::of(int64_t{*value});
         return std::nullopt;
-    case Query::Local:
+    case Answer::Local:
         if (node.kind == Kind::Scalar) {
             if (auto date = parseUtc(node.text)) return Value::of(int64_t{*date});
         }
         if (auto value = integer(node, what, -int64_t{UINT32_MAX}, 2 * int64_t{UINT32_MAX})) return Value::of(*value);
         return std::nullopt;
-    case Query::State:
-    case Query::LastText:
+    case Answer::Text:
         if (auto value = text(node, what)) return Value::of(*value);
         return std::nullopt;
-    case Query::LastChannel:
+    case Answer::Channel:
         if (auto value = text(node, what)) return Value::of(channelName(*value));
         return std::nullopt;
     }
@@ -83,7 +74,7 @@ std::optional<Value> DeviceValueReader::queryValue(Query query, const Node& node
 
 std::optional<std::vector<Condition>> DeviceValueReader::conditions(const std::string& step, const Node& map,
                                                                     CheckOptions options) {
-    std::vector<std::string> allowed = names::queryNames();
+    std::vector<std::string> allowed = queryNames();
     if (options.timeout) allowed.push_back("timeout");
     const auto found = fields(map, step, allowed);
     if (!found) return std::nullopt;
@@ -91,7 +82,7 @@ std::optional<std::vector<Condition>> DeviceValueReader::conditions(const std::s
     bool ok = true;
     for (const auto& [name, value] : found->inOrder) {
         if (name == "timeout") continue;
-        const Query query = *names::queryNamed(name);
+        const Query query = *queryNamed(name);
         if (auto expected = queryValue(query, *value)) {
             result.push_back({query, *expected, at(*value)});
         } else {
@@ -99,7 +90,7 @@ std::optional<std::vector<Condition>> DeviceValueReader::conditions(const std::s
         }
     }
     if (ok && result.empty()) {
-        error(map, step + " needs at least one of " + joined(names::queryNames()));
+        error(map, step + " needs at least one of " + joined(queryNames()));
         return std::nullopt;
     }
     if (!ok) return std::nullopt;

@@ -31,7 +31,7 @@ public:
     std::optional<int> page(const Node& node, const std::string& what);
     std::optional<uint8_t> keyCode(const Node& node);
     // What a query is expected to answer, in the query's own type.
-    std::optional<Value> queryValue(names::Query query, const Node& node);
+    std::optional<Value> queryValue(Query query, const Node& node);
     std::optional<std::vector<Condition>> conditions(const std::string& step, const Node& map, CheckOptions options);
     std::optional<TextPattern> pattern(const std::string& step, const Node& value, CheckOptions options);
     // The step's timeout, the default when it names none.

@@ -1,6 +1,7 @@
 #include "simulator/Names.h"
 
 #include "simulator/EventTable.h"
+#include "simulator/RowSearch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,23 +10,6 @@
 namespace names {
 
 namespace {
-
-struct QueryEntry {
-    const char* name;
-    Query query;
-};
-
-constexpr QueryEntry queryTable[] = {
-    {"screen", Query::Screen},         {"page", Query::Page},
-    {"locked", Query::Locked},         {"lock-phase", Query::LockPhase},
-    {"previews", Query::Previews},     {"quick-tx", Query::QuickTx},
-    {"sound", Query::Sound},           {"animations", Query::Animations},
-    {"luxembourg", Query::Luxembourg}, {"utc", Query::Utc},
-    {"local", Query::Local},           {"state", Query::State},
-    {"received", Query::Received},     {"sends", Query::Sends},
-    {"last-text", Query::LastText},    {"last-channel", Query::LastChannel},
-    {"overflows", Query::Overflows},
-};
 
 constexpr const char* screenTable[] = {"home", "splash", "preview"};
 constexpr const char* lockPhaseTable[] = {"unlocked", "closing", "locked", "opening", "open"};
@@ -70,22 +54,6 @@ std::vector<std::string> namesOf(const Table& table) {
     return result;
 }
 
-// The first row of table whose field equals value, or nullptr.
-template <typename Row, size_t size, typename Field, typename Value>
-const Row* rowWhere(const Row (&table)[size], Field Row::*field, const Value& value) {
-    for (const Row& row : table) {
-        if (row.*field == value) return &row;
-    }
-    return nullptr;
-}
-
-// The field of the row found, or nothing.
-template <typename Row, typename Field>
-std::optional<Field> fieldOf(const Row* row, Field Row::*field) {
-    if (!row) return std::nullopt;
-    return row->*field;
-}
-
 }  // namespace
 
 std::optional<uint8_t> keyCode(std::string_view name) {
@@ -120,14 +88,6 @@ std::optional<int> pageNamed(std::string_view nameOrNumber) {
     return std::nullopt;
 }
 
-std::optional<Query> queryNamed(std::string_view name) {
-    return fieldOf(rowWhere(queryTable, &QueryEntry::name, name), &QueryEntry::query);
-}
-
-const char* queryName(Query query) {
-    return fieldOf(rowWhere(queryTable, &QueryEntry::query, query), &QueryEntry::name).value_or(nullptr);
-}
-
 const char* screenName(const Simulator& simulator) {
     if (simulator.booting()) return screenTable[1];
     if (simulator.previewShown()) return screenTable[2];
@@ -141,7 +101,6 @@ const char* lockPhaseName(int phase) {
 
 std::vector<std::string> keyNames() { return namesOf(keyTable); }
 std::vector<std::string> eventNames() { return namesOf(eventTable); }
-std::vector<std::string> queryNames() { return namesOf(queryTable); }
 std::vector<std::string> screenNames() { return {std::begin(screenTable), std::end(screenTable)}; }
 std::vector<std::string> lockPhaseNames() { return {std::begin(lockPhaseTable), std::end(lockPhaseTable)}; }
 

@@ -10,7 +10,8 @@
 #include "simulator/Simulator.h"
 
 // The one vocabulary every front end speaks: scenario files, the window's tags, the recorder and
-// the web page name keys, test events, pages and facade queries with these words, so a name written
+// the web page name keys, test events and pages with these words (a scenario's queries are in
+// scenario/Query.h), so a name written
 // today stays valid. The key codes are the device's own (device/screens/UIScreen.h); front ends
 // take them from this table, never as numbers.
 namespace names {
@@ -53,14 +54,6 @@ constexpr int eventCount = Simulator::NoiseUnknown + 1;
 // A home page by the name its menu shows (any letter case) or by its number "0" to "12".
 std::optional<int> pageNamed(std::string_view nameOrNumber);
 
-// Every read-only query of the facade, as `expect` and `wait-until` name them.
-enum class Query : uint8_t {
-    Screen, Page, Locked, LockPhase, Previews, QuickTx, Sound, Animations, Luxembourg,
-    Utc, Local, State, Received, Sends, LastText, LastChannel, Overflows,
-};
-std::optional<Query> queryNamed(std::string_view name);
-const char* queryName(Query query);
-
 // Words for the values of the `screen` and `lock-phase` queries; a lock phase word's index is
 // the phase number of Simulator::lockPhase.
 const char* screenName(const Simulator& simulator);
@@ -69,7 +62,6 @@ const char* lockPhaseName(int phase);
 std::vector<std::string> keyNames();
 std::vector<std::string> eventNames();
 std::vector<std::string> pageNames();
-std::vector<std::string> queryNames();
 std::vector<std::string> screenNames();
 std::vector<std::string> lockPhaseNames();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scenario/Compiler.h"
+#include "scenario/Query.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
@@ -84,7 +85,7 @@ TEST(DocumentedNames, TheScenarioDocumentationNamesWhatTheProgramKnows) {
     EXPECT_EQ(steps, asSet(scenario::stepNames()));
 
     EXPECT_EQ(proseNames(scenarios, "### Test events"), asSet(names::eventNames()));
-    EXPECT_EQ(tableNames(scenarios, "### Queries for `expect` and `wait-until`", "Query"), asSet(names::queryNames()));
+    EXPECT_EQ(tableNames(scenarios, "### Queries for `expect` and `wait-until`", "Query"), asSet(scenario::queryNames()));
 
     std::set<std::string> pages;
     for (int page = 0; page < Simulator::pageCount(); ++page) pages.insert(Simulator::pageName(page));

@@ -52,18 +52,6 @@ TEST(Names, PagesByMenuNameInAnyCaseOrByNumber) {
     EXPECT_EQ(names::pageNames().size(), size_t(Simulator::pageCount()));
 }
 
-TEST(Names, QueriesAreDistinctAndRoundTrip) {
-    const std::vector<std::string> all = names::queryNames();
-    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size());
-    for (const std::string& name : all) {
-        const auto query = names::queryNamed(name);
-        ASSERT_TRUE(query) << name;
-        EXPECT_EQ(names::queryName(*query), name);
-    }
-    EXPECT_EQ(names::queryNamed("lock-phase"), names::Query::LockPhase);
-    EXPECT_EQ(names::queryNamed("lockPhase"), std::nullopt);
-}
-
 TEST(Names, ScreenAndLockPhaseWords) {
     Simulator simulator;
     EXPECT_STREQ(names::screenName(simulator), "home");
@@ -90,7 +78,6 @@ TEST(Names, NearestSuggestsOnlyCloseNames) {
         {"ab", names::keyNames(), ""},
         {"ENTR", names::keyNames(), "enter"},
         {"timezon", names::pageNames(), "Timezone"},
-        {"lockphase", names::queryNames(), "lock-phase"},
         {"xyz", names::keyNames(), ""},
         {"", names::keyNames(), ""},
         {"anything", {}, ""},
