@@ -2,7 +2,6 @@
 
 #include "simulator/Names.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,10 +26,6 @@ constexpr KeyMapping keyMap[] = {
 constexpr uint8_t enterKey = names::code(Key::Enter);
 constexpr uint8_t backKey = names::code(Key::Menu);
 
-bool isResetChord(const QKeyEvent& key) {
-    return (key.modifiers() & Qt::ControlModifier) && key.key() == Qt::Key_R;
-}
-
 } // namespace
 
 uint8_t deviceKeyFor(int qtKey) {
@@ -40,13 +35,10 @@ uint8_t deviceKeyFor(int qtKey) {
     return 0;
 }
 
-KeyboardMonitor::KeyboardMonitor(QWidget& window, QAction& reset, QObject* parent)
-    : QObject(parent), window_(&window), reset_(&reset) {}
+KeyboardMonitor::KeyboardMonitor(QWidget& window, QObject* parent) : QObject(parent), window_(&window) {}
 
 bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
-    if (!window_ || !reset_) return false;
+    if (event->type() != QEvent::KeyPress || !window_) return false;
     // Act once, where the event first reaches a widget of the main window: the focused one, or
     // the window itself when nothing has the focus. Copies passed on to parents are left alone.
     QWidget* window = window_;
@@ -54,18 +46,7 @@ bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event) {
     if (watched != first || first->window() != window) return false;
     auto* key = static_cast<QKeyEvent*>(event);
 
-    if (key->modifiers() & Qt::ControlModifier) {
-        if (!isResetChord(*key)) return false;  // Ctrl+Q and the rest reach the menu
-        if (type == QEvent::ShortcutOverride) {
-            // Claim the chord so the menu's shortcut does not fire a second reset.
-            event->accept();
-            return true;
-        }
-        if (!key->isAutoRepeat()) reset_->trigger();
-        return true;
-    }
-    if (type != QEvent::KeyPress) return false;
-    if (qobject_cast<QLineEdit*>(first)) return false;
+    if ((key->modifiers() & Qt::ControlModifier) || qobject_cast<QLineEdit*>(first)) return false;
     const uint8_t code = deviceKeyFor(key->key());
     if (code == 0) return false;
     // Enter and back act once per press; held arrows repeat the move.

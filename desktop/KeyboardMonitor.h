@@ -5,19 +5,18 @@
 
 #include <cstdint>
 
-class QAction;
 class QWidget;
 
 // Device key code for a desktop key (Return, keypad Enter, Escape, the four arrows), 0 for others.
 uint8_t deviceKeyFor(int qtKey);
 
 // Application-wide filter that sees the main window's key presses before the focused control:
-// arrows, Return and Escape become device keys, and Ctrl+R triggers the menu's RESET action once
-// per press (the menu's own shortcut is held back, so the action is the one path).
+// arrows, Return and Escape become device keys. Chords with Ctrl (RESET, quit) are left to the
+// menu's shortcuts, so each command has one path.
 class KeyboardMonitor : public QObject {
     Q_OBJECT
 public:
-    KeyboardMonitor(QWidget& window, QAction& reset, QObject* parent);
+    KeyboardMonitor(QWidget& window, QObject* parent);
 
 signals:
     void devicePressed(uint8_t code);
@@ -27,5 +26,4 @@ protected:
 
 private:
     QPointer<QWidget> window_;
-    QPointer<QAction> reset_;
 };

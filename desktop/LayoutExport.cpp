@@ -4,6 +4,7 @@
 #include "desktop/LabButton.h"
 #include "desktop/OLEDView.h"
 #include "desktop/SimApp.h"
+#include "desktop/SimWindow.h"
 #include "simulator/Simulator.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr QSize layoutSizes[] = {SimApp::minimumContent, SimApp::preferredContent, SimApp::preferredContent};
+constexpr QSize layoutSizes[] = {SimWindow::minimumContent, SimWindow::preferredContent, SimWindow::preferredContent};
 constexpr uint32_t settleMilliseconds = 3000;  // lets the launch splash finish
 
 const QString layoutFailed = QStringLiteral("Classic layout failed");

@@ -245,7 +245,7 @@ void MeshWindow::installMenu() {
                                      [this] { perform(scenario::Command::Reset); });
     reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     reset->setAutoRepeat(false);
-    monitor_ = new KeyboardMonitor(*this, *reset, this);
+    monitor_ = new KeyboardMonitor(*this, this);
     connect(monitor_, &KeyboardMonitor::devicePressed, this, [this](uint8_t code) { perform(scenario::Keys{{code}}); });
     qApp->installEventFilter(monitor_);
     QAction* next = menu->addAction(QStringLiteral("N\u00e4chstes Ger\u00e4t"), this, [this] { focusNext(1); });

@@ -2,7 +2,7 @@
 
 class Simulator;
 
-// The window's one simulator; the OLED view, the keyboard monitor and the screenshot read it.
+// The window's one simulator; the OLED view paints from it.
 extern Simulator* model;
 
 // Set before the window exists: build it hidden, export the layout pictures, quit.

@@ -74,6 +74,12 @@ public:
 
     void close() { app.reset(); }
 
+    // The window's timer fires at time.
+    void tickAt(int64_t time) {
+        now = time;
+        app->tick();
+    }
+
     // Real time passes in the uneven steps the window's 60 Hz timer fires at.
     void runFor(int64_t milliseconds) {
         const int64_t until = now + milliseconds * ms;

@@ -136,6 +136,23 @@ private slots:
         QCOMPARE(simMillis, 500u);
     }
 
+    // Ctrl+R is the RESET command's shortcut and nothing else: without it the chord does nothing.
+    void ctrlRGoesOnlyThroughTheMenuAction() {
+        QAction* reset = findAction(app_->controls().window->menuBar(), "RESET (Einstellungen erhalten)");
+        QVERIFY(reset);
+        QSignalSpy triggered(reset, &QAction::triggered);
+        sim().goToPage(2);
+        QTest::keyClick(oled(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+        QVERIFY(sim().booting());
+
+        reset->setShortcut(QKeySequence());
+        sim().goToPage(2);
+        QTest::keyClick(oled(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(sim().pageIndex(), 2);
+    }
+
     void editedEpochFieldKeepsItsKeys() {
         const SimApp::Controls& ui = app_->controls();
         sim().goToPage(1);  // Return here would toggle the time zone

@@ -9,6 +9,7 @@
 #include "desktop/SimApp.h"
 #include "image/Png.h"
 #include "simulator/Simulator.h"
+#include "tests/support/RandomActions.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <random>
 
 class RecordingTest : public QObject {
     Q_OBJECT
@@ -27,10 +29,24 @@ class RecordingTest : public QObject {
     QTemporaryDir outputDir_;
     HandClockedWindow window_;
 
-
     QString readFile(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // What the program's --run says of the recording at path when it fails; empty when it passed.
+    QString runFailure(const QString& path, const QString& out) {
+        QProcess run;
+        run.start(QString::fromLocal8Bit(qgetenv("VARNEL_PROGRAM")), {"--run", path, "--out", out});
+        if (!run.waitForFinished(60000)) return "--run did not finish";
+        const QString output = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+        return run.exitCode() == 0 && output.startsWith("PASS ") ? QString() : output + "\n" + readFile(path);
+    }
+
+    bool endsOnTheWindowsFrame(const QString& snapshots) {
+        const FramePicture end = readFramePng((snapshots + "/end.png").toStdString(), 4);
+        return end.status == FramePicture::Status::Ok &&
+               std::equal(std::begin(end.frame), std::end(end.frame), window_.app->simulator().buffer());
     }
 
 private slots:
@@ -117,20 +133,41 @@ private slots:
                                  "- event: new-message", "- snapshot: snap-1", "- page: \"GPS Course\"",
                                  "- set: {luxembourg: false}", "- reset", "- snapshot: snap-2", "- key: down", "- snapshot: end"})
             QVERIFY2(file.contains(step), qPrintable(step + QString(" missing in\n") + file));
-        const FramePicture end = readFramePng(outputDir_.filePath("session.snapshots/end.png").toStdString(), 4);
-        QCOMPARE(int(end.status), int(FramePicture::Status::Ok));
-        QVERIFY(std::equal(std::begin(end.frame), std::end(end.frame), window_.app->simulator().buffer()));
+        QVERIFY(endsOnTheWindowsFrame(outputDir_.filePath("session.snapshots")));
         QVERIFY(QFileInfo::exists(outputDir_.filePath("session.snapshots/snap-1.png")));
         QVERIFY(!QFileInfo::exists(path + ".autosave"));
 
         window_.close();  // one simulator at a time: the runner's starts afresh
-        QProcess run;
-        run.start(QString::fromLocal8Bit(qgetenv("VARNEL_PROGRAM")),
-                  {"--run", path, "--out", outputDir_.filePath("results")});
-        QVERIFY(run.waitForFinished(60000));
-        const QString output = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
-        QVERIFY2(run.exitCode() == 0, qPrintable(output + "\n" + file));
-        QVERIFY2(output.startsWith("PASS "), qPrintable(output));
+        const QString failure = runFailure(path, outputDir_.filePath("results"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // Random actions of every kind, through the window's one entrance at random moments, in
+    // recordings one after another (each starts from the settings the one before left): every
+    // recording plays back with --run to the frame the window ended on.
+    void randomActionsThroughTheWindowReplayExactly() {
+        QStringList recordings;
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            const QString path = outputDir_.filePath(QString("random-%1.yaml").arg(seed));
+            window_.app->recorder().setTarget(path);
+            window_.ui().record->click();
+            scenario_test::RandomActions actions(seed);
+            std::mt19937 pauses(seed);
+            for (int i = 0; i < 40; ++i) {
+                window_.app->perform(actions.next(1));
+                window_.runFor(int64_t(pauses() % 700));
+            }
+            window_.ui().record->click();
+            QVERIFY(!window_.saveDialog());
+            QVERIFY2(endsOnTheWindowsFrame(outputDir_.filePath(QString("random-%1.snapshots").arg(seed))),
+                     qPrintable(readFile(path)));
+            recordings << path;
+        }
+        window_.close();
+        for (const QString& path : recordings) {
+            const QString failure = runFailure(path, path + ".results");
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
     }
 
     // A name chosen in the save dialog that exists is replaced only after "Ersetzen" on a second sheet.

@@ -9,7 +9,6 @@
 
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 
@@ -22,52 +21,45 @@ class TickTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir settingsDir_;
-    int64_t now_ = launchTime;
-    std::unique_ptr<SimApp> app_;
-
-    void tickAt(int64_t time) {
-        now_ = time;
-        app_->tick();
-    }
+    HandClockedWindow window_;
 
 private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
 
     void init() {
-        now_ = launchTime;
-        app_ = std::make_unique<SimApp>([this] { return now_; });
-        app_->launch();
+        window_.now = launchTime;
+        QVERIFY(window_.open());
     }
 
-    void cleanup() { app_.reset(); }
+    void cleanup() { window_.close(); }
 
     void handsOverEveryWholeMillisecondOnce() {
         const uint32_t start = simMillis;
         // Ticks every 16.666667 ms for 3 s: 16 or 17 ms each, and the sum never drifts.
         for (int64_t n = 1; n <= 180; ++n) {
             const int64_t elapsed = n * 16'666'667;
-            tickAt(launchTime + elapsed);
+            window_.tickAt(launchTime + elapsed);
             QCOMPARE(int64_t(simMillis - start), elapsed / ms);
         }
     }
 
     void pauseStopsSimulatedTime() {
-        tickAt(launchTime + 100 * ms);
+        window_.tickAt(launchTime + 100 * ms);
         const uint32_t beforePause = simMillis;
-        app_->controls().paused->click();
-        for (int64_t t = 150; t <= 5100; t += 50) tickAt(launchTime + t * ms);
+        window_.app->controls().paused->click();
+        for (int64_t t = 150; t <= 5100; t += 50) window_.tickAt(launchTime + t * ms);
         QCOMPARE(simMillis, beforePause);
 
-        app_->controls().paused->click();
-        tickAt(launchTime + 5116 * ms);
+        window_.app->controls().paused->click();
+        window_.tickAt(launchTime + 5116 * ms);
         QCOMPARE(simMillis, beforePause + 16);  // resumes from the same instant, no catching up
     }
 
     void resetDropsTheTimeBeforeIt() {
-        now_ = launchTime + 300 * ms;
-        app_->hardwareReset();
+        window_.now = launchTime + 300 * ms;
+        window_.app->hardwareReset();
         QCOMPARE(simMillis, 0u);
-        tickAt(launchTime + 316 * ms);
+        window_.tickAt(launchTime + 316 * ms);
         QCOMPARE(simMillis, 16u);
     }
 
@@ -84,10 +76,10 @@ private slots:
         };
         for (const Case& c : cases) {
             init();
-            app_->controls().rate->setCurrentIndex(c.rateIndex);
-            app_->controls().status->setText("not refreshed");
-            tickAt(launchTime + c.after);
-            const bool refreshed = app_->controls().status->text() != "not refreshed";
+            window_.app->controls().rate->setCurrentIndex(c.rateIndex);
+            window_.app->controls().status->setText("not refreshed");
+            window_.tickAt(launchTime + c.after);
+            const bool refreshed = window_.app->controls().status->text() != "not refreshed";
             QVERIFY2(refreshed == c.refreshed,
                      qPrintable(QString("rate %1 after %2 ms").arg(c.rateIndex).arg(c.after / ms)));
         }

@@ -15,7 +15,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -36,31 +35,25 @@ class WindowFeedbackTest : public QObject {
 
     QTemporaryDir settingsDir_;
     QTemporaryDir outputDir_;
-    int64_t now_ = launchTime;
-    std::unique_ptr<SimApp> app_;
+    HandClockedWindow window_;
 
-    const SimApp::Controls& ui() const { return app_->controls(); }
+    const SimApp::Controls& ui() const { return window_.ui(); }
     QString status() const { return ui().status->text(); }
     QColor statusColour() const { return ui().status->palette().color(QPalette::WindowText); }
 
-    void tickAt(int64_t time) {
-        now_ = time;
-        app_->tick();
-    }
     void menuClick() { findButton(ui().content, QString::fromUtf8("MENU / Zur\u00fcck"))->click(); }
 
 private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
 
     void init() {
-        now_ = launchTime;
-        app_ = std::make_unique<SimApp>([this] { return now_; });
-        app_->launch();
-        app_->simulator().showHome();
-        app_->sync();
+        window_.now = launchTime;
+        QVERIFY(window_.open());
+        window_.app->simulator().showHome();
+        window_.app->sync();
     }
 
-    void cleanup() { app_.reset(); }
+    void cleanup() { window_.close(); }
 
     void failureStaysFiveSecondsInTheErrorColour_data() {
         QTest::addColumn<int>("source");
@@ -79,7 +72,7 @@ private slots:
         const QColor normal = statusColour();
         const QString missing = outputDir_.filePath("missing");
         const std::function<void()> fail[] = {
-            [&] { app_->saveScreenshot(missing + "/a.png"); },
+            [&] { window_.app->saveScreenshot(missing + "/a.png"); },
             [&] {
                 findAction(ui().window->menuBar(), QString::fromUtf8("XBM\u2026"))->trigger();
                 auto* dialog = ui().window->findChild<QFileDialog*>();
@@ -91,11 +84,11 @@ private slots:
                 ui().gif->click();
                 ui().gif->click();
                 delete ui().window->findChild<QFileDialog*>();
-                app_->gifCapture().save(missing + "/a.gif");
+                window_.app->gifCapture().save(missing + "/a.gif");
             },
             [&] {
                 ui().utcInput->setText("-1");
-                app_->setTime();
+                window_.app->setTime();
             },
         };
         fail[source]();
@@ -103,46 +96,46 @@ private slots:
         QCOMPARE(statusColour(), failureColour);
 
         // Refreshes at 15 Hz for five seconds do not wipe it; the first one after does.
-        for (int64_t t = 67; t < 5000; t += 67) tickAt(launchTime + t * ms);
-        now_ = launchTime + 4999 * ms;
-        app_->sync();
+        for (int64_t t = 67; t < 5000; t += 67) window_.tickAt(launchTime + t * ms);
+        window_.now = launchTime + 4999 * ms;
+        window_.app->sync();
         QCOMPARE(status(), message);
-        now_ = launchTime + 5000 * ms;
-        app_->sync();
+        window_.now = launchTime + 5000 * ms;
+        window_.app->sync();
         QCOMPARE(status(), deviceStatus);
         QCOMPARE(statusColour(), normal);
     }
 
     void successfulSaveEndsTheFailureAtOnce() {
-        app_->saveScreenshot(outputDir_.filePath("missing/a.png"));
-        tickAt(launchTime + 1000 * ms);
+        window_.app->saveScreenshot(outputDir_.filePath("missing/a.png"));
+        window_.tickAt(launchTime + 1000 * ms);
         QVERIFY(status().startsWith("SIMULATION: PNG nicht gespeichert"));
-        app_->saveScreenshot(outputDir_.filePath("a.png"));
+        window_.app->saveScreenshot(outputDir_.filePath("a.png"));
         QCOMPARE(status(), deviceStatus);
     }
 
     void menuClickWindowIsShownAndExplainedWhilePaused() {
         menuClick();
         QCOMPARE(status(), oneClick + " | " + deviceStatus);
-        tickAt(launchTime + 100 * ms);
+        window_.tickAt(launchTime + 100 * ms);
         menuClick();
         QCOMPARE(status(), twoClicks + " | " + deviceStatus);
 
         ui().paused->click();
-        for (int64_t t = 200; t <= 10'000; t += 67) tickAt(launchTime + t * ms);
-        QCOMPARE(app_->simulator().menuClicks(), 2);
+        for (int64_t t = 200; t <= 10'000; t += 67) window_.tickAt(launchTime + t * ms);
+        QCOMPARE(window_.app->simulator().menuClicks(), 2);
         QCOMPARE(status(), pausedWindow + " | " + deviceStatus);
 
         ui().paused->click();
-        tickAt(launchTime + 10'100 * ms);
+        window_.tickAt(launchTime + 10'100 * ms);
         QCOMPARE(status(), twoClicks + " | " + deviceStatus);
-        tickAt(launchTime + 11'300 * ms);  // the window has closed: two clicks toggled the sound
-        QCOMPARE(app_->simulator().menuClicks(), 0);
+        window_.tickAt(launchTime + 11'300 * ms);  // the window has closed: two clicks toggled the sound
+        QCOMPARE(window_.app->simulator().menuClicks(), 0);
         QVERIFY(!status().startsWith("MENU"));
     }
 
     void singleStepsMoveTimeOnlyWhilePaused() {
-        StepControls& steps = app_->stepControls();
+        StepControls& steps = window_.app->stepControls();
         QAction* tick = findAction(ui().window->menuBar(), "Pausiert: +1 ms (ein Tick)");
         QAction* longStep = findAction(ui().window->menuBar(), "Pausiert: +100 ms");
         QVERIFY(tick && longStep);
@@ -151,7 +144,7 @@ private slots:
         QVERIFY(steps.tickButton()->isHidden());
         QVERIFY(!tick->isEnabled());
         const uint32_t start = simMillis;
-        app_->step(100);
+        window_.app->step(100);
         QCOMPARE(simMillis, start);
 
         ui().paused->click();
@@ -168,19 +161,19 @@ private slots:
         // Stepping through a MENU click window: still open after 1200 ms, closed one tick later.
         menuClick();
         for (int n = 0; n < 12; ++n) steps.longStepButton()->click();
-        QCOMPARE(app_->simulator().menuClicks(), 1);
+        QCOMPARE(window_.app->simulator().menuClicks(), 1);
         QCOMPARE(status(), pausedWindow + " | " + deviceStatus);
         steps.tickButton()->click();
-        QCOMPARE(app_->simulator().menuClicks(), 0);
+        QCOMPARE(window_.app->simulator().menuClicks(), 0);
     }
 
     void pausedWindowStillPassesTheLayoutChecks() {
         ui().paused->click();
         for (QSize size : {QSize(1000, 700), QSize(1240, 840)}) {
-            app_->setContentSize(size);
-            QCOMPARE(layoutCheckFailure(*app_), QString());
-            QVERIFY(app_->stepControls().longStepButton()->geometry().right() <
-                    app_->stepControls().longStepButton()->parentWidget()->width());
+            window_.app->setContentSize(size);
+            QCOMPARE(layoutCheckFailure(*window_.app), QString());
+            QVERIFY(window_.app->stepControls().longStepButton()->geometry().right() <
+                    window_.app->stepControls().longStepButton()->parentWidget()->width());
         }
     }
 };

@@ -3,73 +3,16 @@
 #include "ScenarioSupport.h"
 #include "scenario/Action.h"
 #include "scenario/ActionText.h"
-#include "simulator/Names.h"
 #include "simulator/Simulator.h"
+#include "tests/support/RandomActions.h"
 
 #include <array>
-#include <random>
 
 // Any action a front end performs, written as its scenario line, reads back as the same action,
 // and performing it directly or by playing that line shows the same frame.
 namespace {
 
 using namespace scenario;
-
-class RandomActions {
-public:
-    explicit RandomActions(uint32_t seed) : random_(seed) {}
-
-    // keysAtOnce: how many keys one Keys action may hold.
-    Action next(int keysAtOnce) {
-        switch (below(12)) {
-        case 0: {
-            Keys keys;
-            const int count = 1 + below(keysAtOnce);
-            for (int i = 0; i < count; ++i) keys.codes.push_back(key());
-            return keys;
-        }
-        case 1: return MenuClicks{1 + below(limits::maxMenuClicks)};
-        case 2: return MenuLevel{coin()};
-        case 3: return Event{*names::eventNamed(pick(names::eventNames()))};
-        case 4: return Receive{"#" + text(), text(), text(), coin(), coin(), coin()};
-        case 5: return Channel{uint32_t(below(8)), "#" + text()};
-        case 6: return Noise{-below(201)};
-        case 7:
-            return Motion{coin(), coin() ? -1 : int64_t(below(360'001)), coin() ? -1 : int64_t(below(1'000'001)),
-                          uint32_t(below(3)) * uint32_t(below(100'000))};
-        case 8: return TxFailure{coin()};
-        case 9: return Page{below(Simulator::pageCount())};
-        case 10: return *commandNamed(pick(commandNames()));
-        default: {
-            Settings settings;
-            while (settings == Settings{}) {
-                if (coin()) settings.utc = uint32_t(random_());
-                if (coin()) settings.luxembourg = coin();
-                if (coin()) settings.sound = coin();
-                if (coin()) settings.animations = coin();
-            }
-            return settings;
-        }
-        }
-    }
-
-private:
-    std::mt19937 random_;
-
-    int below(int n) { return int(random_() % uint32_t(n)); }
-    bool coin() { return below(2) == 1; }
-    std::string pick(const std::vector<std::string>& words) { return words[size_t(below(int(words.size())))]; }
-    uint8_t key() { return *names::keyCode(pick(names::keyNames())); }
-
-    // Letters with the marks a writer has to quote or escape.
-    std::string text() {
-        static constexpr char marks[] = "abcXYZ019 -_.:,#\"\\'[]{}?!&*";
-        std::string result;
-        const int length = 1 + below(12);
-        for (int i = 0; i < length; ++i) result += marks[below(int(sizeof marks - 1))];
-        return result;
-    }
-};
 
 std::optional<Action> readBack(const std::string& line) {
     const Compiled compiled = scenario_test::compileYaml(scenario_test::withSteps("  - " + line + "\n"));
@@ -80,7 +23,7 @@ std::optional<Action> readBack(const std::string& line) {
 }
 
 TEST(ActionRoundTrip, EveryActionReadsBackAsWritten) {
-    RandomActions actions(20);
+    scenario_test::RandomActions actions(20);
     for (int i = 0; i < 3000; ++i) {
         const Action action = actions.next(6);
         const std::string line = stepText(action);
@@ -99,7 +42,7 @@ public:
 // spacing of time), and played from its written lines.
 TEST(ActionRoundTrip, PerformingAndPlayingTheWrittenLinesShowTheSameFrame) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-        RandomActions actions(seed);
+        scenario_test::RandomActions actions(seed);
         std::vector<Action> session;
         std::string file = "version: 1\ntick: 40ms\nsteps:\n";
         for (int i = 0; i < 40; ++i) {
