@@ -3,10 +3,13 @@
 #include "ScenarioSupport.h"
 #include "scenario/Action.h"
 #include "scenario/ActionText.h"
+#include "simulator/Names.h"
 #include "simulator/Simulator.h"
 #include "tests/support/RandomActions.h"
+#include "web/WebLab.h"
 
 #include <array>
+#include <random>
 
 // Any action a front end performs, written as its scenario line, reads back as the same action,
 // and performing it directly or by playing that line shows the same frame.
@@ -69,6 +72,67 @@ TEST(ActionRoundTrip, PerformingAndPlayingTheWrittenLinesShowTheSameFrame) {
         while (!player.finished()) ASSERT_EQ(player.playNext().status, StepOutcome::Status::Passed);
         player.simulator().render();
         EXPECT_TRUE(std::equal(performed.begin(), performed.end(), player.simulator().buffer())) << "seed " << seed;
+    }
+}
+
+// Random calls of the page (web/WebLab.cpp, which the page runs as WebAssembly) by the names its
+// buttons and script use, and the runner playing the same words as scenario lines, end on the
+// same frame. The file starts as the page does: the demo message, then the splash.
+TEST(ActionRoundTrip, ThePagesCallsShowTheRunnersFrames) {
+    const std::vector<std::string> keys = names::keyNames(), events = names::eventNames(), pages = names::pageNames();
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        std::mt19937 random(seed);
+        auto pick = [&](const std::vector<std::string>& words) { return words[random() % words.size()]; };
+        std::string file = "version: 1\ntick: 16ms\nsteps:\n  - demo-message\n  - splash\n";
+        std::array<uint8_t, 1024> shown{};
+        {
+            WebLab page;  // one device at a time: gone before the runner's
+            for (int i = 0; i < 40; ++i) {
+                switch (random() % 7) {
+                case 0: {
+                    const std::string key = pick(keys);
+                    ASSERT_TRUE(page.key(key));
+                    page.advance(keySpacingMs);  // the runner's key spacing
+                    file += "  - key: " + key + "\n";
+                    break;
+                }
+                case 1: {
+                    const std::string event = pick(events);
+                    ASSERT_TRUE(page.event(event));
+                    file += "  - event: " + event + "\n";
+                    break;
+                }
+                case 2: {
+                    const std::string name = pick(pages);
+                    ASSERT_TRUE(page.page(name));
+                    file += "  - page: \"" + name + "\"\n";
+                    break;
+                }
+                case 3: {
+                    const int clicks = 1 + int(random() % 3);
+                    page.menu(clicks);
+                    file += "  - menu: " + std::to_string(clicks) + "\n";
+                    break;
+                }
+                case 4: page.reset(); file += "  - reset\n"; break;
+                case 5: page.splash(); file += "  - splash\n"; break;
+                default: page.preview(); file += "  - preview\n"; break;
+                }
+                const uint32_t wait = 1 + random() % 700;
+                page.advance(wait);
+                file += "  - wait: " + std::to_string(wait) + "ms\n";
+            }
+            page.render();
+            std::copy(page.simulator().buffer(), page.simulator().buffer() + shown.size(), shown.begin());
+        }
+
+        const Compiled compiled = scenario_test::compileYaml(file);
+        ASSERT_TRUE(compiled.ok()) << file;
+        IgnoredPictures pictures;
+        Player player(compiled.scenario, pictures);
+        while (!player.finished()) ASSERT_EQ(player.playNext().status, StepOutcome::Status::Passed);
+        player.simulator().render();
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), player.simulator().buffer())) << "seed " << seed << "\n" << file;
     }
 }
 
