@@ -41,6 +41,30 @@ public:
     std::optional<std::string> snapshot(const std::string&, const uint8_t*) override { return std::nullopt; }
 };
 
+using Frame = std::array<uint8_t, 1024>;
+
+Frame frameOf(const Simulator& device) {
+    Frame frame{};
+    std::copy(device.buffer(), device.buffer() + frame.size(), frame.begin());
+    return frame;
+}
+
+// Whether the runner, playing file step by step with every step passing, ends on expected.
+testing::AssertionResult playsTo(const std::string& file, const Frame& expected) {
+    const Compiled compiled = scenario_test::compileYaml(file);
+    if (!compiled.ok()) return testing::AssertionFailure() << "does not compile:\n" << file;
+    IgnoredPictures pictures;
+    Player player(compiled.scenario, pictures);
+    while (!player.finished()) {
+        if (player.playNext().status != StepOutcome::Status::Passed)
+            return testing::AssertionFailure() << "a step did not pass in\n" << file;
+    }
+    player.simulator().render();
+    if (!std::equal(expected.begin(), expected.end(), player.simulator().buffer()))
+        return testing::AssertionFailure() << "another frame at the end of\n" << file;
+    return testing::AssertionSuccess();
+}
+
 // A session of random actions: performed as the window and the page do (a key, then the runner's key
 // spacing of time), and played from its written lines.
 TEST(ActionRoundTrip, PerformingAndPlayingTheWrittenLinesShowTheSameFrame) {
@@ -53,25 +77,18 @@ TEST(ActionRoundTrip, PerformingAndPlayingTheWrittenLinesShowTheSameFrame) {
             file += "  - " + stepText(session.back()) + "\n";
         }
 
-        std::array<uint8_t, 1024> performed{};
+        Frame performed{};
         {
-            Simulator device;
+            Simulator device;  // one device at a time: gone before the runner's
             device.render();
             for (const Action& action : session) {
                 perform(device, action);
                 if (std::holds_alternative<Keys>(action)) device.advance(keySpacingMs);
             }
             device.render();
-            std::copy(device.buffer(), device.buffer() + performed.size(), performed.begin());
+            performed = frameOf(device);
         }
-
-        const Compiled compiled = scenario_test::compileYaml(file);
-        ASSERT_TRUE(compiled.ok()) << file;
-        IgnoredPictures pictures;
-        Player player(compiled.scenario, pictures);
-        while (!player.finished()) ASSERT_EQ(player.playNext().status, StepOutcome::Status::Passed);
-        player.simulator().render();
-        EXPECT_TRUE(std::equal(performed.begin(), performed.end(), player.simulator().buffer())) << "seed " << seed;
+        EXPECT_TRUE(playsTo(file, performed)) << "seed " << seed;
     }
 }
 
@@ -84,7 +101,7 @@ TEST(ActionRoundTrip, ThePagesCallsShowTheRunnersFrames) {
         std::mt19937 random(seed);
         auto pick = [&](const std::vector<std::string>& words) { return words[random() % words.size()]; };
         std::string file = "version: 1\ntick: 16ms\nsteps:\n  - demo-message\n  - splash\n";
-        std::array<uint8_t, 1024> shown{};
+        Frame shown{};
         {
             WebLab page;  // one device at a time: gone before the runner's
             for (int i = 0; i < 40; ++i) {
@@ -123,16 +140,9 @@ TEST(ActionRoundTrip, ThePagesCallsShowTheRunnersFrames) {
                 file += "  - wait: " + std::to_string(wait) + "ms\n";
             }
             page.render();
-            std::copy(page.simulator().buffer(), page.simulator().buffer() + shown.size(), shown.begin());
+            shown = frameOf(page.simulator());
         }
-
-        const Compiled compiled = scenario_test::compileYaml(file);
-        ASSERT_TRUE(compiled.ok()) << file;
-        IgnoredPictures pictures;
-        Player player(compiled.scenario, pictures);
-        while (!player.finished()) ASSERT_EQ(player.playNext().status, StepOutcome::Status::Passed);
-        player.simulator().render();
-        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), player.simulator().buffer())) << "seed " << seed << "\n" << file;
+        EXPECT_TRUE(playsTo(file, shown)) << "seed " << seed;
     }
 }
 
