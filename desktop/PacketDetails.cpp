@@ -32,6 +32,8 @@ QString packetDetails(const mesh::RadioLog& log, const std::vector<std::string>&
                                                                   seconds(t.endMicros));
     if (packet.advert()) {
         parts << QStringLiteral("Ank\u00fcndigung");
+    } else if (packet.kind == mesh::PacketKind::Discovery) {
+        parts << QStringLiteral("Discovery-Anfrage");
     } else {
         parts << QStringLiteral("%1: \u201e%2\u201c").arg(QString::fromStdString(packet.channel),
                                                            QString::fromStdString(packet.text));

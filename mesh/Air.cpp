@@ -24,8 +24,17 @@ const char* outcomeName(Outcome outcome) {
     return "?";
 }
 
+const char* dropReasonName(DropReason reason) {
+    switch (reason) {
+    case DropReason::InFlight: return "packets in flight";
+    case DropReason::RadioOff: return "radio off";
+    }
+    return "?";
+}
+
 Air::Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t lossPpm, uint64_t seed)
     : radio_(radio),
+      radios_(positions.size(), radio),
       positions_(std::move(positions)),
       links_(positions_.size(), std::vector<LinkRule>(positions_.size())),
       off_(positions_.size(), 0),
@@ -40,16 +49,30 @@ void Air::setLink(uint32_t a, uint32_t b, LinkRule rule) {
 std::optional<CentiDbm> Air::heard(uint32_t from, uint32_t to) const {
     const LinkRule& rule = links_[from][to];
     if (from == to || rule.mode == LinkMode::OutOfRange || off_[from] || off_[to]) return std::nullopt;
+    // Another spreading factor is another channel to the modem: neither heard nor interfering.
+    if (radios_[from].spreadingFactor != radios_[to].spreadingFactor) return std::nullopt;
     const double metres = std::hypot(positions_[from].x - positions_[to].x, positions_[from].y - positions_[to].y);
-    const CentiDbm power = receivedPower(radio_, metres);
-    const CentiDbm floor = sensitivity(radio_);
+    const CentiDbm power = receivedPower(radios_[from], metres);
+    const CentiDbm floor = sensitivity(radios_[to]);
     if (rule.mode == LinkMode::InRange) return power < floor ? floor : power;
     if (power < floor) return std::nullopt;
     return power;
 }
 
+std::optional<uint64_t> Air::busyUntil(uint32_t node, uint64_t atMicros) const {
+    std::optional<uint64_t> until;
+    for (size_t i = log_.transmissions.size(); i-- > 0;) {
+        const Transmission& other = log_.transmissions[i];
+        if (other.startMicros + longestMicros_ < atMicros) break;
+        // One that begins at the very same moment is not detected yet: both send, and may collide.
+        if (other.startMicros >= atMicros || other.endMicros <= atMicros || !heard(other.node, node)) continue;
+        if (!until || other.endMicros > *until) until = other.endMicros;
+    }
+    return until;
+}
+
 uint32_t Air::transmit(uint32_t node, const Packet& packet, uint64_t startMicros) {
-    const uint64_t airtime = airtimeMicros(radio_, packet.payloadBytes());
+    const uint64_t airtime = airtimeMicros(radios_[node], packet.payloadBytes());
     if (airtime > longestMicros_) longestMicros_ = airtime;
     log_.transmissions.push_back({node, packet, startMicros, startMicros + airtime});
     return static_cast<uint32_t>(log_.transmissions.size() - 1);

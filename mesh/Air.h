@@ -33,6 +33,9 @@ public:
     Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t lossPpm, uint64_t seed);
 
     const RadioSettings& radio() const { return radio_; }
+    // A node's own radio: the mesh's, with its own power and spreading factor where it has them.
+    const RadioSettings& radioOf(uint32_t node) const { return radios_[node]; }
+    void setRadioOf(uint32_t node, const RadioSettings& radio) { radios_[node] = radio; }
     void move(uint32_t node, Position to) { positions_[node] = to; }
     Position position(uint32_t node) const { return positions_[node]; }
     void setLink(uint32_t a, uint32_t b, LinkRule rule);
@@ -42,6 +45,10 @@ public:
 
     // The power a transmission from one node arrives with at another, or nothing when it is not heard.
     std::optional<CentiDbm> heard(uint32_t from, uint32_t to) const;
+
+    // Listening before it talks: when the node hears a transmission that is on the air at that
+    // moment (begun before it), the time the last such one ends.
+    std::optional<uint64_t> busyUntil(uint32_t node, uint64_t atMicros) const;
 
     // A copy of the packet goes on the air from node at start; its index in the log.
     uint32_t transmit(uint32_t node, const Packet& packet, uint64_t startMicros);
@@ -54,6 +61,7 @@ public:
 
 private:
     RadioSettings radio_;
+    std::vector<RadioSettings> radios_;  // [node]
     std::vector<Position> positions_;
     std::vector<std::vector<LinkRule>> links_;  // [a][b], kept symmetric
     std::vector<char> off_;                     // [node], switched off

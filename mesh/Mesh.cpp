@@ -15,6 +15,7 @@ constexpr uint64_t microsPerMs = 1000;
 constexpr uint64_t forwardSpreadAirtimes = 3;
 // The channel's own loss draws come from a stream of their own, so forwards do not shift them.
 constexpr uint64_t lossStream = 0x6C6F7373;
+constexpr uint64_t backoffStream = 0x77616974;
 constexpr uint32_t deviceChannelSlots = 8;
 
 uint64_t ceilMs(uint64_t micros) { return (micros + microsPerMs - 1) / microsPerMs; }
@@ -42,20 +43,29 @@ std::vector<Position> positionsOf(const MeshSetup& setup) {
 Mesh::Mesh(const MeshSetup& setup)
     : air_(setup.radio, positionsOf(setup), setup.lossPpm, setup.seed ^ lossStream),
       random_(setup.seed),
-      hopLimit_(setup.hopLimit) {
-    const RadioSettings& radio = setup.radio;
+      backoff_(setup.seed ^ backoffStream),
+      hopLimit_(setup.hopLimit),
+      listenBeforeTalk_(setup.listenBeforeTalk) {
     for (const NodeSetup& nodeSetup : setup.nodes) {
+        const auto index = static_cast<uint32_t>(nodes_.size());
+        RadioSettings own = setup.radio;
+        own.powerDbm = nodeSetup.powerDbm.value_or(own.powerDbm);
+        own.spreadingFactor = nodeSetup.spreadingFactor.value_or(own.spreadingFactor);
+        air_.setRadioOf(index, own);
         Node node;
         node.setup = nodeSetup;
         if (nodeSetup.kind == NodeKind::Device) {
             node.simulator = simulators_.add();
             Simulator& sim = simulators_.use(*node.simulator);
-            sim.setSimRadio(radio.frequencyMhz, radio.spreadingFactor, radio.bandwidthKhz, radio.codingRate,
-                            radio.powerDbm);
+            sim.setSimRadio(own.frequencyMhz, own.spreadingFactor, own.bandwidthKhz, own.codingRate, own.powerDbm);
             for (uint32_t slot = 0; slot < deviceChannelSlots; ++slot) {
                 sim.setSimChannel(slot, slot < nodeSetup.channels.size() ? nodeSetup.channels[slot].c_str() : "");
             }
             sim.render();
+        }
+        if (nodeSetup.advertEveryMs > 0) {
+            const uint64_t offset = backoff_.below(uint64_t{nodeSetup.advertEveryMs} * microsPerMs);
+            events_.push(Event{offset, order_++, EventKind::Advert, index, 0, {}});
         }
         nodes_.push_back(std::move(node));
     }
@@ -71,7 +81,15 @@ std::optional<std::size_t> Mesh::nodeNamed(const std::string& name) const {
 
 Simulator& Mesh::device(std::size_t node) {
     catchUp(node, nowMs_);
-    return simulators_.use(*nodes_[node].simulator);
+    return use(node);
+}
+
+// The device's statics in place, with its radio as the mesh has it: a RESET on the device switches
+// its radio on again, so the mesh says it each time.
+Simulator& Mesh::use(std::size_t node) {
+    Simulator& sim = simulators_.use(*nodes_[node].simulator);
+    sim.setSimRadioOff(!air_.isOn(static_cast<uint32_t>(node)));
+    return sim;
 }
 
 void Mesh::setLink(std::size_t a, std::size_t b, LinkRule rule) {
@@ -83,10 +101,18 @@ void Mesh::advance(uint32_t ms, std::optional<std::size_t> focused, bool focused
     while (!events_.empty() && events_.top().atMicros <= target * microsPerMs) {
         Event event = events_.top();
         events_.pop();
-        if (event.kind == EventKind::Start) {
-            start(event);
-        } else {
-            end(event, focused);
+        switch (event.kind) {
+        case EventKind::Start: start(event, focused); break;
+        case EventKind::End: end(event, focused); break;
+        case EventKind::Advert: {
+            Packet advert;
+            advert.kind = PacketKind::Advert;
+            originate(event.node, std::move(advert), event.atMicros);
+            event.atMicros += uint64_t{nodes_[event.node].setup.advertEveryMs} * microsPerMs;
+            event.order = order_++;
+            events_.push(std::move(event));
+            break;
+        }
         }
     }
     nowMs_ = target;
@@ -97,20 +123,33 @@ void Mesh::advance(uint32_t ms, std::optional<std::size_t> focused, bool focused
     } else {
         catchUp(*focused, target);
     }
-    for (const Delivery& delivery : focusedDeliveries_) deliver(delivery.node, delivery.packet);
-    focusedDeliveries_.clear();
+    for (const RadioNote& note : focusedNotes_) deliver(note);
+    focusedNotes_.clear();
+}
+
+// A packet of the node's own: numbered, known to it already, sent under its name.
+void Mesh::originate(uint32_t index, Packet packet, uint64_t atMicros) {
+    Node& node = nodes_[index];
+    packet.id = {index, node.nextNumber++};
+    packet.sender = node.setup.name;
+    firstTime(node, packet.id);
+    schedule(index, std::move(packet), atMicros);
 }
 
 void Mesh::schedule(uint32_t node, Packet packet, uint64_t atMicros) {
     if (startsWaiting_ >= mesh_limits::maxPacketsInFlight) {
-        ++air_.log().dropped;
+        drop(node, atMicros, DropReason::InFlight, packet.kind, std::move(packet));
         return;
     }
     ++startsWaiting_;
     events_.push(Event{atMicros, order_++, EventKind::Start, node, 0, std::move(packet)});
 }
 
-void Mesh::start(Event& event) {
+void Mesh::drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind kind, std::optional<Packet> packet) {
+    air_.log().drops.push_back({node, atMicros, reason, kind, std::move(packet)});
+}
+
+void Mesh::start(Event& event, std::optional<std::size_t> focused) {
     Node& node = nodes_[event.node];
     // Half duplex: one packet at a time; the next waits for the end of the one on the air.
     if (event.atMicros < node.busyUntilMicros) {
@@ -119,11 +158,25 @@ void Mesh::start(Event& event) {
         events_.push(std::move(event));
         return;
     }
+    if (air_.isOn(event.node) && listenBeforeTalk_) {
+        // Channel activity detection: a node that hears the channel busy waits until it is free,
+        // then a seeded back-off of up to one airtime, so that the waiting nodes seldom start together.
+        if (const auto freeAt = air_.busyUntil(event.node, event.atMicros)) {
+            event.atMicros = *freeAt + backoff_.below(airtimeMicros(air_.radioOf(event.node), event.packet.payloadBytes()));
+            event.order = order_++;
+            events_.push(std::move(event));
+            return;
+        }
+    }
     --startsWaiting_;
-    if (!air_.isOn(event.node)) return;
+    if (!air_.isOn(event.node)) {
+        drop(event.node, event.atMicros, DropReason::RadioOff, event.packet.kind, std::move(event.packet));
+        return;
+    }
     const uint32_t transmission = air_.transmit(event.node, event.packet, event.atMicros);
     node.busyUntilMicros = air_.log().transmissions[transmission].endMicros;
     events_.push(Event{node.busyUntilMicros, order_++, EventKind::End, event.node, transmission, {}});
+    tell({event.node, true, false, event.packet}, event.atMicros, focused);
 }
 
 void Mesh::end(const Event& event, std::optional<std::size_t> focused) {
@@ -131,52 +184,49 @@ void Mesh::end(const Event& event, std::optional<std::size_t> focused) {
     air_.settle(event.transmission);
     for (std::size_t i = first; i < air_.log().receptions.size(); ++i) {
         Reception& reception = air_.log().receptions[i];
-        if (reception.outcome != Outcome::Received) continue;
         const Packet& packet = air_.log().transmissions[reception.transmission].packet;
-        reception.fresh = firstTime(nodes_[reception.node], packet.id);
-        if (reception.fresh) heard(reception.node, packet, reception.atMicros, focused);
+        Node& node = nodes_[reception.node];
+        if (reception.outcome != Outcome::Received) {
+            reception.fresh = !node.seen.contains(key(packet.id));
+            continue;
+        }
+        reception.fresh = firstTime(node, packet.id);
+        if (reception.fresh) heard(reception.node, packet, reception.atMicros);
+        tell({reception.node, false, reception.fresh, packet}, reception.atMicros, focused);
     }
 }
 
 bool Mesh::firstTime(Node& node, PacketId id) { return node.seen.insert(key(id)).second; }
 
-void Mesh::heard(uint32_t index, const Packet& packet, uint64_t atMicros, std::optional<std::size_t> focused) {
+// What a node does with a packet it heard for the first time: forward it, and as a bot answer a
+// command, as a relay answer a discovery request. Devices get their packets through tell().
+void Mesh::heard(uint32_t index, const Packet& packet, uint64_t atMicros) {
     Node& node = nodes_[index];
-    if (packet.hops < hopLimit_) {
+    if (!packet.direct && packet.hops < hopLimit_) {
         Packet forward = packet;
         forward.hops += 1;
-        const uint64_t spread = forwardSpreadAirtimes * airtimeMicros(air_.radio(), forward.payloadBytes());
+        const uint64_t spread = forwardSpreadAirtimes * airtimeMicros(air_.radioOf(index), forward.payloadBytes());
         schedule(index, std::move(forward), atMicros + random_.below(spread));
     }
-    if (packet.advert()) return;
-    switch (node.setup.kind) {
-    case NodeKind::Device:
-        if (focused && *focused == index) {
-            focusedDeliveries_.push_back({index, packet});
-        } else {
-            catchUp(index, ceilMs(atMicros));
-            deliver(index, packet);
-        }
-        return;
-    case NodeKind::Bot: {
-        if (!kibbus::sameChannelName(packet.channel.c_str(), node.setup.channel.c_str())) return;
-        const std::string command = trimmedLower(packet.text);
-        for (const BotAnswer& answer : node.setup.answers) {
-            if (trimmedLower(answer.command) != command) continue;
-            if (node.setup.missPpm > 0 && random_.chance(node.setup.missPpm)) return;
-            Packet reply;
-            reply.id = {index, node.nextNumber++};
-            reply.channel = packet.channel;
-            reply.sender = node.setup.name;
-            reply.text = answer.reply;
-            reply.answers = packet.id;
-            firstTime(node, reply.id);
-            schedule(index, std::move(reply), atMicros + uint64_t{node.setup.delayMs} * microsPerMs);
-            return;
-        }
+    if (packet.kind == PacketKind::Discovery && node.setup.kind == NodeKind::Relay) {
+        Packet advert;
+        advert.kind = PacketKind::Advert;
+        advert.direct = true;
+        const uint64_t spread = forwardSpreadAirtimes * airtimeMicros(air_.radioOf(index), packetHeaderBytes);
+        originate(index, std::move(advert), atMicros + random_.below(spread));
         return;
     }
-    case NodeKind::Relay:
+    if (packet.kind != PacketKind::Message || node.setup.kind != NodeKind::Bot) return;
+    if (!kibbus::sameChannelName(packet.channel.c_str(), node.setup.channel.c_str())) return;
+    const std::string command = trimmedLower(packet.text);
+    for (const BotAnswer& answer : node.setup.answers) {
+        if (trimmedLower(answer.command) != command) continue;
+        if (node.setup.missPpm > 0 && random_.chance(node.setup.missPpm)) return;
+        Packet reply;
+        reply.channel = packet.channel;
+        reply.text = answer.reply;
+        reply.answers = packet.id;
+        originate(index, std::move(reply), atMicros + uint64_t{node.setup.delayMs} * microsPerMs);
         return;
     }
 }
@@ -184,44 +234,87 @@ void Mesh::heard(uint32_t index, const Packet& packet, uint64_t atMicros, std::o
 void Mesh::catchUp(std::size_t index, uint64_t toMs) {
     Node& node = nodes_[index];
     if (!node.simulator || toMs <= node.deviceMs) return;
-    simulators_.use(*node.simulator).advance(static_cast<uint32_t>(toMs - node.deviceMs));
+    use(index).advance(static_cast<uint32_t>(toMs - node.deviceMs));
     node.deviceMs = toMs;
     noticeSends(static_cast<uint32_t>(index));
 }
 
-// Only a device that has a slot of the packet's channel reads it; the radio vouches for the
-// transport, knowing the channel for the sender, and the answer names the query or not.
-void Mesh::deliver(uint32_t index, const Packet& packet) {
-    Node& node = nodes_[index];
-    Simulator& sim = simulators_.use(*node.simulator);
+// A device hears of its radio at the packet's time; the device the steps act on moves itself in
+// ticks, so it is told at the end of the current one.
+void Mesh::tell(RadioNote note, uint64_t atMicros, std::optional<std::size_t> focused) {
+    if (!nodes_[note.node].simulator) return;
+    if (focused && *focused == note.node) {
+        focusedNotes_.push_back(std::move(note));
+        return;
+    }
+    catchUp(note.node, ceilMs(atMicros));
+    deliver(note);
+}
+
+// Every packet counts on the device's radio. A first copy of an advert enters its Recent adverts;
+// a first copy of a message reaches its UI only when the device has a slot of that channel: the
+// radio vouches for the transport, knowing the channel for the sender, and the answer names the
+// query or not.
+void Mesh::deliver(const RadioNote& note) {
+    Node& node = nodes_[note.node];
+    Simulator& sim = use(note.node);
+    const Packet& packet = note.packet;
+    if (note.sent) {
+        sim.event(Simulator::TxPacket);
+        return;
+    }
+    if (note.fresh && packet.kind == PacketKind::Advert) {
+        sim.receiveAdvert(packet.sender.c_str());
+        return;
+    }
     bool known = false;
-    for (uint32_t slot = 0; slot < deviceChannelSlots && !known; ++slot) {
+    for (uint32_t slot = 0; slot < deviceChannelSlots && !known && note.fresh && packet.kind == PacketKind::Message;
+         ++slot) {
         known = kibbus::sameChannelName(packet.channel.c_str(), sim.simChannel(slot).c_str());
     }
-    if (!known) return;
+    if (!known) {
+        sim.event(Simulator::RxPacket);
+        return;
+    }
     const bool answersQuery = packet.answers && node.lastQuery && *packet.answers == *node.lastQuery;
     sim.receiveSimulated(packet.channel.c_str(), packet.sender.c_str(), packet.text.c_str(), true, true,
                          answersQuery);
 }
 
+// The device's counters rose: each new advert, discovery request and message goes on the air
+// (several messages in one look share the last text, as the device keeps only that); each message
+// its switched-off radio refused is logged as dropped.
 void Mesh::noticeSends(uint32_t index) {
     Node& node = nodes_[index];
-    Simulator& sim = simulators_.use(*node.simulator);
+    Simulator& sim = use(index);
     const uint32_t sends = sim.simulatedSends();
-    if (sends < node.sendsSeen) node.sendsSeen = 0;  // a RESET starts the device's count over
-    while (node.sendsSeen != sends) {
-        ++node.sendsSeen;
-        Packet packet;
-        packet.id = {index, node.nextNumber++};
-        packet.sender = node.setup.name;
-        packet.text = sim.lastSimulatedText();
-        if (!packet.text.empty()) {
-            packet.channel = sim.lastSimulatedChannel();
-            node.lastQuery = packet.id;
-        }
-        firstTime(node, packet.id);
-        schedule(index, std::move(packet), node.deviceMs * microsPerMs);
+    const uint32_t adverts = sim.simulatedAdverts();
+    const uint32_t discoveries = sim.simulatedDiscoveries();
+    const uint32_t refusals = sim.refusedSends();
+    if (sends < node.sendsSeen || adverts < node.advertsSeen || discoveries < node.discoveriesSeen ||
+        refusals < node.refusalsSeen) {
+        node.sendsSeen = node.advertsSeen = node.discoveriesSeen = node.refusalsSeen = 0;  // a RESET starts over
     }
+    const uint64_t at = node.deviceMs * microsPerMs;
+    for (; node.advertsSeen < adverts; ++node.advertsSeen, ++node.sendsSeen) {
+        Packet advert;
+        advert.kind = PacketKind::Advert;
+        originate(index, std::move(advert), at);
+    }
+    for (; node.discoveriesSeen < discoveries; ++node.discoveriesSeen, ++node.sendsSeen) {
+        Packet request;
+        request.kind = PacketKind::Discovery;
+        request.direct = true;
+        originate(index, std::move(request), at);
+    }
+    for (; node.sendsSeen < sends; ++node.sendsSeen) {
+        Packet message;
+        message.channel = sim.lastSimulatedChannel();
+        message.text = sim.lastSimulatedText();
+        originate(index, std::move(message), at);
+        node.lastQuery = PacketId{index, node.nextNumber - 1};
+    }
+    for (; node.refusalsSeen < refusals; ++node.refusalsSeen) drop(index, at, DropReason::RadioOff, PacketKind::Message, {});
 }
 
 }  // namespace mesh

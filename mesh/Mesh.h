@@ -42,6 +42,7 @@ public:
     // An off node's radio is silent and deaf: what it would send is dropped, nothing reaches it. A
     // device's screen goes on running; only its radio is off.
     void switchNode(std::size_t node, bool on) { air_.switchNode(static_cast<uint32_t>(node), on); }
+    bool isOn(std::size_t node) const { return air_.isOn(static_cast<uint32_t>(node)); }
     // Where the nodes stand and who hears whom, for the maps of the window and the page.
     const Air& air() const { return air_; }
 
@@ -53,27 +54,34 @@ private:
         NodeSetup setup;
         std::optional<std::size_t> simulator;  // devices only
         uint64_t deviceMs = 0;                 // how far the device's own clock has been advanced
-        uint32_t sendsSeen = 0;
+        uint32_t sendsSeen = 0;                // of the device's counters: what the mesh has taken up
+        uint32_t advertsSeen = 0;
+        uint32_t discoveriesSeen = 0;
+        uint32_t refusalsSeen = 0;
         uint32_t nextNumber = 1;
         std::optional<PacketId> lastQuery;     // the device's latest channel message
         uint64_t busyUntilMicros = 0;
         std::unordered_set<uint64_t> seen;     // packets heard or sent (origin, number), for dropping duplicates
     };
 
-    enum class EventKind { Start, End };
+    enum class EventKind { Start, End, Advert };
     struct Event {
         uint64_t atMicros;
         uint64_t order;  // ties keep the order they were made in
         EventKind kind;
-        uint32_t node;   // Start: the sender
+        uint32_t node;   // Start: the sender; Advert: the node whose periodic advert is due
         uint32_t transmission;  // End: index in the log
         Packet packet;   // Start: what goes on the air
         bool operator>(const Event& other) const {
             return atMicros != other.atMicros ? atMicros > other.atMicros : order > other.order;
         }
     };
-    struct Delivery {
+    // What a device's radio hands it: a packet it sent or one it received intact (fresh: the
+    // first copy it got).
+    struct RadioNote {
         uint32_t node;
+        bool sent;
+        bool fresh;
         Packet packet;
     };
 
@@ -81,20 +89,26 @@ private:
     NodeSimulators simulators_;
     Air air_;
     Random random_;
+    Random backoff_;  // listen-before-talk waits and periodic advert offsets, apart from the forwards
     uint32_t hopLimit_;
+    bool listenBeforeTalk_;
     uint64_t nowMs_ = 0;
     uint64_t order_ = 0;
     std::size_t startsWaiting_ = 0;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
-    std::vector<Delivery> focusedDeliveries_;
+    std::vector<RadioNote> focusedNotes_;
 
+    Simulator& use(std::size_t node);
+    void originate(uint32_t node, Packet packet, uint64_t atMicros);
     void schedule(uint32_t node, Packet packet, uint64_t atMicros);
-    void start(Event& event);
+    void drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind kind, std::optional<Packet> packet);
+    void start(Event& event, std::optional<std::size_t> focused);
     void end(const Event& event, std::optional<std::size_t> focused);
-    void heard(uint32_t node, const Packet& packet, uint64_t atMicros, std::optional<std::size_t> focused);
+    void heard(uint32_t node, const Packet& packet, uint64_t atMicros);
     bool firstTime(Node& node, PacketId id);
     void catchUp(std::size_t node, uint64_t toMs);
-    void deliver(uint32_t node, const Packet& packet);
+    void tell(RadioNote note, uint64_t atMicros, std::optional<std::size_t> focused);
+    void deliver(const RadioNote& note);
     void noticeSends(uint32_t node);
 };
 

@@ -28,6 +28,10 @@ struct NodeSetup {
     std::vector<BotAnswer> answers;
     uint32_t delayMs = 0;
     uint32_t missPpm = 0;
+    // The node's own radio where it differs from the mesh's.
+    std::optional<int> powerDbm;
+    std::optional<int> spreadingFactor;
+    uint32_t advertEveryMs = 0;  // adverts of its own at this interval; 0: none
 };
 
 struct LinkSetup {
@@ -41,6 +45,7 @@ struct MeshSetup {
     RadioSettings radio;
     uint32_t hopLimit = 3;
     uint32_t lossPpm = 0;  // extra loss on every link without a rate of its own
+    bool listenBeforeTalk = true;  // a node that hears the channel busy waits before it sends
     std::vector<NodeSetup> nodes;
     std::vector<LinkSetup> links;
 };
@@ -53,8 +58,10 @@ constexpr std::size_t maxBotAnswers = 32;
 constexpr uint32_t maxHopLimit = 8;
 constexpr double maxCoordinateMetres = 1000000;
 constexpr uint32_t maxBotDelayMs = 10u * 60 * 1000;
-// Transmissions waiting or on the air at once; a send beyond it is refused and counted as dropped.
+// Transmissions waiting or on the air at once; a send beyond it is refused and logged as dropped.
 constexpr std::size_t maxPacketsInFlight = 1024;
+constexpr uint32_t minAdvertEveryMs = 60u * 1000;
+constexpr uint32_t maxAdvertEveryMs = 24u * 60 * 60 * 1000;
 }  // namespace mesh_limits
 
 }  // namespace mesh

@@ -22,18 +22,35 @@ struct PacketId {
     bool operator==(const PacketId&) const = default;
 };
 
+// A channel message (Quick TX, a bot's answer); an advert, which floods the sender's name; a
+// discovery request, which only the sender's neighbours hear, and which relays answer with an advert.
+enum class PacketKind { Message, Advert, Discovery };
+
+// The kind's word in the radio log.
+inline const char* packetKindName(PacketKind kind) {
+    switch (kind) {
+    case PacketKind::Message: return "message";
+    case PacketKind::Advert: return "advert";
+    case PacketKind::Discovery: return "discovery";
+    }
+    return "?";
+}
+
 struct Packet {
     PacketId id;
+    PacketKind kind = PacketKind::Message;
     uint32_t hops = 0;          // forwards so far; the origin sends with 0
-    std::string channel;        // "#Varnel"; empty for an advert
+    bool direct = false;        // for the neighbours only: never forwarded
+    std::string channel;        // "#Varnel"; empty but for a message
     std::string sender;         // the origin's name, shown on other devices
-    std::string text;           // the message; an advert carries the sender's name instead
+    std::string text;           // the message; empty but for a message
     std::optional<PacketId> answers;  // the query a bot's answer names
 
-    bool advert() const { return channel.empty(); }
-    // Header and text (an advert: the name) in bytes, at most what the modem sends.
+    bool advert() const { return kind == PacketKind::Advert; }
+    // Header and body in bytes, at most what the modem sends: a message carries its text, an
+    // advert the sender's name, a discovery request nothing more.
     std::size_t payloadBytes() const {
-        const std::size_t body = advert() ? sender.size() : text.size();
+        const std::size_t body = kind == PacketKind::Message ? text.size() : advert() ? sender.size() : 0;
         return packetHeaderBytes + (body < maxPacketTextBytes ? body : maxPacketTextBytes);
     }
 };

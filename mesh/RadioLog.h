@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "mesh/Packet.h"
@@ -33,12 +34,28 @@ struct Reception {
     bool fresh = false;         // the first intact copy of its packet at this node
 };
 
+enum class DropReason {
+    InFlight,  // too many packets were waiting or on the air
+    RadioOff,  // the node's radio was switched off
+};
+
+// A send that never went on the air. A message the device itself refused (its radio off) has no
+// packet: it was never numbered.
+struct Drop {
+    uint32_t node = 0;
+    uint64_t atMicros = 0;
+    DropReason reason = DropReason::InFlight;
+    PacketKind kind = PacketKind::Message;
+    std::optional<Packet> packet;
+};
+
 struct RadioLog {
     std::vector<Transmission> transmissions;  // in the order they started
     std::vector<Reception> receptions;        // in the order they ended
-    uint32_t dropped = 0;                     // sends refused because too many packets were in flight
+    std::vector<Drop> drops;                  // in the order they were refused
 };
 
 const char* outcomeName(Outcome outcome);
+const char* dropReasonName(DropReason reason);
 
 }  // namespace mesh

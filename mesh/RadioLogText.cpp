@@ -53,21 +53,36 @@ std::string xmlText(const std::string& text) {
     return result;
 }
 
-std::string transmissionLine(const RadioLog& log, size_t index, const std::vector<std::string>& names) {
-    const Transmission& t = log.transmissions[index];
-    const Packet& p = t.packet;
-    std::string line = "{\"event\":\"tx\",\"transmission\":" + std::to_string(index) + ",\"node\":" +
-                       jsonString(names[t.node]) + ",\"origin\":" + jsonString(names[p.id.origin]) +
-                       ",\"packet\":" + std::to_string(p.id.number) + ",\"hops\":" + std::to_string(p.hops) +
-                       ",\"start_ms\":" + ms(t.startMicros) + ",\"end_ms\":" + ms(t.endMicros) +
-                       ",\"airtime_ms\":" + ms(t.endMicros - t.startMicros) +
-                       ",\"bytes\":" + std::to_string(p.payloadBytes()) + ",\"channel\":" + jsonString(p.channel) +
+// The packet's own fields, shared by transmissions and drops.
+std::string packetFields(const Packet& p, const std::vector<std::string>& names) {
+    std::string fields = ",\"origin\":" + jsonString(names[p.id.origin]) + ",\"packet\":" + std::to_string(p.id.number) +
+                         ",\"kind\":\"" + packetKindName(p.kind) + "\",\"hops\":" + std::to_string(p.hops);
+    return fields;
+}
+
+std::string packetBody(const Packet& p, const std::vector<std::string>& names) {
+    std::string body = ",\"bytes\":" + std::to_string(p.payloadBytes()) + ",\"channel\":" + jsonString(p.channel) +
                        ",\"sender\":" + jsonString(p.sender) + ",\"text\":" + jsonString(p.text);
     if (p.answers) {
-        line += ",\"answers\":{\"origin\":" + jsonString(names[p.answers->origin]) +
+        body += ",\"answers\":{\"origin\":" + jsonString(names[p.answers->origin]) +
                 ",\"packet\":" + std::to_string(p.answers->number) + "}";
     }
-    return line + "}\n";
+    return body;
+}
+
+std::string transmissionLine(const RadioLog& log, size_t index, const std::vector<std::string>& names) {
+    const Transmission& t = log.transmissions[index];
+    return "{\"event\":\"tx\",\"transmission\":" + std::to_string(index) + ",\"node\":" + jsonString(names[t.node]) +
+           packetFields(t.packet, names) + ",\"start_ms\":" + ms(t.startMicros) + ",\"end_ms\":" + ms(t.endMicros) +
+           ",\"airtime_ms\":" + ms(t.endMicros - t.startMicros) + packetBody(t.packet, names) + "}\n";
+}
+
+// A message the device refused itself was never numbered: it has its kind and no packet fields.
+std::string dropLine(const Drop& d, const std::vector<std::string>& names) {
+    std::string line = "{\"event\":\"dropped\",\"node\":" + jsonString(names[d.node]) + ",\"at_ms\":" + ms(d.atMicros) +
+                       ",\"reason\":\"" + dropReasonName(d.reason) + "\"";
+    if (!d.packet) return line + ",\"kind\":\"" + packetKindName(d.kind) + "\"}\n";
+    return line + packetFields(*d.packet, names) + packetBody(*d.packet, names) + "}\n";
 }
 
 std::string receptionLine(const Reception& r, const std::vector<std::string>& names) {
@@ -79,16 +94,27 @@ std::string receptionLine(const Reception& r, const std::vector<std::string>& na
 }  // namespace
 
 std::string radioLogJsonLines(const RadioLog& log, const std::vector<std::string>& names) {
-    // Transmissions start in order and receptions end in order; merged, the lines follow the clock.
+    // Transmissions start in order and receptions end in order; drops are refused as the mesh comes
+    // to them, so they are put in order here. Merged, the lines follow the clock: at one moment
+    // receptions first, then drops, then transmissions.
+    std::vector<size_t> drops(log.drops.size());
+    for (size_t i = 0; i < drops.size(); ++i) drops[i] = i;
+    std::stable_sort(drops.begin(), drops.end(),
+                     [&](size_t a, size_t b) { return log.drops[a].atMicros < log.drops[b].atMicros; });
     std::string lines;
     size_t r = 0;
-    for (size_t t = 0; t < log.transmissions.size(); ++t) {
-        for (; r < log.receptions.size() && log.receptions[r].atMicros <= log.transmissions[t].startMicros; ++r) {
+    size_t d = 0;
+    const auto upTo = [&](uint64_t micros) {
+        for (; r < log.receptions.size() && log.receptions[r].atMicros <= micros; ++r) {
             lines += receptionLine(log.receptions[r], names);
         }
+        for (; d < drops.size() && log.drops[drops[d]].atMicros <= micros; ++d) lines += dropLine(log.drops[drops[d]], names);
+    };
+    for (size_t t = 0; t < log.transmissions.size(); ++t) {
+        upTo(log.transmissions[t].startMicros);
         lines += transmissionLine(log, t, names);
     }
-    for (; r < log.receptions.size(); ++r) lines += receptionLine(log.receptions[r], names);
+    upTo(UINT64_MAX);
     return lines;
 }
 
@@ -132,7 +158,8 @@ std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>
                fmt(width) + "\" height=\"12\" fill=\"" + (t.packet.hops == 0 ? "#2a6fdb" : "#8fb3ee") +
                "\"><title>" + xmlText(names[t.node] + " sends " + names[t.packet.id.origin] + " #" +
                                       std::to_string(t.packet.id.number) + " (hop " + std::to_string(t.packet.hops) +
-                                      ") " + (t.packet.advert() ? "advert" : t.packet.channel + ": " + t.packet.text)) +
+                                      ") " + (t.packet.kind == PacketKind::Message ? t.packet.channel + ": " + t.packet.text
+                                                                              : std::string(packetKindName(t.packet.kind)))) +
                "</title></rect>";
     }
     for (const Reception& r : log.receptions) {

@@ -1,5 +1,6 @@
 #include "runner/MeshReport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -36,12 +37,26 @@ std::string writeRadioLog(const ScenarioReport& report, const std::string& outpu
     return "cannot write " + path + (failure.empty() ? "" : ": " + failure);
 }
 
+std::string dropSummary(const ScenarioReport& report) {
+    if (!report.mesh || report.mesh->log.drops.empty()) return "";
+    const std::vector<mesh::Drop>& drops = report.mesh->log.drops;
+    const auto inFlight = static_cast<size_t>(std::count_if(
+        drops.begin(), drops.end(), [](const mesh::Drop& d) { return d.reason == mesh::DropReason::InFlight; }));
+    std::string parts;
+    if (inFlight > 0) parts = std::to_string(inFlight) + " with too many packets in flight";
+    if (inFlight < drops.size()) {
+        parts += (parts.empty() ? "" : ", ") + std::to_string(drops.size() - inFlight) + " with the radio off";
+    }
+    return std::to_string(drops.size()) + (drops.size() == 1 ? " send" : " sends") + " dropped (" + parts + ")";
+}
+
 std::string meshSection(const ScenarioReport& report) {
     if (!report.mesh) return "";
     const scenario::MeshOutcome& mesh = *report.mesh;
+    const std::string drops = dropSummary(report);
     return "<h3>Radio timeline</h3><p class=\"file\">" + std::to_string(mesh.log.transmissions.size()) +
-           " transmissions, " + std::to_string(mesh.log.receptions.size()) + " receptions &middot; " +
-           radioLogName + " beside the pictures</p>\n" +
+           " transmissions, " + std::to_string(mesh.log.receptions.size()) + " receptions" +
+           (drops.empty() ? "" : ", " + drops) + " &middot; " + radioLogName + " beside the pictures</p>\n" +
            mesh::radioTimelineSvg(mesh.log, mesh.names, mesh.endMs) + legend + "\n";
 }
 

@@ -13,6 +13,9 @@ std::string writeRadioLog(const ScenarioReport& report, const std::string& outpu
 // The radio timeline as inline SVG with its legend; "" for a file without a mesh.
 std::string meshSection(const ScenarioReport& report);
 
+// "3 sends dropped (2 with too many packets in flight, 1 with the radio off)"; "" when none was.
+std::string dropSummary(const ScenarioReport& report);
+
 // The node whose screen a snapshot shows, "" outside a mesh.
 std::string snapshotNode(const ScenarioReport& report, const std::string& snapshot);
 

@@ -1,6 +1,7 @@
 #include "runner/RunCommand.h"
 
 #include "image/AtomicFile.h"
+#include "runner/MeshReport.h"
 #include "runner/Reports.h"
 #include "runner/ScenarioRun.h"
 
@@ -121,6 +122,7 @@ int runScenarios(const RunOptions& options, FILE* out) {
                     std::fprintf(out, "%s%s\n", i == 0 ? "FAIL " : "     ", report.failures[i].c_str());
                 }
             }
+            if (const std::string drops = dropSummary(report); !drops.empty()) std::fprintf(out, "     %s\n", drops.c_str());
             reports.push_back(std::move(report));
         }
         if (!problem.empty()) {

@@ -4,6 +4,7 @@
 #include "runner/YamlDocument.h"
 #include "scenario/Compiler.h"
 #include "scenario/Player.h"
+#include "scenario/Utf16Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +59,12 @@ bool readScenario(const std::string& file, std::string& text, std::string& probl
         problem = "cannot read the whole file";
         return false;
     }
+    scenario::DecodedText decoded = scenario::utf8FromUtf16(text);
+    if (!decoded.problem.empty()) {
+        problem = decoded.problem;
+        return false;
+    }
+    text = std::move(decoded.text);
     return true;
 }
 

@@ -41,7 +41,9 @@ uint64_t MeshPlay::count(const RadioCount& count) const {
         for (const mesh::Transmission& t : log.transmissions) total += t.node == count.node;
         return total;
     case What::HeardBy:
-        for (const mesh::Reception& r : log.receptions) total += r.node == count.node && r.fresh;
+        for (const mesh::Reception& r : log.receptions) {
+            total += r.node == count.node && r.outcome == mesh::Outcome::Received && r.fresh;
+        }
         return total;
     case What::Lost:
         for (const mesh::Reception& r : log.receptions) total += r.outcome != mesh::Outcome::Received;
@@ -49,6 +51,7 @@ uint64_t MeshPlay::count(const RadioCount& count) const {
     case What::Collisions:
         for (const mesh::Reception& r : log.receptions) total += r.outcome == mesh::Outcome::Collision;
         return total;
+    case What::Dropped: return log.drops.size();
     }
     return total;
 }

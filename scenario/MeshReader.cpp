@@ -1,6 +1,7 @@
 #include "scenario/MeshReader.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "mesh/Packet.h"
 #include "scenario/MeshWords.h"
@@ -25,6 +26,11 @@ bool nodeNameAllowed(const std::string& name) {
            std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 std::vector<std::string> namesOf(const std::vector<mesh::NodeSetup>& nodes) {
     std::vector<std::string> names;
     for (const mesh::NodeSetup& node : nodes) names.push_back(node.name);
@@ -35,7 +41,8 @@ std::vector<std::string> namesOf(const std::vector<mesh::NodeSetup>& nodes) {
 
 std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
     sectionGiven_ = true;
-    const auto found = fields(value, "mesh", {"seed", "radio", "hop-limit", "loss", "nodes", "links"}, {"nodes"});
+    const auto found =
+        fields(value, "mesh", {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "nodes", "links"}, {"nodes"});
     if (!found) return std::nullopt;
     mesh::MeshSetup setup;
     bool ok = true;
@@ -57,6 +64,11 @@ std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
     if (const Node* loss = (*found)["loss"]) {
         const auto written = share(*loss, "mesh: loss");
         if (written) setup.lossPpm = *written;
+        ok = ok && written;
+    }
+    if (const Node* listen = (*found)["listen-before-talk"]) {
+        const auto written = flag(*listen, "mesh: listen-before-talk");
+        if (written) setup.listenBeforeTalk = *written;
         ok = ok && written;
     }
     const Node& nodes = *(*found)["nodes"];
@@ -85,10 +97,23 @@ std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
             error(*links, std::string("mesh: links needs a list; got ") + kindName(links->kind));
             return std::nullopt;
         }
+        std::vector<int> linkLines;
         for (const Node& item : links->items) {
             const auto written = link(item, "mesh: links", setup.nodes);
-            if (written) setup.links.push_back(*written);
             ok = ok && written;
+            if (!written) continue;
+            const auto same = std::find_if(setup.links.begin(), setup.links.end(), [&](const mesh::LinkSetup& l) {
+                return (l.a == written->a && l.b == written->b) || (l.a == written->b && l.b == written->a);
+            });
+            if (same != setup.links.end()) {
+                error(item, "mesh: links has a second rule for " + setup.nodes[written->a].name + " and " +
+                                setup.nodes[written->b].name + " (the first is on line " +
+                                std::to_string(linkLines[same - setup.links.begin()]) + "); one rule per pair");
+                ok = false;
+                continue;
+            }
+            setup.links.push_back(*written);
+            linkLines.push_back(item.line);
         }
     }
     if (!ok) return std::nullopt;
@@ -164,7 +189,7 @@ std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const std::ve
     if (!kind) return std::nullopt;
     mesh::NodeSetup result;
     result.kind = *nodeKindNamed(*kind);
-    std::vector<std::string> allowed = {"name", "kind", "at"};
+    std::vector<std::string> allowed = {"name", "kind", "at", "power", "sf", "advert-every"};
     std::vector<std::string> required = {"name", "kind", "at"};
     if (result.kind == mesh::NodeKind::Device) {
         allowed.push_back("channels");
@@ -183,10 +208,18 @@ std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const std::ve
         return std::nullopt;
     }
     for (size_t i = 0; i < earlier.size(); ++i) {
-        if (earlier[i].name != *name) continue;
-        error(nameNode, "node name " + quoted(*name) + " is already taken by the node on line " +
-                            std::to_string(lines[i]));
-        return std::nullopt;
+        if (earlier[i].name == *name) {
+            error(nameNode, "node name " + quoted(*name) + " is already taken by the node on line " +
+                                std::to_string(lines[i]));
+            return std::nullopt;
+        }
+        // on: and the other steps match names exactly; two that differ only in case would mislead.
+        if (lowerCase(earlier[i].name) == lowerCase(*name)) {
+            error(nameNode, "node name " + quoted(*name) + " differs only in letter case from " +
+                                quoted(earlier[i].name) + " on line " + std::to_string(lines[i]) +
+                                "; give the nodes names that differ in more than case");
+            return std::nullopt;
+        }
     }
     result.name = *name;
     const std::string what = "node " + *name;
@@ -250,6 +283,23 @@ std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const std::ve
     if (const Node* miss = (*found)["miss"]) {
         const auto written = share(*miss, what + ": miss");
         if (written) result.missPpm = *written;
+        ok = ok && written;
+    }
+    namespace radio = mesh::radio_limits;
+    if (const Node* power = (*found)["power"]) {
+        const auto written = integer(*power, what + ": power (dBm)", radio::minPowerDbm, radio::maxPowerDbm);
+        if (written) result.powerDbm = static_cast<int>(*written);
+        ok = ok && written;
+    }
+    if (const Node* sf = (*found)["sf"]) {
+        const auto written = integer(*sf, what + ": sf", radio::minSpreadingFactor, radio::maxSpreadingFactor);
+        if (written) result.spreadingFactor = static_cast<int>(*written);
+        ok = ok && written;
+    }
+    if (const Node* every = (*found)["advert-every"]) {
+        const auto written =
+            duration(*every, what + ": advert-every", meshLimits::minAdvertEveryMs, meshLimits::maxAdvertEveryMs);
+        if (written) result.advertEveryMs = *written;
         ok = ok && written;
     }
     if (!ok) return std::nullopt;
@@ -320,7 +370,7 @@ std::optional<StepAction> readOn(MeshReader& reader, const std::string& step, co
 std::optional<StepAction> readExpectRadio(MeshReader& reader, const std::string& step, const Node& value) {
     const auto* nodes = reader.nodesFor(step, value);
     if (!nodes) return std::nullopt;
-    const auto found = reader.fields(value, step, {"sent", "lost", "collisions", "heard-by", "sent-by"});
+    const auto found = reader.fields(value, step, {"sent", "lost", "collisions", "dropped", "heard-by", "sent-by"});
     if (!found) return std::nullopt;
     ExpectRadio result;
     bool ok = true;
@@ -341,13 +391,16 @@ std::optional<StepAction> readExpectRadio(MeshReader& reader, const std::string&
             }
             continue;
         }
-        const What what = key == "sent" ? What::Sent : key == "lost" ? What::Lost : What::Collisions;
+        const What what = key == "sent"   ? What::Sent
+                          : key == "lost" ? What::Lost
+                          : key == "dropped" ? What::Dropped
+                                             : What::Collisions;
         const auto expected = reader.integer(*field, step + ": " + key, 0, UINT32_MAX);
         if (expected) result.counts.push_back({what, 0, uint64_t(*expected), key});
         ok = ok && expected;
     }
     if (ok && result.counts.empty()) {
-        reader.error(value, step + " needs at least one of sent, lost, collisions, heard-by, sent-by");
+        reader.error(value, step + " needs at least one of sent, lost, collisions, dropped, heard-by, sent-by");
         return std::nullopt;
     }
     if (!ok) return std::nullopt;

@@ -16,7 +16,7 @@ struct OnNode {
 
 // Counts over the radio log so far; each one given is checked.
 struct RadioCount {
-    enum class What { Sent, Lost, Collisions, HeardBy, SentBy };
+    enum class What { Sent, Lost, Collisions, Dropped, HeardBy, SentBy };
     What what;
     uint32_t node = 0;  // HeardBy, SentBy
     uint64_t expected = 0;

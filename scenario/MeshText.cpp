@@ -38,6 +38,9 @@ std::string nodeText(const mesh::NodeSetup& node) {
         if (node.delayMs > 0) map.add("delay", formatWait(node.delayMs));
         if (node.missPpm > 0) map.add("miss", share(node.missPpm));
     }
+    if (node.powerDbm) map.add("power", std::to_string(*node.powerDbm));
+    if (node.spreadingFactor) map.add("sf", std::to_string(*node.spreadingFactor));
+    if (node.advertEveryMs > 0) map.add("advert-every", formatWait(node.advertEveryMs));
     return map.text();
 }
 
@@ -51,6 +54,7 @@ std::string meshSectionText(const mesh::MeshSetup& setup) {
     out += "  seed: " + std::to_string(setup.seed) + "\n";
     out += "  hop-limit: " + std::to_string(setup.hopLimit) + "\n";
     if (setup.lossPpm > 0) out += "  loss: " + share(setup.lossPpm) + "\n";
+    if (!setup.listenBeforeTalk) out += "  listen-before-talk: false\n";
     out += "  radio: " +
            FlowMap()
                .add("frequency", thousandths(radio.frequencyMhz))

@@ -61,16 +61,17 @@ public:
             if (!failure && next_ == scenario_.steps.size()) failure = perform(CaptureStop{});
         }
         result_.simulatedMs = elapsedMs_;
-        if (mesh_ && finished()) result_.mesh = mesh_->outcome();
         if (!failure) {
             outcome.status = StepOutcome::Status::Passed;
-            return outcome;
+        } else {
+            outcome.status = StepOutcome::Status::Failed;
+            outcome.message = failure->message;
+            result_.failures.push_back(*failure);
+            // Pictures that fail leave the run going, so that one run shows all of them.
+            ended_ = !std::holds_alternative<Snapshot>(step.action) && !std::holds_alternative<CaptureStop>(step.action);
         }
-        outcome.status = StepOutcome::Status::Failed;
-        outcome.message = failure->message;
-        result_.failures.push_back(*failure);
-        // Pictures that fail leave the run going, so that one run shows all of them.
-        ended_ = !std::holds_alternative<Snapshot>(step.action) && !std::holds_alternative<CaptureStop>(step.action);
+        // However the run ends, its radio log up to that moment is kept.
+        if (mesh_ && finished()) result_.mesh = mesh_->outcome();
         return outcome;
     }
 
@@ -214,8 +215,10 @@ private:
     }
 
     // Mesh steps; a file without a mesh has none of them.
+    // The next steps see that device as it is now, not its frame from when it was last looked at.
     Outcome perform(const OnNode& on) {
         mesh_->perform(on);
+        simulator().render();
         return std::nullopt;
     }
 

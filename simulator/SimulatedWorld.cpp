@@ -258,6 +258,19 @@ uint32_t Simulator::rxCount() const { return radio_driver.rxCount; }
 
 uint32_t Simulator::simulatedSends() const { return the_mesh.sendCount; }
 
+uint32_t Simulator::simulatedAdverts() const { return the_mesh.advertCount; }
+
+uint32_t Simulator::simulatedDiscoveries() const { return the_mesh.discoveryCount; }
+
+uint32_t Simulator::refusedSends() const { return the_mesh.refusedCount; }
+
+void Simulator::setSimRadioOff(bool off) { messageMesh.radioOff = off; }
+
+void Simulator::receiveAdvert(const char* name) {
+    impl->home.noteAdvert(orEmpty(name), *impl->home.clock);
+    event(RxPacket);
+}
+
 std::string Simulator::lastSimulatedText() const { return fieldText(messageMesh.sentText); }
 
 std::string Simulator::lastSimulatedChannel() const { return fieldText(messageMesh.sentChannel); }

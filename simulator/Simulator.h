@@ -147,6 +147,17 @@ public:
     uint32_t rxCount() const;
     // Sends (adverts, discoveries, Quick TX messages) made since the start.
     uint32_t simulatedSends() const;
+    // Of those, the adverts and the discovery requests; the rest are Quick TX messages.
+    uint32_t simulatedAdverts() const;
+    uint32_t simulatedDiscoveries() const;
+    // Quick TX messages refused because the radio was switched off (not counted as sends).
+    uint32_t refusedSends() const;
+    // Switches the radio off (every Quick TX send fails, as it would on the device) or on again,
+    // without rendering. A RESET switches it on.
+    void setSimRadioOff(bool off);
+    // A received advert: counts the packet and puts the sender at the top of the Recent adverts
+    // table (the demo row goes with the first), then renders.
+    void receiveAdvert(const char* name);
     // Text of the last Quick TX send; empty before the first.
     std::string lastSimulatedText() const;
     // Channel of the last Quick TX send; empty before the first.

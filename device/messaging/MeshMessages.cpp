@@ -41,6 +41,10 @@ bool MeshMessages::send(const char* text) {
     const bool slotStillPrepared = preparedIndex >= 0 && preparedIndex < channelCount &&
                                    std::strcmp(channelSlots[preparedIndex], preparedName) == 0;
     if (failSends || !slotStillPrepared || text == nullptr) return false;
+    if (radioOff) {
+        the_mesh.refusedCount += 1;
+        return false;
+    }
     the_mesh.sendCount += 1;
     std::snprintf(sentText, sizeof sentText, "%s", text);
     std::snprintf(sentChannel, sizeof sentChannel, "%s", preparedName);

@@ -18,10 +18,12 @@ public:
     char sentChannel[nameBytes] = {};
     int32_t preparedIndex = -1;
     bool failSends = false;
+    bool radioOff = false;  // a radio that is switched off refuses every send
 
     // Remembers the one slot whose name matches; false (and no prepared channel) for none, several or null.
     bool prepareNamed(const char* name);
-    // Accepted only while the prepared slot still holds exactly preparedName and sends do not fail.
+    // Accepted only while the prepared slot still holds exactly preparedName, sends do not fail and
+    // the radio is on.
     bool send(const char* text);
 
     // Writes a slot name cut to 31 bytes; slots above 7 are ignored and null is taken as empty.
@@ -51,9 +53,13 @@ struct MessageInbox {
     void resetView() { viewState[0] = viewState[1] = 0; }
 };
 
-// The node's own counters.
+// The node's own counters: every send, and of them the adverts and the discovery requests; the
+// rest are channel messages. Messages the switched-off radio refused are counted apart.
 struct MeshNode {
     uint32_t sendCount = 0;
+    uint32_t advertCount = 0;
+    uint32_t discoveryCount = 0;
+    uint32_t refusedCount = 0;
 };
 
 extern MeshMessages messageMesh;

@@ -145,9 +145,11 @@ void messagesPage(HomeScreen&, DisplayDriver& display) {
 void recentAdvertsPage(HomeScreen& home, DisplayDriver& display) {
     begin(display, UIColor::primary_txt);
     // The demo table is rebuilt every frame so the age always reads the same.
-    memset(home.recentAdverts, 0, sizeof home.recentAdverts);
-    snprintf(home.recentAdverts[0].name, sizeof home.recentAdverts[0].name, "%s", "DEMO NODE B");
-    home.recentAdverts[0].receivedAt = *home.clock - 42;
+    if (!home.advertHeard) {
+        memset(home.recentAdverts, 0, sizeof home.recentAdverts);
+        snprintf(home.recentAdverts[0].name, sizeof home.recentAdverts[0].name, "%s", "DEMO NODE B");
+        home.recentAdverts[0].receivedAt = *home.clock - 42;
+    }
 
     for (int k = 0; k < 4; ++k) {
         const RecentAdvert& advert = home.recentAdverts[k];

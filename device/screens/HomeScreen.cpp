@@ -1,6 +1,7 @@
 #include "device/screens/HomeScreen.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "device/hal/Brand.h"
 #include "device/hal/Clock.h"
@@ -30,6 +31,24 @@ const char* HomeScreen::pageName(int page) { return homePage(page).name; }
 
 // Differences, not sums, so the hold also holds across the wrap of simMillis.
 bool HomeScreen::discoveryRunning() const { return simMillis - lastDiscoveryAt < discoveryHoldMs; }
+
+void HomeScreen::noteAdvert(const char* name, uint32_t receivedAt) {
+    constexpr int rows = sizeof recentAdverts / sizeof recentAdverts[0];
+    if (!advertHeard) memset(recentAdverts, 0, sizeof recentAdverts);  // the demo row goes
+    advertHeard = true;
+    int from = rows - 1;  // a new name pushes the oldest row out
+    for (int k = 0; k < rows; ++k) {
+        if (strncmp(recentAdverts[k].name, name ? name : "", sizeof recentAdverts[k].name - 1) == 0) {
+            from = k;
+            break;
+        }
+    }
+    memmove(&recentAdverts[1], &recentAdverts[0], sizeof recentAdverts[0] * static_cast<size_t>(from));
+    RecentAdvert& top = recentAdverts[0];
+    memset(&top, 0, sizeof top);
+    snprintf(top.name, sizeof top.name, "%s", name ? name : "");
+    top.receivedAt = receivedAt;
+}
 
 int HomeScreen::render(DisplayDriver& display) {
     if (menuOpen) {
@@ -186,6 +205,7 @@ void HomeScreen::enter(EnterAction action) {
         break;
     case EnterAction::sendAdvert:
         the_mesh.sendCount += 1;
+        the_mesh.advertCount += 1;
         writePopup("Advert sent!", 1000);
         break;
     case EnterAction::toggleGps:
@@ -195,6 +215,7 @@ void HomeScreen::enter(EnterAction action) {
         // A press during a running discovery is taken but sends nothing.
         if (simMillis - lastDiscoveryAt > discoveryHoldMs) {
             the_mesh.sendCount += 1;
+            the_mesh.discoveryCount += 1;
             lastDiscoveryAt = simMillis;
         }
         break;

@@ -50,8 +50,13 @@ public:
     bool menuOpen = false;
     uint8_t menuCursor = 0;
 
+    // Newest first. Until the radio hears an advert the page shows its demo row instead.
     RecentAdvert recentAdverts[4] = {};
+    bool advertHeard = false;
     uint32_t lastDiscoveryAt = 0;
+
+    // A received advert goes to the top of the table; a node heard again moves up, the oldest drops out.
+    void noteAdvert(const char* name, uint32_t receivedAt);
 
     // A discovery counts as running for 5000 ms after each accepted request.
     bool discoveryRunning() const;

@@ -157,7 +157,10 @@ TEST(MeshChannels, OnlyTheAskingDeviceSeesItsAnswerVerified) {
     EXPECT_EQ(carl.quickPage(), quickWaiting) << "a plain message and another's answer do not end a wait";
     EXPECT_EQ(carl.previewCount(), 2);  // Anna's question and its answer
     EXPECT_EQ(mesh.device(3).previewCount(), 0) << "Ben has no Varnel channel";
-    EXPECT_EQ(mesh.device(3).rxCount(), 0u);
+    uint32_t heardByBen = 0;
+    for (const Reception& r : mesh.log().receptions) heardByBen += r.node == 3 && r.outcome == Outcome::Received;
+    EXPECT_GT(heardByBen, 0u);
+    EXPECT_EQ(mesh.device(3).rxCount(), heardByBen) << "his radio counts every packet it decoded";
 }
 
 TEST(MeshReset, ADeviceResetAfterSendingGoesOnSendingNewPackets) {
@@ -188,8 +191,9 @@ TEST(MeshDeterminism, SameSetupSameLogAndFramesWhateverTheTimeZone) {
     EXPECT_EQ(first, elsewhere);
 }
 
-// Dora is only ever reached by the mesh; a lone Simulator given her inputs and the receptions the
-// log shows, at the same times, draws the same frame.
+// Dora is only ever reached by the mesh; a lone Simulator given her inputs and what the log shows
+// of her radio, at the same times, draws the same frame: her first copies of messages as receptions,
+// every other packet she decoded and every one she sent (she forwards) as the radio's counts.
 TEST(MeshIsolation, AListeningDeviceDrawsWhatALoneSimulatorDraws) {
     Mesh mesh(askingMesh());
     playAsking(mesh);
@@ -204,22 +208,43 @@ TEST(MeshIsolation, AListeningDeviceDrawsWhatALoneSimulatorDraws) {
     for (uint32_t slot = 0; slot < 8; ++slot) lone.setSimChannel(slot, slot == 0 ? "#Varnel" : "");
     lone.render();
     openInbox(lone);
+    struct Heard {
+        uint64_t atMicros;
+        const Packet* delivered;  // null: only counted
+        bool sent;
+    };
+    std::vector<Heard> radio;
+    for (const Transmission& t : mesh.log().transmissions) {
+        if (t.node == dora) radio.push_back({t.startMicros, nullptr, true});
+    }
+    for (const Reception& r : mesh.log().receptions) {
+        if (r.node != dora || r.outcome != Outcome::Received) continue;
+        const Packet& packet = mesh.log().transmissions[r.transmission].packet;
+        radio.push_back({r.atMicros, r.fresh && packet.kind == PacketKind::Message ? &packet : nullptr, false});
+    }
+    std::stable_sort(radio.begin(), radio.end(), [](const Heard& a, const Heard& b) { return a.atMicros < b.atMicros; });
     uint64_t at = 0;
     int deliveries = 0;
-    for (const Reception& reception : mesh.log().receptions) {
-        if (reception.node != dora || !reception.fresh) continue;
-        const Packet& packet = mesh.log().transmissions[reception.transmission].packet;
-        const uint64_t arrival = (reception.atMicros + 999) / 1000;
+    for (const Heard& heard : radio) {
+        const uint64_t arrival = (heard.atMicros + 999) / 1000;
         lone.advance(static_cast<uint32_t>(arrival - at));
         at = arrival;
-        lone.receiveSimulated(packet.channel.c_str(), packet.sender.c_str(), packet.text.c_str(), true, true, false);
-        ++deliveries;
+        if (heard.delivered) {
+            const Packet& p = *heard.delivered;
+            lone.receiveSimulated(p.channel.c_str(), p.sender.c_str(), p.text.c_str(), true, true, false);
+            ++deliveries;
+        } else {
+            lone.event(heard.sent ? Simulator::TxPacket : Simulator::RxPacket);
+        }
     }
     lone.advance(static_cast<uint32_t>(mesh.nowMs() - at));
     lone.render();
     EXPECT_EQ(deliveries, 3);  // Anna's question, its answer, Carl's question
+    EXPECT_GT(radio.size(), 3u) << "she forwards and hears copies too";
     EXPECT_EQ(std::vector<uint8_t>(lone.buffer(), lone.buffer() + 1024), meshFrame);
     EXPECT_EQ(lone.previewCount(), meshDora.previewCount());
+    EXPECT_EQ(lone.rxCount(), meshDora.rxCount());
+    EXPECT_STREQ(lone.state(), meshDora.state());
 }
 
 TEST(MeshBots, AnswerEachOfTheirCommandsAndMissASeededShare) {

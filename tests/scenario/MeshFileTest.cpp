@@ -38,7 +38,7 @@ TEST(MeshFileErrors, NodesAndTheirValues) {
          "6:7: a bot node needs \"channel\""},
         {meshFile("    - {name: Anna, kind: device, at: [0, 0]}\n    - {name: Hill, kind: relay, at: [1, 1], "
                   "channels: [Public]}\n"),
-         "6:45: a relay node: unknown key \"channels\" (known: name, kind, at)"},
+         "6:45: a relay node: unknown key \"channels\" (known: name, kind, at, power, sf, advert-every)"},
         {meshFile("    - {name: Anna, kind: dvice, at: [0, 0]}\n"),
          "5:26: node kind needs one of device, relay, bot; got \"dvice\"; did you mean \"device\"?"},
         {meshFile("    - {name: Hill, kind: relay, at: [0, 0]}\n"),
@@ -76,7 +76,7 @@ TEST(MeshFileErrors, RadioLinksStepsAndLimits) {
          "9:40: expect-radio: heard-by needs a node of the mesh (Anna, Hill, Ben); got \"Bob\"; did you mean "
          "\"Ben\"?"},
         {meshFile(twoDevices, "  - expect-radio: {}\n"),
-         "9:19: expect-radio needs at least one of sent, lost, collisions, heard-by, sent-by"},
+         "9:19: expect-radio needs at least one of sent, lost, collisions, dropped, heard-by, sent-by"},
         {meshFile(twoDevices, "  - move: {node: Ben, to: [0, x]}\n"),
          "9:31: move: to: y needs a number from -1000000 to 1000000 with at most three decimals; got \"x\""},
         {meshFile(twoDevices, "  - link: {between: [Ben, Ben]}\n"), "9:27: link: a link joins two different nodes"},
@@ -92,7 +92,7 @@ TEST(MeshFileErrors, RadioLinksStepsAndLimits) {
 TEST(MeshFilePlay, SameFileSameFramesAndRadioLog) {
     const std::string file = meshFile(twoDevices,
                                       "  - on: Anna\n  - page: Messages\n  - key: [enter, enter, enter, enter, enter]\n"
-                                      "  - wait: 3s\n  - snapshot: anna\n  - on: Ben\n  - expect: {received: 1}\n"
+                                      "  - wait: 3s\n  - snapshot: anna\n  - on: Ben\n  - expect: {previews: 1}\n"
                                       "  - snapshot: ben\n  - expect-radio: {sent: 3, sent-by: {Hill: 1}}\n");
     const auto once = [&] {
         Played played = playYaml(file);

@@ -3,12 +3,14 @@
 // holds the native reader to it, and the page test (tests/web/page_test.mjs, case parity) holds
 // the page's reader to the same line.
 #include "runner/ScenarioRun.h"
+#include "scenario/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,12 @@ namespace fs = std::filesystem;
 constexpr char corpus[] = "tests/scenario/parity";
 constexpr char verdictPrefix[] = "# verdict: ";
 
+// Read as the runner reads the file, so a UTF-16 file names its verdict too.
 std::string firstLine(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = scenario::utf8FromUtf16(bytes).text;
+    return text.substr(0, text.find('\n'));
 }
 
 TEST(ParityCorpus, NativeReaderGivesEachFilesVerdict) {

@@ -349,7 +349,9 @@ async function parityCase() {
   const files = fs.readdirSync(options.corpus).filter(name => name.endsWith('.yaml')).sort();
   check(files.length >= 15, `the corpus holds ${files.length} files`);
   for (const file of files) {
-    const expected = fs.readFileSync(path.join(options.corpus, file), 'utf8').split('\n')[0];
+    const bytes = fs.readFileSync(path.join(options.corpus, file));
+    const utf16 = bytes[0] === 0xff && bytes[1] === 0xfe;  // the corpus's UTF-16 file is little-endian
+    const expected = (utf16 ? bytes.subarray(2).toString('utf16le') : bytes.toString('utf8')).split('\n')[0];
     const shown = await pickScenario(page, file, options.corpus);
     const verdict = shown.state === 'refused' ? shown.errors.join(' | ') : shown.state === 'passed' ? 'playable' : shown.state;
     check(`# verdict: ${verdict}` === expected, `${file}: the page says "${verdict}"; expected "${expected}"`);

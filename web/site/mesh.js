@@ -191,7 +191,8 @@ const meshView = (() => {
     }
     const heard = receptions.filter(r => r.transmission === selected && r.outcome === 'received');
     const lost = receptions.filter(r => r.transmission === selected && r.outcome !== 'received');
-    const content = entry.channel === '' ? 'Advert' : `${entry.channel}: „${entry.text}“`;
+    const content = entry.kind === 'advert' ? 'Advert' : entry.kind === 'discovery' ? 'Discovery-Anfrage'
+      : `${entry.channel}: „${entry.text}“`;
     const answers = entry.answers ? ` · Antwort auf ${entry.answers.origin} #${entry.answers.packet}` : '';
     panel.textContent = [
       `Paket ${entry.origin} #${entry.packet} · Sprung ${entry.hops} · gesendet von ${entry.node} · ` +

@@ -17,6 +17,36 @@
   let playing = 0;  // the replay running now; a newer file stops an older replay
   let pausedBefore = null;  // the page's pause setting before the first of the replays running now
 
+  // A file saved as UTF-16 with its byte-order mark reads as the runner reads it (the same
+  // messages when it is broken); any other file as UTF-8.
+  function utf16Text(bytes, little) {
+    const order = little ? 'UTF-16LE' : 'UTF-16BE';
+    if (bytes.length % 2 !== 0) throw new Error(`the file starts as ${order} but has an odd number of bytes`);
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const units = [];
+    for (let at = 2; at < bytes.length; at += 2) {
+      const unit = view.getUint16(at, little);
+      const low = unit >= 0xd800 && unit < 0xdc00 && at + 3 < bytes.length ? view.getUint16(at + 2, little) : 0;
+      if (low >= 0xdc00 && low < 0xe000) {
+        units.push(unit, low);
+        at += 2;
+        continue;
+      }
+      if (unit >= 0xd800 && unit < 0xe000) throw new Error(`the ${order} file has half of a surrogate pair at byte ${at}`);
+      units.push(unit);
+    }
+    let text = '';
+    for (let from = 0; from < units.length; from += 4096) text += String.fromCharCode(...units.slice(from, from + 4096));
+    return text;
+  }
+
+  async function fileText(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (bytes[0] === 0xff && bytes[1] === 0xfe) return utf16Text(bytes, true);
+    if (bytes[0] === 0xfe && bytes[1] === 0xff) return utf16Text(bytes, false);
+    return new TextDecoder().decode(bytes);
+  }
+
   function showErrors(lines) {
     errors.textContent = lines.join('\n');
     errors.hidden = lines.length === 0;
@@ -128,8 +158,14 @@
     if (file.size > lab.scenario.maxBytes()) {
       problems = [`${file.name}: larger than ${lab.scenario.maxBytes()} bytes`];
     } else {
+      let text = null;
       try {
-        ({ problems } = parse(file.name, await file.text()));
+        text = await fileText(file);
+      } catch (error) {
+        problems = [`${file.name}:1:1: ${error.message}`];
+      }
+      try {
+        if (text !== null) ({ problems } = parse(file.name, text));
       } catch (error) {
         problems = [`${file.name}: ${error.message}`];  // e.g. nesting too deep for the parser itself
       }
