@@ -3,7 +3,12 @@
 #include "tests/scenario/ScenarioSupport.h"
 
 #include "mesh/RadioLogText.h"
+#include "runner/ScenarioRun.h"
 #include "scenario/TextPattern.h"
+
+#include <fstream>
+#include <iterator>
+#include <regex>
 
 namespace {
 
@@ -181,6 +186,20 @@ TEST(MeshFileErrors, PairsNamesAndRadioOfNodes) {
          "4:60: node Anna: advert-every: 10s is outside the limits 1min to 24h"},
     };
     for (const Case& c : cases) EXPECT_EQ(firstError(c.file), c.error) << c.file;
+}
+
+// Switched off, listening before talking leaves the example's traffic exactly as it was before the
+// mesh listened: the stored log was written then (before packets had a kind in the log).
+TEST(ListenBeforeTalk, SwitchedOffTheExampleSendsAsBefore) {
+    runner::LoadedScenario loaded = runner::loadScenarioFile("scenarios/mesh/bot-answer-two-hops.yaml");
+    ASSERT_TRUE(loaded.failures.empty());
+    loaded.scenario.mesh->listenBeforeTalk = false;
+    RecordingSink sink;
+    const scenario::PlayResult result = scenario::play(loaded.scenario, sink);
+    const std::string log = std::regex_replace(mesh::radioLogJsonLines(result.mesh->log, result.mesh->names),
+                                               std::regex(",\"kind\":\"[a-z]+\""), "");
+    std::ifstream stored("tests/scenario/mesh-logs/bot-answer-two-hops-before-listen-before-talk.jsonl");
+    EXPECT_EQ(log, std::string(std::istreambuf_iterator<char>(stored), std::istreambuf_iterator<char>()));
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+// Who gets on the air and when: listening before talking, periodic adverts, a node's own radio, sends
+// dropped, and what a failed reception says of the packet.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mesh/Mesh.h"
+#include "mesh/RadioLogText.h"
+#include "tests/mesh/MeshSupport.h"
+
+namespace {
+
+using namespace mesh_test;
+
+constexpr unsigned publicChannel = 0;
+constexpr unsigned halloPreset = 0;
+constexpr int advertisePage = 10;
+
+// Anna sends, and Ben 16 ms later while Anna's packet is on the air; Carl, as far from both, hears
+// whichever arrives whole.
+MeshSetup twoSenders(double benAt, bool listenBeforeTalk) {
+    MeshSetup setup;
+    setup.seed = 4;
+    setup.hopLimit = 0;
+    setup.listenBeforeTalk = listenBeforeTalk;
+    setup.nodes = {device("Anna", 0, 0, {"#Public"}), device("Ben", benAt, 0, {"#Public"}),
+                   device("Carl", benAt / 2, 0, {"#Public"})};
+    return setup;
+}
+
+std::vector<Outcome> outcomesAt(const Mesh& mesh, uint32_t node) {
+    std::vector<Outcome> outcomes;
+    for (const Reception& r : mesh.log().receptions) {
+        if (r.node == node) outcomes.push_back(r.outcome);
+    }
+    return outcomes;
+}
+
+TEST(ListenBeforeTalk, ANodeThatHearsTheChannelBusyWaitsHiddenNodesStillCollide) {
+    struct Case {
+        const char* what;
+        double benAt;
+        bool listen;
+        std::vector<Outcome> atCarl;
+        bool benWaited;
+    };
+    const std::vector<Outcome> both = {Outcome::Received, Outcome::Received};
+    const std::vector<Outcome> collided = {Outcome::Collision, Outcome::Collision};
+    const Case cases[] = {
+        {"Ben hears Anna and waits", 1000, true, both, true},
+        {"without listening, Ben talks over Anna", 1000, false, collided, false},
+        {"Ben cannot hear Anna: the hidden node", 5000, true, collided, false},
+    };
+    for (const Case& c : cases) {
+        Mesh mesh(twoSenders(c.benAt, c.listen));
+        sendPreset(mesh, 0, publicChannel, halloPreset);
+        sendPreset(mesh, 1, publicChannel, halloPreset);
+        run(mesh, 5000);
+        const auto& sent = mesh.log().transmissions;
+        ASSERT_EQ(sent.size(), 2u) << c.what;
+        EXPECT_EQ(outcomesAt(mesh, 2), c.atCarl) << c.what;
+        EXPECT_EQ(sent[1].startMicros >= sent[0].endMicros, c.benWaited) << c.what;
+    }
+}
+
+// Each waiting node draws its own back-off, so two that waited for the same packet seldom start
+// together; the draws are seeded, so a rerun waits exactly as long.
+TEST(ListenBeforeTalk, BackOffIsSeededAndSpreadsTheWaiters) {
+    const auto once = [] {
+        MeshSetup setup = twoSenders(1000, true);
+        setup.nodes.push_back(device("Dora", 500, 500, {"#Public"}));
+        Mesh mesh(setup);
+        sendPreset(mesh, 0, publicChannel, halloPreset);
+        sendPreset(mesh, 1, publicChannel, halloPreset);
+        sendPreset(mesh, 3, publicChannel, halloPreset);
+        run(mesh, 8000);
+        return radioLogJsonLines(mesh.log(), {"Anna", "Ben", "Carl", "Dora"});
+    };
+    const std::string log = once();
+    EXPECT_EQ(log, once());
+    EXPECT_EQ(log.find("collision"), std::string::npos) << log;
+}
+
+TEST(PeriodicAdverts, EachNodeAdvertisesAtItsIntervalFromASeededStart) {
+    MeshSetup setup;
+    setup.seed = 9;
+    setup.hopLimit = 0;
+    setup.nodes = {device("Anna", 0, 0, {"#Public"}), relay("Hill", 1000), relay("Quiet", 2000)};
+    setup.nodes[1].advertEveryMs = 15 * 60 * 1000;
+    Mesh mesh(setup);
+    run(mesh, 60 * 60 * 1000);
+    std::vector<uint64_t> starts;
+    for (const Transmission& t : mesh.log().transmissions) {
+        EXPECT_EQ(t.node, 1u) << "only Hill advertises";
+        EXPECT_EQ(t.packet.kind, PacketKind::Advert);
+        starts.push_back(t.startMicros);
+    }
+    ASSERT_EQ(starts.size(), 4u) << "one an interval";
+    EXPECT_GT(starts[0], 0u) << "a seeded offset within the first interval";
+    for (size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], 15ull * 60 * 1000 * 1000);
+    EXPECT_EQ(mesh.device(0).rxCount(), 4u);
+}
+
+// A node's own power sets its range; a node on another spreading factor neither hears the others nor
+// disturbs them.
+TEST(NodeRadio, OwnPowerAndSpreadingFactor) {
+    struct Case {
+        const char* what;
+        std::optional<int> power;
+        std::optional<int> sf;
+        bool benHears;
+    };
+    const Case cases[] = {
+        {"the mesh's radio", std::nullopt, std::nullopt, true},
+        {"Anna at -9 dBm", -9, std::nullopt, false},
+        {"Anna on SF 9", std::nullopt, 9, false},
+    };
+    for (const Case& c : cases) {
+        MeshSetup setup;
+        setup.nodes = {device("Anna", 0, 0, {"#Public"}), device("Ben", 2000, 0, {"#Public"})};
+        setup.nodes[0].powerDbm = c.power;
+        setup.nodes[0].spreadingFactor = c.sf;
+        Mesh mesh(setup);
+        sendPreset(mesh, 0, publicChannel, halloPreset);
+        run(mesh, 5000);
+        EXPECT_EQ(transmissionsBy(mesh, 0), 1u) << c.what;
+        EXPECT_EQ(mesh.device(1).previewCount(), c.benHears ? 1 : 0) << c.what;
+        EXPECT_EQ(mesh.air().heard(0, 1).has_value(), c.benHears) << c.what;
+    }
+}
+
+// A device that sends faster than the air carries fills the queue; what does not fit is logged.
+TEST(MeshDrops, SendsBeyondThePacketsInFlightAreLogged) {
+    MeshSetup setup;
+    setup.nodes = {device("Anna", 0, 0, {"#Public"}), device("Ben", 1000, 0, {"#Public"})};
+    Mesh mesh(setup);
+    Simulator& anna = mesh.device(0);
+    anna.goToPage(advertisePage);
+    constexpr size_t adverts = mesh_limits::maxPacketsInFlight + 76;
+    for (size_t i = 0; i < adverts; ++i) anna.key(keyEnter);
+    mesh.advance(16, 0);
+    const std::vector<Drop>& drops = mesh.log().drops;
+    ASSERT_EQ(drops.size(), 76u);
+    for (const Drop& drop : drops) {
+        EXPECT_EQ(drop.reason, DropReason::InFlight);
+        ASSERT_TRUE(drop.packet.has_value());
+        EXPECT_EQ(drop.packet->kind, PacketKind::Advert);
+    }
+    const std::string log = radioLogJsonLines(mesh.log(), {"Anna", "Ben"});
+    EXPECT_NE(log.find("{\"event\":\"dropped\",\"node\":\"Anna\",\"at_ms\":16.000,\"reason\":\"packets in flight\","
+                       "\"origin\":\"Anna\",\"packet\":1025,\"kind\":\"advert\""),
+              std::string::npos);
+}
+
+// first_copy of a reception says whether the node had the packet before, whatever the outcome: in a
+// busy mesh where nobody listens first, both kinds of failed reception occur, and each agrees with
+// the history of that node.
+TEST(MeshReceptions, FirstCopySaysWhetherTheNodeHadThePacketBefore) {
+    MeshSetup setup;
+    setup.seed = 2;
+    setup.listenBeforeTalk = false;
+    setup.nodes = {device("Anna", 0, 0, {"#Public"}), device("Ben", 2000, 0, {"#Public"}),
+                   device("Carl", 4000, 0, {"#Public"}), device("Dora", 6000, 0, {"#Public"}),
+                   node("Hill", NodeKind::Relay, 1000, 800), node("Moor", NodeKind::Relay, 5000, 800)};
+    Mesh mesh(setup);
+    for (int round = 0; round < 12; ++round) {
+        sendPreset(mesh, static_cast<size_t>(round % 4), publicChannel, halloPreset);
+        run(mesh, 400);
+    }
+    run(mesh, 20000);
+    std::set<std::pair<uint32_t, uint64_t>> had;  // (node, packet) a node sent or decoded
+    for (const Transmission& t : mesh.log().transmissions) {
+        if (t.packet.hops == 0) had.insert({t.node, uint64_t{t.packet.id.origin} << 32 | t.packet.id.number});
+    }
+    size_t failedFresh = 0;
+    size_t failedKnown = 0;
+    for (const Reception& r : mesh.log().receptions) {
+        const Packet& p = mesh.log().transmissions[r.transmission].packet;
+        const bool before = had.contains({r.node, uint64_t{p.id.origin} << 32 | p.id.number});
+        EXPECT_EQ(r.fresh, !before) << "transmission " << r.transmission << " at node " << r.node;
+        if (r.outcome == Outcome::Received) had.insert({r.node, uint64_t{p.id.origin} << 32 | p.id.number});
+        if (r.outcome != Outcome::Received) (before ? failedKnown : failedFresh) += 1;
+    }
+    EXPECT_GT(failedFresh, 0u);
+    EXPECT_GT(failedKnown, 0u);
+}
+
+}  // namespace
