@@ -19,6 +19,7 @@
 #include "scenario/MeshText.h"
 #include "simulator/EventTable.h"
 #include "simulator/FrontEndClock.h"
+#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 
 #include <QAction>
@@ -305,6 +306,10 @@ void MeshWindow::viewChanged() {
 void MeshWindow::perform(const scenario::Action& action) {
     recorder_->action(action);
     scenario::perform(play_->device(), action);
+    // Scripted MENU clicks move the device on by their own time; the mesh goes with it, as in a replay.
+    if (const auto* menu = std::get_if<scenario::MenuClicks>(&action)) {
+        play_->advance(scripted::menuClicksDurationMs(menu->clicks), true);
+    }
     // Time spent before a reset is not handed to the new device.
     if (action == scenario::Action(scenario::Command::Reset)) lastTick_ = clock_();
     sync();

@@ -53,11 +53,10 @@ std::string xmlText(const std::string& text) {
     return result;
 }
 
-// The packet's own fields, shared by transmissions and drops.
+// Who sent the packet first and what it is, then what it carries: shared by transmissions and drops.
 std::string packetFields(const Packet& p, const std::vector<std::string>& names) {
-    std::string fields = ",\"origin\":" + jsonString(names[p.id.origin]) + ",\"packet\":" + std::to_string(p.id.number) +
-                         ",\"kind\":\"" + packetKindName(p.kind) + "\",\"hops\":" + std::to_string(p.hops);
-    return fields;
+    return ",\"origin\":" + jsonString(names[p.id.origin]) + ",\"packet\":" + std::to_string(p.id.number) +
+           ",\"kind\":\"" + packetKindName(p.kind) + "\",\"hops\":" + std::to_string(p.hops);
 }
 
 std::string packetBody(const Packet& p, const std::vector<std::string>& names) {

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QMainWindow>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 #include <QStandardPaths>
@@ -23,6 +25,20 @@
 inline void isolateSettings(const QTemporaryDir& dir) {
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+}
+
+inline QString readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// What the program's --run says of the recording at path when it fails; empty when it passed.
+inline QString runFailure(const QString& path, const QString& out) {
+    QProcess run;
+    run.start(QString::fromLocal8Bit(qgetenv("VARNEL_PROGRAM")), {"--run", path, "--out", out});
+    if (!run.waitForFinished(60000)) return "--run did not finish";
+    const QString output = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+    return run.exitCode() == 0 && output.startsWith("PASS ") ? QString() : output + "\n" + readFile(path);
 }
 
 // The lab button under root with this title, or null.

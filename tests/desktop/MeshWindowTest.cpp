@@ -18,6 +18,7 @@
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 #include "tests/support/DecodedGif.h"
+#include "tests/support/RandomActions.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -94,6 +96,20 @@ public:
             runFor(50);
         }
         runFor(2000);
+    }
+
+    // Over every device: pixels of its frame now that its end picture of the recording shows otherwise.
+    int pixelsUnlikeTheEndPictures(const QString& recording) {
+        int differing = 0;
+        for (uint32_t node : window.play().devices()) {
+            Simulator& sim = device(node);
+            sim.render();
+            const std::string name = window.play().mesh().node(node).name;
+            const std::string picture = runner::snapshotPicturePath(runner::snapshotFolderFor(recording.toStdString()),
+                                                                    "end-" + QString::fromStdString(name).toLower().toStdString());
+            differing += differingPixels(sim.buffer(), QImage(QString::fromStdString(picture)));
+        }
+        return differing;
     }
 
     size_t receptionsAt(uint32_t node) {
@@ -292,14 +308,7 @@ private slots:
             mesh.runFor(1000);
             mesh.window.toggleRecording();
             QVERIFY(!mesh.window.recorder().active());
-            for (uint32_t node : {0u, 1u, 2u, 3u}) {
-                Simulator& device = mesh.device(node);
-                device.render();
-                const std::string picture = runner::snapshotPicturePath(
-                    runner::snapshotFolderFor(path.toStdString()),
-                    "end-" + QString::fromStdString(mesh.window.play().mesh().node(node).name).toLower().toStdString());
-                QCOMPARE(differingPixels(device.buffer(), QImage(QString::fromStdString(picture))), 0);
-            }
+            QCOMPARE(mesh.pixelsUnlikeTheEndPictures(path), 0);
             QVERIFY(mesh.device(3).previewCount() > 0);  // Dora, moved into range, got the second one
         }
         std::ifstream in(path.toStdString());
@@ -315,6 +324,39 @@ private slots:
         const QString output = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
         QVERIFY2(run.exitCode() == 0, qPrintable(output + "\n" + QString::fromStdString(file)));
         QVERIFY2(output.startsWith("PASS "), qPrintable(output));
+    }
+
+    // Random sessions through the window's entrances (actions on the focused device, a change of
+    // focus, a drag, a switch), each recorded: --run replays every one to the frames the window showed.
+    void randomSessionsReplayWithRun() {
+        QStringList recordings;
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            const QString path = outputDir_.filePath(QString("random-mesh-%1.yaml").arg(seed));
+            HandClockedMesh mesh;
+            QVERIFY(mesh.open());
+            mesh.window.recorder().setTarget(path);
+            mesh.window.toggleRecording();
+            scenario_test::RandomActions actions(seed);
+            std::mt19937 random(seed);
+            for (int i = 0; i < 40; ++i) {
+                const auto node = uint32_t(random() % 4);
+                switch (random() % 8) {
+                case 0: mesh.window.focusNode(node); break;
+                case 1: mesh.window.moveNode(node, {double(random() % 1500), double(random() % 1500)}); break;
+                case 2: mesh.window.switchNode(node); break;
+                default: mesh.window.perform(actions.next(1));
+                }
+                mesh.runFor(int64_t(random() % 700));
+            }
+            mesh.window.toggleRecording();
+            QVERIFY(!mesh.window.recorder().active());
+            QVERIFY2(mesh.pixelsUnlikeTheEndPictures(path) == 0, qPrintable(readFile(path)));
+            recordings << path;
+        }
+        for (const QString& path : recordings) {
+            const QString failure = runFailure(path, path + ".results");
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
     }
 
     // The picture of all devices has each one's frame, at twice its size, under its name.

@@ -29,20 +29,6 @@ class RecordingTest : public QObject {
     QTemporaryDir outputDir_;
     HandClockedWindow window_;
 
-    QString readFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    // What the program's --run says of the recording at path when it fails; empty when it passed.
-    QString runFailure(const QString& path, const QString& out) {
-        QProcess run;
-        run.start(QString::fromLocal8Bit(qgetenv("VARNEL_PROGRAM")), {"--run", path, "--out", out});
-        if (!run.waitForFinished(60000)) return "--run did not finish";
-        const QString output = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
-        return run.exitCode() == 0 && output.startsWith("PASS ") ? QString() : output + "\n" + readFile(path);
-    }
-
     bool endsOnTheWindowsFrame(const QString& snapshots) {
         const FramePicture end = readFramePng((snapshots + "/end.png").toStdString(), 4);
         return end.status == FramePicture::Status::Ok &&

@@ -112,10 +112,10 @@ TEST(MeshFilePlay, SameFileSameFramesAndRadioLog) {
 // the same, including decimals, negative positions, quoted names and texts, bots and link rules.
 TEST(MeshText, SectionAndStepsReadBackAsWritten) {
     const std::string section =
-        "mesh:\n  seed: 9\n  hop-limit: 2\n  loss: 0.05\n"
+        "mesh:\n  seed: 9\n  hop-limit: 2\n  loss: 0.05\n  listen-before-talk: false\n"
         "  radio: {frequency: 868.1, sf: 9, bandwidth: 125, coding-rate: 6, power: -3}\n  nodes:\n"
         "    - {name: Anna, kind: device, at: [-0.5, 12.25], channels: [Public, \"Var nel\"]}\n"
-        "    - {name: \"Hill 2\", kind: relay, at: [2500, -700]}\n"
+        "    - {name: \"Hill 2\", kind: relay, at: [2500, -700], power: 14, sf: 10, advert-every: 15min}\n"
         "    - {name: Meteo, kind: bot, at: [5000, 0], channel: Varnel, answers: {meteo: \"21 C, dry\", "
         "\"Wind?\": \"3 \\\"Bft\\\"\"}, delay: 1500ms, miss: 0.125}\n"
         "  links:\n    - {between: [Anna, Meteo], mode: out-of-range}\n    - {between: [\"Hill 2\", Meteo], loss: 0.3}\n";
@@ -138,6 +138,10 @@ TEST(MeshText, SectionAndStepsReadBackAsWritten) {
     EXPECT_EQ(back.nodes[0].channels, (std::vector<std::string>{"#Public", "#Var nel"}));
     EXPECT_EQ(back.nodes[2].answers[1].reply, "3 \"Bft\"");
     EXPECT_EQ(back.nodes[2].delayMs, 1500u);
+    EXPECT_FALSE(back.listenBeforeTalk);
+    EXPECT_EQ(back.nodes[1].powerDbm, 14);
+    EXPECT_EQ(back.nodes[1].spreadingFactor, 10);
+    EXPECT_EQ(back.nodes[1].advertEveryMs, 15u * 60 * 1000);
     EXPECT_EQ(back.nodes[2].missPpm, 125000u);
     EXPECT_EQ(back.radio.powerDbm, -3);
     EXPECT_EQ(back.lossPpm, 50000u);
