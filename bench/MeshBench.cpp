@@ -1,5 +1,6 @@
 // Mesh cost: a run pays for the frames its devices draw and the packets on the air, not for the
 // simulated time in between.
+#include "bench/CityMesh.h"
 #include "mesh/Mesh.h"
 #include "simulator/ScriptedInput.h"
 
@@ -83,6 +84,31 @@ BENCHMARK(BM_MeshSendingHour)->Arg(2)->Arg(8)->Arg(18)->Arg(32)->Unit(benchmark:
 // The 18-node mesh for an hour with nobody sending: only the final frames cost anything.
 void BM_MeshQuietHour(benchmark::State& state) { sendingHour(state, false); }
 BENCHMARK(BM_MeshQuietHour)->Arg(18)->Unit(benchmark::kMillisecond);
+
+// A city for one simulated hour: the grid's nodes, of them Arg(1) devices greeting every 30 s.
+// CPU per reception is the figure that should not grow with the number of nodes.
+void BM_MeshCityHour(benchmark::State& state) {
+    const mesh::MeshSetup setup = city::grid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    size_t receptions = 0;
+    for (auto _ : state) {
+        mesh::Mesh mesh(setup);
+        city::greetFor(mesh, hourMs);
+        receptions = mesh.log().receptions.size();
+    }
+    state.counters["receptions"] = static_cast<double>(receptions);
+    state.counters["per_reception"] =
+        benchmark::Counter(static_cast<double>(receptions), benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MeshCityHour)
+    ->Args({32, 4})
+    ->Args({128, 64})
+    ->Args({512, 256})
+    ->Args({2048, 4})
+    ->Args({2048, 1024})
+    ->Args({4096, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 
