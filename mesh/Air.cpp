@@ -1,15 +1,13 @@
 #include "mesh/Air.h"
 
-#include <cmath>
-
 #include "mesh/Airtime.h"
 
 namespace mesh {
 
 namespace {
 
-bool overlap(const Transmission& a, const Transmission& b) {
-    return a.startMicros < b.endMicros && b.startMicros < a.endMicros;
+bool overlap(const Transmission& a, uint64_t startMicros, uint64_t endMicros) {
+    return a.startMicros < endMicros && startMicros < a.endMicros;
 }
 
 }  // namespace
@@ -33,79 +31,96 @@ const char* dropReasonName(DropReason reason) {
 }
 
 Air::Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t lossPpm, uint64_t seed)
-    : radio_(radio),
-      radios_(positions.size(), radio),
-      positions_(std::move(positions)),
-      links_(positions_.size(), std::vector<LinkRule>(positions_.size())),
-      off_(positions_.size(), 0),
-      lossPpm_(lossPpm),
-      random_(seed) {}
+    : radio_(radio), reach_(radio, std::move(positions)), lossPpm_(lossPpm), random_(seed), onAir_(reach_.size()) {}
 
-void Air::setLink(uint32_t a, uint32_t b, LinkRule rule) {
-    links_[a][b] = rule;
-    links_[b][a] = rule;
+void Air::setRadioOf(uint32_t node, const RadioSettings& radio) {
+    reach_.setRadioOf(node, radio);
+    changed();
 }
 
-std::optional<CentiDbm> Air::heard(uint32_t from, uint32_t to) const {
-    const LinkRule& rule = links_[from][to];
-    if (from == to || rule.mode == LinkMode::OutOfRange || off_[from] || off_[to]) return std::nullopt;
-    // Another spreading factor is another channel to the modem: neither heard nor interfering.
-    if (radios_[from].spreadingFactor != radios_[to].spreadingFactor) return std::nullopt;
-    const double metres = std::hypot(positions_[from].x - positions_[to].x, positions_[from].y - positions_[to].y);
-    const CentiDbm power = receivedPower(radios_[from], metres);
-    const CentiDbm floor = sensitivity(radios_[to]);
-    if (rule.mode == LinkMode::InRange) return power < floor ? floor : power;
-    if (power < floor) return std::nullopt;
-    return power;
+void Air::move(uint32_t node, Position to) {
+    reach_.move(node, to);
+    changed();
+}
+
+void Air::setLink(uint32_t a, uint32_t b, LinkRule rule) {
+    reach_.setLink(a, b, rule);
+    changed();
+}
+
+void Air::switchNode(uint32_t node, bool on) {
+    reach_.switchNode(node, on);
+    changed();
+}
+
+// Who hears whom changed: what each node meets of the recent transmissions is worked out again as
+// the air now carries them, as if they had been sent that way.
+void Air::changed() {
+    const auto& sent = log_.transmissions;
+    if (sent.empty()) return;
+    for (std::vector<Heard>& heard : onAir_) heard.clear();
+    // Now is at least the last start; what can matter ends after a longest airtime before that, so
+    // it started within two of them.
+    size_t first = sent.size();
+    while (first > 0 && sent[first - 1].startMicros + 2 * longestMicros_ > sent.back().startMicros) --first;
+    for (size_t t = first; t < sent.size(); ++t) meet(static_cast<uint32_t>(t));
+}
+
+void Air::meet(uint32_t transmission) {
+    const Transmission& t = log_.transmissions[transmission];
+    onAir_[t.node].push_back({transmission, t.node, 0, t.startMicros, t.endMicros});
+    for (const Hearer& hearer : reach_.hearers(t.node)) {
+        onAir_[hearer.node].push_back({transmission, t.node, hearer.power, t.startMicros, t.endMicros});
+    }
+}
+
+// What ended a longest airtime before now can overlap nothing that is still to be decided.
+void Air::forgetBefore(std::vector<Heard>& heard, uint64_t nowMicros) const {
+    if (nowMicros < longestMicros_) return;
+    const uint64_t horizon = nowMicros - longestMicros_;
+    std::erase_if(heard, [&](const Heard& h) { return h.endMicros <= horizon; });
 }
 
 std::optional<uint64_t> Air::busyUntil(uint32_t node, uint64_t atMicros) const {
     std::optional<uint64_t> until;
-    for (size_t i = log_.transmissions.size(); i-- > 0;) {
-        const Transmission& other = log_.transmissions[i];
-        if (other.startMicros + longestMicros_ < atMicros) break;
+    for (const Heard& heard : onAir_[node]) {
         // One that begins at the very same moment is not detected yet: both send, and may collide.
-        if (other.startMicros >= atMicros || other.endMicros <= atMicros || !heard(other.node, node)) continue;
-        if (!until || other.endMicros > *until) until = other.endMicros;
+        if (heard.from == node || heard.startMicros >= atMicros || heard.endMicros <= atMicros) continue;
+        if (!until || heard.endMicros > *until) until = heard.endMicros;
     }
     return until;
 }
 
 uint32_t Air::transmit(uint32_t node, const Packet& packet, uint64_t startMicros) {
-    const uint64_t airtime = airtimeMicros(radios_[node], packet.payloadBytes());
+    const uint64_t airtime = airtimeMicros(reach_.radioOf(node), packet.payloadBytes());
     if (airtime > longestMicros_) longestMicros_ = airtime;
     log_.transmissions.push_back({node, packet, startMicros, startMicros + airtime});
-    return static_cast<uint32_t>(log_.transmissions.size() - 1);
+    const auto transmission = static_cast<uint32_t>(log_.transmissions.size() - 1);
+    forgetBefore(onAir_[node], startMicros);
+    for (const Hearer& hearer : reach_.hearers(node)) forgetBefore(onAir_[hearer.node], startMicros);
+    meet(transmission);
+    return transmission;
 }
 
-Outcome Air::outcomeAt(uint32_t transmission, uint32_t receiver, CentiDbm power) {
-    const Transmission& wanted = log_.transmissions[transmission];
-    // Transmissions start in time order, so those that can overlap are the last few before it and
-    // every later one already on the air.
+Outcome Air::outcomeAt(const Transmission& wanted, uint32_t transmission, uint32_t receiver, CentiDbm power) {
     bool collided = false;
-    for (size_t i = log_.transmissions.size(); i-- > 0;) {
-        const Transmission& other = log_.transmissions[i];
-        if (other.startMicros + longestMicros_ < wanted.startMicros) break;
-        if (i == transmission || !overlap(wanted, other)) continue;
-        if (other.node == receiver) return Outcome::HalfDuplex;
-        const auto otherPower = heard(other.node, receiver);
-        collided = collided || (otherPower && power - *otherPower < captureMargin);
+    for (const Heard& other : onAir_[receiver]) {
+        if (other.transmission == transmission || !overlap(wanted, other.startMicros, other.endMicros)) continue;
+        if (other.from == receiver) return Outcome::HalfDuplex;
+        collided = collided || power - other.power < captureMargin;
     }
     if (collided) return Outcome::Collision;
-    const LinkRule& rule = links_[wanted.node][receiver];
+    const LinkRule& rule = reach_.link(wanted.node, receiver);
     const uint32_t loss = rule.lossPpm ? *rule.lossPpm : lossPpm_;
     if (loss > 0 && random_.chance(loss)) return Outcome::Lost;
     return Outcome::Received;
 }
 
 void Air::settle(uint32_t transmission) {
-    const uint32_t sender = log_.transmissions[transmission].node;
-    for (uint32_t receiver = 0; receiver < positions_.size(); ++receiver) {
-        const auto power = heard(sender, receiver);
-        if (!power) continue;
-        const Outcome outcome = outcomeAt(transmission, receiver, *power);
-        log_.receptions.push_back(
-            {transmission, receiver, outcome, *power, log_.transmissions[transmission].endMicros, false});
+    const Transmission& wanted = log_.transmissions[transmission];
+    for (const Hearer& hearer : reach_.hearers(wanted.node)) {
+        const Outcome outcome = outcomeAt(wanted, transmission, hearer.node, hearer.power);
+        log_.receptions.push_back({transmission, hearer.node, outcome, hearer.power, wanted.endMicros, false});
     }
 }
 

@@ -7,23 +7,11 @@
 #include "mesh/Random.h"
 #include "mesh/RadioLog.h"
 #include "mesh/RadioSettings.h"
+#include "mesh/Reach.h"
 
 // The shared channel: who hears a transmission, and whether it survives overlap, the receiver's own
 // transmissions and the seeded extra loss.
 namespace mesh {
-
-struct Position {
-    double x = 0;  // metres
-    double y = 0;
-};
-
-enum class LinkMode { Geometry, InRange, OutOfRange };
-
-// What the file says about one pair of nodes, both ways.
-struct LinkRule {
-    LinkMode mode = LinkMode::Geometry;
-    std::optional<uint32_t> lossPpm;  // replaces the mesh's loss rate on this pair
-};
 
 // Power difference at which the stronger of two overlapping packets still decodes.
 constexpr CentiDbm captureMargin = 600;
@@ -34,17 +22,17 @@ public:
 
     const RadioSettings& radio() const { return radio_; }
     // A node's own radio: the mesh's, with its own power and spreading factor where it has them.
-    const RadioSettings& radioOf(uint32_t node) const { return radios_[node]; }
-    void setRadioOf(uint32_t node, const RadioSettings& radio) { radios_[node] = radio; }
-    void move(uint32_t node, Position to) { positions_[node] = to; }
-    Position position(uint32_t node) const { return positions_[node]; }
+    const RadioSettings& radioOf(uint32_t node) const { return reach_.radioOf(node); }
+    void setRadioOf(uint32_t node, const RadioSettings& radio);
+    void move(uint32_t node, Position to);
+    Position position(uint32_t node) const { return reach_.position(node); }
     void setLink(uint32_t a, uint32_t b, LinkRule rule);
     // A switched-off node neither sends nor hears: it drops out of every link.
-    void switchNode(uint32_t node, bool on) { off_[node] = !on; }
-    bool isOn(uint32_t node) const { return !off_[node]; }
+    void switchNode(uint32_t node, bool on);
+    bool isOn(uint32_t node) const { return reach_.isOn(node); }
 
     // The power a transmission from one node arrives with at another, or nothing when it is not heard.
-    std::optional<CentiDbm> heard(uint32_t from, uint32_t to) const;
+    std::optional<CentiDbm> heard(uint32_t from, uint32_t to) const { return reach_.heard(from, to); }
 
     // Listening before it talks: when the node hears a transmission that is on the air at that
     // moment (begun before it), the time the last such one ends.
@@ -60,17 +48,29 @@ public:
     const RadioLog& log() const { return log_; }
 
 private:
+    // A transmission as one node meets it: one it hears (with the power it arrives with) or its own.
+    struct Heard {
+        uint32_t transmission;
+        uint32_t from;
+        CentiDbm power;
+        uint64_t startMicros;
+        uint64_t endMicros;
+    };
+
     RadioSettings radio_;
-    std::vector<RadioSettings> radios_;  // [node]
-    std::vector<Position> positions_;
-    std::vector<std::vector<LinkRule>> links_;  // [a][b], kept symmetric
-    std::vector<char> off_;                     // [node], switched off
+    Reach reach_;
     uint32_t lossPpm_;
     Random random_;
     RadioLog log_;
     uint64_t longestMicros_ = 0;
+    // [node]: the transmissions it sends or hears that can still overlap one not yet decided, so a
+    // reception's outcome looks at what that receiver heard, not at the whole mesh's traffic.
+    std::vector<std::vector<Heard>> onAir_;
 
-    Outcome outcomeAt(uint32_t transmission, uint32_t receiver, CentiDbm power);
+    void meet(uint32_t transmission);
+    void forgetBefore(std::vector<Heard>& heard, uint64_t micros) const;
+    void changed();
+    Outcome outcomeAt(const Transmission& wanted, uint32_t transmission, uint32_t receiver, CentiDbm power);
 };
 
 }  // namespace mesh
