@@ -254,13 +254,14 @@ void Mesh::tell(RadioNote note, uint64_t atMicros, std::optional<std::size_t> fo
 // Every packet counts on the device's radio. A first copy of an advert enters its Recent adverts;
 // a first copy of a message reaches its UI only when the device has a slot of that channel: the
 // radio vouches for the transport, knowing the channel for the sender, and the answer names the
-// query or not.
+// query or not. Nothing is drawn here: a device's frame is drawn when someone looks at it (a step,
+// the window, the page).
 void Mesh::deliver(const RadioNote& note) {
     Node& node = nodes_[note.node];
     Simulator& sim = use(note.node);
     const Packet& packet = note.packet;
     if (note.sent) {
-        sim.event(Simulator::TxPacket);
+        sim.applyEvent(Simulator::TxPacket);
         return;
     }
     if (note.fresh && packet.kind == PacketKind::Advert) {
@@ -273,12 +274,11 @@ void Mesh::deliver(const RadioNote& note) {
         known = kibbus::sameChannelName(packet.channel.c_str(), sim.simChannel(slot).c_str());
     }
     if (!known) {
-        sim.event(Simulator::RxPacket);
+        sim.applyEvent(Simulator::RxPacket);
         return;
     }
     const bool answersQuery = packet.answers && node.lastQuery && *packet.answers == *node.lastQuery;
-    sim.receiveSimulated(packet.channel.c_str(), packet.sender.c_str(), packet.text.c_str(), true, true,
-                         answersQuery);
+    sim.takeReception(packet.channel.c_str(), packet.sender.c_str(), packet.text.c_str(), true, true, answersQuery);
 }
 
 // The device's counters rose: each new advert, discovery request and message goes on the air

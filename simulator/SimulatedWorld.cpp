@@ -177,12 +177,16 @@ void Simulator::seed() {
 }
 
 void Simulator::event(Event e) {
+    applyEvent(e);
+    render();
+}
+
+void Simulator::applyEvent(Event e) {
     Impl& s = *impl;
     const auto index = static_cast<uint32_t>(e);
     if (index < std::size(eventTable)) eventTable[index].effect(*this, s, simMillis);
     kuv.lowBattery = s.lowBattery;
     kuv.charging = s.charging;
-    render();
 }
 
 void Simulator::setSimNoise(int dbm) {
@@ -197,6 +201,12 @@ void Simulator::setSimMotion(bool fix, int64_t courseMilliDeg, int64_t speedMill
 
 void Simulator::receiveSimulated(const char* channel, const char* sender, const char* text,
                                  bool senderAuthenticated, bool transportMatched, bool queryMatched) {
+    takeReception(channel, sender, text, senderAuthenticated, transportMatched, queryMatched);
+    render();
+}
+
+void Simulator::takeReception(const char* channel, const char* sender, const char* text, bool senderAuthenticated,
+                              bool transportMatched, bool queryMatched) {
     const uint32_t now = simMillis;
     kibbus::quickTx.receive(orEmpty(channel), orEmpty(sender), orEmpty(text), now,
                             kibbus::ReplyEvidence{senderAuthenticated, transportMatched, queryMatched});
@@ -205,7 +215,6 @@ void Simulator::receiveSimulated(const char* channel, const char* sender, const 
     kuv.since = now;
     kuv.lastActivity = now;
     kuv.kind = kindMessage;
-    render();
 }
 
 void Simulator::setSimChannel(uint32_t slot, const char* name) { messageMesh.setChannel(slot, name); }
@@ -268,7 +277,7 @@ void Simulator::setSimRadioOff(bool off) { messageMesh.radioOff = off; }
 
 void Simulator::receiveAdvert(const char* name) {
     impl->home.noteAdvert(orEmpty(name), *impl->home.clock);
-    event(RxPacket);
+    applyEvent(RxPacket);
 }
 
 std::string Simulator::lastSimulatedText() const { return fieldText(messageMesh.sentText); }

@@ -123,6 +123,9 @@ public:
     void seed();
     // Applies one test event to the simulated world, then renders; unknown numbers only render.
     void event(Event e);
+    // The same without rendering, for a radio that feeds many devices: their frames are drawn when
+    // someone looks at them.
+    void applyEvent(Event e);
     // Sets the radio's noise estimate in dBm (outside -127..-1 reads as not ready), then renders.
     void setSimNoise(int dbm);
     // Sets the GPS fix, course, speed and the sample's age, then renders.
@@ -130,6 +133,9 @@ public:
     // Receives a channel message with the reply evidence given, then renders; null texts read as empty.
     void receiveSimulated(const char* channel, const char* sender, const char* text,
                           bool senderAuthenticated, bool transportMatched, bool queryMatched);
+    // The same without rendering, as applyEvent.
+    void takeReception(const char* channel, const char* sender, const char* text, bool senderAuthenticated,
+                       bool transportMatched, bool queryMatched);
     // Names channel slot `slot` (an empty name clears it; a slot out of range is ignored), without rendering.
     void setSimChannel(uint32_t slot, const char* name);
     // The name in channel slot `slot`; empty for an empty slot or one out of range.
@@ -156,7 +162,7 @@ public:
     // without rendering. A RESET switches it on.
     void setSimRadioOff(bool off);
     // A received advert: counts the packet and puts the sender at the top of the Recent adverts
-    // table (the demo row goes with the first), then renders.
+    // table (the demo row goes with the first), without rendering.
     void receiveAdvert(const char* name);
     // Text of the last Quick TX send; empty before the first.
     std::string lastSimulatedText() const;
