@@ -20,8 +20,6 @@ constexpr uint32_t deviceChannelSlots = 8;
 
 uint64_t ceilMs(uint64_t micros) { return (micros + microsPerMs - 1) / microsPerMs; }
 
-uint64_t key(PacketId id) { return uint64_t{id.origin} << 32 | id.number; }
-
 std::string trimmedLower(const std::string& text) {
     size_t begin = 0;
     size_t end = text.size();
@@ -64,12 +62,25 @@ Mesh::Mesh(const MeshSetup& setup)
             sim.render();
         }
         if (nodeSetup.advertEveryMs > 0) {
-            const uint64_t offset = backoff_.below(uint64_t{nodeSetup.advertEveryMs} * microsPerMs);
-            events_.push(Event{offset, order_++, EventKind::Advert, index, 0, {}});
+            Packet advert;
+            advert.kind = PacketKind::Advert;
+            every(index, nodeSetup.advertEveryMs, std::move(advert));
+        }
+        if (nodeSetup.chatter) {
+            Packet message;
+            message.channel = nodeSetup.chatter->channel;
+            message.text = nodeSetup.chatter->text;
+            every(index, nodeSetup.chatter->everyMs, std::move(message));
         }
         nodes_.push_back(std::move(node));
     }
     for (const LinkSetup& link : setup.links) air_.setLink(link.a, link.b, link.rule);
+}
+
+// The first one at a seeded moment within the first interval, so that nodes do not all send at once.
+void Mesh::every(uint32_t node, uint32_t everyMs, Packet packet) {
+    const uint64_t first = backoff_.below(uint64_t{everyMs} * microsPerMs);
+    events_.push(Event{first, order_++, EventKind::Periodic, node, 0, std::move(packet), everyMs});
 }
 
 std::optional<std::size_t> Mesh::nodeNamed(const std::string& name) const {
@@ -104,15 +115,12 @@ void Mesh::advance(uint32_t ms, std::optional<std::size_t> focused, bool focused
         switch (event.kind) {
         case EventKind::Start: start(event, focused); break;
         case EventKind::End: end(event, focused); break;
-        case EventKind::Advert: {
-            Packet advert;
-            advert.kind = PacketKind::Advert;
-            originate(event.node, std::move(advert), event.atMicros);
-            event.atMicros += uint64_t{nodes_[event.node].setup.advertEveryMs} * microsPerMs;
+        case EventKind::Periodic:
+            originate(event.node, event.packet, event.atMicros);
+            event.atMicros += uint64_t{event.everyMs} * microsPerMs;
             event.order = order_++;
             events_.push(std::move(event));
             break;
-        }
         }
     }
     nowMs_ = target;
@@ -187,7 +195,7 @@ void Mesh::end(const Event& event, std::optional<std::size_t> focused) {
         const Packet& packet = air_.log().transmissions[reception.transmission].packet;
         Node& node = nodes_[reception.node];
         if (reception.outcome != Outcome::Received) {
-            reception.fresh = !node.seen.contains(key(packet.id));
+            reception.fresh = !node.seen.contains(packet.id);
             continue;
         }
         reception.fresh = firstTime(node, packet.id);
@@ -196,7 +204,7 @@ void Mesh::end(const Event& event, std::optional<std::size_t> focused) {
     }
 }
 
-bool Mesh::firstTime(Node& node, PacketId id) { return node.seen.insert(key(id)).second; }
+bool Mesh::firstTime(Node& node, PacketId id) { return node.seen.remember(id); }
 
 // What a node does with a packet it heard for the first time: forward it, and as a bot answer a
 // command, as a relay answer a discovery request. Devices get their packets through tell().

@@ -5,11 +5,11 @@
 #include <optional>
 #include <queue>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "mesh/Air.h"
 #include "mesh/MeshSetup.h"
+#include "mesh/RecentPackets.h"
 #include "mesh/Random.h"
 #include "simulator/NodeSimulators.h"
 
@@ -61,17 +61,19 @@ private:
         uint32_t nextNumber = 1;
         std::optional<PacketId> lastQuery;     // the device's latest channel message
         uint64_t busyUntilMicros = 0;
-        std::unordered_set<uint64_t> seen;     // packets heard or sent (origin, number), for dropping duplicates
+        RecentPackets seen;                    // packets heard or sent lately, for dropping the copies
     };
 
-    enum class EventKind { Start, End, Advert };
+    // Periodic: a node's own advert or chatter is due; it goes out, and comes again everyMs later.
+    enum class EventKind { Start, End, Periodic };
     struct Event {
         uint64_t atMicros;
         uint64_t order;  // ties keep the order they were made in
         EventKind kind;
-        uint32_t node;   // Start: the sender; Advert: the node whose periodic advert is due
+        uint32_t node;   // Start: the sender; Periodic: the node whose packet is due
         uint32_t transmission;  // End: index in the log
-        Packet packet;   // Start: what goes on the air
+        Packet packet;   // Start: what goes on the air; Periodic: what to send, before it is numbered
+        uint32_t everyMs = 0;  // Periodic
         bool operator>(const Event& other) const {
             return atMicros != other.atMicros ? atMicros > other.atMicros : order > other.order;
         }
@@ -99,6 +101,7 @@ private:
     std::vector<RadioNote> focusedNotes_;
 
     Simulator& use(std::size_t node);
+    void every(uint32_t node, uint32_t everyMs, Packet packet);
     void originate(uint32_t node, Packet packet, uint64_t atMicros);
     void schedule(uint32_t node, Packet packet, uint64_t atMicros);
     void drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind kind, std::optional<Packet> packet);

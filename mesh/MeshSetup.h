@@ -32,6 +32,13 @@ struct NodeSetup {
     std::optional<int> powerDbm;
     std::optional<int> spreadingFactor;
     uint32_t advertEveryMs = 0;  // adverts of its own at this interval; 0: none
+    // A relay's or bot's own channel message at an interval, as the mesh's other users send them.
+    struct Chatter {
+        uint32_t everyMs = 0;
+        std::string channel;  // "#Public"
+        std::string text;
+    };
+    std::optional<Chatter> chatter;
 };
 
 struct LinkSetup {
@@ -52,7 +59,8 @@ struct MeshSetup {
 
 // Bounds that keep a mesh run short and finite (docs/mesh.md lists them).
 namespace mesh_limits {
-constexpr std::size_t maxNodes = 64;
+constexpr std::size_t maxNodes = 4096;
+constexpr std::size_t maxDevices = 1024;
 constexpr std::size_t maxDeviceChannels = 8;
 constexpr std::size_t maxBotAnswers = 32;
 constexpr uint32_t maxHopLimit = 8;
@@ -62,6 +70,8 @@ constexpr uint32_t maxBotDelayMs = 10u * 60 * 1000;
 constexpr std::size_t maxPacketsInFlight = 1024;
 constexpr uint32_t minAdvertEveryMs = 60u * 1000;
 constexpr uint32_t maxAdvertEveryMs = 24u * 60 * 60 * 1000;
+constexpr uint32_t minChatterEveryMs = 10u * 1000;
+constexpr uint32_t maxChatterEveryMs = maxAdvertEveryMs;
 }  // namespace mesh_limits
 
 }  // namespace mesh

@@ -77,15 +77,23 @@ std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
                          (nodes.kind == Kind::Sequence ? std::to_string(nodes.items.size()) : kindName(nodes.kind)));
         return std::nullopt;
     }
-    std::vector<int> lines;
+    TakenNames taken;
+    size_t devices = 0;
     for (const Node& item : nodes.items) {
-        auto written = node(item, setup.nodes, lines);
+        auto written = node(item, taken);
         if (!written) {
             ok = false;
             continue;
         }
+        taken.emplace(lowerCase(written->name), std::pair{written->name, item.line});
+        devices += written->kind == mesh::NodeKind::Device;
+        if (devices == meshLimits::maxDevices + 1) {
+            error(item, "mesh: nodes has more than " + std::to_string(meshLimits::maxDevices) +
+                            " devices; relays and bots may make up the rest of the " +
+                            std::to_string(meshLimits::maxNodes) + " nodes");
+            ok = false;
+        }
         setup.nodes.push_back(std::move(*written));
-        lines.push_back(item.line);
     }
     if (ok && std::none_of(setup.nodes.begin(), setup.nodes.end(),
                            [](const mesh::NodeSetup& n) { return n.kind == mesh::NodeKind::Device; })) {
@@ -170,8 +178,7 @@ std::optional<uint32_t> MeshReader::share(const Node& value, const std::string& 
     return static_cast<uint32_t>(*thousandths * 1000);
 }
 
-std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const std::vector<mesh::NodeSetup>& earlier,
-                                                const std::vector<int>& lines) {
+std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const TakenNames& taken) {
     if (value.kind != Kind::Map) {
         error(value, std::string("a node needs a map such as {name: Anna, kind: device, at: [0, 0]}; got ") +
                          kindName(value.kind));
@@ -194,8 +201,10 @@ std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const std::ve
     if (result.kind == mesh::NodeKind::Device) {
         allowed.push_back("channels");
     } else if (result.kind == mesh::NodeKind::Bot) {
-        allowed.insert(allowed.end(), {"channel", "answers", "delay", "miss"});
+        allowed.insert(allowed.end(), {"channel", "answers", "delay", "miss", "chatter"});
         required.insert(required.end(), {"channel", "answers"});
+    } else {
+        allowed.push_back("chatter");
     }
     const auto found = fields(value, "a " + *kind + " node", allowed, required);
     if (!found) return std::nullopt;
@@ -207,19 +216,16 @@ std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const std::ve
                             " printable ASCII characters, without spaces at either end");
         return std::nullopt;
     }
-    for (size_t i = 0; i < earlier.size(); ++i) {
-        if (earlier[i].name == *name) {
-            error(nameNode, "node name " + quoted(*name) + " is already taken by the node on line " +
-                                std::to_string(lines[i]));
-            return std::nullopt;
+    if (const auto same = taken.find(lowerCase(*name)); same != taken.end()) {
+        const auto& [earlier, line] = same->second;
+        if (earlier == *name) {
+            error(nameNode, "node name " + quoted(*name) + " is already taken by the node on line " + std::to_string(line));
+        } else {
+            // on: and the other steps match names exactly; two that differ only in case would mislead.
+            error(nameNode, "node name " + quoted(*name) + " differs only in letter case from " + quoted(earlier) +
+                                " on line " + std::to_string(line) + "; give the nodes names that differ in more than case");
         }
-        // on: and the other steps match names exactly; two that differ only in case would mislead.
-        if (lowerCase(earlier[i].name) == lowerCase(*name)) {
-            error(nameNode, "node name " + quoted(*name) + " differs only in letter case from " +
-                                quoted(earlier[i].name) + " on line " + std::to_string(lines[i]) +
-                                "; give the nodes names that differ in more than case");
-            return std::nullopt;
-        }
+        return std::nullopt;
     }
     result.name = *name;
     const std::string what = "node " + *name;
@@ -236,24 +242,14 @@ std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const std::ve
             return std::nullopt;
         }
         for (const Node& item : channels->items) {
-            const auto channel = text(item, what + ": channel");
-            if (channel && (channel->empty() || channel->size() > maxChannelNameBytes)) {
-                error(item, what + ": a channel name has 1 to " + std::to_string(maxChannelNameBytes) + " bytes");
-                ok = false;
-            } else if (channel) {
-                result.channels.push_back(channelName(*channel));
-            }
+            const auto channel = channelField(item, what + ": channel");
+            if (channel) result.channels.push_back(*channel);
             ok = ok && channel;
         }
     }
     if (const Node* channel = (*found)["channel"]) {
-        const auto written = text(*channel, what + ": channel");
-        if (written && (written->empty() || written->size() > maxChannelNameBytes)) {
-            error(*channel, what + ": a channel name has 1 to " + std::to_string(maxChannelNameBytes) + " bytes");
-            ok = false;
-        } else if (written) {
-            result.channel = channelName(*written);
-        }
+        const auto written = channelField(*channel, what + ": channel");
+        if (written) result.channel = *written;
         ok = ok && written;
     }
     if (const Node* answers = (*found)["answers"]) {
@@ -296,6 +292,11 @@ std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const std::ve
         if (written) result.spreadingFactor = static_cast<int>(*written);
         ok = ok && written;
     }
+    if (const Node* chatterNode = (*found)["chatter"]) {
+        const auto written = chatter(*chatterNode, what + ": chatter");
+        if (written) result.chatter = *written;
+        ok = ok && written;
+    }
     if (const Node* every = (*found)["advert-every"]) {
         const auto written =
             duration(*every, what + ": advert-every", meshLimits::minAdvertEveryMs, meshLimits::maxAdvertEveryMs);
@@ -304,6 +305,34 @@ std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const std::ve
     }
     if (!ok) return std::nullopt;
     return result;
+}
+
+// A channel name as people type it ("Public"), kept as the device shows it ("#Public").
+std::optional<std::string> MeshReader::channelField(const Node& value, const std::string& what) {
+    const auto written = text(value, what);
+    if (!written) return std::nullopt;
+    if (written->empty() || written->size() > maxChannelNameBytes) {
+        error(value, what + ": a channel name has 1 to " + std::to_string(maxChannelNameBytes) + " bytes");
+        return std::nullopt;
+    }
+    return channelName(*written);
+}
+
+// {every: 5min, channel: Public, text: "..."}: a message of the node's own at that interval.
+std::optional<mesh::NodeSetup::Chatter> MeshReader::chatter(const Node& value, const std::string& what) {
+    const auto found = fields(value, what, {"every", "channel", "text"}, {"every", "channel", "text"});
+    if (!found) return std::nullopt;
+    const auto every =
+        duration(*(*found)["every"], what + ": every", meshLimits::minChatterEveryMs, meshLimits::maxChatterEveryMs);
+    const auto channel = channelField(*(*found)["channel"], what + ": channel");
+    const Node& textNode = *(*found)["text"];
+    auto message = text(textNode, what + ": text");
+    if (message && (message->empty() || message->size() > mesh::maxPacketTextBytes)) {
+        error(textNode, what + ": text has 1 to " + std::to_string(mesh::maxPacketTextBytes) + " bytes (one packet)");
+        message.reset();
+    }
+    if (!every || !channel || !message) return std::nullopt;
+    return mesh::NodeSetup::Chatter{*every, *channel, *message};
 }
 
 std::optional<uint32_t> MeshReader::nodeNamed(const Node& value, const std::string& what,

@@ -3,6 +3,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "mesh/MeshSetup.h"
@@ -34,8 +36,11 @@ private:
     bool sectionGiven_ = false;
 
     std::optional<mesh::RadioSettings> radio(const Node& value);
-    std::optional<mesh::NodeSetup> node(const Node& value, const std::vector<mesh::NodeSetup>& earlier,
-                                        const std::vector<int>& lines);
+    // The names taken so far, by their letters in lower case: the name as written and its line.
+    using TakenNames = std::unordered_map<std::string, std::pair<std::string, int>>;
+    std::optional<mesh::NodeSetup> node(const Node& value, const TakenNames& taken);
+    std::optional<mesh::NodeSetup::Chatter> chatter(const Node& value, const std::string& what);
+    std::optional<std::string> channelField(const Node& value, const std::string& what);
     std::optional<uint32_t> share(const Node& value, const std::string& what);
 };
 

@@ -41,6 +41,13 @@ std::string nodeText(const mesh::NodeSetup& node) {
     if (node.powerDbm) map.add("power", std::to_string(*node.powerDbm));
     if (node.spreadingFactor) map.add("sf", std::to_string(*node.spreadingFactor));
     if (node.advertEveryMs > 0) map.add("advert-every", formatWait(node.advertEveryMs));
+    if (node.chatter) {
+        map.add("chatter", FlowMap()
+                               .add("every", formatWait(node.chatter->everyMs))
+                               .add("channel", channelWord(node.chatter->channel))
+                               .add("text", yamlScalar(node.chatter->text))
+                               .text());
+    }
     return map.text();
 }
 

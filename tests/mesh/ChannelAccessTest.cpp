@@ -189,3 +189,54 @@ TEST(MeshReceptions, FirstCopySaysWhetherTheNodeHadThePacketBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Who hears whom is kept per sender until something changes; each kind of change is seen at once,
+// also by a packet already on the air.
+TEST(Reach, AMoveALinkRuleAndASwitchChangeWhoHearsTheNextPacket) {
+    Air air(RadioSettings{}, {{0, 0}, {1000, 0}, {2000, 0}}, 0, 1);
+    const auto hearersOf = [&](uint32_t from) {
+        std::vector<uint32_t> nodes;
+        for (const Reception& r : air.log().receptions) {
+            if (air.log().transmissions[r.transmission].node == from && r.transmission + 1 == air.log().transmissions.size())
+                nodes.push_back(r.node);
+        }
+        return nodes;
+    };
+    const auto send = [&](uint32_t from) {
+        const uint64_t at = air.log().transmissions.empty() ? 0 : air.log().transmissions.back().endMicros + 1000;
+        air.settle(air.transmit(from, Packet{}, at));
+        return hearersOf(from);
+    };
+    EXPECT_EQ(send(0), (std::vector<uint32_t>{1, 2}));
+    air.move(2, {50000, 0});
+    EXPECT_EQ(send(0), (std::vector<uint32_t>{1}));
+    air.setLink(0, 2, LinkRule{LinkMode::InRange, std::nullopt});
+    EXPECT_EQ(send(0), (std::vector<uint32_t>{1, 2}));
+    air.switchNode(1, false);
+    EXPECT_EQ(send(0), (std::vector<uint32_t>{2}));
+    air.switchNode(1, true);
+    // Moved away while its packet is on the air: the packet is decided where the node is at its end.
+    const uint32_t onAir = air.transmit(0, Packet{}, air.log().transmissions.back().endMicros + 1000);
+    air.move(1, {60000, 0});
+    air.settle(onAir);
+    EXPECT_EQ(hearersOf(0), (std::vector<uint32_t>{2}));
+}
+
+TEST(Chatter, RelaysAndBotsSendTheirOwnMessagesAtTheirInterval) {
+    MeshSetup setup;
+    setup.seed = 6;
+    setup.hopLimit = 0;
+    setup.nodes = {device("Anna", 0, 0, {"#Public"}), relay("Hill", 1000)};
+    setup.nodes[1].chatter = NodeSetup::Chatter{5 * 60 * 1000, "#Public", "Stau am Ring"};
+    Mesh mesh(setup);
+    run(mesh, 60 * 60 * 1000);
+    EXPECT_EQ(transmissionsBy(mesh, 1), 12u);
+    for (const Transmission& t : mesh.log().transmissions) EXPECT_EQ(t.packet.text, "Stau am Ring");
+    Simulator& anna = mesh.device(0);
+    EXPECT_EQ(anna.previewCount(), 8) << "her inbox keeps the newest eight";
+    EXPECT_EQ(anna.rxCount(), 12u);
+}
+
+}  // namespace

@@ -38,7 +38,7 @@ TEST(MeshFileErrors, NodesAndTheirValues) {
          "6:7: a bot node needs \"channel\""},
         {meshFile("    - {name: Anna, kind: device, at: [0, 0]}\n    - {name: Hill, kind: relay, at: [1, 1], "
                   "channels: [Public]}\n"),
-         "6:45: a relay node: unknown key \"channels\" (known: name, kind, at, power, sf, advert-every)"},
+         "6:45: a relay node: unknown key \"channels\" (known: name, kind, at, power, sf, advert-every, chatter)"},
         {meshFile("    - {name: Anna, kind: dvice, at: [0, 0]}\n"),
          "5:26: node kind needs one of device, relay, bot; got \"dvice\"; did you mean \"device\"?"},
         {meshFile("    - {name: Hill, kind: relay, at: [0, 0]}\n"),
@@ -56,7 +56,7 @@ TEST(MeshFileErrors, RadioLinksStepsAndLimits) {
         const char* error;
     };
     std::string tooMany;
-    for (int i = 0; i <= 64; ++i) tooMany += "    - {name: N" + std::to_string(i) + ", kind: device, at: [0, 0]}\n";
+    for (int i = 0; i <= 4096; ++i) tooMany += "    - {name: N" + std::to_string(i) + ", kind: relay, at: [0, 0]}\n";
     const Case cases[] = {
         {"version: 1\nmesh:\n  radio: {sf: 13}\n  nodes:\n" + twoDevices + "steps: [home]\n",
          "3:15: mesh: radio: sf needs a whole number from 7 to 12; got \"13\""},
@@ -71,7 +71,7 @@ TEST(MeshFileErrors, RadioLinksStepsAndLimits) {
          "8:24: mesh: links: between needs a node of the mesh (Anna, Hill, Ben); got \"Hil\"; did you mean "
          "\"Hill\"?"},
         {"version: 1\nmesh:\n  nodes:\n" + tooMany + "steps: [home]\n",
-         "4:5: mesh: nodes needs a list of 1 to 64 nodes; got 65"},
+         "4:5: mesh: nodes needs a list of 1 to 4096 nodes; got 4097"},
         {meshFile(twoDevices, "  - expect-radio: {sent: 1, heard-by: {Bob: 1}}\n"),
          "9:40: expect-radio: heard-by needs a node of the mesh (Anna, Hill, Ben); got \"Bob\"; did you mean "
          "\"Ben\"?"},
@@ -115,7 +115,8 @@ TEST(MeshText, SectionAndStepsReadBackAsWritten) {
         "mesh:\n  seed: 9\n  hop-limit: 2\n  loss: 0.05\n  listen-before-talk: false\n"
         "  radio: {frequency: 868.1, sf: 9, bandwidth: 125, coding-rate: 6, power: -3}\n  nodes:\n"
         "    - {name: Anna, kind: device, at: [-0.5, 12.25], channels: [Public, \"Var nel\"]}\n"
-        "    - {name: \"Hill 2\", kind: relay, at: [2500, -700], power: 14, sf: 10, advert-every: 15min}\n"
+        "    - {name: \"Hill 2\", kind: relay, at: [2500, -700], power: 14, sf: 10, advert-every: 15min, chatter: "
+        "{every: 5min, channel: Public, text: \"Hallo, Stadt\"}}\n"
         "    - {name: Meteo, kind: bot, at: [5000, 0], channel: Varnel, answers: {meteo: \"21 C, dry\", "
         "\"Wind?\": \"3 \\\"Bft\\\"\"}, delay: 1500ms, miss: 0.125}\n"
         "  links:\n    - {between: [Anna, Meteo], mode: out-of-range}\n    - {between: [\"Hill 2\", Meteo], loss: 0.3}\n";
@@ -142,6 +143,10 @@ TEST(MeshText, SectionAndStepsReadBackAsWritten) {
     EXPECT_EQ(back.nodes[1].powerDbm, 14);
     EXPECT_EQ(back.nodes[1].spreadingFactor, 10);
     EXPECT_EQ(back.nodes[1].advertEveryMs, 15u * 60 * 1000);
+    ASSERT_TRUE(back.nodes[1].chatter.has_value());
+    EXPECT_EQ(back.nodes[1].chatter->everyMs, 5u * 60 * 1000);
+    EXPECT_EQ(back.nodes[1].chatter->channel, "#Public");
+    EXPECT_EQ(back.nodes[1].chatter->text, "Hallo, Stadt");
     EXPECT_EQ(back.nodes[2].missPpm, 125000u);
     EXPECT_EQ(back.radio.powerDbm, -3);
     EXPECT_EQ(back.lossPpm, 50000u);

@@ -184,6 +184,20 @@ TEST(MeshFileErrors, PairsNamesAndRadioOfNodes) {
          "4:50: node Anna: sf needs a whole number from 7 to 12; got \"6\""},
         {mesh("  nodes:\n    - {name: Anna, kind: device, at: [0, 0], advert-every: 10s}\n"),
          "4:60: node Anna: advert-every: 10s is outside the limits 1min to 24h"},
+        {mesh("  nodes:\n" + anna + "    - {name: Hill, kind: relay, at: [1, 1], chatter: {every: 5min, text: Hi}}\n"),
+         "5:54: node Hill: chatter needs \"channel\""},
+        {mesh("  nodes:\n" + anna + "    - {name: Hill, kind: relay, at: [1, 1], chatter: {every: 1s, channel: Public, "
+              "text: Hi}}\n"),
+         "5:62: node Hill: chatter: every: 1s is outside the limits 10s to 24h"},
+        {mesh("  nodes:\n    - {name: Anna, kind: device, at: [0, 0], chatter: {every: 5min, channel: Public, text: "
+              "Hi}}\n"),
+         "4:46: a device node: unknown key \"chatter\" (known: name, kind, at, power, sf, advert-every, channels)"},
+        {mesh("  nodes:\n" + [] {
+             std::string devices;
+             for (int i = 0; i <= 1024; ++i) devices += "    - {name: D" + std::to_string(i) + ", kind: device, at: [0, 0]}\n";
+             return devices;
+         }()),
+         "1028:7: mesh: nodes has more than 1024 devices; relays and bots may make up the rest of the 4096 nodes"},
     };
     for (const Case& c : cases) EXPECT_EQ(firstError(c.file), c.error) << c.file;
 }
