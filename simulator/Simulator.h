@@ -181,5 +181,6 @@ public:
     void resetPreservingSettings();
 
 private:
+    friend struct DeviceState;  // copies Impl as bytes
     std::unique_ptr<Impl> impl;
 };
