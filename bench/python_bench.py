@@ -10,17 +10,15 @@ import subprocess
 import sys
 import timeit
 
-# A morning of use: a page tour, Quick TX, receptions and long waits, about 2 h of simulated time.
+# A morning of use: a page tour, receptions, the key lock and long waits, about 2 h of simulated time.
 STEPS = []
 for hour in range(2):
     for page in range(13):
         STEPS += [{"page": page}, {"wait": "20s"}, {"key": ["down", "up"]}]
-    STEPS += [{"page": "Messages"}, {"key": ["enter", "enter"]}, {"key": {"name": "down", "times": 2}},
-              {"key": ["enter", "enter", "enter"]}, {"wait": "3s"},
-              {"receive": {"channel": "Varnel", "from": "NOSRV", "text": "Meteo: 18 C", "authenticated": True,
-                           "transport": True, "query": True}},
-              {"wait-text": {"text": "VERIFIED RESPONSE 1/1", "timeout": "5s"}}, "home",
-              {"menu": 3}, {"wait": "5s"}, {"menu": 3}, {"wait": "50m"}]
+    STEPS += [{"receive": {"channel": "Public", "from": "ANNA", "text": f"hello {hour}"}},
+              {"wait-until": {"received": hour + 1, "timeout": "5s"}}, "preview", "home", {"expect": {"screen": "home"}},
+              {"menu": 3}, {"wait": "5s"}, {"menu": 3}, {"wait-until": {"locked": False, "timeout": "10s"}}, {"expect": {"screen": "home"}},
+              {"wait": "50min"}]
 
 PLAYER = """
 import json, sys, varnel

@@ -198,10 +198,12 @@ Parsed parse(std::span<const uint8_t> bytes, uintptr_t implAddress) {
     size_t staticsBytes = 0;
     for (const device_statics::Record& record : device_statics::records()) staticsBytes += record.size;
     uint32_t bodyBytes = 0, wordCount = 0;
-    parsed.refusal = "the saved device state is damaged";
-    if (!readU32(in, bodyBytes) || in.size() < bodyBytes || bodyBytes != sizeof(Simulator::Impl) + staticsBytes) {
+    if (!readU32(in, bodyBytes) || in.size() < bodyBytes) {
+        parsed.refusal = "the saved device state is cut short";
         return parsed;
     }
+    parsed.refusal = "the saved device state is damaged";
+    if (bodyBytes != sizeof(Simulator::Impl) + staticsBytes) return parsed;
     parsed.body.assign(in.begin(), in.begin() + bodyBytes);
     in = in.subspan(bodyBytes);
     if (!readU32(in, wordCount) || in.size() != size_t{wordCount} * 5) return parsed;
