@@ -67,8 +67,8 @@ result=$("$program" --self-test out | tail -1)
 modules="$root/usr/lib/python3/dist-packages"
 [ "$(PYTHONPATH="$modules" /usr/bin/python3 -c 'import varnel; lab = varnel.Lab(); lab.page("Timezone"); print(lab.query("page"))')" = 1 ] ||
   fail "import varnel from the package"
-PYTHONPATH="$modules" /usr/bin/python3 -m pytest --help -p no:cacheprovider | grep -q -- --varnel-update ||
-  fail "pytest does not find the varnel plugin of the package"
+options=$(PYTHONPATH="$modules" /usr/bin/python3 -m pytest --help -p no:cacheprovider)
+[[ "$options" == *--varnel-update* ]] || fail "pytest does not find the varnel plugin of the package"
 
 desktop-file-validate "$root/usr/share/applications/varnel-oled-lab.desktop" || fail "desktop entry"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/varnel-simulator.1.gz" 2>&1 >/dev/null)
