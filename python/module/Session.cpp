@@ -25,10 +25,7 @@ Session::Session(const scenario::Node& opening, PictureFolders folders) : pictur
     player_ = std::make_unique<scenario::Player>(opening_, pictures_);
 }
 
-Session::~Session() {
-    turn_.take();  // the devices go with the statics that are theirs
-    player_.reset();
-}
+Session::~Session() = default;
 
 scenario::Step Session::read(const scenario::Node& step) const {
     std::vector<scenario::Diagnostic> errors;
