@@ -78,3 +78,41 @@ def test_a_failed_check_carries_the_runners_message_and_the_frame():
     with pytest.raises(varnel.CheckFailed, match='text "VERIFIED" did not appear within 1s'):
         lab.wait_text("VERIFIED", timeout="1s")
     assert isinstance(failed.value, AssertionError)
+
+
+def random_value(rng, depth=0):
+    kinds = ["int", "float", "text", "word", "bool", "none"] + (["list", "dict"] if depth < 2 else [])
+    kind = rng.choice(kinds)
+    if kind == "int":
+        return rng.choice([0, 1, -1, 3, 1000, 2**40, -2**63])
+    if kind == "float":
+        return rng.choice([0.5, -3.25, 1e300, float("nan"), float("inf")])
+    if kind == "text":
+        return "".join(rng.choice("ab:#[]{}-_ 9\u00e4\n\"'") for _ in range(rng.randint(0, 12)))
+    if kind == "word":
+        return rng.choice(["right", "Timezone", "3s", "home", "pressed", "rx-packet", "Public", "true", "24h"])
+    if kind == "bool":
+        return rng.choice([True, False])
+    if kind == "none":
+        return None
+    if kind == "list":
+        return [random_value(rng, depth + 1) for _ in range(rng.randint(0, 3))]
+    return {rng.choice(["text", "name", "times", "page", "timeout", "at", "x"]): random_value(rng, depth + 1)
+            for _ in range(rng.randint(0, 3))}
+
+
+def test_random_calls_raise_only_the_modules_exceptions():
+    import random
+    rng = random.Random(33)
+    lab = varnel.Lab()
+    steps = [step.replace("-", "_") for step in varnel.device_steps if step not in ("snapshot", "capture")]
+    for _ in range(400):
+        method = getattr(lab, rng.choice(steps))
+        arguments = [random_value(rng) for _ in range(rng.randint(0, 2))]
+        try:
+            method(*arguments)
+        except (ValueError, TypeError, varnel.CheckFailed):
+            pass
+    lab.reset()
+    lab.wait("5s")
+    assert lab.query("screen") == "home"
