@@ -68,3 +68,26 @@ def test_interleaved_labs_equal_lone_runs():
     for lab, alone in zip(labs, lone):
         now = seen(lab)
         assert numpy.array_equal(now[0], alone[0]) and now[1:] == alone[1:]
+
+
+SAVER = """
+import sys, varnel
+lab = varnel.Lab()
+lab.page("Messages"); lab.key("enter", "enter"); lab.reset(); lab.wait("3s"); lab.receive(text="hi")
+state = lab.save()
+lab.key("right", "enter"); lab.wait("2s")
+sys.stdout.buffer.write(len(bytes(state)).to_bytes(8, "little") + bytes(state) + lab.png())
+"""
+
+
+def test_a_state_from_another_process_of_the_build_goes_on_the_same():
+    # Another process puts the program, its statics and its heap at other addresses.
+    import subprocess
+    import sys
+    out = subprocess.run([sys.executable, "-c", SAVER], capture_output=True, check=True).stdout
+    size = int.from_bytes(out[:8], "little")
+    state, picture = out[8:8 + size], out[8 + size:]
+    lab = varnel.Lab.from_state(varnel.State.from_bytes(state))
+    lab.key("right", "enter")
+    lab.wait("2s")
+    assert lab.png() == picture
