@@ -111,13 +111,15 @@ py::object pythonValue(const scenario::Value& value) {
     return py::none();
 }
 
+// A mesh's session, shared by the Mesh and its nodes: they keep it alive, close() ends it for all.
+using MeshSession = std::shared_ptr<std::shared_ptr<Session>>;
+
 // A Lab's device, or a device node of a Mesh; the methods are the same for both.
 class Device {
 public:
-    Device(std::shared_ptr<Session> owned, std::optional<uint32_t> node, std::string name)
-        : owned_(owned), session_(owned), node_(node), name_(std::move(name)) {}
-    Device(std::weak_ptr<Session> session, uint32_t node, std::string name)
-        : session_(std::move(session)), node_(node), name_(std::move(name)) {}
+    Device(std::shared_ptr<Session> owned, std::string name) : owned_(std::move(owned)), name_(std::move(name)) {}
+    Device(MeshSession mesh, std::optional<uint32_t> node, std::string name)
+        : mesh_(std::move(mesh)), node_(node), name_(std::move(name)) {}
     virtual ~Device() = default;
 
     void step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
@@ -173,7 +175,7 @@ public:
 protected:
     std::shared_ptr<Session> session() {
         if (owned_) return owned_;
-        if (auto live = session_.lock()) return live;
+        if (*mesh_) return *mesh_;
         throw py::value_error("the mesh of " + name_ + " is closed; open it again with varnel.Mesh(...)");
     }
 
@@ -187,7 +189,7 @@ protected:
     std::shared_ptr<Session> owned_;
 
 private:
-    std::weak_ptr<Session> session_;
+    MeshSession mesh_;
     std::optional<uint32_t> node_;
     std::string name_;
 };
@@ -227,7 +229,7 @@ class Lab : public Device {
 public:
     Lab(const py::object& start, const py::object& tick, const py::object& snapshots, const py::object& out,
         bool update)
-        : Device(openSession(opening(start, tick), folders(snapshots, out, update)), std::nullopt, "the lab") {}
+        : Device(openSession(opening(start, tick), folders(snapshots, out, update)), "the lab") {}
 
     State save() { return State{owned_->save()}; }
 
@@ -249,10 +251,11 @@ private:
 class Mesh {
 public:
     Mesh(const std::string& pathOrText, const py::object& snapshots, const py::object& out, bool update)
-        : session_(openSession(opening(pathOrText), folders(snapshots, out, update))) {}
+        : session_(std::make_shared<std::shared_ptr<Session>>(
+              openSession(opening(pathOrText), folders(snapshots, out, update)))) {}
 
     void step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
-        live();
+        live();  // its own message when closed
         Device(session_, std::nullopt, "the mesh").step(name, args, kwargs);
     }
 
@@ -263,7 +266,7 @@ public:
         for (uint32_t device : devices) deviceNames.push_back(play.mesh().node(device).name);
         const std::optional<std::size_t> found = play.mesh().nodeNamed(name);
         if (found && std::find(devices.begin(), devices.end(), *found) != devices.end()) {
-            return Device(std::weak_ptr<Session>(session_), static_cast<uint32_t>(*found), name);
+            return Device(session_, static_cast<uint32_t>(*found), name);
         }
         const char* kind = !found ? nullptr
                                   : play.mesh().node(*found).kind == mesh::NodeKind::Relay ? "a relay"
@@ -281,14 +284,14 @@ public:
     }
 
     uint64_t now() { return live().now(); }
-    void close() { session_.reset(); }
+    void close() { session_->reset(); }
 
 private:
-    std::shared_ptr<Session> session_;
+    MeshSession session_;
 
     Session& live() {
-        if (!session_) throw py::value_error("the mesh is closed; open it again with varnel.Mesh(...)");
-        return *session_;
+        if (!*session_) throw py::value_error("the mesh is closed; open it again with varnel.Mesh(...)");
+        return **session_;
     }
 
     // The file's own opening without its steps: a mesh file's start, tick and mesh section.

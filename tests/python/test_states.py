@@ -52,15 +52,29 @@ def test_restore_branches_exactly_as_the_first_run():
             assert numpy.array_equal(seen(branch)[0], first[0]) and seen(branch)[1:] == first[1:], seed
 
 
+MESH = """
+version: 1
+mesh:
+  nodes:
+    - {name: Anna, kind: device, at: [0, 0]}
+    - {name: Ben, kind: device, at: [1000, 0]}
+"""
+
+
+def devices():
+    """Three Labs and a device of a mesh, which swaps the statics among its own devices too."""
+    return [varnel.Lab(), varnel.Lab(), varnel.Lab(), varnel.Mesh(MESH).node("Ben")]
+
+
 def test_interleaved_labs_equal_lone_runs():
     rng = random.Random(33)
-    calls = [[random_call(rng) for _ in range(30)] for _ in range(3)]
+    calls = [[random_call(rng) for _ in range(30)] for _ in range(4)]
     lone = []
-    for own in calls:
-        lab = varnel.Lab()
+    for own, lab in zip(calls, devices()):
         play(lab, own)
         lone.append(seen(lab))
-    labs = [varnel.Lab() for _ in calls]
+        del lab
+    labs = devices()
     for step in range(30):
         for lab, own in zip(labs, calls):
             play(lab, own[step:step + 1])
