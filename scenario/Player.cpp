@@ -127,8 +127,6 @@ private:
         }
     }
 
-    // Time passes in ticks, as the window's timer hands it over; no frame is drawn on the way
-    // unless a capture wants every one.
     // Asked only every so many ticks: the question is a front end's, and waits are long.
     bool interrupted() {
         constexpr uint64_t askEveryMs = 100;
@@ -138,6 +136,8 @@ private:
         return interrupted_;
     }
 
+    // Time passes in ticks, as the window's timer hands it over; no frame is drawn on the way
+    // unless a capture wants every one.
     void pass(uint32_t ms) {
         while (ms > 0 && !interrupted()) {
             const uint32_t step = std::min(ms, scenario_.tickMs);
