@@ -9,6 +9,17 @@ pytest_plugins = ["pytester"]  # the plugin's tests run pytest on files of their
 REPOSITORY = Path(__file__).resolve().parents[2]
 
 
+# A device, a relay and a bot, the three kinds of node.
+MESH = """
+version: 1
+mesh:
+  nodes:
+    - {name: Anna, kind: device, at: [0, 0]}
+    - {name: Hill, kind: relay, at: [2000, 0]}
+    - {name: Meteo, kind: bot, at: [4000, 0], channel: Public, answers: {meteo: "dry"}}
+"""
+
+
 @pytest.fixture(scope="session")
 def program():
     """The build's varnel-simulator, named by ctest."""

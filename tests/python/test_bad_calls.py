@@ -2,15 +2,7 @@
 import pytest
 
 import varnel
-
-MESH = """
-version: 1
-mesh:
-  nodes:
-    - {name: Anna, kind: device, at: [0, 0]}
-    - {name: Hill, kind: relay, at: [2000, 0]}
-    - {name: Meteo, kind: bot, at: [4000, 0], channel: Public, answers: {meteo: "dry"}}
-"""
+from conftest import MESH
 
 CASES = [
     # call, exception, words of the message

@@ -4,6 +4,7 @@ import random
 import numpy
 
 import varnel
+from conftest import MESH
 
 QUERIES = ["screen", "page", "locked", "lock-phase", "previews", "quick-tx", "sound", "utc", "state", "received",
            "sends", "last-text"]
@@ -52,18 +53,9 @@ def test_restore_branches_exactly_as_the_first_run():
             assert numpy.array_equal(seen(branch)[0], first[0]) and seen(branch)[1:] == first[1:], seed
 
 
-MESH = """
-version: 1
-mesh:
-  nodes:
-    - {name: Anna, kind: device, at: [0, 0]}
-    - {name: Ben, kind: device, at: [1000, 0]}
-"""
-
-
 def devices():
     """Three Labs and a device of a mesh, which swaps the statics among its own devices too."""
-    return [varnel.Lab(), varnel.Lab(), varnel.Lab(), varnel.Mesh(MESH).node("Ben")]
+    return [varnel.Lab(), varnel.Lab(), varnel.Lab(), varnel.Mesh(MESH).node("Anna")]
 
 
 def test_interleaved_labs_equal_lone_runs():
