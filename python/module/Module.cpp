@@ -296,13 +296,18 @@ private:
 
     // The file's own opening without its steps: a mesh file's start, tick and mesh section.
     static Node opening(const std::string& pathOrText) {
+        // One line that names a readable file is a path; YAML text has a mesh: section, so a colon.
         std::string text = pathOrText;
-        if (pathOrText.find('\n') == std::string::npos && pathOrText.find(':') == std::string::npos) {
+        if (pathOrText.find('\n') == std::string::npos) {
             std::ifstream file(pathOrText);
-            if (!file) throw py::value_error("cannot read the mesh file " + pathOrText);
-            std::ostringstream read;
-            read << file.rdbuf();
-            text = read.str();
+            if (!file && pathOrText.find(':') == std::string::npos) {
+                throw py::value_error("cannot read the mesh file " + pathOrText);
+            }
+            if (file) {
+                std::ostringstream read;
+                read << file.rdbuf();
+                text = read.str();
+            }
         }
         runner::ParsedYaml parsed = runner::parseYaml(text);
         if (parsed.error) throw py::value_error(parsed.error->message);

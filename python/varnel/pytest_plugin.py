@@ -39,7 +39,7 @@ def mesh(request):
     def open_mesh(path_or_yaml, **options):
         text = str(path_or_yaml)
         if "\n" not in text and ":" not in text and not Path(text).exists():
-            beside = Path(request.node.fspath).parent / text
+            beside = request.node.path.parent / text
             if beside.exists():
                 text = str(beside)
         opened.append(varnel.Mesh(text, **options))
@@ -57,7 +57,7 @@ class Snapshots:
     def __init__(self, request):
         self._request = request
         self._update = request.config.getoption(UPDATE_OPTION)
-        test_file = Path(request.node.fspath)
+        test_file = request.node.path
         self.folder = test_file.parent / "snapshots" / test_file.stem
         self._test = _file_word(request.node.name)
 
