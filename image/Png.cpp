@@ -95,6 +95,20 @@ bool encode(FILE* file, png_bytepp rows, png_uint_32 width, png_uint_32 height, 
     return true;
 }
 
+// A frame's rows encoded as a whole PNG file in memory: the bytes a write would leave on disk.
+std::vector<uint8_t> encodedInMemory(Rows& image, int factor, Format format) {
+    char* bytes = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&bytes, &size);
+    if (!memory) return {};
+    const bool encoded = encode(memory, image.pointers.get(), frameWidth * factor, frameHeight * factor, format);
+    std::fclose(memory);
+    std::vector<uint8_t> png;
+    if (encoded) png.assign(bytes, bytes + size);
+    std::free(bytes);
+    return png;
+}
+
 struct Decoded {
     Rows rows;
     int channels = 0;
@@ -186,16 +200,7 @@ bool writePng(const uint8_t* frame, const std::string& path, int factor, std::st
 std::vector<uint8_t> encodePng(const uint8_t* frame, int factor) {
     Rows image;
     if (!frameRows(frame, factor, image, nullptr)) return {};
-    char* bytes = nullptr;
-    size_t size = 0;
-    FILE* memory = open_memstream(&bytes, &size);
-    if (!memory) return {};
-    const bool encoded = encode(memory, image.pointers.get(), frameWidth * factor, frameHeight * factor, frameRgb8);
-    std::fclose(memory);
-    std::vector<uint8_t> png;
-    if (encoded) png.assign(bytes, bytes + size);
-    std::free(bytes);
-    return png;
+    return encodedInMemory(image, factor, frameRgb8);
 }
 
 bool verifyPng(const uint8_t* frame, const std::string& path, int factor) {
@@ -283,13 +288,14 @@ FramePicture::Status decodeGrey(FILE* file, png_uint_32 width, png_uint_32 heigh
 
 }  // namespace
 
-bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor, Durability durability) {
+namespace {
+
+// The 1-bit rows of a frame at factor, as the stored pictures keep it.
+bool greyRows(const uint8_t* frame, int factor, Rows& image) {
     if (!factorInRange(factor)) return false;
     const int width = frameWidth * factor;
-    const int height = frameHeight * factor;
     const png_size_t rowBytes = (static_cast<png_size_t>(width) + 7) / 8;
-    Rows image;
-    if (!image.allocate(rowBytes, height, factor)) return false;
+    if (!image.allocate(rowBytes, frameHeight * factor, factor)) return false;
     for (int y = 0; y < frameHeight; ++y) {
         png_bytep row = image.pointers[y * factor];
         std::fill(row, row + rowBytes, png_byte{0});
@@ -297,9 +303,26 @@ bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor, Dur
             if (lit(frame, x / factor, y)) row[x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor, Durability durability) {
+    Rows image;
+    if (!greyRows(frame, factor, image)) return false;
     return writeFileAtomically(
-        path, [&](FILE* file) { return encode(file, image.pointers.get(), width, height, frameGrey1); }, nullptr,
-        durability);
+        path,
+        [&](FILE* file) {
+            return encode(file, image.pointers.get(), frameWidth * factor, frameHeight * factor, frameGrey1);
+        },
+        nullptr, durability);
+}
+
+std::vector<uint8_t> encodeGreyPng(const uint8_t* frame, int factor) {
+    Rows image;
+    if (!greyRows(frame, factor, image)) return {};
+    return encodedInMemory(image, factor, frameGrey1);
 }
 
 bool writeRgbPng(const uint8_t* rgb, int width, int height, const std::string& path, Durability durability) {

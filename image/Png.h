@@ -25,6 +25,9 @@ bool verifyPng(const uint8_t* frame, const std::string& path, int factor);
 bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor,
                   Durability durability = Durability::Synced);
 
+// The bytes writeGreyPng writes for this frame at this factor; empty when they cannot be made.
+std::vector<uint8_t> encodeGreyPng(const uint8_t* frame, int factor);
+
 // Writes width x height 8-bit RGB pixels (three bytes each, row by row). Atomic like writePng.
 bool writeRgbPng(const uint8_t* rgb, int width, int height, const std::string& path,
                  Durability durability = Durability::Synced);

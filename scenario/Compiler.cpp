@@ -73,6 +73,11 @@ public:
     explicit Compiler(std::vector<Diagnostic>& errors) : DeviceValueReader(errors), mesh_(errors) {}
 
     Scenario document(const Node& root, const std::string& defaultName);
+    // One step alone, for front ends that hand over steps one at a time.
+    std::optional<Step> lone(const Node& node, const Node* mesh);
+
+    // The document's steps come later, one at a time.
+    bool stepsLater = false;
 
 private:
     MeshReader mesh_;
@@ -175,7 +180,7 @@ std::optional<Step> Compiler::step(const Node& node) {
         return Step{at(*nameNode), name, Action{*command}};
     }
     auto read = action(name, nameNode, value);
-    if (!read || !admit(*read, name, *value)) return std::nullopt;
+    if (!read || (!stepsLater && !admit(*read, name, *value))) return std::nullopt;
     return Step{at(*nameNode), shortened(name + ": " + flow(*value)), std::move(*read)};
 }
 
@@ -186,8 +191,8 @@ Scenario Compiler::document(const Node& root, const std::string& defaultName) {
         error(root, std::string("a scenario file is a map with version and steps; got ") + kindName(root.kind));
         return scenario;
     }
-    const auto found =
-        fields(root, "the file", {"name", "version", "start", "tick", "mesh", "steps"}, {"version", "steps"});
+    const auto found = fields(root, "the file", {"name", "version", "start", "tick", "mesh", "steps"},
+                              stepsLater ? std::vector<std::string>{"version"} : std::vector<std::string>{"version", "steps"});
     if (!found) return scenario;
     const Node& version = *(*found)["version"];
     if (version.kind != Kind::Scalar || version.text != "1") {
@@ -206,6 +211,7 @@ Scenario Compiler::document(const Node& root, const std::string& defaultName) {
         if (auto ms = duration(*tick, "tick", limits::minTickMs, limits::maxTickMs)) scenario.tickMs = *ms;
     }
     if (const Node* meshNode = (*found)["mesh"]) scenario.mesh = mesh_.section(*meshNode);
+    if (stepsLater) return scenario;
     const Node& steps = *(*found)["steps"];
     if (steps.kind != Kind::Sequence || steps.items.empty()) {
         error(steps, std::string("steps needs a list of at least one step; got ") +
@@ -224,6 +230,12 @@ Scenario Compiler::document(const Node& root, const std::string& defaultName) {
     return scenario;
 }
 
+std::optional<Step> Compiler::lone(const Node& node, const Node* mesh) {
+    stepsLater = true;
+    if (mesh) mesh_.section(*mesh);
+    return step(node);
+}
+
 }  // namespace
 
 std::vector<std::string> stepNames() {
@@ -239,6 +251,19 @@ Compiled compile(const Node& document, const std::string& defaultName) {
     Compiler compiler(result.errors);
     result.scenario = compiler.document(document, defaultName);
     return result;
+}
+
+Compiled compileOpening(const Node& document) {
+    Compiled result;
+    Compiler compiler(result.errors);
+    compiler.stepsLater = true;
+    result.scenario = compiler.document(document, "");
+    return result;
+}
+
+std::optional<Step> compileStep(const Node& step, const Node* mesh, std::vector<Diagnostic>& errors) {
+    Compiler compiler(errors);
+    return compiler.lone(step, mesh);
 }
 
 std::string formatDiagnostic(const std::string& file, const Diagnostic& diagnostic) {

@@ -52,15 +52,10 @@ public:
 
     const StepOutcome& playNext() {
         const Step& step = scenario_.steps[next_];
-        current_ = &step;
         StepOutcome& outcome = result_.steps[next_++];
-        auto failure = std::visit([this](const auto& action) { return perform(action); }, step.action);
-        if (capturing_) {
-            show();  // what a step without time of its own changed
-            // A capture still running ends with the scenario.
-            if (!failure && next_ == scenario_.steps.size()) failure = perform(CaptureStop{});
-        }
-        result_.simulatedMs = elapsedMs_;
+        auto failure = play(step);
+        // A capture still running ends with the scenario.
+        if (capturing_ && !failure && next_ == scenario_.steps.size()) failure = perform(CaptureStop{});
         if (!failure) {
             outcome.status = StepOutcome::Status::Passed;
         } else {
@@ -74,6 +69,20 @@ public:
         if (mesh_ && finished()) result_.mesh = mesh_->outcome();
         return outcome;
     }
+
+    std::optional<Failure> play(const Step& step) {
+        current_ = &step;
+        interrupted_ = false;
+        startedMs_ = elapsedMs_;
+        auto failure = std::visit([this](const auto& action) { return perform(action); }, step.action);
+        if (capturing_) show();  // what a step without time of its own changed
+        result_.simulatedMs = elapsedMs_;
+        if (interrupted_) return fail("interrupted after " + formatDuration(elapsedMs_ - startedMs_));
+        return failure;
+    }
+
+    void interruptWhen(std::function<bool()> asked) { interruption_ = std::move(asked); }
+    uint64_t elapsedMs() const { return elapsedMs_; }
 
     // The lone device, or the mesh device the steps act on.
     Simulator& simulator() { return mesh_ ? mesh_->device() : *device_; }
@@ -95,6 +104,10 @@ private:
     bool capturing_ = false;
     bool ended_ = false;
     uint64_t elapsedMs_ = 0;
+    std::function<bool()> interruption_;
+    bool interrupted_ = false;
+    uint64_t startedMs_ = 0;  // when the current step began
+    uint64_t askedAtMs_ = 0;
 
     Outcome fail(std::string message) const { return Failure{current_->where, std::move(message)}; }
 
@@ -115,10 +128,19 @@ private:
         }
     }
 
+    // Asked only every so many ticks: the question is a front end's, and waits are long.
+    bool interrupted() {
+        constexpr uint64_t askEveryMs = 100;
+        if (!interruption_ || elapsedMs_ - askedAtMs_ < askEveryMs) return interrupted_;
+        askedAtMs_ = elapsedMs_;
+        interrupted_ = interrupted_ || interruption_();
+        return interrupted_;
+    }
+
     // Time passes in ticks, as the window's timer hands it over; no frame is drawn on the way
     // unless a capture wants every one.
     void pass(uint32_t ms) {
-        while (ms > 0) {
+        while (ms > 0 && !interrupted()) {
             const uint32_t step = std::min(ms, scenario_.tickMs);
             advance(step);
             elapsedMs_ += step;
@@ -137,7 +159,7 @@ private:
     bool tickUntil(uint32_t timeoutMs, Done done) {
         uint32_t waited = 0;
         while (!done()) {
-            if (waited >= timeoutMs) return false;
+            if (waited >= timeoutMs || interrupted()) return false;
             const uint32_t step = std::min(scenario_.tickMs, timeoutMs - waited);
             advance(step);
             simulator().render();
@@ -257,6 +279,12 @@ Player::~Player() = default;
 bool Player::finished() const { return playback_->finished(); }
 
 const StepOutcome& Player::playNext() { return playback_->playNext(); }
+
+std::optional<Failure> Player::play(const Step& step) { return playback_->play(step); }
+
+void Player::interruptWhen(std::function<bool()> asked) { playback_->interruptWhen(std::move(asked)); }
+
+uint64_t Player::elapsedMs() const { return playback_->elapsedMs(); }
 
 Simulator& Player::simulator() { return playback_->simulator(); }
 

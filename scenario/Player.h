@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,15 @@ public:
     bool finished() const;
     // Plays the next step; only while not finished.
     const StepOutcome& playNext();
+    // Plays a step the front end hands over instead of the scenario's own (the Python module calls
+    // steps one at a time), on the device as the steps so far left it. Its failure is returned and
+    // ends nothing; a capture it starts runs until a step stops it.
+    std::optional<Failure> play(const Step& step);
+    // Asked between the ticks of a wait; when it answers true the step ends there, its failure
+    // saying so (a front end's Ctrl-C).
+    void interruptWhen(std::function<bool()> asked);
+    // Simulated milliseconds since the scenario started.
+    uint64_t elapsedMs() const;
     // The device the scenario plays on; it stays as the last step left it.
     Simulator& simulator();
     // A mesh file's nodes, for front ends that show all of them; null for a lone device.

@@ -198,5 +198,6 @@ public:
     void resetPreservingSettings();
 
 private:
+    friend struct DeviceState;  // copies Impl as bytes
     std::unique_ptr<Impl> impl;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package end to end: CPack builds it from this build folder, its file list and fields
 # are checked, and it is unpacked into a temporary root where the installed program answers --help
-# and --version and passes its self-test from a folder outside the source tree.
+# and --version and passes its self-test from a folder outside the source tree, and its Python
+# module imports.
 # Usage: check_package.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1
@@ -16,6 +17,11 @@ deb="$work/out/varnel-oled-lab_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $(basename "$deb") in: $(ls "$work/out")"
 
 expected="./usr/bin/varnel-simulator
+./usr/lib/python3/dist-packages/varnel-${version}.dist-info/METADATA
+./usr/lib/python3/dist-packages/varnel-${version}.dist-info/entry_points.txt
+./usr/lib/python3/dist-packages/varnel/__init__.py
+./usr/lib/python3/dist-packages/varnel/_varnel$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+./usr/lib/python3/dist-packages/varnel/pytest_plugin.py
 ./usr/share/applications/varnel-oled-lab.desktop
 ./usr/share/doc/varnel-oled-lab/changelog.gz
 ./usr/share/doc/varnel-oled-lab/copyright
@@ -29,7 +35,7 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
 
 # The dependencies are those of the libraries actually linked, as dpkg-shlibdeps found them.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6 libpng16-16 libssl3; do
+for library in libc6 libstdc++6 libqt6widgets6 libpng16-16 libssl3 python3-numpy; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Maintainer)" == *"<"*"@"*">" ]] || fail "Maintainer is not 'name <address>'"
@@ -56,6 +62,13 @@ unset VARNEL_REFERENCE_LIST
 [ "$("$program" --version)" = "varnel-simulator (Varnel OLED Lab) $version" ] || fail "--version"
 result=$("$program" --self-test out | tail -1)
 [[ "$result" == "PASS: 171 "* ]] || fail "self-test of the installed program: $result"
+
+# The module imports from the package's folder with Debian's Python 3, and pytest finds its plugin.
+modules="$root/usr/lib/python3/dist-packages"
+[ "$(PYTHONPATH="$modules" /usr/bin/python3 -c 'import varnel; lab = varnel.Lab(); lab.page("Timezone"); print(lab.query("page"))')" = 1 ] ||
+  fail "import varnel from the package"
+options=$(PYTHONPATH="$modules" /usr/bin/python3 -m pytest --help -p no:cacheprovider)
+[[ "$options" == *--varnel-update* ]] || fail "pytest does not find the varnel plugin of the package"
 
 desktop-file-validate "$root/usr/share/applications/varnel-oled-lab.desktop" || fail "desktop entry"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/varnel-simulator.1.gz" 2>&1 >/dev/null)

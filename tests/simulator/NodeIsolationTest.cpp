@@ -19,17 +19,6 @@ namespace {
 
 using namespace random_operations;
 
-// The frame and what the facade reports besides it, so state that a frame seldom shows counts too.
-uint64_t seen(Simulator& sim) {
-    sim.render();
-    uint64_t hash = frameHash(sim.buffer());
-    const uint64_t counts[] = {sim.rxCount(), sim.simulatedSends(), uint64_t(sim.previewCount()), sim.utc(),
-                               uint64_t(sim.quickPage()), uint64_t(sim.lockPhase()), std::hash<std::string>{}(
-                                   sim.lastSimulatedText() + "|" + sim.lastSimulatedChannel() + "|" + sim.state())};
-    for (uint64_t count : counts) hash = (hash ^ count) * 1099511628211ull;
-    return hash;
-}
-
 std::vector<uint64_t> loneFrames(const std::vector<Operation>& operations) {
     Simulator sim;
     std::vector<uint64_t> hashes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -66,6 +67,17 @@ inline uint64_t frameHash(const uint8_t* frame) {
     for (int i = 0; i < 1024; ++i) {
         hash = (hash ^ frame[i]) * 1099511628211ull;
     }
+    return hash;
+}
+
+// The frame and what the facade reports besides it, so state that a frame seldom shows counts too.
+inline uint64_t seen(Simulator& sim) {
+    sim.render();
+    uint64_t hash = frameHash(sim.buffer());
+    const uint64_t counts[] = {sim.rxCount(), sim.simulatedSends(), uint64_t(sim.previewCount()), sim.utc(),
+                               uint64_t(sim.quickPage()), uint64_t(sim.lockPhase()), std::hash<std::string>{}(
+                                   sim.lastSimulatedText() + "|" + sim.lastSimulatedChannel() + "|" + sim.state())};
+    for (uint64_t count : counts) hash = (hash ^ count) * 1099511628211ull;
     return hash;
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "runner/SnapshotStore.h"
+
+// Where a Lab's snapshot steps keep their pictures: the stored ones in snapshots, this run's
+// (actual, expected, diff, captured animations) in out.
+struct PictureFolders {
+    std::string snapshots;  // none given: the snapshot and capture steps say how to give one
+    std::string out;        // none given: varnel-results in the working folder
+    bool update = false;    // store new and changed pictures instead of failing
+};
+
+// The runner's snapshot pictures for a Lab; without a folder every picture step fails, naming it.
+class LabPictures : public scenario::FrameSink {
+public:
+    explicit LabPictures(const PictureFolders& folders);
+
+    std::optional<std::string> snapshot(const std::string& name, const uint8_t* frame) override;
+    void captureStarted(const std::string& name, int factor, uint64_t ms) override;
+    void captured(const uint8_t* frame, uint64_t ms) override;
+    std::optional<std::string> captureStopped(uint64_t ms) override;
+
+private:
+    std::optional<runner::SnapshotStore> store_;
+};

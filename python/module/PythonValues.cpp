@@ -1,0 +1,110 @@
+#include "python/module/PythonValues.h"
+
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace py = pybind11;
+
+namespace python_values {
+
+namespace {
+
+using Kind = scenario::Node::Kind;
+
+scenario::Node ofKind(Kind kind) {
+    scenario::Node node;
+    node.kind = kind;
+    return node;
+}
+
+std::string dashed(std::string key) {
+    std::replace(key.begin(), key.end(), '_', '-');
+    return key;
+}
+
+// Scalars as a YAML file writes them, so that the readers take them exactly as from a file.
+std::string scalarText(py::handle value) {
+    if (py::isinstance<py::bool_>(value)) return value.cast<bool>() ? "true" : "false";
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (py::isinstance<py::float_>(value)) {
+        const double number = value.cast<double>();
+        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15) {
+            return std::to_string(static_cast<long long>(number));
+        }
+        return py::str(value).cast<std::string>();
+    }
+    return py::str(py::int_(py::reinterpret_borrow<py::object>(value))).cast<std::string>();
+}
+
+bool isScalar(py::handle value) {
+    return py::isinstance<py::str>(value) || py::isinstance<py::bool_>(value) || py::isinstance<py::float_>(value) ||
+           PyIndex_Check(value.ptr());
+}
+
+}  // namespace
+
+scenario::Node node(py::handle value, const std::string& call) {
+    if (value.is_none()) return ofKind(Kind::Null);
+    if (isScalar(value)) return scenario::Node::scalar(scalarText(value));
+    if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
+        scenario::Node list = ofKind(Kind::Sequence);
+        for (py::handle item : value) list.items.push_back(node(item, call));
+        return list;
+    }
+    if (py::isinstance<py::dict>(value)) {
+        scenario::Node map = ofKind(Kind::Map);
+        for (auto [key, item] : value.cast<py::dict>()) {
+            if (!isScalar(key)) {
+                throw py::type_error(call + ": a dict's keys are text; got " +
+                                     py::str(py::type::of(key).attr("__name__")).cast<std::string>());
+            }
+            map.entries.emplace_back(scenario::Node::scalar(scalarText(key)), node(item, call));
+        }
+        return map;
+    }
+    throw py::type_error(call + ": a value of type " + py::str(py::type::of(value).attr("__name__")).cast<std::string>() +
+                         " cannot be a step's value; use text, numbers, True or False, lists and dicts");
+}
+
+scenario::Node stepValue(const std::string& step, const py::args& args, const py::kwargs& kwargs,
+                         const char* mainKey) {
+    if (kwargs.empty()) {
+        if (args.empty()) return ofKind(Kind::Null);
+        if (args.size() == 1) return node(args[0], step);
+        return node(args, step);
+    }
+    scenario::Node map = ofKind(Kind::Map);
+    if (!args.empty()) {
+        if (args.size() > 1 || !mainKey) {
+            throw py::type_error(step + " takes " + (mainKey ? "one value beside its keywords" : "keywords or values, not both"));
+        }
+        map.entries.emplace_back(scenario::Node::scalar(mainKey), node(args[0], step));
+    }
+    for (auto [key, item] : kwargs) {
+        map.entries.emplace_back(scenario::Node::scalar(dashed(key.cast<std::string>())), node(item, step));
+    }
+    return map;
+}
+
+scenario::Node stepNode(const std::string& step, scenario::Node value) {
+    scenario::Node line = ofKind(Kind::Map);
+    line.entries.emplace_back(scenario::Node::scalar(step), std::move(value));
+    return line;
+}
+
+void raiseRefused(const std::vector<scenario::Diagnostic>& errors) {
+    std::string message;
+    bool shape = false;
+    for (const scenario::Diagnostic& error : errors) {
+        message += (message.empty() ? "" : "; ") + error.message;
+        for (const char* wrongShape : {"got a list", "got a map", "got nothing", "needs a value", "takes no value"}) {
+            shape = shape || error.message.find(wrongShape) != std::string::npos;
+        }
+    }
+    if (shape) throw py::type_error(message);
+    throw py::value_error(message);
+}
+
+}  // namespace python_values

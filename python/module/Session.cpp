@@ -1,0 +1,79 @@
+#include "python/module/Session.h"
+
+#include "scenario/MeshPlay.h"
+#include "simulator/DeviceState.h"
+#include "simulator/Simulator.h"
+
+namespace {
+
+const scenario::Node* entry(const scenario::Node& map, const std::string& key) {
+    for (const auto& [name, value] : map.entries) {
+        if (name.text == key) return &value;
+    }
+    return nullptr;
+}
+
+constexpr size_t timeBytes = 8;
+
+}  // namespace
+
+Session::Session(const scenario::Node& opening, PictureFolders folders) : pictures_(folders) {
+    scenario::Compiled compiled = scenario::compileOpening(opening);
+    if (!compiled.ok()) throw Refused(std::move(compiled.errors));
+    opening_ = std::move(compiled.scenario);
+    if (const scenario::Node* mesh = entry(opening, "mesh")) meshSection_ = *mesh;
+    player_ = std::make_unique<scenario::Player>(opening_, pictures_);
+}
+
+Session::~Session() = default;
+
+scenario::Step Session::read(const scenario::Node& step) const {
+    std::vector<scenario::Diagnostic> errors;
+    std::optional<scenario::Step> read = scenario::compileStep(step, meshSection_ ? &*meshSection_ : nullptr, errors);
+    if (!read || !errors.empty()) throw Refused(std::move(errors));
+    return std::move(*read);
+}
+
+std::optional<scenario::Failure> Session::play(const scenario::Node& step, std::optional<uint32_t> node,
+                                               const std::function<bool()>& interrupted) {
+    const scenario::Step read = this->read(step);
+    turn_.take();
+    if (node && player_->mesh()->focus() != *node) player_->play({{}, "on", scenario::OnNode{*node}});
+    player_->interruptWhen(interrupted);
+    std::optional<scenario::Failure> failure = player_->play(read);
+    player_->interruptWhen(nullptr);
+    return failure;
+}
+
+Simulator& Session::device(std::optional<uint32_t> node) {
+    turn_.take();
+    scenario::MeshPlay* mesh = player_->mesh();
+    if (!node || !mesh) return player_->simulator();
+    Simulator& device = mesh->device(*node);
+    if (*node != mesh->focus()) device.render();  // the steps drew only the device they acted on
+    return device;
+}
+
+scenario::MeshPlay* Session::mesh() {
+    turn_.take();
+    return player_->mesh();
+}
+
+std::vector<uint8_t> Session::save() {
+    std::vector<uint8_t> bytes = DeviceState::save(device());
+    const uint64_t time = now();
+    for (size_t i = 0; i < timeBytes; ++i) bytes.push_back(static_cast<uint8_t>(time >> (8 * i)));
+    return bytes;
+}
+
+std::string Session::restore(std::span<const uint8_t> bytes) {
+    if (bytes.size() < timeBytes) return "these bytes are not a saved device state";
+    const std::span<const uint8_t> timePart = bytes.last(timeBytes);
+    if (std::string why = DeviceState::restore(device(), bytes.first(bytes.size() - timeBytes)); !why.empty()) {
+        return why;
+    }
+    uint64_t time = 0;
+    for (size_t i = 0; i < timeBytes; ++i) time |= uint64_t{timePart[i]} << (8 * i);
+    nowShift_ = static_cast<int64_t>(time) - static_cast<int64_t>(player_->elapsedMs());
+    return {};
+}

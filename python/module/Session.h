@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "python/module/LabPictures.h"
+#include "python/module/StaticsTurn.h"
+#include "scenario/Compiler.h"
+#include "scenario/Player.h"
+
+// One scenario player that front-end calls hand their steps to one at a time: a Lab's lone device
+// or a mesh file's nodes. Each step is read by the compiler's step readers and played by the same
+// Player as `--run` plays a file, with the runner's key spacing and ticks.
+class Session {
+public:
+    // What the readers refused, with their messages.
+    struct Refused : std::exception {
+        std::vector<scenario::Diagnostic> errors;
+        explicit Refused(std::vector<scenario::Diagnostic> found) : errors(std::move(found)) {}
+        const char* what() const noexcept override { return "refused"; }
+    };
+
+    // opening is a scenario document without steps: version, start, tick and, for a mesh, mesh.
+    Session(const scenario::Node& opening, PictureFolders folders);
+    ~Session();
+
+    // Reads and plays one step ({name: value}) on the lone device or on a mesh's device node.
+    // Throws Refused for a step its reader refuses; returns a failed check's failure. interrupted
+    // is asked between ticks of a wait.
+    std::optional<scenario::Failure> play(const scenario::Node& step, std::optional<uint32_t> node,
+                                          const std::function<bool()>& interrupted);
+    // Reads one step without playing it (has_text's pattern).
+    scenario::Step read(const scenario::Node& step) const;
+
+    // The lone device, or a mesh's device node, with its statics current and up to the mesh's time.
+    Simulator& device(std::optional<uint32_t> node = std::nullopt);
+    scenario::MeshPlay* mesh();
+    // Simulated milliseconds since the start.
+    uint64_t now() const { return player_->elapsedMs() + nowShift_; }
+
+    // A lone device's whole state with the time, and back; restore returns why the bytes were refused.
+    std::vector<uint8_t> save();
+    std::string restore(std::span<const uint8_t> bytes);
+
+private:
+    StaticsTurn turn_;  // before the player, whose devices take the statics as they are built
+    std::optional<scenario::Node> meshSection_;
+    scenario::Scenario opening_;
+    LabPictures pictures_;
+    std::unique_ptr<scenario::Player> player_;
+    int64_t nowShift_ = 0;  // a restored state's time against the player's
+};

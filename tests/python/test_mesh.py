@@ -1,0 +1,40 @@
+"""A mesh file's nodes from Python, played as --run plays the file."""
+import json
+
+import varnel
+from conftest import REPOSITORY, call_step
+
+FILE = REPOSITORY / "scenarios" / "mesh" / "bot-answer-two-hops.yaml"
+
+
+def test_the_file_from_python_shows_the_runners_pictures():
+    mesh = varnel.Mesh(str(FILE))
+    anna = mesh.node("Anna")
+    for step in [{"page": "Radio"}, {"expect-text": "SF:11"}, {"page": "Messages"},
+                 {"key": ["enter", "enter", "down", "down", "enter", "enter", "enter"]},
+                 {"wait-text": {"text": "VERIFIED", "timeout": "60s"}}]:
+        call_step(anna, step)
+    stored = FILE.with_suffix(".snapshots") / "anna-verified.png"
+    assert varnel._varnel._read_snapshot(str(stored)).tolist() == anna.frame.tolist()
+    ben = mesh.node("Ben")
+    ben.expect(received=0)
+    mesh.expect_radio({"sent-by": {"Anna": 1, "Meteo": 2}, "heard-by": {"Hill": 2}})
+    log = mesh.log
+    assert [entry["node"] for entry in log if entry["event"] == "tx"].count("Anna") == 1
+    assert {"event", "node"} <= set(log[0])
+    before = mesh.now
+    mesh.wait("30s")
+    assert mesh.now == before + 30000 and anna.now == mesh.now
+    mesh.switch_off("Hill")
+    mesh.move({"node": "Ben", "to": [100, 0]})
+
+
+def test_the_mesh_from_yaml_text_and_a_lab_beside_it():
+    text = FILE.read_text()
+    mesh = varnel.Mesh(text)
+    lab = varnel.Lab()
+    anna = mesh.node("Anna")
+    anna.page("Radio")
+    lab.page("Radio")
+    assert anna.has_text("SF:11") and not lab.has_text("SF:11")
+    assert json.dumps(mesh.log) == "[]" or isinstance(mesh.log, list)

@@ -1,0 +1,97 @@
+"""Every step is a method, and a step called from Python plays as --run plays it in a file."""
+import json
+
+import numpy
+
+import varnel
+from conftest import REPOSITORY, call_step, run_file
+
+
+def test_every_step_is_a_method_and_every_step_method_a_step():
+    names = set(varnel.step_names)
+    assert names == set(varnel.device_steps) | set(varnel.mesh_steps) | {"on"}
+    for step in varnel.device_steps:
+        assert callable(getattr(varnel.Lab, step.replace("-", "_"))), step
+    for step in varnel.mesh_steps:
+        assert callable(getattr(varnel.Mesh, step.replace("-", "_"))), step
+    documented = (REPOSITORY / "docs" / "scenarios.md").read_text() + (REPOSITORY / "docs" / "mesh.md").read_text()
+    for step in names:
+        assert f"`{step}" in documented, step
+    doc_only = {"frame", "png", "query", "has_text", "now", "name", "image", "save", "restore", "from_state"}
+    methods = {name for name in dir(varnel.Lab) if not name.startswith("_")}
+    assert methods - doc_only == {step.replace("-", "_") for step in varnel.device_steps}
+
+
+# One file's steps in JSON (which YAML reads as it is), played by --run and called one by one.
+STEPS = [
+    {"wait": "2s"},
+    {"key": ["right", "right"]},
+    {"snapshot": "two-right"},
+    {"menu": 3},
+    {"expect": {"locked": True}},
+    {"menu-level": "pressed"},
+    {"wait": "700ms"},
+    {"menu-level": "released"},
+    {"menu": 3},
+    {"event": "rx-packet"},
+    {"receive": {"channel": "Public", "text": "hello there", "from": "ANNA"}},
+    {"snapshot": "received"},
+    {"page": "Timezone"},
+    {"set": {"luxembourg": False, "sound": False}},
+    {"expect": {"screen": "home", "locked": False, "page": "Timezone"}},
+    {"key": {"name": "down", "times": 2}},
+    {"noise": -90},
+    {"motion": {"fix": True, "course": 90, "speed": 4.5}},
+    {"page": "Messages"},
+    {"key": ["enter", "enter"]},
+    {"wait-text": {"text": "Public", "timeout": "5s"}},
+    {"snapshot": "quick-tx"},
+    "home",
+    {"wait-until": {"screen": "home", "timeout": "1s"}},
+    {"tx-failure": True},
+    "reset",
+    {"wait": "5s"},
+    {"snapshot": "after-reset"},
+]
+
+
+def test_frames_and_pictures_equal_the_runners(program, tmp_path):
+    scenario = tmp_path / "calls.yaml"
+    scenario.write_text("version: 1\nstart: {utc: 1767225600}\nsteps: " + json.dumps(STEPS) + "\n")
+    run_file(program, scenario, tmp_path / "out")
+    lab = varnel.Lab(start={"utc": 1767225600})
+    for step in STEPS:
+        if isinstance(step, dict) and "snapshot" in step:
+            stored = tmp_path / "calls.snapshots" / (step["snapshot"] + ".png")
+            assert lab.png() == stored.read_bytes(), step
+            assert lab.frame.dtype == numpy.uint8 and lab.frame.shape == (64, 128)
+        else:
+            call_step(lab, step)
+    # The snapshot step itself, through the runner's own picture store.
+    pictures = varnel.Lab(start={"utc": 1767225600}, snapshots=tmp_path / "calls.snapshots", out=tmp_path / "run")
+    for step in STEPS:
+        call_step(pictures, step)
+
+
+def test_frame_is_a_copy_and_image_its_picture():
+    lab = varnel.Lab()
+    frame = lab.frame
+    frame[:] = 1
+    assert lab.frame.sum() < frame.sum()
+    image = lab.image()
+    assert image.mode == "1" and image.size == (128, 64)
+    assert numpy.array_equal(numpy.array(image, dtype=numpy.uint8), lab.frame)
+
+
+def test_reading_the_device():
+    lab = varnel.Lab(start={"sound": False}, tick="10ms")
+    assert (lab.now, lab.query("page"), lab.query("sound"), lab.query("screen")) == (0, 0, False, "home")
+    lab.key("right", "right")  # the runner's key spacing: 40 ms after each key
+    assert (lab.now, lab.query("page")) == (80, 2)
+    lab.page("Timezone")
+    assert lab.has_text("Timezone") and not lab.has_text("Timezone", size=2)
+    assert not lab.has_text("Timezone", at=[100, 50])
+    lab.receive("ok", channel="Public", query=True)
+    assert lab.query("received") == 1 and lab.query("last-text") == ""
+    lab.key("down", times=3)
+    lab.wait_text("Timezone", timeout="1s")
