@@ -17,7 +17,8 @@ def test_the_file_from_python_shows_the_runners_pictures():
     stored = FILE.with_suffix(".snapshots") / "anna-verified.png"
     assert varnel._varnel._read_snapshot(str(stored)).tolist() == anna.frame.tolist()
     ben = mesh.node("Ben")
-    ben.expect(received=0)
+    ben.expect(previews=0)  # no Varnel channel: nothing reaches his inbox
+    ben.expect(received=4)  # though his radio decoded four packets
     mesh.expect_radio({"sent-by": {"Anna": 1, "Meteo": 2}, "heard-by": {"Hill": 2}})
     log = mesh.log
     assert [entry["node"] for entry in log if entry["event"] == "tx"].count("Anna") == 1
