@@ -11,6 +11,7 @@
 #include "desktop/SourceWatcher.h"
 #include "runner/YamlDocument.h"
 #include "scenario/Player.h"
+#include "scenario/Scalars.h"
 #include "simulator/Simulator.h"
 
 #include <QDir>
@@ -98,8 +99,13 @@ bool LiveReload::resume(const LiveHandover& handover) {
     std::signal(SIGPIPE, SIG_IGN);
     QElapsedTimer replayClock;
     replayClock.start();
-    const std::string yaml = handover.session.yaml(handover.sessionMs);
-    const runner::ParsedYaml parsed = runner::parseYaml(yaml);
+    const std::optional<std::string> yaml = handover.session.yaml(handover.sessionMs);
+    if (!yaml) {
+        std::fprintf(stderr, "varnel-simulator: this build cannot replay the session: it lasts longer than %s\n",
+                     scenario::formatDuration(scenario::limits::maxTotalMs).c_str());
+        return false;
+    }
+    const runner::ParsedYaml parsed = runner::parseYaml(*yaml);
     scenario::Compiled compiled = scenario::compile(parsed.root, "live-session");
     if (parsed.error || !compiled.ok()) {
         const scenario::Diagnostic problem = parsed.error ? *parsed.error : compiled.errors.front();

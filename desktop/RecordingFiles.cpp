@@ -2,8 +2,11 @@
 
 #include "image/AtomicFile.h"
 #include "runner/SnapshotStore.h"
+#include "scenario/Scalars.h"
+#include "scenario/Scenario.h"
 #include "scenario/SessionRecording.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
@@ -49,9 +52,16 @@ uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms) {
     return ticks;
 }
 
-bool writeRecordingText(const QString& path, const std::string& text) {
-    return writeFileAtomically(path.toStdString(),
-                               [&](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
+bool writeRecordingText(const QString& path, const scenario::SessionRecording& recording, uint64_t endMs,
+                        QString* problem) {
+    const std::optional<std::string> text = recording.yaml(endMs);
+    std::string failure = "l\u00e4nger als " + scenario::formatDuration(scenario::limits::maxTotalMs);
+    const bool written =
+        text && writeFileAtomically(path.toStdString(), [&](FILE* file) {
+            return std::fwrite(text->data(), 1, text->size(), file) == text->size();
+        }, &failure);
+    if (!written && problem) *problem = QString::fromStdString(failure);
+    return written;
 }
 
 bool writeRecording(const QString& path, scenario::SessionRecording& recording, uint64_t endMs,
@@ -68,5 +78,5 @@ bool writeRecording(const QString& path, scenario::SessionRecording& recording, 
         ok = ok && runner::storeSnapshotPicture(folder, name, frame.data());
         if (ok) made.insert(runner::snapshotPicturePath(folder, name));
     }
-    return ok && writeRecordingText(path, recording.yaml(endMs));
+    return ok && writeRecordingText(path, recording, endMs);
 }

@@ -8,6 +8,9 @@
 #include "desktop/OLEDView.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/SourceWatcher.h"
+#include "runner/YamlDocument.h"
+#include "scenario/Compiler.h"
+#include "scenario/SessionRecording.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
@@ -18,6 +21,7 @@
 #include <QtTest>
 
 #include <bit>
+#include <random>
 
 namespace {
 
@@ -68,6 +72,30 @@ class LiveReloadTest : public QObject {
     }
 
     QString status() const { return window_.ui().status->text(); }
+
+    static QByteArray readAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // What a new build does when it takes over, without building: a window of its own replays the
+    // handed-over session (the old window's recording ends with it) and goes on from there.
+    void handOverInPlace() {
+        LiveHandover handover;
+        handover.session = *window_.app->recorder().session();
+        handover.sessionMs = window_.app->recorder().sessionMs();
+        handover.geometry = window_.ui().window->geometry();
+        handover.frame = QByteArray(reinterpret_cast<const char*>(window_.app->simulator().buffer()), 1024);
+        reload_.reset();
+        window_.close();
+        window_.app = std::make_unique<SimApp>([this] { return window_.now; });
+        reload_ = std::make_unique<LiveReload>(*window_.app, LiveSetup{{}, {"true"}, sources_.path(), "/nonexistent",
+                                                                       sources_.filePath("state"), sources_.path()});
+        bool replayed = false;
+        window_.app->launch([&] { replayed = reload_->resume(handover); });
+        QVERIFY(replayed);
+        QVERIFY(QTest::qWaitForWindowActive(window_.ui().window));
+    }
     bool statusIsRed() const {
         return window_.ui().status->palette().color(QPalette::WindowText) == QColor(255, 69, 58);
     }
@@ -247,6 +275,71 @@ private slots:
         QCOMPARE(takeover.sessionMs, window_.app->recorder().sessionMs());
         QCOMPARE(takeover.changedPixels, cornerLit);  // exactly the corner the second build leaves dark
         QVERIFY(QFileInfo::exists(sources_.filePath("state/session.yaml")));
+    }
+
+    // RESET, recording start and stop, a new build taking over and waits, in random order through
+    // the window's own entrances: after every step the session lasts exactly the time the window's
+    // clock handed over since it began, and so does its autosave. (A recording started after a
+    // RESET once measured the session from a moment in its future and wrote waits without end.)
+    void theSessionLastsWhatTheClockHandedOverWhateverHappens() {
+        constexpr int64_t tick = scenario::SessionRecording::tickMs;
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            QVERIFY(open({"true"}, "/nonexistent"));
+            QStringList failures;  // an autosave refused, e.g. for a length no clock can have
+            const auto listenForFailures = [&] {
+                connect(&window_.app->recorder(), &SessionRecorder::failed, this,
+                        [&failures](const QString& message) { failures << message; });
+            };
+            listenForFailures();
+            std::mt19937 random(seed);
+            const auto below = [&](int n) { return int(random() % uint32_t(n)); };
+            uint64_t expected = 0;  // the model: time handed over since the session began
+            QString trail;
+            for (int step = 0; step < 40; ++step) {
+                switch (below(5)) {
+                case 0: {
+                    const int64_t ms = tick * below(400);
+                    window_.tickAt(window_.now + ms * HandClockedWindow::ms);
+                    expected += ms;
+                    trail += QStringLiteral(" wait %1").arg(ms);
+                    break;
+                }
+                case 1:
+                    QTest::keyClick(window_.ui().oled, Qt::Key_R, Qt::ControlModifier);
+                    expected = 0;
+                    trail += " reset";
+                    break;
+                case 2: {
+                    const bool starting = !window_.app->recorder().active();
+                    window_.app->recorder().setTarget(sources_.filePath("recorded.yaml"));
+                    QTest::keyClick(window_.ui().oled, Qt::Key_F9);
+                    if (starting) expected = 0;
+                    trail += starting ? " record" : " stop";
+                    break;
+                }
+                default:
+                    handOverInPlace();
+                    if (QTest::currentTestFailed()) return;
+                    listenForFailures();
+                    trail += " handover";
+                    break;
+                }
+                const SessionRecorder& recorder = window_.app->recorder();
+                const QString where = QStringLiteral("seed %1:%2").arg(seed).arg(trail);
+                QVERIFY2(failures.isEmpty(), qPrintable(where + ": " + failures.join("; ")));
+                QVERIFY2(recorder.sessionMs() == expected,
+                         qPrintable(QStringLiteral("%1: session %2 ms, clock %3 ms").arg(where).arg(recorder.sessionMs()).arg(expected)));
+                // The session as a new build would replay it lasts as long.
+                const std::optional<std::string> yaml = recorder.session()->yaml(recorder.sessionMs());
+                QVERIFY2(yaml, qPrintable(where));
+                if (recorder.session()->steps() == 0 && expected == 0) continue;  // nothing to play yet
+                const runner::ParsedYaml parsed = runner::parseYaml(*yaml);
+                const scenario::Compiled compiled = scenario::compile(parsed.root, "session");
+                QVERIFY2(!parsed.error && compiled.ok(), qPrintable(where + "\n" + QString::fromStdString(*yaml)));
+                QCOMPARE(compiled.scenario.longestMs, expected);
+            }
+            cleanup();
+        }
     }
 
     void aTakenOverWindowMarksWhatTheBuildChangedUntilTheNextInput() {
