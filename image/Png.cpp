@@ -283,7 +283,8 @@ FramePicture::Status decodeGrey(FILE* file, png_uint_32 width, png_uint_32 heigh
 
 }  // namespace
 
-bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor, Durability durability) {
+bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor, Durability durability,
+                  std::string* failure) {
     if (!factorInRange(factor)) return false;
     const int width = frameWidth * factor;
     const int height = frameHeight * factor;
@@ -298,7 +299,7 @@ bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor, Dur
         }
     }
     return writeFileAtomically(
-        path, [&](FILE* file) { return encode(file, image.pointers.get(), width, height, frameGrey1); }, nullptr,
+        path, [&](FILE* file) { return encode(file, image.pointers.get(), width, height, frameGrey1); }, failure,
         durability);
 }
 

@@ -21,9 +21,9 @@ std::vector<uint8_t> encodePng(const uint8_t* frame, int factor);
 bool verifyPng(const uint8_t* frame, const std::string& path, int factor);
 
 // Writes the frame as a 1-bit greyscale PNG (lit white, dark black), every pixel a factor x factor
-// square: the small form kept in repositories. Atomic like writePng.
+// square: the small form kept in repositories. Atomic like writePng, failure too.
 bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor,
-                  Durability durability = Durability::Synced);
+                  Durability durability = Durability::Synced, std::string* failure = nullptr);
 
 // Writes width x height 8-bit RGB pixels (three bytes each, row by row). Atomic like writePng.
 bool writeRgbPng(const uint8_t* rgb, int width, int height, const std::string& path,

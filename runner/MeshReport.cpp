@@ -36,6 +36,10 @@ std::string writeRadioLog(const ScenarioReport& report, const std::string& outpu
     return "cannot write " + path + (failure.empty() ? "" : ": " + failure);
 }
 
+std::string radioLogPath(const std::string& outputFolder) {
+    return (std::filesystem::path(outputFolder) / radioLogName).string();
+}
+
 std::string meshSection(const ScenarioReport& report) {
     if (!report.mesh) return "";
     const scenario::MeshOutcome& mesh = *report.mesh;
