@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/prctl.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -54,6 +57,8 @@ int watchScenarioRuns(char* programPath, const std::vector<std::string>& runArgu
     BuildRunner builder(programBuildCommand(*places), places->buildFolder);
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedChannels);
+    // A watch that is ended ends its run, which then removes the files it was writing.
+    run.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     int runs = 0;
     bool again = false;
 
