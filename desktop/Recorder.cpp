@@ -32,7 +32,8 @@ void Recorder::begin(std::unique_ptr<scenario::SessionRecording> recording) {
     made_.clear();
     recordingFrom_ = nowMs_;
     carryMs_ = 0;
-    autosave_ = (target_.isEmpty() ? QDir::temp().filePath(QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp())) : target_) +
+    autosave_ = (target_.isEmpty() ? QDir(autosaveFolder()).filePath(QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp()))
+                                   : target_) +
                 QStringLiteral(".autosave");
     indicator_->setToolTip(QStringLiteral("Zwischenstand: %1").arg(autosave_));
     std::fprintf(stderr, "Aufnahme l\u00e4uft; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
@@ -77,7 +78,18 @@ void Recorder::stop() {
         save(target_);
         return;
     }
-    openSaveDialog(window_, QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp()), [this](const QString& path) { save(path); });
+    openSaveDialog(window_, QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp()), [this](const QString& path) { save(path); },
+                   [this, autosave = autosave_] {
+                       confirmDiscarding(
+                           window_, autosave,
+                           [this, autosave] {
+                               QFile::remove(autosave);
+                               stopped_.reset();
+                           },
+                           [this, autosave] {
+                               emit notice(QStringLiteral("SIMULATION: Aufnahme nicht gespeichert; Zwischenstand: %1").arg(autosave));
+                           });
+                   });
 }
 
 void Recorder::finish() {

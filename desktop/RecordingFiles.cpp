@@ -44,6 +44,15 @@ QString recordingIndicatorText(uint64_t ms) {
         .arg(tenths % 10);
 }
 
+QString autosaveFolder() {
+    // Unlike the temporary folder, it is the user's own, outlives a restart and is not shared.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base = QDir::isAbsolutePath(state) ? state : QDir::home().filePath(QStringLiteral(".local/state"));
+    const QString folder = QDir(base).filePath(QStringLiteral("varnel-oled-lab"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
 uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms) {
     constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
     carryMs += ms;

@@ -30,6 +30,10 @@ bool writeRecording(const QString& path, scenario::SessionRecording& recording, 
 QLabel* recordingIndicator();
 QString recordingIndicatorText(uint64_t ms);
 
+// Where a recording without a target keeps its autosave: the program's state folder under the
+// user's home ($XDG_STATE_HOME/varnel-oled-lab, else ~/.local/state/varnel-oled-lab), made when missing.
+QString autosaveFolder();
+
 // Adds ms to the carried rest and takes out the whole recording ticks in it; the rest stays carried.
 uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms);
 

@@ -70,6 +70,11 @@ private slots:
         window_.runFor(5000);
         QCOMPARE(window_.app->recorder().indicator()->text(), QString("\u25cf AUFNAHME 00:01,2"));  // pause stops the clock
         QVERIFY(QFileInfo::exists(window_.app->recorder().autosavePath()));
+        // Without a target, in the state folder under the user's home (the tests' own).
+        const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+        QVERIFY(!state.isEmpty());
+        QVERIFY2(window_.app->recorder().autosavePath().startsWith(state + "/varnel-oled-lab/varnel-session-"),
+                 qPrintable(window_.app->recorder().autosavePath()));
 
         QTest::keyClick(window_.ui().oled, Qt::Key_F9);
         QVERIFY(!window_.app->recorder().active());
