@@ -88,7 +88,7 @@ int watchScenarioRuns(char* programPath, const std::vector<std::string>& runArgu
     QObject::connect(&builder, &BuildRunner::buildFinished, [&](bool ok, double seconds, const QString& log) {
         if (!ok) {
             std::printf("== Build fehlgeschlagen nach %.1f s: %s\n%s", seconds,
-                        firstBuildError(log).toLocal8Bit().constData(), log.toLocal8Bit().constData());
+                        firstBuildError(log, places->buildFolder, places->sourceFolder).toLocal8Bit().constData(), log.toLocal8Bit().constData());
             std::fflush(stdout);
             return;
         }

@@ -15,12 +15,18 @@
 #include "simulator/Simulator.h"
 
 #include <QDockWidget>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <bit>
+#include <csignal>
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -41,6 +47,31 @@ int litPixels(const uint8_t* frame, int width, int height) {
     return lit;
 }
 
+// What the code under test writes to standard error while this lives.
+class CapturedStandardError {
+public:
+    CapturedStandardError() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~CapturedStandardError() {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QString text() const {
+        std::fflush(stderr);
+        QFile written(file_.fileName());
+        return written.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(written.readAll()) : QString();
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
 } // namespace
 
 class LiveReloadTest : public QObject {
@@ -56,9 +87,10 @@ class LiveReloadTest : public QObject {
     // A window with live reload that builds with command and takes program as the new build.
     bool open(const QStringList& command, const QString& program) {
         window_.app = std::make_unique<SimApp>([this] { return window_.now; });
+        QDir(sources_.path()).mkpath("build");
         reload_ = std::make_unique<LiveReload>(
-            *window_.app, LiveSetup{{source("page.cpp"), source("page.h")}, command, sources_.path(), program,
-                                    sources_.filePath("state")});
+            *window_.app, LiveSetup{{source("page.cpp"), source("page.h")}, command, source("build"), program,
+                                    sources_.filePath("state"), sources_.path()});
         window_.app->launch([this] { reload_->begin(); });
         return QTest::qWaitForWindowActive(window_.ui().window);
     }
@@ -72,6 +104,13 @@ class LiveReloadTest : public QObject {
     }
 
     QString status() const { return window_.ui().status->text(); }
+
+    // Alive and not merely waiting to be reaped.
+    static bool running(pid_t process) {
+        const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(process));
+        const qsizetype state = stat.lastIndexOf(')') + 2;
+        return state > 1 && state < stat.size() && stat[state] != 'Z' && stat[state] != 'X';
+    }
 
     static QByteArray readAll(const QString& path) {
         QFile file(path);
@@ -199,15 +238,35 @@ private slots:
         QCOMPARE(firstBuildError(log), first);
     }
 
+    void aBuildErrorNamesItsFileInTheRepository_data() {
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("relative to the build folder") << "../device/x.cpp:63:48: error: e\n" << "device/x.cpp:63:48: e";
+        QTest::newRow("absolute, in the repository") << "/repo/device/x.cpp:1:2: error: e\n" << "device/x.cpp:1:2: e";
+        QTest::newRow("generated in the build folder") << "gen/icons.h:3:4: error: e\n" << "build/gen/icons.h:3:4: e";
+        QTest::newRow("outside the repository") << "/usr/include/c++/x.h:5:6: error: e\n" << "/usr/include/c++/x.h:5:6: e";
+    }
+
+    void aBuildErrorNamesItsFileInTheRepository() {
+        QFETCH(QString, log);
+        QFETCH(QString, first);
+        QCOMPARE(firstBuildError(log, "/repo/build", "/repo"), first);
+    }
+
     void aFailingBuildKeepsTheWindowAndShowsItsFirstError() {
-        // The build fails until a file named fixed appears in its folder.
+        // The build fails until a file named fixed appears in the repository; it runs in build/, as
+        // the real one does, so the compiler names the file from there.
         QVERIFY(open({"sh", "-c",
-                      "test -f fixed && exit 0; echo '[1/2] Building CXX object page.o'; "
-                      "echo 'page.cpp:2:5: error: expected unqualified-id'; echo 'one more line'; exit 1"},
+                      "test -f ../fixed && exit 0; echo '[1/2] Building CXX object page.o'; "
+                      "echo '../page.cpp:2:5: error: expected unqualified-id'; echo 'one more line'; exit 1"},
                      script("exits.sh", "exit 4")));
         window_.app->simulator().goToPage(2);
-        reload_->builder().request();
-        QTRY_VERIFY_WITH_TIMEOUT(status().contains("page.cpp:2:5: expected unqualified-id"), 5000);
+        {
+            const CapturedStandardError terminal;
+            reload_->builder().request();
+            QTRY_VERIFY_WITH_TIMEOUT(status().contains("Build fehlgeschlagen: page.cpp:2:5: expected unqualified-id"), 5000);
+            QCOMPARE(terminal.text(), QString("varnel-simulator: Build fehlgeschlagen: page.cpp:2:5: expected unqualified-id\n"));
+        }
         QVERIFY(statusIsRed());
         QVERIFY(window_.ui().window->isVisible());
         QCOMPARE(window_.app->simulator().pageIndex(), 2);
@@ -275,6 +334,25 @@ private slots:
         QCOMPARE(takeover.sessionMs, window_.app->recorder().sessionMs());
         QCOMPARE(takeover.changedPixels, cornerLit);  // exactly the corner the second build leaves dark
         QVERIFY(QFileInfo::exists(sources_.filePath("state/session.yaml")));
+    }
+
+    // Quitting while a build runs stops the build and what it started, and waits for them, before
+    // the window goes: no compiler goes on alone, and no warning of a process destroyed while running.
+    void quittingDuringABuildStopsItSilently() {
+        QVERIFY(open({"sh", "-c", "sleep 60 & echo $! > ../compiler.pid; wait"}, "/nonexistent"));
+        reload_->builder().request();
+        QTRY_VERIFY_WITH_TIMEOUT(!readAll(source("compiler.pid")).trimmed().isEmpty(), 5000);
+        const pid_t compiler = pid_t(readAll(source("compiler.pid")).trimmed().toInt());
+        QVERIFY(running(compiler));
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+        reload_.reset();
+        window_.close();
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings, QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(!running(compiler), 5000);
     }
 
     // RESET, recording start and stop, a new build taking over and waits, in random order through
@@ -354,12 +432,15 @@ private slots:
         handover.paused = true;
         handover.frame = QByteArray(1024, '\0');
         handover.buildSeconds = 2.44;
+        handover.pins.click(QPoint(63, 23));
+        QString problem;
+        handover = readHandover(handoverJson(handover), &problem).value();  // as the file carries it
         window_.close();
         reload_.reset();
 
         window_.app = std::make_unique<SimApp>([this] { return window_.now; });
         reload_ = std::make_unique<LiveReload>(*window_.app, LiveSetup{{}, {"true"}, sources_.path(), "/nonexistent",
-                                                                       sources_.filePath("state")});
+                                                                       sources_.filePath("state"), sources_.path()});
         bool replayed = false;
         window_.app->launch([&] { replayed = reload_->resume(handover); });
         QVERIFY(replayed);
@@ -376,6 +457,8 @@ private slots:
         QCOMPARE(reload_->changedPixels(), std::optional<int>(lit));
         QVERIFY(ui.oled->keptFrame);
         QVERIFY(status().startsWith(QString("Neu gebaut in 2,4 s \u00b7 %1 Pixel ge\u00e4ndert").arg(lit)));
+        QCOMPARE(ui.oled->pins().first(), std::optional<QPoint>(QPoint(63, 23)));  // the pin survives the reload
+        QVERIFY2(status().contains("Markiert x 63 \u00b7 y 23"), qPrintable(status()));
 
         window_.app->pressKey(names::code(names::Key::Left));
         QVERIFY(!ui.oled->keptFrame);
