@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QFileDialog>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTest>
 #include <QStandardPaths>
@@ -29,6 +30,14 @@ inline void isolateSettings(const QTemporaryDir& dir) {
 inline LabButton* findButton(const QWidget* root, const QString& title) {
     for (LabButton* button : root->findChildren<LabButton*>()) {
         if (button->text() == title) return button;
+    }
+    return nullptr;
+}
+
+// The answer of a question sheet with this text, or null.
+inline QAbstractButton* findButton(const QMessageBox& box, const QString& text) {
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == text) return button;
     }
     return nullptr;
 }

@@ -117,14 +117,9 @@ class LiveReloadTest : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // What a new build does when it takes over, without building: a window of its own replays the
-    // handed-over session (the old window's recording ends with it) and goes on from there.
-    void handOverInPlace() {
-        LiveHandover handover;
-        handover.session = *window_.app->recorder().session();
-        handover.sessionMs = window_.app->recorder().sessionMs();
-        handover.geometry = window_.ui().window->geometry();
-        handover.frame = QByteArray(reinterpret_cast<const char*>(window_.app->simulator().buffer()), 1024);
+    // What a new build does when it takes over, without building: this window goes, and a window of
+    // its own replays the handed-over session and goes on from there; false when it cannot replay it.
+    bool takeOver(const LiveHandover& handover) {
         reload_.reset();
         window_.close();
         window_.app = std::make_unique<SimApp>([this] { return window_.now; });
@@ -132,9 +127,20 @@ class LiveReloadTest : public QObject {
                                                                        sources_.filePath("state"), sources_.path()});
         bool replayed = false;
         window_.app->launch([&] { replayed = reload_->resume(handover); });
-        QVERIFY(replayed);
+        return replayed;
+    }
+
+    // A new build takes over this window's session (its recording ends with it).
+    void handOverInPlace() {
+        LiveHandover handover;
+        handover.session = *window_.app->recorder().session();
+        handover.sessionMs = window_.app->recorder().sessionMs();
+        handover.geometry = window_.ui().window->geometry();
+        handover.frame = QByteArray(reinterpret_cast<const char*>(window_.app->simulator().buffer()), 1024);
+        QVERIFY(takeOver(handover));
         QVERIFY(QTest::qWaitForWindowActive(window_.ui().window));
     }
+
     bool statusIsRed() const {
         return window_.ui().status->palette().color(QPalette::WindowText) == QColor(255, 69, 58);
     }
@@ -435,15 +441,7 @@ private slots:
         handover.pins.click(QPoint(63, 23));
         QString problem;
         handover = readHandover(handoverJson(handover), &problem).value();  // as the file carries it
-        window_.close();
-        reload_.reset();
-
-        window_.app = std::make_unique<SimApp>([this] { return window_.now; });
-        reload_ = std::make_unique<LiveReload>(*window_.app, LiveSetup{{}, {"true"}, sources_.path(), "/nonexistent",
-                                                                       sources_.filePath("state"), sources_.path()});
-        bool replayed = false;
-        window_.app->launch([&] { replayed = reload_->resume(handover); });
-        QVERIFY(replayed);
+        QVERIFY(takeOver(handover));
         const SimApp::Controls& ui = window_.ui();
         QCOMPARE(window_.app->simulator().pageIndex(), 4);
         QCOMPARE(window_.app->recorder().sessionMs(), uint64_t(2000));

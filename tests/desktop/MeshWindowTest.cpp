@@ -319,7 +319,6 @@ private slots:
         QVERIFY2(output.startsWith("PASS "), qPrintable(output));
     }
 
-    // The picture of all devices has each one's frame, at twice its size, under its name.
     // A recording without a target keeps its autosave in the program's state folder under the
     // user's home, never in the shared temporary folder; a save dialog closed without a name asks,
     // and only "Verwerfen" removes it. (Every cancelled save once left one in /tmp.)
@@ -350,10 +349,7 @@ private slots:
         QVERIFY(box);
         QCOMPARE(box->windowModality(), Qt::WindowModal);
         QVERIFY(QFileInfo::exists(autosave));  // nothing is lost before the answer
-        QAbstractButton* button = nullptr;
-        for (QAbstractButton* candidate : box->buttons()) {
-            if (candidate->text() == answer) button = candidate;
-        }
+        QAbstractButton* button = findButton(*box, answer);
         QVERIFY(button);
         button->click();
         QCOMPARE(QFileInfo::exists(autosave), kept);
@@ -361,6 +357,7 @@ private slots:
         qunsetenv("XDG_STATE_HOME");
     }
 
+    // The picture of all devices has each one's frame, at twice its size, under its name.
     void meshPictureHoldsEveryDevice() {
         HandClockedMesh mesh;
         QVERIFY(mesh.open());

@@ -204,10 +204,7 @@ private slots:
         QVERIFY(box);
         QCOMPARE(box->windowModality(), Qt::WindowModal);
         QCOMPARE(box->text(), "\u201e" + answer + ".yaml\u201c gibt es schon. Ersetzen?");
-        QAbstractButton* button = nullptr;
-        for (QAbstractButton* candidate : box->buttons()) {
-            if (candidate->text() == answer) button = candidate;
-        }
+        QAbstractButton* button = findButton(*box, answer);
         QVERIFY(button);
         button->click();
         QCOMPARE(readFile(path).startsWith("# Recorded in"), replaced);
