@@ -1,4 +1,5 @@
 #include "image/AtomicFile.h"
+#include "image/PendingFiles.h"
 #include "runner/RunCommand.h"
 #include "runner/ScenarioRun.h"
 #include "selftest/ReferenceListLookup.h"
@@ -226,6 +227,9 @@ const Mode* findMode(const char* name) {
 // The first argument picks the mode; an unknown one, or an argument the mode does not take, is
 // an error rather than a silently opened window that a mistyped script would wait on forever.
 int main(int argc, char** argv) {
+    // Every mode may write files (a run's reports, a window's saves and autosaves); Ctrl-C or
+    // SIGTERM removes those still being written.
+    removePendingFilesOnInterrupt();
     if (argc < 2) return openWindow(argv[0], false);
     const std::string first = argv[1];
     const Mode* mode = findMode(argv[1]);

@@ -1,6 +1,34 @@
 #include "desktop/BuildRunner.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <csignal>
+#include <vector>
+
+namespace {
+
+// Every process started below pid, each after the ones it started.
+std::vector<pid_t> descendants(pid_t pid) {
+    std::vector<pid_t> found;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& word : children.readAll().split(' ')) {
+            bool number = false;
+            const pid_t child = pid_t(word.trimmed().toInt(&number));
+            if (!number) continue;
+            const std::vector<pid_t> below = descendants(child);
+            found.insert(found.end(), below.begin(), below.end());
+            found.push_back(child);
+        }
+    }
+    return found;
+}
+
+}  // namespace
 
 BuildRunner::BuildRunner(QStringList command, const QString& folder, QObject* parent)
     : QObject(parent), command_(std::move(command)) {
@@ -10,6 +38,20 @@ BuildRunner::BuildRunner(QStringList command, const QString& folder, QObject* pa
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) finish();
     });
+}
+
+BuildRunner::~BuildRunner() { stop(); }
+
+void BuildRunner::stop() {
+    if (!running()) return;
+    process_.disconnect(this);
+    // The build tool's compilers first: ending only the tool would leave them running on their own.
+    for (const pid_t process : descendants(pid_t(process_.processId()))) ::kill(process, SIGTERM);
+    process_.terminate();
+    if (!process_.waitForFinished(10'000)) {
+        process_.kill();
+        process_.waitForFinished();
+    }
 }
 
 void BuildRunner::request() {
@@ -39,11 +81,18 @@ void BuildRunner::finish() {
     if (again_) begin();
 }
 
-QString firstBuildError(const QString& log) {
-    static const QRegularExpression located(QStringLiteral(R"(^(\S+?:\d+:\d+): (?:fatal )?error: (.*)$)"),
+QString firstBuildError(const QString& log, const QString& buildFolder, const QString& sourceFolder) {
+    static const QRegularExpression located(QStringLiteral(R"(^(\S+?)(:\d+:\d+): (?:fatal )?error: (.*)$)"),
                                             QRegularExpression::MultilineOption);
-    if (const QRegularExpressionMatch match = located.match(log); match.hasMatch())
-        return match.captured(1) + QStringLiteral(": ") + match.captured(2);
+    if (const QRegularExpressionMatch match = located.match(log); match.hasMatch()) {
+        QString file = match.captured(1);
+        if (!buildFolder.isEmpty() && !sourceFolder.isEmpty()) {
+            const QString absolute = QDir::cleanPath(QDir(buildFolder).absoluteFilePath(file));
+            const QString inSources = QDir(sourceFolder).relativeFilePath(absolute);
+            if (!inSources.startsWith(QStringLiteral("../"))) file = inSources;
+        }
+        return file + match.captured(2) + QStringLiteral(": ") + match.captured(3);
+    }
     static const QRegularExpression named(QStringLiteral(R"(^.*\berror\b.*$)"),
                                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
     return named.match(log).captured(0).trimmed();

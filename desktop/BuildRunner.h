@@ -13,6 +13,8 @@ class BuildRunner : public QObject {
 public:
     // command: the program and its arguments, e.g. {"cmake", "--build", "build", "--target", "varnel-simulator"}.
     BuildRunner(QStringList command, const QString& folder, QObject* parent = nullptr);
+    // A build under way is stopped and waited for: nothing it started outlives the window.
+    ~BuildRunner() override;
 
     void request();
     bool running() const { return process_.state() != QProcess::NotRunning; }
@@ -28,6 +30,7 @@ signals:
 private:
     void begin();
     void finish();
+    void stop();
 
     QStringList command_;
     QProcess process_;
@@ -37,5 +40,6 @@ private:
 };
 
 // The first compiler or linker error of a build log as "file:line:column: message", else the
-// first line that names an error, else an empty text.
-QString firstBuildError(const QString& log);
+// first line that names an error, else an empty text. A compiler names the file relative to the
+// folder the build ran in; given both folders, a file inside sourceFolder is named relative to it.
+QString firstBuildError(const QString& log, const QString& buildFolder = {}, const QString& sourceFolder = {});

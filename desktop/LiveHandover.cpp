@@ -9,6 +9,9 @@ QByteArray handoverJson(const LiveHandover& handover) {
     QJsonArray inputs;
     for (const scenario::SessionRecording::Input& input : handover.session.inputs())
         inputs.append(QJsonArray{double(input.ms), input.key, QString::fromStdString(input.text)});
+    QJsonArray pins;
+    for (const std::optional<QPoint>& pin : {handover.pins.first(), handover.pins.second()})
+        if (pin) pins.append(QJsonArray{pin->x(), pin->y()});
     const QJsonObject object{
         {QStringLiteral("start"), QJsonObject{{QStringLiteral("utc"), double(start.utc)},
                                               {QStringLiteral("luxembourg"), start.luxembourg},
@@ -22,6 +25,7 @@ QByteArray handoverJson(const LiveHandover& handover) {
         {QStringLiteral("rate"), handover.rate},
         {QStringLiteral("grid"), handover.grid},
         {QStringLiteral("paused"), handover.paused},
+        {QStringLiteral("pins"), pins},
         {QStringLiteral("frame"), QString::fromLatin1(handover.frame.toBase64())},
         {QStringLiteral("buildSeconds"), handover.buildSeconds},
     };
@@ -55,6 +59,9 @@ std::optional<LiveHandover> readHandover(const QByteArray& json, QString* proble
     handover.rate = object.value(QStringLiteral("rate")).toInt();
     handover.grid = object.value(QStringLiteral("grid")).toBool();
     handover.paused = object.value(QStringLiteral("paused")).toBool();
+    // Pinned in their order, as the clicks that made them.
+    for (const QJsonValue& value : object.value(QStringLiteral("pins")).toArray())
+        handover.pins.click(QPoint(value.toArray().at(0).toInt(), value.toArray().at(1).toInt()));
     handover.frame = QByteArray::fromBase64(object.value(QStringLiteral("frame")).toString().toLatin1());
     handover.buildSeconds = object.value(QStringLiteral("buildSeconds")).toDouble();
     if (handover.frame.size() != 1024) {

@@ -6,10 +6,11 @@
 
 #include <optional>
 
+#include "desktop/PixelReadout.h"
 #include "scenario/SessionRecording.h"
 
 // What a running window hands to the new build that takes over: the session to replay to the
-// same simulated moment, the window's place and controls, the frame it showed and the build time.
+// same simulated moment, the window's place, controls and pinned pixels, the frame it showed and the build time.
 struct LiveHandover {
     scenario::SessionRecording session{std::string(), {}};
     uint64_t sessionMs = 0;  // the simulated moment, since the session began
@@ -18,6 +19,7 @@ struct LiveHandover {
     int rate = 0;
     bool grid = false;
     bool paused = false;
+    PixelPins pins;          // the pixels marked on the panel
     QByteArray frame;        // the 1024 bytes the old build showed at that moment
     double buildSeconds = 0;
 };

@@ -11,6 +11,7 @@
 #include "desktop/SourceWatcher.h"
 #include "runner/YamlDocument.h"
 #include "scenario/Player.h"
+#include "scenario/Scalars.h"
 #include "simulator/Simulator.h"
 
 #include <QDir>
@@ -61,7 +62,14 @@ LiveReload::LiveReload(SimApp& app, LiveSetup setup)
     connect(builder_, &BuildRunner::buildFinished, this, &LiveReload::buildFinished);
 }
 
-LiveReload::~LiveReload() = default;
+LiveReload::~LiveReload() {
+    // Quitting while a new program starts: it would show a window after this one is gone.
+    if (successor_) {
+        successor_->disconnect(this);
+        successor_->kill();
+        successor_->waitForFinished();
+    }
+}
 
 QString LiveReload::buildLog() const { return logText_ ? logText_->toPlainText() : QString(); }
 
@@ -98,8 +106,13 @@ bool LiveReload::resume(const LiveHandover& handover) {
     std::signal(SIGPIPE, SIG_IGN);
     QElapsedTimer replayClock;
     replayClock.start();
-    const std::string yaml = handover.session.yaml(handover.sessionMs);
-    const runner::ParsedYaml parsed = runner::parseYaml(yaml);
+    const std::optional<std::string> yaml = handover.session.yaml(handover.sessionMs);
+    if (!yaml) {
+        std::fprintf(stderr, "varnel-simulator: this build cannot replay the session: it lasts longer than %s\n",
+                     scenario::formatDuration(scenario::limits::maxTotalMs).c_str());
+        return false;
+    }
+    const runner::ParsedYaml parsed = runner::parseYaml(*yaml);
     scenario::Compiled compiled = scenario::compile(parsed.root, "live-session");
     if (parsed.error || !compiled.ok()) {
         const scenario::Diagnostic problem = parsed.error ? *parsed.error : compiled.errors.front();
@@ -132,6 +145,7 @@ bool LiveReload::resume(const LiveHandover& handover) {
     ui.rate->setCurrentIndex(handover.rate);
     ui.grid->setChecked(handover.grid);
     ui.paused->setChecked(handover.paused);
+    ui.oled->setPins(handover.pins);
     app_.sync();  // the pop-ups follow the replayed device before the options are read
     app_.optionsChanged();
 
@@ -150,7 +164,8 @@ bool LiveReload::resume(const LiveHandover& handover) {
 }
 
 void LiveReload::sourcesChanged(const QStringList& files) {
-    if (!buildFailed_) app_.setBanner(QStringLiteral("Baue neu \u2026 (%1)").arg(QDir(setup_.buildFolder).relativeFilePath(files.first())), false);
+    if (!buildFailed_)
+        app_.setBanner(QStringLiteral("Baue neu \u2026 (%1)").arg(QDir(setup_.sourceFolder).relativeFilePath(files.first())), false);
     builder_->request();
 }
 
@@ -159,7 +174,10 @@ void LiveReload::buildFinished(bool ok, double buildSeconds, const QString& log)
     logText_->setPlainText(log);
     buildFailed_ = !ok;
     if (!ok) {
-        const QString error = firstBuildError(log);
+        const QString error = firstBuildError(log, setup_.buildFolder, setup_.sourceFolder);
+        // Also where --watch was started: the terminal may be all the person is looking at.
+        std::fprintf(stderr, "varnel-simulator: Build fehlgeschlagen: %s\n",
+                     (error.isEmpty() ? QStringLiteral("siehe Build-Protokoll") : error).toLocal8Bit().constData());
         app_.setBanner(QStringLiteral("Build fehlgeschlagen: %1 (Klick: Build-Protokoll)")
                            .arg(error.isEmpty() ? QStringLiteral("siehe Build-Protokoll") : error),
                        true);
@@ -186,6 +204,7 @@ void LiveReload::startSuccessor(double buildSeconds) {
     handover.rate = ui.rate->currentIndex();
     handover.grid = ui.grid->isChecked();
     handover.paused = ui.paused->isChecked();
+    handover.pins = ui.oled->pins();
     handover.frame = QByteArray(reinterpret_cast<const char*>(app_.simulator().buffer()), 1024);
     handover.buildSeconds = buildSeconds;
     const QString file = QDir(setup_.stateFolder).filePath(QStringLiteral("handover.json"));

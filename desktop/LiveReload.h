@@ -28,6 +28,7 @@ struct LiveSetup {
     QString buildFolder;       // where the build command runs
     QString program;           // the new build's program
     QString stateFolder;       // the session's autosave and the handover file
+    QString sourceFolder;      // the repository, which build errors name their files relative to
 };
 
 // Live reload in the window: a save rebuilds in the background; a good build starts the new

@@ -34,7 +34,7 @@ std::unique_ptr<LiveReload> makeLiveReload(SimApp& app, const char* programPath,
                                                   : QFileInfo(QString::fromStdString(live.resumeFile)).absolutePath();
     auto reload = std::make_unique<LiveReload>(app, LiveSetup{programSources(places->sourceFolder),
                                                               programBuildCommand(*places), places->buildFolder,
-                                                              places->program, state});
+                                                              places->program, state, places->sourceFolder});
     QObject::connect(reload.get(), &LiveReload::handedOver, reload.get(), [&app, reloader = reload.get()] {
         reloader->releaseSuccessor();
         app.controls().window->hide();

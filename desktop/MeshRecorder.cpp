@@ -26,21 +26,20 @@ void MeshRecorder::advance(uint32_t ms) {
 void MeshRecorder::passTick() { pass_(tickMs); }
 
 void MeshRecorder::catchUp() {
-    // Times are whole ticks, so the difference is too.
-    if (active() && recording_->readyAt() > elapsedMs_) passTicks(uint32_t((recording_->readyAt() - elapsedMs_) / tickMs));
+    if (active()) runUntil(recordingReadyAt());
 }
 
 void MeshRecorder::action(const scenario::Action& action) {
     if (!active()) return;
     catchUp();
-    recording_->action(elapsedMs_, action);
+    recording_->action(recordingMs(), action);
     writeAutosave();
 }
 
 void MeshRecorder::step(const std::string& text) {
     if (!active()) return;
     catchUp();
-    recording_->step(elapsedMs_, text);
+    recording_->step(recordingMs(), text);
     writeAutosave();
 }
 

@@ -69,6 +69,12 @@ void OLEDView::mousePressEvent(QMouseEvent* event) {
     emit pointerChanged();
 }
 
+void OLEDView::setPins(const PixelPins& pins) {
+    pins_ = pins;
+    update();
+    emit pointerChanged();
+}
+
 void OLEDView::leaveEvent(QEvent*) {
     const bool wasOverPanel = hovered().has_value();
     pointer_.reset();

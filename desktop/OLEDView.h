@@ -42,6 +42,8 @@ public:
     // under a still pointer names the pixel now there.
     std::optional<QPoint> hovered() const;
     const PixelPins& pins() const { return pins_; }
+    // Pins carried over from elsewhere (a window this one takes over from).
+    void setPins(const PixelPins& pins);
 
 signals:
     // The hovered pixel or the pins changed.

@@ -30,9 +30,10 @@ void Recorder::begin(std::unique_ptr<scenario::SessionRecording> recording) {
     recording_ = std::move(recording);
     pictures_.clear();
     made_.clear();
-    elapsedMs_ = 0;
+    recordingFrom_ = nowMs_;
     carryMs_ = 0;
-    autosave_ = (target_.isEmpty() ? QDir::temp().filePath(QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp())) : target_) +
+    autosave_ = (target_.isEmpty() ? QDir(autosaveFolder()).filePath(QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp()))
+                                   : target_) +
                 QStringLiteral(".autosave");
     indicator_->setToolTip(QStringLiteral("Zwischenstand: %1").arg(autosave_));
     std::fprintf(stderr, "Aufnahme l\u00e4uft; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
@@ -47,22 +48,27 @@ void Recorder::advanceInTicks(uint32_t ms) { passTicks(takeWholeTicks(carryMs_, 
 void Recorder::passTicks(uint32_t ticks) {
     if (ticks == 0) return;
     for (uint32_t i = 0; i < ticks; ++i) passTick();
-    elapsedMs_ += uint64_t(ticks) * tickMs;
+    nowMs_ += uint64_t(ticks) * tickMs;
     showElapsed();
     ticksPassed(ticks * tickMs);
+}
+
+void Recorder::runUntil(uint64_t ms) {
+    // Times are whole ticks, so the difference is too.
+    if (ms > nowMs_) passTicks(uint32_t((ms - nowMs_) / tickMs));
 }
 
 void Recorder::keepPicture(const std::string& name, const uint8_t* frame) {
     RecordedFrame copy;
     std::copy(frame, frame + copy.size(), copy.begin());
     pictures_.emplace_back(name, copy);
-    recording_->snapshot(elapsedMs_, name);
+    recording_->snapshot(recordingMs(), name);
 }
 
 void Recorder::stop() {
     if (!active()) return;
     beforeStop();
-    stoppedMs_ = elapsedMs_;
+    stoppedMs_ = recordingMs();
     stoppedPictures_ = std::move(pictures_);
     pictures_.clear();
     stopped_ = std::move(recording_);
@@ -72,7 +78,18 @@ void Recorder::stop() {
         save(target_);
         return;
     }
-    openSaveDialog(window_, QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp()), [this](const QString& path) { save(path); });
+    openSaveDialog(window_, QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp()), [this](const QString& path) { save(path); },
+                   [this, autosave = autosave_] {
+                       confirmDiscarding(
+                           window_, autosave,
+                           [this, autosave] {
+                               QFile::remove(autosave);
+                               stopped_.reset();
+                           },
+                           [this, autosave] {
+                               emit notice(QStringLiteral("SIMULATION: Aufnahme nicht gespeichert; Zwischenstand: %1").arg(autosave));
+                           });
+                   });
 }
 
 void Recorder::finish() {
@@ -106,8 +123,9 @@ bool Recorder::save(const QString& path) {
 }
 
 void Recorder::writeAutosave() {
-    if (recording_ && !writeRecordingText(autosave_, recording_->yaml(elapsedMs_)))
-        emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1").arg(autosave_));
+    QString problem;
+    if (recording_ && !writeRecordingText(autosave_, *recording_, recordingMs(), &problem))
+        emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1 (%2)").arg(autosave_, problem));
 }
 
-void Recorder::showElapsed() { indicator_->setText(recordingIndicatorText(elapsedMs_)); }
+void Recorder::showElapsed() { indicator_->setText(recordingIndicatorText(recordingMs())); }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -48,11 +49,22 @@ signals:
     void notice(const QString& message);
 
 protected:
-    // The recording starts at 0; its autosave is written at once.
+    // The recording starts now; its autosave is written at once.
     void begin(std::unique_ptr<scenario::SessionRecording> recording);
     // Hands whole ticks of time over (passTick each), counting them; the rest of ms carries over.
     void advanceInTicks(uint32_t ms);
     void passTicks(uint32_t ticks);
+    // Time runs on in whole ticks to the moment ms of the window's clock (nothing when it is past).
+    void runUntil(uint64_t ms);
+
+    // The window's simulated time in whole ticks. It only moves on, and every beginning (of a
+    // recording, of a live session) is a moment of it, so no length measured from one can be negative.
+    uint64_t nowMs() const { return nowMs_; }
+    // A window that takes over a session already ms long starts its clock there.
+    void clockAtLeast(uint64_t ms) { nowMs_ = std::max(nowMs_, ms); }
+    uint64_t recordingMs() const { return nowMs_ - recordingFrom_; }
+    // On the window's clock: the earliest moment the recording's next step may be taken at.
+    uint64_t recordingReadyAt() const { return recording_ ? recordingFrom_ + recording_->readyAt() : nowMs_; }
     // The frame becomes a snapshot step at the present.
     void keepPicture(const std::string& name, const uint8_t* frame);
     virtual void writeAutosave();
@@ -64,11 +76,12 @@ protected:
     virtual void beforeStop() {}
 
     std::unique_ptr<scenario::SessionRecording> recording_;
-    uint64_t elapsedMs_ = 0;
 
 private:
     void showElapsed();
 
+    uint64_t nowMs_ = 0;
+    uint64_t recordingFrom_ = 0;  // nowMs_ when the recording began
     QWidget* window_;
     QString fileStem_;
     QPointer<QLabel> indicator_;  // the window owns it once it is laid out

@@ -2,8 +2,11 @@
 
 #include "image/AtomicFile.h"
 #include "runner/SnapshotStore.h"
+#include "scenario/Scalars.h"
+#include "scenario/Scenario.h"
 #include "scenario/SessionRecording.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
@@ -41,6 +44,15 @@ QString recordingIndicatorText(uint64_t ms) {
         .arg(tenths % 10);
 }
 
+QString autosaveFolder() {
+    // Unlike the temporary folder, it is the user's own, outlives a restart and is not shared.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base = QDir::isAbsolutePath(state) ? state : QDir::home().filePath(QStringLiteral(".local/state"));
+    const QString folder = QDir(base).filePath(QStringLiteral("varnel-oled-lab"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
 uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms) {
     constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
     carryMs += ms;
@@ -49,9 +61,16 @@ uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms) {
     return ticks;
 }
 
-bool writeRecordingText(const QString& path, const std::string& text) {
-    return writeFileAtomically(path.toStdString(),
-                               [&](FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
+bool writeRecordingText(const QString& path, const scenario::SessionRecording& recording, uint64_t endMs,
+                        QString* problem) {
+    const std::optional<std::string> text = recording.yaml(endMs);
+    std::string failure = "l\u00e4nger als " + scenario::formatDuration(scenario::limits::maxTotalMs);
+    const bool written =
+        text && writeFileAtomically(path.toStdString(), [&](FILE* file) {
+            return std::fwrite(text->data(), 1, text->size(), file) == text->size();
+        }, &failure);
+    if (!written && problem) *problem = QString::fromStdString(failure);
+    return written;
 }
 
 bool writeRecording(const QString& path, scenario::SessionRecording& recording, uint64_t endMs,
@@ -68,5 +87,5 @@ bool writeRecording(const QString& path, scenario::SessionRecording& recording, 
         ok = ok && runner::storeSnapshotPicture(folder, name, frame.data());
         if (ok) made.insert(runner::snapshotPicturePath(folder, name));
     }
-    return ok && writeRecordingText(path, recording.yaml(endMs));
+    return ok && writeRecordingText(path, recording, endMs);
 }

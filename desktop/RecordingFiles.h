@@ -30,8 +30,14 @@ bool writeRecording(const QString& path, scenario::SessionRecording& recording, 
 QLabel* recordingIndicator();
 QString recordingIndicatorText(uint64_t ms);
 
+// Where a recording without a target keeps its autosave: the program's state folder under the
+// user's home ($XDG_STATE_HOME/varnel-oled-lab, else ~/.local/state/varnel-oled-lab), made when missing.
+QString autosaveFolder();
+
 // Adds ms to the carried rest and takes out the whole recording ticks in it; the rest stays carried.
 uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms);
 
-// The recording's text, atomically; false when the write failed.
-bool writeRecordingText(const QString& path, const std::string& text);
+// The recording up to endMs as its file, atomically; false when it cannot be written, with the
+// reason in problem (the system's, or a length no scenario may have).
+bool writeRecordingText(const QString& path, const scenario::SessionRecording& recording, uint64_t endMs,
+                        QString* problem = nullptr);

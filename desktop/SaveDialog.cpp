@@ -7,24 +7,37 @@
 
 namespace {
 
-void confirmReplacing(QWidget* window, const QString& path, const std::function<void(const QString&)>& save) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Datei ersetzen?"),
-                                QStringLiteral("\u201e%1\u201c gibt es schon. Ersetzen?").arg(QFileInfo(path).fileName()),
-                                QMessageBox::NoButton, window);
-    box->setInformativeText(QStringLiteral("Der bisherige Inhalt geht verloren."));
-    QPushButton* replace = box->addButton(QStringLiteral("Ersetzen"), QMessageBox::DestructiveRole);
-    box->setDefaultButton(box->addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole));
+// A window-modal question whose safe answer is the default (and Escape's): agreed runs only on the
+// destructive one, refused on any other.
+void askBeforeLosing(QWidget* window, const QString& title, const QString& question, const QString& consequence,
+                     const QString& destructive, const QString& safe, std::function<void()> agreed,
+                     std::function<void()> refused = {}) {
+    auto* box = new QMessageBox(QMessageBox::Warning, title, question, QMessageBox::NoButton, window);
+    box->setInformativeText(consequence);
+    QPushButton* yes = box->addButton(destructive, QMessageBox::DestructiveRole);
+    box->setDefaultButton(box->addButton(safe, QMessageBox::RejectRole));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    QObject::connect(box, &QMessageBox::buttonClicked, window, [replace, path, save](QAbstractButton* clicked) {
-        if (clicked == replace) save(path);
-    });
+    QObject::connect(box, &QMessageBox::buttonClicked, window,
+                     [yes, agreed = std::move(agreed), refused = std::move(refused)](QAbstractButton* clicked) {
+                         if (clicked == yes) agreed();
+                         else if (refused) refused();
+                     });
     box->open();
 }
 
 } // namespace
 
-void openSaveDialog(QWidget* window, const QString& name, std::function<void(const QString&)> save) {
+void confirmDiscarding(QWidget* window, const QString& autosave, std::function<void()> discard,
+                       std::function<void()> keep) {
+    askBeforeLosing(window, QStringLiteral("Aufnahme verwerfen?"),
+                    QStringLiteral("Die Aufnahme ist nicht gespeichert. Verwerfen?"),
+                    QStringLiteral("Behalten l\u00e4sst den Zwischenstand in %1.").arg(autosave),
+                    QStringLiteral("Verwerfen"), QStringLiteral("Behalten"), std::move(discard), std::move(keep));
+}
+
+void openSaveDialog(QWidget* window, const QString& name, std::function<void(const QString&)> save,
+                    std::function<void()> cancelled) {
     auto* dialog = new QFileDialog(window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
@@ -33,9 +46,16 @@ void openSaveDialog(QWidget* window, const QString& name, std::function<void(con
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->selectFile(name);
     QObject::connect(dialog, &QFileDialog::fileSelected, window, [window, save = std::move(save)](const QString& path) {
-        if (QFileInfo::exists(path)) confirmReplacing(window, path, save);
-        else save(path);
+        if (!QFileInfo::exists(path)) {
+            save(path);
+            return;
+        }
+        askBeforeLosing(window, QStringLiteral("Datei ersetzen?"),
+                        QStringLiteral("\u201e%1\u201c gibt es schon. Ersetzen?").arg(QFileInfo(path).fileName()),
+                        QStringLiteral("Der bisherige Inhalt geht verloren."), QStringLiteral("Ersetzen"),
+                        QStringLiteral("Abbrechen"), [save, path] { save(path); });
     });
+    if (cancelled) QObject::connect(dialog, &QDialog::rejected, window, std::move(cancelled));
     dialog->open();
 }
 

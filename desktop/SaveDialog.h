@@ -8,7 +8,14 @@ class QWidget;
 
 // A save dialog as a sheet on window, proposing name; save runs with the chosen path, never on cancel.
 // A path that exists is replaced only after a second sheet asks "Ersetzen?" and the person agrees.
-void openSaveDialog(QWidget* window, const QString& name, std::function<void(const QString&)> save);
+// cancelled (when given) runs when the person closes the dialog without a path.
+void openSaveDialog(QWidget* window, const QString& name, std::function<void(const QString&)> save,
+                    std::function<void()> cancelled = {});
+
+// A sheet on window asking whether a recording that was not saved is thrown away: discard runs on
+// "Verwerfen"; any other answer keeps it, and keep runs.
+void confirmDiscarding(QWidget* window, const QString& autosave, std::function<void()> discard,
+                       std::function<void()> keep);
 
 // An open dialog for a mesh file (*.yaml) as a sheet on window; open runs with the chosen path.
 void openMeshDialog(QWidget* window, std::function<void(const QString&)> open);

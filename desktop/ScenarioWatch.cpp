@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/prctl.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -54,6 +57,8 @@ int watchScenarioRuns(char* programPath, const std::vector<std::string>& runArgu
     BuildRunner builder(programBuildCommand(*places), places->buildFolder);
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedChannels);
+    // A watch that is ended ends its run, which then removes the files it was writing.
+    run.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     int runs = 0;
     bool again = false;
 
@@ -83,7 +88,7 @@ int watchScenarioRuns(char* programPath, const std::vector<std::string>& runArgu
     QObject::connect(&builder, &BuildRunner::buildFinished, [&](bool ok, double seconds, const QString& log) {
         if (!ok) {
             std::printf("== Build fehlgeschlagen nach %.1f s: %s\n%s", seconds,
-                        firstBuildError(log).toLocal8Bit().constData(), log.toLocal8Bit().constData());
+                        firstBuildError(log, places->buildFolder, places->sourceFolder).toLocal8Bit().constData(), log.toLocal8Bit().constData());
             std::fflush(stdout);
             return;
         }

@@ -34,7 +34,7 @@ void SessionRecorder::markSnapshot() {
 }
 
 void SessionRecorder::takeSnapshot(const std::string& name) {
-    runUntil(recording_->readyAt());
+    runUntil(recordingReadyAt());
     sim_.render();
     ++snapshots_;
     keepPicture(name, sim_.buffer());
@@ -52,8 +52,7 @@ void SessionRecorder::advance(uint32_t ms) {
 void SessionRecorder::passTick() { sim_.advance(tickMs); }
 
 uint64_t SessionRecorder::readyAt() const {
-    const uint64_t recorded = recording_ ? recording_->readyAt() : 0;
-    return std::max(recorded, session_ ? sessionFrom_ + session_->readyAt() : 0);
+    return std::max(recordingReadyAt(), session_ ? sessionFrom_ + session_->readyAt() : 0);
 }
 
 void SessionRecorder::keepSession(const QString& autosavePath) {
@@ -65,28 +64,23 @@ void SessionRecorder::continueSession(const QString& autosavePath, const scenari
                                       uint64_t ms) {
     sessionAutosave_ = autosavePath;
     session_ = std::make_unique<scenario::SessionRecording>(session);
-    elapsedMs_ = ms;
-    sessionFrom_ = 0;
+    clockAtLeast(ms);
+    sessionFrom_ = nowMs() - ms;
     writeAutosave();
 }
 
 void SessionRecorder::restartSession() {
     const scenario::RecordedStart start{sim_.utc(), sim_.luxembourg(), sim_.soundEnabled(), sim_.animations()};
     session_ = std::make_unique<scenario::SessionRecording>(std::string(), start);
-    sessionFrom_ = elapsedMs_;
+    sessionFrom_ = nowMs();
     writeAutosave();
-}
-
-void SessionRecorder::runUntil(uint64_t ms) {
-    // Times are whole ticks, so the difference is too.
-    if (ms > elapsedMs_) passTicks(uint32_t((ms - elapsedMs_) / tickMs));
 }
 
 void SessionRecorder::perform(const scenario::Action& action) {
     emit input();
     if (active() || session_) {
         runUntil(readyAt());
-        if (recording_) recording_->action(elapsedMs_, action);
+        if (recording_) recording_->action(recordingMs(), action);
         // A RESET begins the session anew: the device keeps only its settings and clock.
         const auto* command = std::get_if<scenario::Command>(&action);
         if (session_ && command && *command == scenario::Command::Reset) {
@@ -101,6 +95,7 @@ void SessionRecorder::perform(const scenario::Action& action) {
 
 void SessionRecorder::writeAutosave() {
     Recorder::writeAutosave();
-    if (session_ && !writeRecordingText(sessionAutosave_, session_->yaml(sessionMs())))
-        emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1").arg(sessionAutosave_));
+    QString problem;
+    if (session_ && !writeRecordingText(sessionAutosave_, *session_, sessionMs(), &problem))
+        emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1 (%2)").arg(sessionAutosave_, problem));
 }

@@ -46,7 +46,7 @@ public:
     // Goes on with a session that a new build has just replayed up to ms.
     void continueSession(const QString& autosavePath, const scenario::SessionRecording& session, uint64_t ms);
     const scenario::SessionRecording* session() const { return session_.get(); }
-    uint64_t sessionMs() const { return elapsedMs_ - sessionFrom_; }
+    uint64_t sessionMs() const { return nowMs() - sessionFrom_; }
 
 signals:
     // Simulated time went on by ms (ticks, or a wait for the key spacing).
@@ -64,12 +64,11 @@ protected:
 private:
     uint64_t readyAt() const;
     void restartSession();
-    void runUntil(uint64_t ms);
     void takeSnapshot(const std::string& name);
 
     Simulator& sim_;
     int snapshots_ = 0;
     std::unique_ptr<scenario::SessionRecording> session_;
     QString sessionAutosave_;
-    uint64_t sessionFrom_ = 0;  // elapsedMs_ when the session began
+    uint64_t sessionFrom_ = 0;  // nowMs() when the session began
 };

@@ -135,7 +135,7 @@ bool encode(FILE* file, const std::vector<FrameSequence::Timed>& frames, int fac
 }  // namespace
 
 bool writeGif(const std::vector<FrameSequence::Timed>& frames, const std::string& path, int factor,
-              Durability durability) {
+              Durability durability, std::string* failure) {
     if (factor < 1 || factor > maxFactor || frames.empty()) return false;
-    return writeFileAtomically(path, [&](FILE* file) { return encode(file, frames, factor); }, nullptr, durability);
+    return writeFileAtomically(path, [&](FILE* file) { return encode(file, frames, factor); }, failure, durability);
 }

@@ -286,10 +286,6 @@ FramePicture::Status decodeGrey(FILE* file, png_uint_32 width, png_uint_32 heigh
     return FramePicture::Status::Ok;
 }
 
-}  // namespace
-
-namespace {
-
 // The 1-bit rows of a frame at factor, as the stored pictures keep it.
 bool greyRows(const uint8_t* frame, int factor, Rows& image) {
     if (!factorInRange(factor)) return false;
@@ -308,7 +304,8 @@ bool greyRows(const uint8_t* frame, int factor, Rows& image) {
 
 }  // namespace
 
-bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor, Durability durability) {
+bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor, Durability durability,
+                  std::string* failure) {
     Rows image;
     if (!greyRows(frame, factor, image)) return false;
     return writeFileAtomically(
@@ -316,7 +313,7 @@ bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor, Dur
         [&](FILE* file) {
             return encode(file, image.pointers.get(), frameWidth * factor, frameHeight * factor, frameGrey1);
         },
-        nullptr, durability);
+        failure, durability);
 }
 
 std::vector<uint8_t> encodeGreyPng(const uint8_t* frame, int factor) {

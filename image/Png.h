@@ -21,9 +21,9 @@ std::vector<uint8_t> encodePng(const uint8_t* frame, int factor);
 bool verifyPng(const uint8_t* frame, const std::string& path, int factor);
 
 // Writes the frame as a 1-bit greyscale PNG (lit white, dark black), every pixel a factor x factor
-// square: the small form kept in repositories. Atomic like writePng.
+// square: the small form kept in repositories. Atomic like writePng, failure too.
 bool writeGreyPng(const uint8_t* frame, const std::string& path, int factor,
-                  Durability durability = Durability::Synced);
+                  Durability durability = Durability::Synced, std::string* failure = nullptr);
 
 // The bytes writeGreyPng writes for this frame at this factor; empty when they cannot be made.
 std::vector<uint8_t> encodeGreyPng(const uint8_t* frame, int factor);

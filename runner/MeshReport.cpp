@@ -29,12 +29,16 @@ std::string writeRadioLog(const ScenarioReport& report, const std::string& outpu
     if (!report.mesh) return "";
     std::error_code ignored;
     std::filesystem::create_directories(outputFolder, ignored);
-    const std::string path = (std::filesystem::path(outputFolder) / radioLogName).string();
+    const std::string path = radioLogPath(outputFolder);
     const std::string lines = mesh::radioLogJsonLines(report.mesh->log, report.mesh->names);
     std::string failure;
     const auto whole = [&](FILE* file) { return std::fwrite(lines.data(), 1, lines.size(), file) == lines.size(); };
     if (writeFileAtomically(path, whole, &failure, Durability::Regenerated)) return "";
     return "cannot write " + path + (failure.empty() ? "" : ": " + failure);
+}
+
+std::string radioLogPath(const std::string& outputFolder) {
+    return (std::filesystem::path(outputFolder) / radioLogName).string();
 }
 
 std::string dropSummary(const ScenarioReport& report) {

@@ -10,6 +10,9 @@ namespace runner {
 // Writes the radio log as JSON Lines to the scenario's output folder; the failure message, or "".
 std::string writeRadioLog(const ScenarioReport& report, const std::string& outputFolder);
 
+// Where writeRadioLog puts the radio log of a scenario's output folder.
+std::string radioLogPath(const std::string& outputFolder);
+
 // The radio timeline as inline SVG with its legend; "" for a file without a mesh.
 std::string meshSection(const ScenarioReport& report);
 

@@ -47,8 +47,9 @@ std::string pictureFolder(const RunOptions& options, const std::string& file, st
 
 bool writeReport(FILE* out, const std::string& path, const std::string& content) {
     const auto whole = [&](FILE* file) { return std::fwrite(content.data(), 1, content.size(), file) == content.size(); };
-    if (writeFileAtomically(path, whole, nullptr, Durability::Regenerated)) return true;
-    std::fprintf(out, "cannot write %s\n", path.c_str());
+    std::string failure;
+    if (writeFileAtomically(path, whole, &failure, Durability::Regenerated)) return true;
+    std::fprintf(out, "cannot write %s: %s\n", path.c_str(), failure.c_str());
     return false;
 }
 
@@ -102,11 +103,15 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
     return parsed;
 }
 
-int runScenarios(const RunOptions& options, FILE* out) {
+RunStatus runScenarios(const RunOptions& options, FILE* out) {
     if (const std::string problem = prepareOutputs(options); !problem.empty()) {
         std::fprintf(out, "cannot write the results: %s\n", problem.c_str());
-        return 2;
+        return outputError;
     }
+    const std::string reportPath = (fs::path(options.outputFolder) / "report.html").string();
+    std::error_code ignored;
+    fs::remove(reportPath, ignored);
+    if (!options.junitFile.empty()) fs::remove(options.junitFile, ignored);
     std::vector<ScenarioReport> reports;
     std::set<std::string> folders;
     for (const std::string& path : options.paths) {
@@ -135,11 +140,13 @@ int runScenarios(const RunOptions& options, FILE* out) {
     }
     const size_t failed = failedCount(reports);
     std::fprintf(out, "%zu passed, %zu failed\n", reports.size() - failed, failed);
-    const std::string reportPath = (fs::path(options.outputFolder) / "report.html").string();
     bool written = writeReport(out, reportPath, htmlReport(reports));
     if (written) std::fprintf(out, "report: %s\n", reportPath.c_str());
     if (!options.junitFile.empty()) written = writeReport(out, options.junitFile, junitReport(reports)) && written;
-    return failed == 0 && written ? 0 : 1;
+    const bool logsWritten =
+        std::none_of(reports.begin(), reports.end(), [](const ScenarioReport& report) { return report.outputFailed; });
+    if (!written || !logsWritten) return outputError;
+    return failed == 0 ? allPassed : someFailed;
 }
 
 }  // namespace runner

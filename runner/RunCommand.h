@@ -28,8 +28,17 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 // there: "" when both are fine, otherwise the reason, naming the option and the system's words.
 std::string prepareOutputs(const RunOptions& options);
 
-// Plays every scenario; 0 when all passed, 1 otherwise, 2 when the outputs cannot be written
-// (prepareOutputs, before any scenario plays). Lines go to out, file problems too.
-int runScenarios(const RunOptions& options, FILE* out);
+// How a run ends. An output error wins over failed scenarios: a run whose results are not all on
+// disk cannot be trusted to say which passed.
+enum RunStatus : int {
+    allPassed = 0,
+    someFailed = 1,
+    outputError = 2,  // an unusable --out or --junit, or a report, JUnit file or radio log not written
+};
+
+// Plays every scenario and writes the reports. It first removes what an earlier run left of the
+// files this one writes, so that an interrupted run never leaves two runs' files side by side.
+// Lines go to out, file problems too, each with the system's reason.
+RunStatus runScenarios(const RunOptions& options, FILE* out);
 
 }  // namespace runner

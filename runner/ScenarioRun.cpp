@@ -70,7 +70,10 @@ bool readScenario(const std::string& file, std::string& text, std::string& probl
 
 void play(const std::string& file, const scenario::Scenario& compiled, const ScenarioRunOptions& options,
           ScenarioReport& report) {
+    // The folder shows this run only, also when the run is interrupted before it writes its own.
     removeRunPictures(options.outputFolder);
+    std::error_code ignored;
+    fs::remove(radioLogPath(options.outputFolder), ignored);
     SnapshotStore store(snapshotFolderFor(file), options.outputFolder, options.update,
                         acceptCommand(options.program, file));
     scenario::Player player(compiled, store);
@@ -101,6 +104,7 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     report.mesh = result.mesh;
     if (const std::string problem = writeRadioLog(report, options.outputFolder); !problem.empty()) {
         report.failures.push_back(file + ":1: " + problem);
+        report.outputFailed = true;
     }
     report.passed = report.failures.empty();
 }

@@ -31,6 +31,7 @@ struct ScenarioReport {
     std::string failureFrame;          // the frame when a step other than a snapshot failed, in the output folder
     uint64_t simulatedMs = 0;
     std::optional<scenario::MeshOutcome> mesh;  // a mesh file's nodes and radio log
+    bool outputFailed = false;  // its radio log could not be written (named among the failures)
     double seconds = 0;  // wall time, for CI systems
 };
 

@@ -3,6 +3,8 @@
 #include "image/Gif.h"
 #include "image/Png.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -31,10 +33,13 @@ std::string unusable(const FramePicture& picture, const std::string& path) {
     }
 }
 
-bool makeFolder(const std::string& folder) {
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    return fs::is_directory(folder, ignored);
+// False when folder is not there to write into afterwards, with the system's reason in failure.
+bool makeFolder(const std::string& folder, std::string* failure = nullptr) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!error && fs::is_directory(folder, error)) return true;
+    if (failure) *failure = error ? error.message() : std::strerror(ENOTDIR);
+    return false;
 }
 
 }  // namespace
@@ -68,8 +73,10 @@ std::string snapshotPicturePath(const std::string& folder, const std::string& na
     return (fs::path(folder) / (name + ".png")).string();
 }
 
-bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame) {
-    return makeFolder(folder) && writeGreyPng(frame, snapshotPicturePath(folder, name), snapshotFactor);
+bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame,
+                          std::string* failure) {
+    return makeFolder(folder, failure) &&
+           writeGreyPng(frame, snapshotPicturePath(folder, name), snapshotFactor, Durability::Synced, failure);
 }
 
 std::string acceptCommand(const std::string& program, const std::string& file) {
@@ -88,9 +95,10 @@ std::string SnapshotStore::outputPath(const std::string& name, const char* kind)
 }
 
 std::optional<std::string> SnapshotStore::store(SnapshotRecord& record, const uint8_t* frame) {
-    if (!storeSnapshotPicture(snapshotFolder_, record.name, frame)) {
+    std::string failure;
+    if (!storeSnapshotPicture(snapshotFolder_, record.name, frame, &failure)) {
         record.status = SnapshotRecord::Status::NotWritten;
-        return "snapshot \"" + record.name + "\": cannot write " + record.storedPath;
+        return "snapshot \"" + record.name + "\": cannot write " + record.storedPath + ": " + failure;
     }
     record.status = SnapshotRecord::Status::Stored;
     written_.push_back(record.storedPath);
@@ -151,8 +159,10 @@ std::optional<std::string> SnapshotStore::captureStopped(uint64_t ms) {
     record.frames = frames.size();
     for (const FrameSequence::Timed& frame : frames) record.lengthCs += frame.delayCs;
     const std::string path = (fs::path(outputFolder_) / (record.name + ".gif")).string();
-    if (!makeFolder(outputFolder_) || !writeGif(frames, path, captureFactor_, Durability::Regenerated)) {
-        return "capture \"" + record.name + "\": cannot write " + path;
+    std::string failure;
+    if (!makeFolder(outputFolder_, &failure) ||
+        !writeGif(frames, path, captureFactor_, Durability::Regenerated, &failure)) {
+        return "capture \"" + record.name + "\": cannot write " + path + ": " + failure;
     }
     record.path = path;
     return std::nullopt;

@@ -22,8 +22,9 @@ std::string snapshotFolderFor(const std::string& scenarioFile);
 std::string snapshotPicturePath(const std::string& folder, const std::string& name);
 
 // Writes the stored picture of a snapshot into folder, which is created when missing; false when
-// either cannot be written.
-bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame);
+// either cannot be written, with the system's reason in failure (when given).
+bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame,
+                          std::string* failure = nullptr);
 
 // Removes the pictures and animations an earlier run left in a scenario's output folder
 // (*.actual.png, *.expected.png, *.diff.png, *.gif), so that the folder shows this run only.

@@ -46,7 +46,10 @@ void SessionRecording::renameSnapshot(const std::string& from, const std::string
     }
 }
 
-std::string SessionRecording::yaml(uint64_t endMs) const {
+std::optional<std::string> SessionRecording::yaml(uint64_t endMs) const {
+    const bool possible = endMs <= limits::maxTotalMs &&
+                          std::all_of(steps_.begin(), steps_.end(), [](const Input& input) { return input.ms <= limits::maxTotalMs; });
+    if (!possible) return std::nullopt;
     std::string out = "# Recorded in the " + std::string(Simulator::appName()) + " window. Replay: varnel-simulator --run <this file>\n";
     if (!name_.empty()) out += "name: " + yamlScalar(name_) + "\n";
     out += "version: 1\n";
@@ -88,6 +91,8 @@ std::string SessionRecording::yaml(uint64_t endMs) const {
     }
     waitUntil(endMs);
     flushKeys();
+    // Nothing happened yet (a reload right after a RESET while paused): still a file that plays.
+    if (steps_.empty() && endMs == 0) out += "  - wait: 0ms\n";
     return out;
 }
 

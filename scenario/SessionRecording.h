@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,9 @@ public:
     const std::vector<Input>& inputs() const { return steps_; }
 
     // The file: steps so far, waits merged, keys in a row as one step, and a wait up to endMs.
-    std::string yaml(uint64_t endMs) const;
+    // Nothing when endMs or a step lies beyond what one scenario may last (limits::maxTotalMs):
+    // only a clock gone wrong asks for that, and its waits would have no end.
+    std::optional<std::string> yaml(uint64_t endMs) const;
 
 private:
     std::string name_;

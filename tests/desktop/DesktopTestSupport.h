@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -45,6 +46,14 @@ inline QString runFailure(const QString& path, const QString& out) {
 inline LabButton* findButton(const QWidget* root, const QString& title) {
     for (LabButton* button : root->findChildren<LabButton*>()) {
         if (button->text() == title) return button;
+    }
+    return nullptr;
+}
+
+// The answer of a question sheet with this text, or null.
+inline QAbstractButton* findButton(const QMessageBox& box, const QString& text) {
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == text) return button;
     }
     return nullptr;
 }

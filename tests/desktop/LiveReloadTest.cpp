@@ -8,16 +8,26 @@
 #include "desktop/OLEDView.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/SourceWatcher.h"
+#include "runner/YamlDocument.h"
+#include "scenario/Compiler.h"
+#include "scenario/SessionRecording.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
 #include <QDockWidget>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <bit>
+#include <csignal>
+#include <cstdio>
+#include <random>
 
 namespace {
 
@@ -37,6 +47,31 @@ int litPixels(const uint8_t* frame, int width, int height) {
     return lit;
 }
 
+// What the code under test writes to standard error while this lives.
+class CapturedStandardError {
+public:
+    CapturedStandardError() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~CapturedStandardError() {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QString text() const {
+        std::fflush(stderr);
+        QFile written(file_.fileName());
+        return written.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(written.readAll()) : QString();
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
 } // namespace
 
 class LiveReloadTest : public QObject {
@@ -52,9 +87,10 @@ class LiveReloadTest : public QObject {
     // A window with live reload that builds with command and takes program as the new build.
     bool open(const QStringList& command, const QString& program) {
         window_.app = std::make_unique<SimApp>([this] { return window_.now; });
+        QDir(sources_.path()).mkpath("build");
         reload_ = std::make_unique<LiveReload>(
-            *window_.app, LiveSetup{{source("page.cpp"), source("page.h")}, command, sources_.path(), program,
-                                    sources_.filePath("state")});
+            *window_.app, LiveSetup{{source("page.cpp"), source("page.h")}, command, source("build"), program,
+                                    sources_.filePath("state"), sources_.path()});
         window_.app->launch([this] { reload_->begin(); });
         return QTest::qWaitForWindowActive(window_.ui().window);
     }
@@ -68,6 +104,43 @@ class LiveReloadTest : public QObject {
     }
 
     QString status() const { return window_.ui().status->text(); }
+
+    // Alive and not merely waiting to be reaped.
+    static bool running(pid_t process) {
+        const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(process));
+        const qsizetype state = stat.lastIndexOf(')') + 2;
+        return state > 1 && state < stat.size() && stat[state] != 'Z' && stat[state] != 'X';
+    }
+
+    static QByteArray readAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // What a new build does when it takes over, without building: this window goes, and a window of
+    // its own replays the handed-over session and goes on from there; false when it cannot replay it.
+    bool takeOver(const LiveHandover& handover) {
+        reload_.reset();
+        window_.close();
+        window_.app = std::make_unique<SimApp>([this] { return window_.now; });
+        reload_ = std::make_unique<LiveReload>(*window_.app, LiveSetup{{}, {"true"}, sources_.path(), "/nonexistent",
+                                                                       sources_.filePath("state"), sources_.path()});
+        bool replayed = false;
+        window_.app->launch([&] { replayed = reload_->resume(handover); });
+        return replayed;
+    }
+
+    // A new build takes over this window's session (its recording ends with it).
+    void handOverInPlace() {
+        LiveHandover handover;
+        handover.session = *window_.app->recorder().session();
+        handover.sessionMs = window_.app->recorder().sessionMs();
+        handover.geometry = window_.ui().window->geometry();
+        handover.frame = QByteArray(reinterpret_cast<const char*>(window_.app->simulator().buffer()), 1024);
+        QVERIFY(takeOver(handover));
+        QVERIFY(QTest::qWaitForWindowActive(window_.ui().window));
+    }
+
     bool statusIsRed() const {
         return window_.ui().status->palette().color(QPalette::WindowText) == QColor(255, 69, 58);
     }
@@ -171,15 +244,35 @@ private slots:
         QCOMPARE(firstBuildError(log), first);
     }
 
+    void aBuildErrorNamesItsFileInTheRepository_data() {
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("relative to the build folder") << "../device/x.cpp:63:48: error: e\n" << "device/x.cpp:63:48: e";
+        QTest::newRow("absolute, in the repository") << "/repo/device/x.cpp:1:2: error: e\n" << "device/x.cpp:1:2: e";
+        QTest::newRow("generated in the build folder") << "gen/icons.h:3:4: error: e\n" << "build/gen/icons.h:3:4: e";
+        QTest::newRow("outside the repository") << "/usr/include/c++/x.h:5:6: error: e\n" << "/usr/include/c++/x.h:5:6: e";
+    }
+
+    void aBuildErrorNamesItsFileInTheRepository() {
+        QFETCH(QString, log);
+        QFETCH(QString, first);
+        QCOMPARE(firstBuildError(log, "/repo/build", "/repo"), first);
+    }
+
     void aFailingBuildKeepsTheWindowAndShowsItsFirstError() {
-        // The build fails until a file named fixed appears in its folder.
+        // The build fails until a file named fixed appears in the repository; it runs in build/, as
+        // the real one does, so the compiler names the file from there.
         QVERIFY(open({"sh", "-c",
-                      "test -f fixed && exit 0; echo '[1/2] Building CXX object page.o'; "
-                      "echo 'page.cpp:2:5: error: expected unqualified-id'; echo 'one more line'; exit 1"},
+                      "test -f ../fixed && exit 0; echo '[1/2] Building CXX object page.o'; "
+                      "echo '../page.cpp:2:5: error: expected unqualified-id'; echo 'one more line'; exit 1"},
                      script("exits.sh", "exit 4")));
         window_.app->simulator().goToPage(2);
-        reload_->builder().request();
-        QTRY_VERIFY_WITH_TIMEOUT(status().contains("page.cpp:2:5: expected unqualified-id"), 5000);
+        {
+            const CapturedStandardError terminal;
+            reload_->builder().request();
+            QTRY_VERIFY_WITH_TIMEOUT(status().contains("Build fehlgeschlagen: page.cpp:2:5: expected unqualified-id"), 5000);
+            QCOMPARE(terminal.text(), QString("varnel-simulator: Build fehlgeschlagen: page.cpp:2:5: expected unqualified-id\n"));
+        }
         QVERIFY(statusIsRed());
         QVERIFY(window_.ui().window->isVisible());
         QCOMPARE(window_.app->simulator().pageIndex(), 2);
@@ -249,6 +342,90 @@ private slots:
         QVERIFY(QFileInfo::exists(sources_.filePath("state/session.yaml")));
     }
 
+    // Quitting while a build runs stops the build and what it started, and waits for them, before
+    // the window goes: no compiler goes on alone, and no warning of a process destroyed while running.
+    void quittingDuringABuildStopsItSilently() {
+        QVERIFY(open({"sh", "-c", "sleep 60 & echo $! > ../compiler.pid; wait"}, "/nonexistent"));
+        reload_->builder().request();
+        QTRY_VERIFY_WITH_TIMEOUT(!readAll(source("compiler.pid")).trimmed().isEmpty(), 5000);
+        const pid_t compiler = pid_t(readAll(source("compiler.pid")).trimmed().toInt());
+        QVERIFY(running(compiler));
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+        reload_.reset();
+        window_.close();
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings, QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(!running(compiler), 5000);
+    }
+
+    // RESET, recording start and stop, a new build taking over and waits, in random order through
+    // the window's own entrances: after every step the session lasts exactly the time the window's
+    // clock handed over since it began, and so does its autosave. (A recording started after a
+    // RESET once measured the session from a moment in its future and wrote waits without end.)
+    void theSessionLastsWhatTheClockHandedOverWhateverHappens() {
+        constexpr int64_t tick = scenario::SessionRecording::tickMs;
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            QVERIFY(open({"true"}, "/nonexistent"));
+            QStringList failures;  // an autosave refused, e.g. for a length no clock can have
+            const auto listenForFailures = [&] {
+                connect(&window_.app->recorder(), &SessionRecorder::failed, this,
+                        [&failures](const QString& message) { failures << message; });
+            };
+            listenForFailures();
+            std::mt19937 random(seed);
+            const auto below = [&](int n) { return int(random() % uint32_t(n)); };
+            uint64_t expected = 0;  // the model: time handed over since the session began
+            QString trail;
+            for (int step = 0; step < 40; ++step) {
+                switch (below(5)) {
+                case 0: {
+                    const int64_t ms = tick * below(400);
+                    window_.tickAt(window_.now + ms * HandClockedWindow::ms);
+                    expected += ms;
+                    trail += QStringLiteral(" wait %1").arg(ms);
+                    break;
+                }
+                case 1:
+                    QTest::keyClick(window_.ui().oled, Qt::Key_R, Qt::ControlModifier);
+                    expected = 0;
+                    trail += " reset";
+                    break;
+                case 2: {
+                    const bool starting = !window_.app->recorder().active();
+                    window_.app->recorder().setTarget(sources_.filePath("recorded.yaml"));
+                    QTest::keyClick(window_.ui().oled, Qt::Key_F9);
+                    if (starting) expected = 0;
+                    trail += starting ? " record" : " stop";
+                    break;
+                }
+                default:
+                    handOverInPlace();
+                    if (QTest::currentTestFailed()) return;
+                    listenForFailures();
+                    trail += " handover";
+                    break;
+                }
+                const SessionRecorder& recorder = window_.app->recorder();
+                const QString where = QStringLiteral("seed %1:%2").arg(seed).arg(trail);
+                QVERIFY2(failures.isEmpty(), qPrintable(where + ": " + failures.join("; ")));
+                QVERIFY2(recorder.sessionMs() == expected,
+                         qPrintable(QStringLiteral("%1: session %2 ms, clock %3 ms").arg(where).arg(recorder.sessionMs()).arg(expected)));
+                // The session as a new build would replay it lasts as long.
+                const std::optional<std::string> yaml = recorder.session()->yaml(recorder.sessionMs());
+                QVERIFY2(yaml, qPrintable(where));
+                if (recorder.session()->steps() == 0 && expected == 0) continue;  // nothing to play yet
+                const runner::ParsedYaml parsed = runner::parseYaml(*yaml);
+                const scenario::Compiled compiled = scenario::compile(parsed.root, "session");
+                QVERIFY2(!parsed.error && compiled.ok(), qPrintable(where + "\n" + QString::fromStdString(*yaml)));
+                QCOMPARE(compiled.scenario.longestMs, expected);
+            }
+            cleanup();
+        }
+    }
+
     void aTakenOverWindowMarksWhatTheBuildChangedUntilTheNextInput() {
         QVERIFY(open({"true"}, "/nonexistent"));
         LiveHandover handover;
@@ -261,15 +438,10 @@ private slots:
         handover.paused = true;
         handover.frame = QByteArray(1024, '\0');
         handover.buildSeconds = 2.44;
-        window_.close();
-        reload_.reset();
-
-        window_.app = std::make_unique<SimApp>([this] { return window_.now; });
-        reload_ = std::make_unique<LiveReload>(*window_.app, LiveSetup{{}, {"true"}, sources_.path(), "/nonexistent",
-                                                                       sources_.filePath("state")});
-        bool replayed = false;
-        window_.app->launch([&] { replayed = reload_->resume(handover); });
-        QVERIFY(replayed);
+        handover.pins.click(QPoint(63, 23));
+        QString problem;
+        handover = readHandover(handoverJson(handover), &problem).value();  // as the file carries it
+        QVERIFY(takeOver(handover));
         const SimApp::Controls& ui = window_.ui();
         QCOMPARE(window_.app->simulator().pageIndex(), 4);
         QCOMPARE(window_.app->recorder().sessionMs(), uint64_t(2000));
@@ -283,6 +455,8 @@ private slots:
         QCOMPARE(reload_->changedPixels(), std::optional<int>(lit));
         QVERIFY(ui.oled->keptFrame);
         QVERIFY(status().startsWith(QString("Neu gebaut in 2,4 s \u00b7 %1 Pixel ge\u00e4ndert").arg(lit)));
+        QCOMPARE(ui.oled->pins().first(), std::optional<QPoint>(QPoint(63, 23)));  // the pin survives the reload
+        QVERIFY2(status().contains("Markiert x 63 \u00b7 y 23"), qPrintable(status()));
 
         window_.app->pressKey(names::code(names::Key::Left));
         QVERIFY(!ui.oled->keptFrame);

@@ -1,6 +1,7 @@
 #include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
+#include "desktop/ElidedLabel.h"
 #include "desktop/GifCapture.h"
 #include "desktop/LabPopup.h"
 #include "desktop/MeshMap.h"
@@ -22,6 +23,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
 
@@ -357,6 +359,44 @@ private slots:
             const QString failure = runFailure(path, path + ".results");
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         }
+    }
+
+    // A recording without a target keeps its autosave in the program's state folder under the
+    // user's home, never in the shared temporary folder; a save dialog closed without a name asks,
+    // and only "Verwerfen" removes it. (Every cancelled save once left one in /tmp.)
+    void anUnsavedRecordingKeepsItsAutosaveInTheStateFolderUntilDiscarded_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("discarded") << "Verwerfen" << false;
+        QTest::newRow("kept") << "Behalten" << true;
+    }
+
+    void anUnsavedRecordingKeepsItsAutosaveInTheStateFolderUntilDiscarded() {
+        QFETCH(QString, answer);
+        QFETCH(bool, kept);
+        const QTemporaryDir state;
+        qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        mesh.window.toggleRecording();
+        mesh.runFor(500);
+        const QString autosave = mesh.window.recorder().autosavePath();
+        QVERIFY2(autosave.startsWith(state.filePath("varnel-oled-lab/varnel-mesh-")), qPrintable(autosave));
+        QVERIFY(QFileInfo::exists(autosave));
+        mesh.window.toggleRecording();
+        QFileDialog* dialog = mesh.window.findChild<QFileDialog*>();
+        QVERIFY(dialog);
+        dialog->reject();
+        auto* box = mesh.window.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QVERIFY(QFileInfo::exists(autosave));  // nothing is lost before the answer
+        QAbstractButton* button = findButton(*box, answer);
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(QFileInfo::exists(autosave), kept);
+        if (kept) QVERIFY(mesh.window.controls().status->text().contains(autosave));
+        qunsetenv("XDG_STATE_HOME");
     }
 
     // The picture of all devices has each one's frame, at twice its size, under its name.

@@ -56,6 +56,11 @@ private slots:
         window_.runFor(5000);
         QCOMPARE(window_.app->recorder().indicator()->text(), QString("\u25cf AUFNAHME 00:01,2"));  // pause stops the clock
         QVERIFY(QFileInfo::exists(window_.app->recorder().autosavePath()));
+        // Without a target, in the state folder under the user's home (the tests' own).
+        const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+        QVERIFY(!state.isEmpty());
+        QVERIFY2(window_.app->recorder().autosavePath().startsWith(state + "/varnel-oled-lab/varnel-session-"),
+                 qPrintable(window_.app->recorder().autosavePath()));
 
         QTest::keyClick(window_.ui().oled, Qt::Key_F9);
         QVERIFY(!window_.app->recorder().active());
@@ -185,10 +190,7 @@ private slots:
         QVERIFY(box);
         QCOMPARE(box->windowModality(), Qt::WindowModal);
         QCOMPARE(box->text(), "\u201e" + answer + ".yaml\u201c gibt es schon. Ersetzen?");
-        QAbstractButton* button = nullptr;
-        for (QAbstractButton* candidate : box->buttons()) {
-            if (candidate->text() == answer) button = candidate;
-        }
+        QAbstractButton* button = findButton(*box, answer);
         QVERIFY(button);
         button->click();
         QCOMPARE(readFile(path).startsWith("# Recorded in"), replaced);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,29 @@ TEST_F(ScenarioRunner, OutputsAreCheckedFirstAndHintsNameTheProgramAsInvoked) {
     EXPECT_NE(std::string(line).find("; store it with: build/varnel-simulator --run " + file + " --update"),
               std::string::npos)
         << line;
+}
+
+// A run starts by removing what an earlier run left of the files it writes. On a full disk it
+// writes none of them, so none of the earlier run's stays beside it; it names the system's reason
+// for each and ends with 2, an output error, though its scenario passed.
+TEST_F(ScenarioRunner, OnAFullDiskNoEarlierRunsFilesStayAndTheRunIsAnOutputError) {
+    write(file, "version: 1\nsteps:\n  - home\n");
+    const std::string junit = dir.file("junit.xml");
+    fs::create_directories(out + "/tour");
+    const std::vector<std::string> earlier = {out + "/report.html", junit, out + "/tour/radio-log.jsonl",
+                                              out + "/tour/line-3+failed.actual.png"};
+    for (const std::string& path : earlier) write(path, "an earlier run");
+    setFileWriter([](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    });
+    const Outcome outcome = run({file, "--out", out, "--junit", junit});
+    setFileWriter(nullptr);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.output, "PASS " + file + "\n1 passed, 0 failed\ncannot write " + out +
+                                  "/report.html: No space left on device\ncannot write " + junit +
+                                  ": No space left on device\n");
+    for (const std::string& path : earlier) EXPECT_FALSE(fs::exists(path)) << path;
 }
 
 // Every frame between start and stop on simulated time, also those no step would draw on its own:

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "runner/YamlDocument.h"
 #include "scenario/ActionText.h"
+#include "scenario/Compiler.h"
+#include "scenario/Scenario.h"
 #include "scenario/SessionRecording.h"
 
 namespace {
@@ -65,11 +68,38 @@ TEST(SessionRecording, InputsAfterAKeyWaitForTheKeySpacing) {
                                      "  - wait: 104ms\n");
 }
 
+// A scenario has at least one step; a session in which no time passed yet still plays.
+TEST(SessionRecording, ASessionWithNothingInItIsStillAFile) {
+    const std::optional<std::string> yaml = recording().yaml(0);
+    EXPECT_EQ(yaml, std::string(header) + "  - wait: 0ms\n");
+    const runner::ParsedYaml parsed = runner::parseYaml(yaml.value_or(""));
+    ASSERT_FALSE(parsed.error);
+    EXPECT_TRUE(scenario::compile(parsed.root, "session").ok());
+}
+
 TEST(SessionRecording, WaitsBeyondADayAreSplit) {
     SessionRecording session = recording();
     session.step(25ull * 60 * 60 * 1000 + 8, "home");
     EXPECT_EQ(session.yaml(25ull * 60 * 60 * 1000 + 8),
               std::string(header) + "  - wait: 24h\n  - wait: 3600008ms\n  - home\n");
+}
+
+// A length no scenario may have comes only from a clock gone wrong (one that ran backwards wraps
+// to about 2^64 ms); the writer says so at once instead of writing a day's wait after another.
+TEST(SessionRecording, ALengthBeyondWhatAScenarioMayLastIsRefused) {
+    constexpr uint64_t longest = scenario::limits::maxTotalMs;
+    struct Case {
+        uint64_t stepMs;
+        uint64_t endMs;
+        bool written;
+    };
+    const Case cases[] = {{8, longest, true}, {8, longest + 8, false}, {8, uint64_t(0) - 2000, false},
+                          {longest + 8, longest + 8, false}};
+    for (const Case& c : cases) {
+        SessionRecording session = recording();
+        session.step(c.stepMs, "home");
+        EXPECT_EQ(session.yaml(c.endMs).has_value(), c.written) << c.stepMs << " " << c.endMs;
+    }
 }
 
 TEST(SessionRecording, ScalarsAreQuotedWhenPlainYamlWouldChangeThem) {

@@ -1,0 +1,29 @@
+#!/bin/sh
+# --run on a full disk (a 200 KB tmpfs, filled up): every output that cannot be written is named
+# with the system's reason, and the run ends with status 2, an output error, also when every
+# scenario passed. Needs a tmpfs it may mount (root); elsewhere the test is skipped (77).
+# Usage: full_disk.sh <varnel-simulator>, from the repository root.
+program=$1
+disk=$(mktemp -d)
+said=$(mktemp)
+trap 'umount "$disk" 2>/dev/null; rmdir "$disk"; rm -f "$said"' EXIT
+if ! mount -t tmpfs -o size=200k tmpfs "$disk" 2>/dev/null; then
+  echo "SKIP: cannot mount a tmpfs here"
+  exit 77
+fi
+mkdir "$disk/passing" "$disk/mesh"
+dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null  # until the disk is full
+
+# What the run says, with the disk's place as DISK, and how it ends.
+run() {
+  "$program" --run "$@" >"$said" 2>&1
+  status=$?
+  sed "s|$disk|DISK|g" "$said"
+  echo "exit status $status"
+}
+
+echo "== a scenario that passes"
+run scenarios/boot-splash-to-home.yaml --out "$disk/passing" --junit "$disk/junit.xml"
+echo "== a mesh"
+run scenarios/mesh/out-of-range.yaml --out "$disk/mesh"
+echo "== left over: $(find "$disk" -name '*.tmp-*' | wc -l)"
