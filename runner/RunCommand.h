@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "runner/Shard.h"
 
 // The --run mode: scenario files and folders in, one line per scenario, reports in the output folder.
 namespace runner {
@@ -14,6 +17,8 @@ struct RunOptions {
     bool update = false;
     std::string junitFile;  // empty: no JUnit XML
     std::string program = "varnel-simulator";  // as invoked, named in the hints
+    std::optional<Shard> shard;  // play only this share of the files
+    bool list = false;           // name the files this run would play, play none
 };
 
 struct ParsedRunArguments {
@@ -21,15 +26,17 @@ struct ParsedRunArguments {
     std::string problem;  // a usage error, empty when the arguments are fine
 };
 
-// The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE], options anywhere.
+// The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list],
+// options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 
 // Makes the output folder (the parent of one given with --out must exist) and checks that the JUnit file can be written
 // there: "" when both are fine, otherwise the reason, naming the option and the system's words.
 std::string prepareOutputs(const RunOptions& options);
 
-// Plays every scenario; 0 when all passed, 1 otherwise, 2 when the outputs cannot be written
-// (prepareOutputs, before any scenario plays). Lines go to out, file problems too.
+// Plays every scenario (of the shard); 0 when all passed, 1 otherwise, 2 when the outputs cannot be
+// written (prepareOutputs, before any scenario plays). Lines go to out, file problems too. With
+// list, names the files instead, one a line: 0, or 1 when a path has none to play.
 int runScenarios(const RunOptions& options, FILE* out);
 
 }  // namespace runner
