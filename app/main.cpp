@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -162,8 +163,9 @@ constexpr Mode modes[] = {
     {"--help", 0, nullptr, nullptr, helpMode},
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
-     "--run PATH... [--out DIR] [--update] [--junit FILE] [--watch]: play scenario files (a folder: its *.yaml) "
-     "headless; --watch plays them again on every change",
+     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--watch]: play scenario files "
+     "(a folder: its *.yaml) headless; --shard plays one CI shard's share, --list names the files instead; "
+     "--watch plays them again on every change",
      runMode, true},
     {"--record", 1, nullptr,
      "--record FILE [--force]: the window, recording the session as a scenario into FILE (replay: --run FILE); "
@@ -207,6 +209,12 @@ int runMode(const Invocation& invocation) {
     runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
     parsed.options.program = invocation.programPath;
+    // A CI system's shard variables, unless --shard says otherwise (--shard 1/1 plays everything).
+    if (!parsed.options.shard) {
+        runner::ParsedShard fromCi = runner::shardFromEnvironment([](const char* name) { return std::getenv(name); });
+        if (!fromCi.problem.empty()) return usageFailure(fromCi.problem);
+        parsed.options.shard = fromCi.shard;
+    }
     if (!watching) return runner::runScenarios(parsed.options, stdout);
 #ifdef VARNEL_HAS_DESKTOP
     return watchScenarioRuns(invocation.programPath, arguments, parsed.options.paths);

@@ -45,6 +45,38 @@ std::string pictureFolder(const RunOptions& options, const std::string& file, st
     return (fs::path(options.outputFolder) / name).string();
 }
 
+// Per path given: the files this run plays (this shard's share) and why the path has none.
+struct Suite {
+    std::vector<std::vector<std::string>> played;
+    std::vector<std::string> problems;
+    size_t files = 0;    // found under all paths
+    size_t playing = 0;  // of them this run's
+};
+
+Suite suiteOf(const RunOptions& options) {
+    Suite suite;
+    std::vector<std::vector<std::string>> found;
+    std::vector<SuiteFile> all;
+    for (const std::string& path : options.paths) {
+        std::string problem;
+        found.push_back(scenarioFiles(path, problem));
+        suite.problems.push_back(problem);
+        for (const std::string& file : found.back()) all.push_back({file, fs::path(file).filename().string()});
+    }
+    suite.files = all.size();
+    const std::vector<SuiteFile> share = options.shard ? shareOf(all, *options.shard) : all;
+    std::set<std::string> mine;
+    for (const SuiteFile& file : share) mine.insert(file.path);
+    for (const std::vector<std::string>& files : found) {
+        suite.played.emplace_back();
+        for (const std::string& file : files) {
+            if (mine.contains(file)) suite.played.back().push_back(file);
+        }
+        suite.playing += suite.played.back().size();
+    }
+    return suite;
+}
+
 bool writeReport(FILE* out, const std::string& path, const std::string& content) {
     const auto whole = [&](FILE* file) { return std::fwrite(content.data(), 1, content.size(), file) == content.size(); };
     std::string failure;
@@ -87,6 +119,15 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
                                      arguments[i + 1] + ")"};
             (argument == "--out" ? options.outputFolder : options.junitFile) = arguments[++i];
             options.outputFolderGiven = options.outputFolderGiven || argument == "--out";
+        } else if (argument == "--shard") {
+            if (options.shard) return {options, "--shard given twice"};
+            if (i + 1 == arguments.size()) return {options, "--shard needs a value, K/N"};
+            ParsedShard shard = parseShard(arguments[++i], "--shard");
+            if (!shard.problem.empty()) return {options, shard.problem};
+            options.shard = shard.shard;
+        } else if (argument == "--list") {
+            if (options.list) return {options, "--list given twice"};
+            options.list = true;
         } else if (argument == "--update") {
             if (options.update) return {options, "--update given twice"};
             options.update = true;
@@ -103,7 +144,19 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
     return parsed;
 }
 
+RunStatus listScenarios(const RunOptions& options, FILE* out) {
+    const Suite suite = suiteOf(options);
+    bool allThere = true;
+    for (size_t p = 0; p < options.paths.size(); ++p) {
+        for (const std::string& file : suite.played[p]) std::fprintf(out, "%s\n", file.c_str());
+        if (!suite.problems[p].empty()) std::fprintf(out, "FAIL %s\n", suite.problems[p].c_str());
+        allThere = allThere && suite.problems[p].empty();
+    }
+    return allThere ? allPassed : someFailed;
+}
+
 RunStatus runScenarios(const RunOptions& options, FILE* out) {
+    if (options.list) return listScenarios(options, out);
     if (const std::string problem = prepareOutputs(options); !problem.empty()) {
         std::fprintf(out, "cannot write the results: %s\n", problem.c_str());
         return outputError;
@@ -112,11 +165,22 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     std::error_code ignored;
     fs::remove(reportPath, ignored);
     if (!options.junitFile.empty()) fs::remove(options.junitFile, ignored);
+    const Suite suite = suiteOf(options);
+    if (options.shard) {
+        const Shard& shard = *options.shard;
+        std::fprintf(out, "shard %u of %u (%s): ", shard.index, shard.total, shard.source.c_str());
+        if (suite.playing == 0) {
+            std::fprintf(out, "no scenario file falls to this shard\n");
+        } else {
+            std::fprintf(out, "%zu of %zu scenario files\n", suite.playing, suite.files);
+        }
+    }
     std::vector<ScenarioReport> reports;
     std::set<std::string> folders;
-    for (const std::string& path : options.paths) {
-        std::string problem;
-        for (const std::string& file : scenarioFiles(path, problem)) {
+    for (size_t p = 0; p < options.paths.size(); ++p) {
+        const std::string& path = options.paths[p];
+        const std::string& problem = suite.problems[p];
+        for (const std::string& file : suite.played[p]) {
             ScenarioReport report =
                 runScenarioFile(file, {pictureFolder(options, file, folders), options.update, options.program});
             for (const std::string& written : report.written) std::fprintf(out, "wrote %s\n", written.c_str());

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "runner/Shard.h"
 
 // The --run mode: scenario files and folders in, one line per scenario, reports in the output folder.
 namespace runner {
@@ -14,6 +17,8 @@ struct RunOptions {
     bool update = false;
     std::string junitFile;  // empty: no JUnit XML
     std::string program = "varnel-simulator";  // as invoked, named in the hints
+    std::optional<Shard> shard;  // play only this share of the files
+    bool list = false;           // name the files this run would play, play none
 };
 
 struct ParsedRunArguments {
@@ -21,7 +26,8 @@ struct ParsedRunArguments {
     std::string problem;  // a usage error, empty when the arguments are fine
 };
 
-// The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE], options anywhere.
+// The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list],
+// options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 
 // Makes the output folder (the parent of one given with --out must exist) and checks that the JUnit file can be written
@@ -36,9 +42,10 @@ enum RunStatus : int {
     outputError = 2,  // an unusable --out or --junit, or a report, JUnit file or radio log not written
 };
 
-// Plays every scenario and writes the reports. It first removes what an earlier run left of the
-// files this one writes, so that an interrupted run never leaves two runs' files side by side.
-// Lines go to out, file problems too, each with the system's reason.
+// Plays every scenario (of the shard) and writes the reports. It first removes what an earlier run
+// left of the files this one writes, so that an interrupted run never leaves two runs' files side
+// by side. Lines go to out, file problems too, each with the system's reason. With list, names the
+// files instead, one a line, and writes nothing: someFailed when a path has none to play.
 RunStatus runScenarios(const RunOptions& options, FILE* out);
 
 }  // namespace runner
