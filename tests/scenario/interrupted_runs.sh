@@ -3,8 +3,12 @@
 # JUnit file), --run --watch (its run, ended with the watch as a terminal's Ctrl-C ends both) and
 # the window (--record, with its autosave). Each mode catches both signals once it is up, and no
 # temporary file (NAME.tmp-XXXXXX) is ever left behind.
-# Usage: interrupted_runs.sh <varnel-simulator>, from the repository root.
+# Usage: interrupted_runs.sh <varnel-simulator> [MODE...], from the repository root; a build without
+# the window names only the run.
 program=$1
+shift
+modes=(run watch window)
+[ $# -gt 0 ] && modes=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_STATE_HOME="$work/home/state"
@@ -51,7 +55,7 @@ interrupt() {
 }
 
 failed=0
-for mode in run watch window; do
+for mode in "${modes[@]}"; do
   mkdir -p "$work/$mode"
   # Once the mode is up (its first file is being written), it catches both signals.
   # shellcheck disable=SC2046
