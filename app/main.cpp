@@ -163,9 +163,9 @@ constexpr Mode modes[] = {
     {"--help", 0, nullptr, nullptr, helpMode},
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
-     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--watch]: play scenario files "
-     "(a folder: its *.yaml) headless; --shard plays one CI shard's share, --list names the files instead; "
-     "--watch plays them again on every change",
+     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--radio-log none|summary|full] "
+     "[--watch]: play scenario files (a folder: its *.yaml) headless; --shard plays one CI shard's share, --list "
+     "names the files instead; --watch plays them again on every change",
      runMode, true},
     {"--record", 1, nullptr,
      "--record FILE [--force]: the window, recording the session as a scenario into FILE (replay: --run FILE); "

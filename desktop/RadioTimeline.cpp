@@ -112,7 +112,7 @@ void RadioTimeline::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(4, y, labelWidth - 8, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
                          QString::fromStdString(mesh.node(node).name));
     }
-    for (uint32_t i = 0; i < log.transmissions.size(); ++i) {
+    for (auto i = static_cast<uint32_t>(log.transmissions.firstKept()); i < log.transmissions.size(); ++i) {
         const auto bar = barOf(i);
         if (bar) painter.fillRect(*bar, log.transmissions[i].packet.hops == 0 ? sentColour : forwardedColour);
     }

@@ -12,24 +12,6 @@ bool overlap(const Transmission& a, uint64_t startMicros, uint64_t endMicros) {
 
 }  // namespace
 
-const char* outcomeName(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::Received: return "received";
-    case Outcome::Collision: return "collision";
-    case Outcome::HalfDuplex: return "half-duplex";
-    case Outcome::Lost: return "lost";
-    }
-    return "?";
-}
-
-const char* dropReasonName(DropReason reason) {
-    switch (reason) {
-    case DropReason::InFlight: return "packets in flight";
-    case DropReason::RadioOff: return "radio off";
-    }
-    return "?";
-}
-
 Air::Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t lossPpm, uint64_t seed)
     : radio_(radio), reach_(radio, std::move(positions)), lossPpm_(lossPpm), random_(seed), onAir_(reach_.size()) {}
 
@@ -57,12 +39,12 @@ void Air::switchNode(uint32_t node, bool on) {
 // the air now carries them, as if they had been sent that way.
 void Air::changed() {
     const auto& sent = log_.transmissions;
-    if (sent.empty()) return;
+    if (sent.size() == sent.firstKept()) return;
     for (std::vector<Heard>& heard : onAir_) heard.clear();
     // Now is at least the last start; what can matter ends after a longest airtime before that, so
     // it started within two of them.
     size_t first = sent.size();
-    while (first > 0 && sent[first - 1].startMicros + 2 * longestMicros_ > sent.back().startMicros) --first;
+    while (first > sent.firstKept() && sent[first - 1].startMicros + 2 * longestMicros_ > sent.back().startMicros) --first;
     for (size_t t = first; t < sent.size(); ++t) meet(static_cast<uint32_t>(t));
 }
 

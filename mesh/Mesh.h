@@ -47,6 +47,8 @@ public:
     const Air& air() const { return air_; }
 
     const RadioLog& log() const { return air_.log(); }
+    // For a front end that writes the log as it grows and lets go of what it wrote.
+    RadioLog& log() { return air_.log(); }
     const RadioSettings& radio() const { return air_.radio(); }
 
 private:

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "mesh/LogEntries.h"
 #include "mesh/Packet.h"
 #include "mesh/Propagation.h"
 
@@ -49,10 +53,50 @@ struct Drop {
     std::optional<Packet> packet;
 };
 
+// Counts over the radio log, for the checks of a run; a run that writes its log as it goes keeps
+// those of the entries it let go here.
+struct RadioTally {
+    uint64_t sent = 0;
+    uint64_t lost = 0;
+    uint64_t collisions = 0;
+    std::vector<uint64_t> sentBy;   // [node]
+    std::vector<uint64_t> heardBy;  // [node]: first copies received intact
+
+    void count(const Transmission& transmission);
+    void count(const Reception& reception);
+};
+
+// A node's traffic in one span of time, where a timeline summarises what a long run let go.
+struct TimelineCell {
+    uint32_t sent = 0;
+    uint32_t forwarded = 0;
+    uint32_t received = 0;  // intact, first copies and copies
+    uint32_t failed = 0;    // collision, half duplex or lost
+};
+
+// The entries a run let go, per node and span; the spans widen as the run grows, so there are
+// never more than maxSpans of them.
+struct TimelineSummary {
+    std::size_t maxSpans = 200;
+    uint64_t spanMicros = 10'000'000;
+    std::map<std::pair<uint64_t, uint32_t>, TimelineCell> cells;  // (span, node)
+    uint64_t transmissions = 0;
+    uint64_t receptions = 0;
+    uint64_t untilMicros = 0;  // the latest moment summarised
+
+    void add(const Transmission& transmission);
+    void add(const Reception& reception);
+
+private:
+    TimelineCell& cell(uint64_t micros, uint32_t node);
+};
+
 struct RadioLog {
-    std::vector<Transmission> transmissions;  // in the order they started
-    std::vector<Reception> receptions;        // in the order they ended
-    std::vector<Drop> drops;                  // in the order they were refused
+    LogEntries<Transmission> transmissions;  // in the order they started
+    LogEntries<Reception> receptions;        // in the order they ended
+    std::vector<Drop> drops;                 // in the order they were refused
+    RadioTally letGo;                        // of the entries no longer kept
+    TimelineSummary summarised;              // the same, for the report's timeline
 };
 
 const char* outcomeName(Outcome outcome);

@@ -1,43 +1,16 @@
 #include "mesh/RadioLogText.h"
 
+#include "mesh/RadioLogLines.h"
+#include "mesh/RadioLogStream.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace mesh {
 
 namespace {
-
-std::string jsonString(const std::string& text) {
-    std::string result = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            result += '\\';
-            result += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            result += escaped;
-        } else {
-            result += c;
-        }
-    }
-    return result + "\"";
-}
-
-// Milliseconds with three decimals from microseconds, exactly.
-std::string ms(uint64_t micros) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%llu.%03llu", static_cast<unsigned long long>(micros / 1000),
-                  static_cast<unsigned long long>(micros % 1000));
-    return text;
-}
-
-std::string dbm(CentiDbm power) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(power) / 100.0);
-    return text;
-}
 
 std::string xmlText(const std::string& text) {
     std::string result;
@@ -53,67 +26,33 @@ std::string xmlText(const std::string& text) {
     return result;
 }
 
-// Who sent the packet first and what it is, then what it carries: shared by transmissions and drops.
-std::string packetFields(const Packet& p, const std::vector<std::string>& names) {
-    return ",\"origin\":" + jsonString(names[p.id.origin]) + ",\"packet\":" + std::to_string(p.id.number) +
-           ",\"kind\":\"" + packetKindName(p.kind) + "\",\"hops\":" + std::to_string(p.hops);
-}
-
-std::string packetBody(const Packet& p, const std::vector<std::string>& names) {
-    std::string body = ",\"bytes\":" + std::to_string(p.payloadBytes()) + ",\"channel\":" + jsonString(p.channel) +
-                       ",\"sender\":" + jsonString(p.sender) + ",\"text\":" + jsonString(p.text);
-    if (p.answers) {
-        body += ",\"answers\":{\"origin\":" + jsonString(names[p.answers->origin]) +
-                ",\"packet\":" + std::to_string(p.answers->number) + "}";
+// What a long run let go, as one shaded cell per node and span: darker for more traffic.
+std::string summaryCells(const TimelineSummary& summary, const std::vector<std::string>& names,
+                         const std::function<double(uint64_t)>& x, const std::function<int(uint32_t)>& rowTop) {
+    std::string svg;
+    char text[200];
+    for (const auto& [key, cell] : summary.cells) {
+        const auto [span, node] = key;
+        const uint64_t from = span * summary.spanMicros;
+        const uint32_t all = cell.sent + cell.forwarded + cell.received + cell.failed;
+        const double shade = std::min(1.0, 0.15 + 0.2 * std::log10(1.0 + all));
+        std::snprintf(text, sizeof text, "<rect class=\"span\" x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"18\" "
+                      "fill=\"#2a6fdb\" fill-opacity=\"%.2f\"><title>", x(from), rowTop(node) + 2,
+                      std::max(1.0, x(from + summary.spanMicros) - x(from)), shade);
+        svg += text;
+        std::snprintf(text, sizeof text, ": %u sent, %u forwarded, %u received, %u failed from %.0f s to %.0f s", cell.sent,
+                      cell.forwarded, cell.received, cell.failed, static_cast<double>(from) / 1e6,
+                      static_cast<double>(from + summary.spanMicros) / 1e6);
+        svg += xmlText(names[node]) + text + "</title></rect>";
     }
-    return body;
-}
-
-std::string transmissionLine(const RadioLog& log, size_t index, const std::vector<std::string>& names) {
-    const Transmission& t = log.transmissions[index];
-    return "{\"event\":\"tx\",\"transmission\":" + std::to_string(index) + ",\"node\":" + jsonString(names[t.node]) +
-           packetFields(t.packet, names) + ",\"start_ms\":" + ms(t.startMicros) + ",\"end_ms\":" + ms(t.endMicros) +
-           ",\"airtime_ms\":" + ms(t.endMicros - t.startMicros) + packetBody(t.packet, names) + "}\n";
-}
-
-// A message the device refused itself was never numbered: it has its kind and no packet fields.
-std::string dropLine(const Drop& d, const std::vector<std::string>& names) {
-    std::string line = "{\"event\":\"dropped\",\"node\":" + jsonString(names[d.node]) + ",\"at_ms\":" + ms(d.atMicros) +
-                       ",\"reason\":\"" + dropReasonName(d.reason) + "\"";
-    if (!d.packet) return line + ",\"kind\":\"" + packetKindName(d.kind) + "\"}\n";
-    return line + packetFields(*d.packet, names) + packetBody(*d.packet, names) + "}\n";
-}
-
-std::string receptionLine(const Reception& r, const std::vector<std::string>& names) {
-    return "{\"event\":\"rx\",\"transmission\":" + std::to_string(r.transmission) + ",\"node\":" +
-           jsonString(names[r.node]) + ",\"at_ms\":" + ms(r.atMicros) + ",\"outcome\":\"" + outcomeName(r.outcome) +
-           "\",\"first_copy\":" + (r.fresh ? "true" : "false") + ",\"power_dbm\":" + dbm(r.power) + "}\n";
+    return svg;
 }
 
 }  // namespace
 
 std::string radioLogJsonLines(const RadioLog& log, const std::vector<std::string>& names) {
-    // Transmissions start in order and receptions end in order; drops are refused as the mesh comes
-    // to them, so they are put in order here. Merged, the lines follow the clock: at one moment
-    // receptions first, then drops, then transmissions.
-    std::vector<size_t> drops(log.drops.size());
-    for (size_t i = 0; i < drops.size(); ++i) drops[i] = i;
-    std::stable_sort(drops.begin(), drops.end(),
-                     [&](size_t a, size_t b) { return log.drops[a].atMicros < log.drops[b].atMicros; });
     std::string lines;
-    size_t r = 0;
-    size_t d = 0;
-    const auto upTo = [&](uint64_t micros) {
-        for (; r < log.receptions.size() && log.receptions[r].atMicros <= micros; ++r) {
-            lines += receptionLine(log.receptions[r], names);
-        }
-        for (; d < drops.size() && log.drops[drops[d]].atMicros <= micros; ++d) lines += dropLine(log.drops[drops[d]], names);
-    };
-    for (size_t t = 0; t < log.transmissions.size(); ++t) {
-        upTo(log.transmissions[t].startMicros);
-        lines += transmissionLine(log, t, names);
-    }
-    upTo(UINT64_MAX);
+    RadioLogStream(names, [&](const std::string& line) { lines += line; }).finish(log);
     return lines;
 }
 
@@ -146,10 +85,11 @@ std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>
                "\" y2=\"" + std::to_string(height) + "\" stroke=\"#ddd\"/><text x=\"" + fmt(x(at)) +
                "\" y=\"12\" text-anchor=\"middle\" fill=\"#666\">" + fmt(static_cast<double>(at) / 1e6) + " s</text>";
     }
+    svg += summaryCells(log.summarised, names, x, rowTop);
     for (uint32_t node = 0; node < names.size(); ++node) {
         svg += "<text x=\"4\" y=\"" + std::to_string(rowTop(node) + 16) + "\">" + xmlText(names[node]) + "</text>";
     }
-    for (size_t i = 0; i < log.transmissions.size(); ++i) {
+    for (size_t i = log.transmissions.firstKept(); i < log.transmissions.size(); ++i) {
         const Transmission& t = log.transmissions[i];
         const double left = x(t.startMicros);
         const double width = std::max(1.0, x(t.endMicros) - left);
@@ -172,7 +112,7 @@ std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>
                "\"><title>" + xmlText(names[r.node] + ": " + (r.outcome == Outcome::Received && !r.fresh
                                                                     ? std::string("duplicate")
                                                                     : std::string(outcomeName(r.outcome))) +
-                                      " from " + names[log.transmissions[r.transmission].node] + ", " + dbm(r.power) +
+                                      " from " + names[log.transmissions[r.transmission].node] + ", " + dbmText(r.power) +
                                       " dBm") +
                "</title></path>";
     }

@@ -1,18 +1,18 @@
 #include "runner/MeshReport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "image/AtomicFile.h"
 #include "mesh/RadioLogText.h"
 #include "runner/Markup.h"
+#include "runner/RadioLogFile.h"
 
 namespace runner {
 
 namespace {
-
-constexpr char radioLogName[] = "radio-log.jsonl";
 
 constexpr char legend[] =
     "<p class=\"legend\"><span style=\"color:#2a6fdb\">&#9632;</span> sent &middot; "
@@ -24,22 +24,6 @@ constexpr char legend[] =
     "<span style=\"color:#8a2be2\">&#9650;</span> lost</p>";
 
 }  // namespace
-
-std::string writeRadioLog(const ScenarioReport& report, const std::string& outputFolder) {
-    if (!report.mesh) return "";
-    std::error_code ignored;
-    std::filesystem::create_directories(outputFolder, ignored);
-    const std::string path = radioLogPath(outputFolder);
-    const std::string lines = mesh::radioLogJsonLines(report.mesh->log, report.mesh->names);
-    std::string failure;
-    const auto whole = [&](FILE* file) { return std::fwrite(lines.data(), 1, lines.size(), file) == lines.size(); };
-    if (writeFileAtomically(path, whole, &failure, Durability::Regenerated)) return "";
-    return "cannot write " + path + (failure.empty() ? "" : ": " + failure);
-}
-
-std::string radioLogPath(const std::string& outputFolder) {
-    return (std::filesystem::path(outputFolder) / radioLogName).string();
-}
 
 std::string dropSummary(const ScenarioReport& report) {
     if (!report.mesh || report.mesh->log.drops.empty()) return "";
@@ -58,10 +42,23 @@ std::string meshSection(const ScenarioReport& report) {
     if (!report.mesh) return "";
     const scenario::MeshOutcome& mesh = *report.mesh;
     const std::string drops = dropSummary(report);
-    return "<h3>Radio timeline</h3><p class=\"file\">" + std::to_string(mesh.log.transmissions.size()) +
-           " transmissions, " + std::to_string(mesh.log.receptions.size()) + " receptions" +
-           (drops.empty() ? "" : ", " + drops) + " &middot; " + radioLogName + " beside the pictures</p>\n" +
-           mesh::radioTimelineSvg(mesh.log, mesh.names, mesh.endMs) + legend + "\n";
+    const std::string logFile = report.radioLogLink.empty()
+                                    ? std::string()
+                                    : " &middot; every line in <a href=\"" + escapeMarkup(report.radioLogLink) + "\">" +
+                                          radioLogName + "</a>";
+    std::string html = "<h3>Radio timeline</h3><p class=\"file\">" + std::to_string(mesh.log.transmissions.size()) +
+                       " transmissions, " + std::to_string(mesh.log.receptions.size()) + " receptions" +
+                       (drops.empty() ? "" : ", " + drops) + logFile + "</p>\n";
+    const mesh::TimelineSummary& summary = mesh.log.summarised;
+    if (summary.transmissions > 0) {
+        char spans[160];
+        std::snprintf(spans, sizeof spans, "up to %.1f s as counts per node in spans of %.0f s (darker: more traffic)",
+                      static_cast<double>(summary.untilMicros) / 1e6, static_cast<double>(summary.spanMicros) / 1e6);
+        html += "<p class=\"file\">A long run: the timeline shows " + std::to_string(summary.transmissions) +
+                " transmissions and " + std::to_string(summary.receptions) + " receptions " + spans +
+                ", and every one after that, as the run ended.</p>\n";
+    }
+    return html + mesh::radioTimelineSvg(mesh.log, mesh.names, mesh.endMs) + legend + "\n";
 }
 
 std::string snapshotNode(const ScenarioReport& report, const std::string& snapshot) {

@@ -4,14 +4,8 @@
 
 #include "runner/ScenarioRun.h"
 
-// The mesh part of a scenario's run: its radio log as a file and its timeline in the report.
+// The mesh part of a scenario's report: its counts and radio timeline.
 namespace runner {
-
-// Writes the radio log as JSON Lines to the scenario's output folder; the failure message, or "".
-std::string writeRadioLog(const ScenarioReport& report, const std::string& outputFolder);
-
-// Where writeRadioLog puts the radio log of a scenario's output folder.
-std::string radioLogPath(const std::string& outputFolder);
 
 // The radio timeline as inline SVG with its legend; "" for a file without a mesh.
 std::string meshSection(const ScenarioReport& report);

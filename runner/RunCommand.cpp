@@ -125,6 +125,13 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
             ParsedShard shard = parseShard(arguments[++i], "--shard");
             if (!shard.problem.empty()) return {options, shard.problem};
             options.shard = shard.shard;
+        } else if (argument == "--radio-log") {
+            if (options.radioLogGiven) return {options, "--radio-log given twice"};
+            const auto mode = i + 1 < arguments.size() ? radioLogModeNamed(arguments[i + 1]) : std::nullopt;
+            if (!mode) return {options, "--radio-log needs none, summary or full"};
+            options.radioLog = *mode;
+            options.radioLogGiven = true;
+            ++i;
         } else if (argument == "--list") {
             if (options.list) return {options, "--list given twice"};
             options.list = true;
@@ -182,7 +189,8 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
         const std::string& problem = suite.problems[p];
         for (const std::string& file : suite.played[p]) {
             ScenarioReport report =
-                runScenarioFile(file, {pictureFolder(options, file, folders), options.update, options.program});
+                runScenarioFile(file, {pictureFolder(options, file, folders), options.update, options.program,
+                                       options.radioLog});
             for (const std::string& written : report.written) std::fprintf(out, "wrote %s\n", written.c_str());
             if (report.passed) {
                 std::fprintf(out, "PASS %s\n", file.c_str());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/RadioLogFile.h"
 #include "runner/Shard.h"
 
 // The --run mode: scenario files and folders in, one line per scenario, reports in the output folder.
@@ -19,6 +20,8 @@ struct RunOptions {
     std::string program = "varnel-simulator";  // as invoked, named in the hints
     std::optional<Shard> shard;  // play only this share of the files
     bool list = false;           // name the files this run would play, play none
+    RadioLogMode radioLog = RadioLogMode::Full;
+    bool radioLogGiven = false;
 };
 
 struct ParsedRunArguments {
@@ -26,8 +29,8 @@ struct ParsedRunArguments {
     std::string problem;  // a usage error, empty when the arguments are fine
 };
 
-// The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list],
-// options anywhere.
+// The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list]
+// [--radio-log none|summary|full], options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 
 // Makes the output folder (the parent of one given with --out must exist) and checks that the JUnit file can be written

@@ -1,8 +1,10 @@
 #include "runner/ScenarioRun.h"
 
 #include "runner/MeshReport.h"
+#include "runner/RadioLogFile.h"
 #include "runner/YamlDocument.h"
 #include "scenario/Compiler.h"
+#include "scenario/MeshPlay.h"
 #include "scenario/Player.h"
 #include "scenario/Utf16Text.h"
 
@@ -77,6 +79,8 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     SnapshotStore store(snapshotFolderFor(file), options.outputFolder, options.update,
                         acceptCommand(options.program, file));
     scenario::Player player(compiled, store);
+    RadioLogFile radioLog(options.outputFolder, options.radioLog);
+    if (scenario::MeshPlay* mesh = player.mesh()) radioLog.attach(*mesh);
     while (!player.finished()) player.playNext();
     const scenario::PlayResult& result = player.result();
     // A failed step other than a snapshot ends the run: the frame then is what the person needs to see.
@@ -102,9 +106,13 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     report.written = store.written();
     report.simulatedMs = result.simulatedMs;
     report.mesh = result.mesh;
-    if (const std::string problem = writeRadioLog(report, options.outputFolder); !problem.empty()) {
-        report.failures.push_back(file + ":1: " + problem);
-        report.outputFailed = true;
+    if (scenario::MeshPlay* mesh = player.mesh()) {
+        if (const std::string problem = radioLog.finish(*mesh); !problem.empty()) {
+            report.failures.push_back(file + ":1: " + problem);
+            report.outputFailed = true;
+        } else if (options.radioLog != RadioLogMode::None) {
+            report.radioLogLink = fs::path(options.outputFolder).filename().string() + "/" + radioLogName;
+        }
     }
     report.passed = report.failures.empty();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/RadioLogFile.h"
 #include "runner/SnapshotStore.h"
 #include "scenario/MeshOutcome.h"
 #include "scenario/Scenario.h"
@@ -30,7 +31,8 @@ struct ScenarioReport {
     std::vector<std::string> written;  // stored pictures written by --update
     std::string failureFrame;          // the frame when a step other than a snapshot failed, in the output folder
     uint64_t simulatedMs = 0;
-    std::optional<scenario::MeshOutcome> mesh;  // a mesh file's nodes and radio log
+    std::optional<scenario::MeshOutcome> mesh;  // a mesh file's nodes and radio log (its newest part, when long)
+    std::string radioLogLink;                   // the radio log file relative to the report, when written
     bool outputFailed = false;  // its radio log could not be written (named among the failures)
     double seconds = 0;  // wall time, for CI systems
 };
@@ -39,6 +41,7 @@ struct ScenarioRunOptions {
     std::string outputFolder;  // this scenario's own folder for pictures
     bool update = false;
     std::string program = "varnel-simulator";  // as invoked, for the commands that hints name
+    RadioLogMode radioLog = RadioLogMode::Full;
 };
 
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mesh/Mesh.h"
+#include "mesh/RadioLogStream.h"
 #include "scenario/MeshOutcome.h"
 #include "scenario/MeshSteps.h"
 #include "scenario/Scenario.h"
@@ -26,7 +27,12 @@ public:
     // Every device node's number.
     std::vector<uint32_t> devices() const;
     // Moves the whole mesh on; the focused device has moved itself when deviceMovedItself is set.
-    void advance(uint32_t ms, bool deviceMovedItself = false) { mesh_.advance(ms, focus_, deviceMovedItself); }
+    void advance(uint32_t ms, bool deviceMovedItself = false);
+    // For a run whose log may be long: each line of the radio log goes to write once it is final,
+    // and the oldest entries written are let go (the report summarises them), so the run's memory
+    // follows the packets in flight. finishLog writes the rest when the run is over.
+    void streamLog(mesh::RadioLogStream::Write write);
+    void finishLog();
     void noteSnapshot(const std::string& name);
     // The file's start on every device, last on the first one, where the steps begin.
     void start(const Start& start);
@@ -42,6 +48,8 @@ public:
     Simulator& device(uint32_t node) { return mesh_.device(node); }
     mesh::Mesh& mesh() { return mesh_; }
     const mesh::Mesh& mesh() const { return mesh_; }
+    // The counts over the whole radio log so far, also of what a streamed log let go.
+    mesh::RadioTally tally() const;
     // The counts that differ from what the step expects, in one message; nothing when all match.
     std::optional<std::string> unmet(const ExpectRadio& expect) const;
 
@@ -50,6 +58,7 @@ public:
 private:
     mesh::Mesh mesh_;
     uint32_t focus_ = 0;
+    std::optional<mesh::RadioLogStream> stream_;
     std::vector<std::pair<std::string, std::string>> snapshotNodes_;
 
     uint64_t count(const RadioCount& count) const;

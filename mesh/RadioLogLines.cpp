@@ -1,0 +1,80 @@
+#include "mesh/RadioLogLines.h"
+
+#include <cstdio>
+
+namespace mesh {
+
+namespace {
+
+std::string jsonString(const std::string& text) {
+    std::string result = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            result += '\\';
+            result += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            result += escaped;
+        } else {
+            result += c;
+        }
+    }
+    return result + "\"";
+}
+
+// Milliseconds with three decimals from microseconds, exactly.
+std::string ms(uint64_t micros) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu.%03llu", static_cast<unsigned long long>(micros / 1000),
+                  static_cast<unsigned long long>(micros % 1000));
+    return text;
+}
+
+// Who sent the packet first and what it is, then what it carries: shared by transmissions and drops.
+std::string packetFields(const Packet& p, const std::vector<std::string>& names) {
+    return ",\"origin\":" + jsonString(names[p.id.origin]) + ",\"packet\":" + std::to_string(p.id.number) +
+           ",\"kind\":\"" + packetKindName(p.kind) + "\",\"hops\":" + std::to_string(p.hops);
+}
+
+std::string packetBody(const Packet& p, const std::vector<std::string>& names) {
+    std::string body = ",\"bytes\":" + std::to_string(p.payloadBytes()) + ",\"channel\":" + jsonString(p.channel) +
+                       ",\"sender\":" + jsonString(p.sender) + ",\"text\":" + jsonString(p.text);
+    if (p.answers) {
+        body += ",\"answers\":{\"origin\":" + jsonString(names[p.answers->origin]) +
+                ",\"packet\":" + std::to_string(p.answers->number) + "}";
+    }
+    return body;
+}
+
+}  // namespace
+
+std::string transmissionLine(const RadioLog& log, std::size_t number, const std::vector<std::string>& names) {
+    const Transmission& t = log.transmissions[number];
+    return "{\"event\":\"tx\",\"transmission\":" + std::to_string(number) + ",\"node\":" + jsonString(names[t.node]) +
+           packetFields(t.packet, names) + ",\"start_ms\":" + ms(t.startMicros) + ",\"end_ms\":" + ms(t.endMicros) +
+           ",\"airtime_ms\":" + ms(t.endMicros - t.startMicros) + packetBody(t.packet, names) + "}\n";
+}
+
+// A message the device refused itself was never numbered: it has its kind and no packet fields.
+std::string dropLine(const Drop& d, const std::vector<std::string>& names) {
+    std::string line = "{\"event\":\"dropped\",\"node\":" + jsonString(names[d.node]) + ",\"at_ms\":" + ms(d.atMicros) +
+                       ",\"reason\":\"" + dropReasonName(d.reason) + "\"";
+    if (!d.packet) return line + ",\"kind\":\"" + packetKindName(d.kind) + "\"}\n";
+    return line + packetFields(*d.packet, names) + packetBody(*d.packet, names) + "}\n";
+}
+
+std::string receptionLine(const Reception& r, const std::vector<std::string>& names) {
+    return "{\"event\":\"rx\",\"transmission\":" + std::to_string(r.transmission) + ",\"node\":" +
+           jsonString(names[r.node]) + ",\"at_ms\":" + ms(r.atMicros) + ",\"outcome\":\"" + outcomeName(r.outcome) +
+           "\",\"first_copy\":" + (r.fresh ? "true" : "false") + ",\"power_dbm\":" + dbmText(r.power) + "}\n";
+}
+
+std::string dbmText(CentiDbm power) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(power) / 100.0);
+    return text;
+}
+
+}  // namespace mesh

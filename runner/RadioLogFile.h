@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "image/AtomicFile.h"
+#include "scenario/MeshPlay.h"
+
+// A mesh run's radio-log.jsonl: every line written as the run goes (full, the default), the
+// totals per node at its end (summary), or no file (none). In every case the mesh writes its log
+// as it grows and lets go of what it wrote, so a long run does not hold its whole log.
+namespace runner {
+
+enum class RadioLogMode { None, Summary, Full };
+
+inline constexpr char radioLogName[] = "radio-log.jsonl";
+
+// "none", "summary" or "full"; nothing for another word.
+std::optional<RadioLogMode> radioLogModeNamed(const std::string& word);
+
+// Where a scenario's radio log goes in its output folder.
+std::string radioLogPath(const std::string& outputFolder);
+
+class RadioLogFile {
+public:
+    RadioLogFile(std::string outputFolder, RadioLogMode mode);
+
+    void attach(scenario::MeshPlay& mesh);
+    // The rest written and the file in place; "" or why not, naming the file and the system's reason.
+    std::string finish(scenario::MeshPlay& mesh);
+
+private:
+    std::string path_;
+    RadioLogMode mode_;
+    std::optional<AtomicFile> file_;
+
+    std::string summaryLines(const scenario::MeshPlay& mesh) const;
+};
+
+}  // namespace runner
