@@ -5,6 +5,7 @@
 #include "runner/Reports.h"
 #include "runner/ScenarioRun.h"
 #include "tests/image/PngTestFiles.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,7 @@ constexpr char chatteringHour[] =
     "    - {name: R4, kind: relay, at: [0, -1000], chatter: {every: 10s, channel: Public, text: vier}}\n"
     "steps:\n  - wait: 1h\n  - expect-radio: {dropped: 0}\n";
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t found = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
-    return found;
-}
 
 TEST(RadioLogFile, WholeSummedUpOrNone) {
     TempDir dir;
@@ -46,7 +38,7 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
 
     const runner::ScenarioReport full = run(runner::RadioLogMode::Full, "full");
     ASSERT_TRUE(full.passed) << (full.failures.empty() ? "" : full.failures[0]);
-    const std::string log = fileText(dir.file("full/radio-log.jsonl"));
+    const std::string log = readText(dir.file("full/radio-log.jsonl"));
     const size_t transmissions = full.mesh->log.transmissions.size();
     EXPECT_GT(transmissions, 5000u);
     EXPECT_EQ(occurrences(log, "{\"event\":\"tx\""), transmissions) << "every line on disk";
@@ -60,7 +52,7 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
 
     const runner::ScenarioReport summed = run(runner::RadioLogMode::Summary, "summary");
     EXPECT_TRUE(summed.passed);
-    const std::string summary = fileText(dir.file("summary/radio-log.jsonl"));
+    const std::string summary = readText(dir.file("summary/radio-log.jsonl"));
     EXPECT_EQ(summary.rfind("{\"event\":\"summary\",\"sent\":" + std::to_string(transmissions) + ",", 0), 0u) << summary;
     EXPECT_EQ(occurrences(summary, "\n"), 6u) << "the mesh, then each of its five nodes";
 

@@ -4,6 +4,7 @@
 #include "tests/image/PngTestFiles.h"
 #include "tests/support/DecodedGif.h"
 #include "tests/support/SyncedFiles.h"
+#include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,7 @@ void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
-size_t count(const std::string& text, const std::string& part) {
-    size_t found = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
-    return found;
-}
 
 constexpr char twoPages[] = "version: 1\nsteps:\n  - snapshot: home\n  - page: Timezone\n  - snapshot: timezone\n";
 
@@ -64,7 +56,7 @@ TEST_F(ScenarioRunner, UpdateStoresMissingPicturesOnceAndNeverDeletes) {
     write(file, twoPages);
     const Outcome missing = run({file, "--out", out});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(count(missing.output, "no stored picture"), 2u) << missing.output;
+    EXPECT_EQ(occurrences(missing.output, "no stored picture"), 2u) << missing.output;
     EXPECT_FALSE(fs::exists(stored("home")));
 
     fs::create_directories(dir.file("tour.snapshots"));
@@ -74,15 +66,15 @@ TEST_F(ScenarioRunner, UpdateStoresMissingPicturesOnceAndNeverDeletes) {
     EXPECT_EQ(update.output, "wrote " + stored("home") + "\nwrote " + stored("timezone") + "\nPASS " + file +
                                  "\n1 passed, 0 failed\nreport: " + out + "/report.html\n");
     // A one-bit greyscale picture: IHDR bit depth 1, colour type 0.
-    const std::string png = read(stored("home"));
+    const std::string png = readText(stored("home"));
     ASSERT_GT(png.size(), 26u);
     EXPECT_EQ(png[24], 1);
     EXPECT_EQ(png[25], 0);
-    EXPECT_EQ(read(stored("unrelated")), "kept");
+    EXPECT_EQ(readText(stored("unrelated")), "kept");
 
     const Outcome again = run({file, "--out", out, "--update"});
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(count(again.output, "wrote"), 0u);
+    EXPECT_EQ(occurrences(again.output, "wrote"), 0u);
     const Outcome plain = run({file, "--out", out});
     EXPECT_EQ(plain.status, 0);
 }
@@ -113,11 +105,11 @@ TEST_F(ScenarioRunner, AMismatchWritesThreePicturesAndTheCommandThatAcceptsIt) {
     for (const char* kind : {"expected", "actual", "diff"}) {
         EXPECT_TRUE(fs::exists(out + "/tour/timezone." + kind + ".png")) << kind;
     }
-    const std::string report = read(out + "/report.html");
+    const std::string report = readText(out + "/report.html");
     EXPECT_NE(report.find("1 failed"), std::string::npos);
     // home matched (one picture), timezone differs (three).
-    EXPECT_EQ(count(report, "src=\"data:image/png;base64,"), 4u);
-    EXPECT_EQ(count(report, "src=\"file"), 0u);
+    EXPECT_EQ(occurrences(report, "src=\"data:image/png;base64,"), 4u);
+    EXPECT_EQ(occurrences(report, "src=\"file"), 0u);
 }
 
 // A failed text or state step leaves the frame of that moment in the output folder and the report,
@@ -144,7 +136,7 @@ TEST_F(ScenarioRunner, AFailedStepShowsItsFrameAndAFolderHoldsOnlyThisRunsPictur
         const FramePicture frame = readFramePng(out + "/tour/line-4+failed.actual.png", 4);
         ASSERT_EQ(int(frame.status), int(FramePicture::Status::Ok)) << step;
         EXPECT_TRUE(std::equal(std::begin(frame.frame), std::end(frame.frame), std::begin(timezone.frame))) << step;
-        const std::string report = read(out + "/report.html");
+        const std::string report = readText(out + "/report.html");
         EXPECT_NE(report.find("the frame when the step failed"), std::string::npos) << step;
     }
 }
@@ -233,8 +225,8 @@ TEST_F(ScenarioRunner, ACaptureWritesItsAnimationBesideTheReport) {
     ASSERT_TRUE(decodeGif(out + "/tour/rest.gif", rest));
     EXPECT_EQ(rest.width, 512);
     EXPECT_EQ(rest.totalDelay(), 30);
-    const std::string report = read(out + "/report.html");
-    EXPECT_EQ(count(report, "src=\"data:image/gif;base64,"), 2u);
+    const std::string report = readText(out + "/report.html");
+    EXPECT_EQ(occurrences(report, "src=\"data:image/gif;base64,"), 2u);
 }
 
 TEST_F(ScenarioRunner, StoredPicturesAreComparedByTheirPixelsNotTheirBytes) {
@@ -279,12 +271,12 @@ TEST_F(ScenarioRunner, AMeshRunWritesItsRadioLogAndTimelineAndABrokenMeshRunsNot
                                         "  - wait: 2s\n  - on: Ben\n  - snapshot: ben\n");
     Outcome outcome = run({file, "--out", out, "--update"});
     ASSERT_EQ(outcome.status, 0) << outcome.output;
-    const std::string log = read(out + "/tour/radio-log.jsonl");
-    EXPECT_EQ(count(log, "\n"), 4u) << log;  // Anna's packet, Ben's forward, and each one heard
+    const std::string log = readText(out + "/tour/radio-log.jsonl");
+    EXPECT_EQ(occurrences(log, "\n"), 4u) << log;  // Anna's packet, Ben's forward, and each one heard
     EXPECT_EQ(log.rfind("{\"event\":\"tx\",\"transmission\":0,\"node\":\"Anna\",\"origin\":\"Anna\",\"packet\":1,", 0), 0u);
-    const std::string report = read(out + "/report.html");
-    EXPECT_EQ(count(report, "<svg"), 1u);
-    EXPECT_EQ(count(report, "<rect class=\"tx\""), 2u);
+    const std::string report = readText(out + "/report.html");
+    EXPECT_EQ(occurrences(report, "<svg"), 1u);
+    EXPECT_EQ(occurrences(report, "<rect class=\"tx\""), 2u);
     EXPECT_NE(report.find("Ben &middot; ben"), std::string::npos);
 
     fs::remove_all(out);
@@ -326,9 +318,9 @@ TEST_F(ScenarioRunner, AFolderRunsItsScenariosInNameOrderAndTheReportPutsFailure
     EXPECT_EQ(outcome.output.substr(0, outcome.output.find("report:")),
               "FAIL " + dir.file("a.yaml") + ":4: page is \"Home\" (0), expected \"Sound\" (3)\nPASS " +
                   dir.file("b.yaml") + "\n1 passed, 1 failed\n");
-    const std::string report = read(out + "/report.html");
+    const std::string report = readText(out + "/report.html");
     EXPECT_LT(report.find("FAIL Alpha"), report.find("PASS b"));
-    const std::string junit = read(dir.file("junit.xml"));
+    const std::string junit = readText(dir.file("junit.xml"));
     EXPECT_NE(junit.find("<testsuites tests=\"2\" failures=\"1\""), std::string::npos);
     EXPECT_NE(junit.find("<failure message=\"" + dir.file("a.yaml") + ":4: page is &quot;Home&quot; (0)"),
               std::string::npos);
