@@ -240,3 +240,29 @@ TEST(Chatter, RelaysAndBotsSendTheirOwnMessagesAtTheirInterval) {
 }
 
 }  // namespace
+
+namespace {
+
+// A discovery request reaches the neighbours only; each relay among them answers with an advert of
+// its own, for its neighbours only, and the asking device counts both answers.
+TEST(Discovery, NeighbouringRelaysAnswerWithTheirAdverts) {
+    constexpr int discoveryPage = 12;
+    MeshSetup setup;
+    setup.seed = 5;
+    setup.nodes = {device("Anna", 0, 0, {"#Public"}), relay("Hill", 1000), relay("Moor", 2000), relay("Far", 5000)};
+    Mesh mesh(setup);
+    Simulator& anna = mesh.device(0);
+    anna.goToPage(discoveryPage);
+    anna.key(keyEnter);
+    mesh.advance(16, 0);
+    run(mesh, 20000);
+    std::vector<std::pair<std::string, PacketKind>> sent;
+    for (const Transmission& t : mesh.log().transmissions) sent.emplace_back(mesh.node(t.node).name, t.packet.kind);
+    ASSERT_EQ(sent.size(), 3u) << "nothing is forwarded";
+    EXPECT_EQ(sent[0], (std::pair<std::string, PacketKind>{"Anna", PacketKind::Discovery}));
+    EXPECT_EQ(std::set(sent.begin() + 1, sent.end()),
+              (std::set<std::pair<std::string, PacketKind>>{{"Hill", PacketKind::Advert}, {"Moor", PacketKind::Advert}}));
+    EXPECT_EQ(mesh.device(0).rxCount(), 2u);
+}
+
+}  // namespace
