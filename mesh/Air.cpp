@@ -48,10 +48,14 @@ void Air::changed() {
     for (size_t t = first; t < sent.size(); ++t) meet(static_cast<uint32_t>(t));
 }
 
+// The sender and everyone who hears it meet the transmission; what they met long enough before
+// its start goes.
 void Air::meet(uint32_t transmission) {
     const Transmission& t = log_.transmissions[transmission];
+    forgetBefore(onAir_[t.node], t.startMicros);
     onAir_[t.node].push_back({transmission, t.node, 0, t.startMicros, t.endMicros});
     for (const Hearer& hearer : reach_.hearers(t.node)) {
+        forgetBefore(onAir_[hearer.node], t.startMicros);
         onAir_[hearer.node].push_back({transmission, t.node, hearer.power, t.startMicros, t.endMicros});
     }
 }
@@ -78,8 +82,6 @@ uint32_t Air::transmit(uint32_t node, const Packet& packet, uint64_t startMicros
     if (airtime > longestMicros_) longestMicros_ = airtime;
     log_.transmissions.push_back({node, packet, startMicros, startMicros + airtime});
     const auto transmission = static_cast<uint32_t>(log_.transmissions.size() - 1);
-    forgetBefore(onAir_[node], startMicros);
-    for (const Hearer& hearer : reach_.hearers(node)) forgetBefore(onAir_[hearer.node], startMicros);
     meet(transmission);
     return transmission;
 }

@@ -184,7 +184,7 @@ void Mesh::start(Event& event, std::optional<std::size_t> focused) {
     const uint32_t transmission = air_.transmit(event.node, event.packet, event.atMicros);
     node.busyUntilMicros = air_.log().transmissions[transmission].endMicros;
     events_.push(Event{node.busyUntilMicros, order_++, EventKind::End, event.node, transmission, {}});
-    tell({event.node, true, false, event.packet}, event.atMicros, focused);
+    tell({event.node, transmission, true, false}, event.atMicros, focused);
 }
 
 void Mesh::end(const Event& event, std::optional<std::size_t> focused) {
@@ -200,7 +200,7 @@ void Mesh::end(const Event& event, std::optional<std::size_t> focused) {
         }
         reception.fresh = firstTime(node, packet.id);
         if (reception.fresh) heard(reception.node, packet, reception.atMicros);
-        tell({reception.node, false, reception.fresh, packet}, reception.atMicros, focused);
+        tell({reception.node, reception.transmission, false, reception.fresh}, reception.atMicros, focused);
     }
 }
 
@@ -249,10 +249,10 @@ void Mesh::catchUp(std::size_t index, uint64_t toMs) {
 
 // A device hears of its radio at the packet's time; the device the steps act on moves itself in
 // ticks, so it is told at the end of the current one.
-void Mesh::tell(RadioNote note, uint64_t atMicros, std::optional<std::size_t> focused) {
+void Mesh::tell(const RadioNote& note, uint64_t atMicros, std::optional<std::size_t> focused) {
     if (!nodes_[note.node].simulator) return;
     if (focused && *focused == note.node) {
-        focusedNotes_.push_back(std::move(note));
+        focusedNotes_.push_back(note);
         return;
     }
     catchUp(note.node, ceilMs(atMicros));
@@ -267,7 +267,7 @@ void Mesh::tell(RadioNote note, uint64_t atMicros, std::optional<std::size_t> fo
 void Mesh::deliver(const RadioNote& note) {
     Node& node = nodes_[note.node];
     Simulator& sim = use(note.node);
-    const Packet& packet = note.packet;
+    const Packet& packet = air_.log().transmissions[note.transmission].packet;
     if (note.sent) {
         sim.applyEvent(Simulator::TxPacket);
         return;
@@ -277,9 +277,10 @@ void Mesh::deliver(const RadioNote& note) {
         return;
     }
     bool known = false;
-    for (uint32_t slot = 0; slot < deviceChannelSlots && !known && note.fresh && packet.kind == PacketKind::Message;
-         ++slot) {
-        known = kibbus::sameChannelName(packet.channel.c_str(), sim.simChannel(slot).c_str());
+    if (note.fresh && packet.kind == PacketKind::Message) {
+        for (uint32_t slot = 0; slot < deviceChannelSlots && !known; ++slot) {
+            known = kibbus::sameChannelName(packet.channel.c_str(), sim.simChannel(slot).c_str());
+        }
     }
     if (!known) {
         sim.applyEvent(Simulator::RxPacket);

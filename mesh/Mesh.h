@@ -42,7 +42,6 @@ public:
     // An off node's radio is silent and deaf: what it would send is dropped, nothing reaches it. A
     // device's screen goes on running; only its radio is off.
     void switchNode(std::size_t node, bool on) { air_.switchNode(static_cast<uint32_t>(node), on); }
-    bool isOn(std::size_t node) const { return air_.isOn(static_cast<uint32_t>(node)); }
     // Where the nodes stand and who hears whom, for the maps of the window and the page.
     const Air& air() const { return air_; }
 
@@ -80,13 +79,13 @@ private:
             return atMicros != other.atMicros ? atMicros > other.atMicros : order > other.order;
         }
     };
-    // What a device's radio hands it: a packet it sent or one it received intact (fresh: the
-    // first copy it got).
+    // What a device's radio hands it: a transmission it sent or one it received intact (fresh: the
+    // first copy it got), by its number in the log, which keeps it at least until the note is read.
     struct RadioNote {
         uint32_t node;
+        uint32_t transmission;
         bool sent;
         bool fresh;
-        Packet packet;
     };
 
     std::vector<Node> nodes_;
@@ -112,7 +111,7 @@ private:
     void heard(uint32_t node, const Packet& packet, uint64_t atMicros);
     bool firstTime(Node& node, PacketId id);
     void catchUp(std::size_t node, uint64_t toMs);
-    void tell(RadioNote note, uint64_t atMicros, std::optional<std::size_t> focused);
+    void tell(const RadioNote& note, uint64_t atMicros, std::optional<std::size_t> focused);
     void deliver(const RadioNote& note);
     void noticeSends(uint32_t node);
 };

@@ -71,6 +71,20 @@ std::string receptionLine(const Reception& r, const std::vector<std::string>& na
            "\",\"first_copy\":" + (r.fresh ? "true" : "false") + ",\"power_dbm\":" + dbmText(r.power) + "}\n";
 }
 
+std::string tallyLines(const RadioTally& tally, std::size_t drops, const std::vector<std::string>& names) {
+    const auto of = [](const std::vector<uint64_t>& counts, std::size_t node) {
+        return std::to_string(node < counts.size() ? counts[node] : 0);
+    };
+    std::string lines = "{\"event\":\"summary\",\"sent\":" + std::to_string(tally.sent) +
+                        ",\"lost\":" + std::to_string(tally.lost) + ",\"collisions\":" + std::to_string(tally.collisions) +
+                        ",\"dropped\":" + std::to_string(drops) + "}\n";
+    for (std::size_t node = 0; node < names.size(); ++node) {
+        lines += "{\"event\":\"summary\",\"node\":" + jsonString(names[node]) + ",\"sent\":" +
+                 of(tally.sentBy, node) + ",\"heard\":" + of(tally.heardBy, node) + "}\n";
+    }
+    return lines;
+}
+
 std::string dbmText(CentiDbm power) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(power) / 100.0);

@@ -1,22 +1,11 @@
 #include "runner/RadioLogFile.h"
 
+#include "mesh/RadioLogLines.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace runner {
-
-namespace {
-
-std::string quoted(const std::string& text) {
-    std::string result = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') result += '\\';
-        result += c;
-    }
-    return result + "\"";
-}
-
-}  // namespace
 
 std::optional<RadioLogMode> radioLogModeNamed(const std::string& word) {
     if (word == "none") return RadioLogMode::None;
@@ -46,29 +35,12 @@ void RadioLogFile::attach(scenario::MeshPlay& mesh) {
 std::string RadioLogFile::finish(scenario::MeshPlay& mesh) {
     mesh.finishLog();
     if (mode_ == RadioLogMode::Summary) {
-        const std::string lines = summaryLines(mesh);
+        const std::string lines = mesh::tallyLines(mesh.tally(), mesh.mesh().log().drops.size(), mesh.names());
         file_.emplace(path_, Durability::Regenerated);
         file_->write(lines.data(), lines.size());
     }
     if (!file_ || file_->commit()) return "";
     return "cannot write " + path_ + (file_->failure().empty() ? "" : ": " + file_->failure());
-}
-
-// One line for the whole mesh, then one per node: what it sent and how many packets it heard.
-std::string RadioLogFile::summaryLines(const scenario::MeshPlay& mesh) const {
-    const mesh::RadioTally tally = mesh.tally();
-    const auto of = [](const std::vector<uint64_t>& counts, uint32_t node) {
-        return std::to_string(node < counts.size() ? counts[node] : 0);
-    };
-    std::string lines = "{\"event\":\"summary\",\"sent\":" + std::to_string(tally.sent) +
-                        ",\"lost\":" + std::to_string(tally.lost) + ",\"collisions\":" +
-                        std::to_string(tally.collisions) + ",\"dropped\":" +
-                        std::to_string(mesh.mesh().log().drops.size()) + "}\n";
-    for (uint32_t node = 0; node < mesh.mesh().size(); ++node) {
-        lines += "{\"event\":\"summary\",\"node\":" + quoted(mesh.mesh().node(node).name) +
-                 ",\"sent\":" + of(tally.sentBy, node) + ",\"heard\":" + of(tally.heardBy, node) + "}\n";
-    }
-    return lines;
 }
 
 }  // namespace runner

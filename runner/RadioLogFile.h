@@ -33,8 +33,6 @@ private:
     std::string path_;
     RadioLogMode mode_;
     std::optional<AtomicFile> file_;
-
-    std::string summaryLines(const scenario::MeshPlay& mesh) const;
 };
 
 }  // namespace runner

@@ -27,9 +27,7 @@ void MeshPlay::advance(uint32_t ms, bool deviceMovedItself) {
 }
 
 void MeshPlay::streamLog(mesh::RadioLogStream::Write write) {
-    std::vector<std::string> names;
-    for (uint32_t node = 0; node < mesh_.size(); ++node) names.push_back(mesh_.node(node).name);
-    stream_.emplace(std::move(names), std::move(write));
+    stream_.emplace(names(), std::move(write));
     // A summary cell per node and span, some 20,000 in all, keeps the report's picture small.
     mesh_.log().summarised.maxSpans = std::clamp<std::size_t>(20000 / mesh_.size(), 1, 200);
 }
@@ -70,9 +68,8 @@ mesh::RadioTally MeshPlay::tally() const {
     return tally;
 }
 
-uint64_t MeshPlay::count(const RadioCount& count) const {
+uint64_t MeshPlay::count(const RadioCount& count, const mesh::RadioTally& tally) const {
     using What = RadioCount::What;
-    const mesh::RadioTally tally = this->tally();
     const auto ofNode = [&](const std::vector<uint64_t>& counts) {
         return count.node < counts.size() ? counts[count.node] : 0;
     };
@@ -88,9 +85,10 @@ uint64_t MeshPlay::count(const RadioCount& count) const {
 }
 
 std::optional<std::string> MeshPlay::unmet(const ExpectRadio& expect) const {
+    const mesh::RadioTally tally = this->tally();
     std::string message;
     for (const RadioCount& wanted : expect.counts) {
-        const uint64_t actual = count(wanted);
+        const uint64_t actual = count(wanted, tally);
         if (actual == wanted.expected) continue;
         message += (message.empty() ? "radio: " : "; ") + wanted.label + " is " + std::to_string(actual) +
                    ", expected " + std::to_string(wanted.expected);
@@ -99,12 +97,16 @@ std::optional<std::string> MeshPlay::unmet(const ExpectRadio& expect) const {
     return message;
 }
 
+std::vector<std::string> MeshPlay::names() const {
+    std::vector<std::string> result;
+    for (uint32_t node = 0; node < mesh_.size(); ++node) result.push_back(mesh_.node(node).name);
+    return result;
+}
+
 MeshOutcome MeshPlay::outcome() const {
     MeshOutcome result;
-    for (uint32_t node = 0; node < mesh_.size(); ++node) {
-        result.names.push_back(mesh_.node(node).name);
-        result.kinds.push_back(mesh_.node(node).kind);
-    }
+    result.names = names();
+    for (uint32_t node = 0; node < mesh_.size(); ++node) result.kinds.push_back(mesh_.node(node).kind);
     result.log = mesh_.log();
     result.endMs = mesh_.nowMs();
     result.snapshotNodes = snapshotNodes_;

@@ -26,6 +26,8 @@ public:
     Simulator& device() { return mesh_.device(focus_); }
     // Every device node's number.
     std::vector<uint32_t> devices() const;
+    // Every node's name, by number.
+    std::vector<std::string> names() const;
     // Moves the whole mesh on; the focused device has moved itself when deviceMovedItself is set.
     void advance(uint32_t ms, bool deviceMovedItself = false);
     // For a run whose log may be long: each line of the radio log goes to write once it is final,
@@ -61,7 +63,7 @@ private:
     std::optional<mesh::RadioLogStream> stream_;
     std::vector<std::pair<std::string, std::string>> snapshotNodes_;
 
-    uint64_t count(const RadioCount& count) const;
+    uint64_t count(const RadioCount& count, const mesh::RadioTally& tally) const;
 };
 
 }  // namespace scenario
