@@ -45,6 +45,7 @@ constexpr int tickMilliseconds = 17;  // as the single window: whole millisecond
 constexpr int pictureFactor = 2;      // the picture of all devices: each at twice its size
 constexpr int pictureGap = 8;
 constexpr int pictureTitle = 18;
+const QString packetHint = QStringLiteral("Klick auf einen Balken im Funkverlauf zeigt das Paket.");
 
 int64_t steadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -134,7 +135,12 @@ void MeshWindow::buildWindow() {
     ui_.timeline = new RadioTimeline;
     ui_.timeline->setPlay(play_.get());
     connect(ui_.timeline, &RadioTimeline::transmissionChosen, this, &MeshWindow::showPacket);
-    ui_.packet = new QLabel(QStringLiteral("Klick auf einen Balken im Funkverlauf zeigt das Paket."));
+    ui_.follow = checkbox(QStringLiteral("Folgen"));
+    ui_.follow->setChecked(true);
+    ui_.follow->setToolTip(QStringLiteral("Den neuesten Moment im Blick behalten; Verschieben schaltet es aus"));
+    connect(ui_.follow, &QAbstractButton::clicked, ui_.timeline, &RadioTimeline::setFollowing);
+    connect(ui_.timeline, &RadioTimeline::followingChanged, ui_.follow, &QAbstractButton::setChecked);
+    ui_.packet = new QLabel(packetHint);
     ui_.packet->setWordWrap(true);
     ui_.packet->setFont(lab::font(11));
 
@@ -164,7 +170,7 @@ void MeshWindow::buildWindow() {
     radioLayout->setContentsMargins(0, 0, 0, 0);
     radioLayout->addWidget(caption(QStringLiteral("KARTE")));
     radioLayout->addWidget(ui_.map, 1);
-    radioLayout->addWidget(caption(QStringLiteral("FUNKVERLAUF")));
+    radioLayout->addWidget(labRow({caption(QStringLiteral("FUNKVERLAUF")), ui_.follow}));
     radioLayout->addWidget(ui_.timeline);
     radioLayout->addWidget(ui_.packet);
 
@@ -429,6 +435,7 @@ void MeshWindow::restart(const mesh::MeshSetup& setup, const scenario::Start& st
     ui_.map->setPlay(nullptr);
     ui_.timeline->setPlay(nullptr);
     shownPacket_.reset();
+    ui_.packet->setText(packetHint);
     play_.reset();  // one mesh at a time: the devices' statics are swapped per mesh
     play_ = std::make_unique<scenario::MeshPlay>(setup);
     play_->start(start);

@@ -46,7 +46,8 @@ public:
         NodeGrid* grid = nullptr;
         MeshMap* map = nullptr;
         RadioTimeline* timeline = nullptr;
-        QLabel* packet = nullptr;  // the transmission last clicked on the timeline
+        LabButton* follow = nullptr;  // the timeline keeps the newest moment in view
+        QLabel* packet = nullptr;     // the transmission last clicked on the timeline
         ElidedLabel* status = nullptr;
         LabPopup* pages = nullptr;
         LabPopup* events = nullptr;

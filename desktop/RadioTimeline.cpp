@@ -1,17 +1,23 @@
 #include "desktop/RadioTimeline.h"
 
 #include "desktop/LabLook.h"
+#include "mesh/TimelineTicks.h"
 #include "scenario/MeshPlay.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr uint64_t microsPerMs = 1000;
-constexpr uint64_t gridMs = 5000;
+constexpr double zoomPerNotch = 1.25;
+constexpr double panPerNotch = 0.1;   // of the plot's width
+constexpr double dragThreshold = 3;   // pixels a press moves before it pans instead of clicking
+constexpr int tickDistance = 70;      // pixels between the axis labels at least
 
 const QColor background(24, 24, 24);
 const QColor rowLine(50, 50, 50);
@@ -34,7 +40,9 @@ QColor markColour(const mesh::Reception& r) {
 RadioTimeline::RadioTimeline(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setToolTip(QStringLiteral("Funkverlauf: Klick auf einen Balken zeigt das Paket"));
+    setToolTip(QStringLiteral("Funkverlauf: Klick auf einen Balken zeigt das Paket \u00b7 Mausrad (auch mit Strg): "
+                              "Zeit zoomen \u00b7 Ziehen oder Umschalt+Mausrad: verschieben \u00b7 Doppelklick: "
+                              "die letzten 30 s"));
 }
 
 void RadioTimeline::setPlay(const scenario::MeshPlay* play) {
@@ -44,14 +52,61 @@ void RadioTimeline::setPlay(const scenario::MeshPlay* play) {
     update();
 }
 
-uint64_t RadioTimeline::endMs() const {
-    const uint64_t now = play_ ? play_->mesh().nowMs() : 0;
-    return std::max<uint64_t>((now + 999) / 1000 * 1000, spanMs);
+double RadioTimeline::plotWidth() const { return std::max(width() - labelWidth, 1); }
+
+uint64_t RadioTimeline::presentEndMicros() const {
+    const uint64_t now = play_ ? play_->mesh().nowMs() * microsPerMs : 0;
+    const uint64_t grain = std::max<uint64_t>(viewSpanMicros_ / 30, 1);
+    return std::max((now + grain - 1) / grain * grain, viewSpanMicros_);
+}
+
+uint64_t RadioTimeline::endMicros() const { return follow_ ? presentEndMicros() : viewEndMicros_; }
+
+uint64_t RadioTimeline::startMicros() const { return endMicros() - viewSpanMicros_; }
+
+void RadioTimeline::setFollowing(bool follow) {
+    if (follow == follow_) return;
+    if (!follow) viewEndMicros_ = presentEndMicros();
+    follow_ = follow;
+    emit followingChanged(follow_);
+    update();
+}
+
+// Never before the run's start nor past its present, so that a pan cannot lose the traffic.
+void RadioTimeline::keepWithinRun() {
+    const uint64_t now = play_ ? play_->mesh().nowMs() * microsPerMs : 0;
+    const uint64_t longest = std::max(spanMs * microsPerMs, (now + 999'999) / 1'000'000 * 1'000'000);
+    viewSpanMicros_ = std::clamp(viewSpanMicros_, shortestSpanMs * microsPerMs, longest);
+    viewEndMicros_ = std::clamp(viewEndMicros_, viewSpanMicros_, std::max(presentEndMicros(), viewSpanMicros_));
+    update();
+}
+
+void RadioTimeline::showSpan(uint64_t endMicros, uint64_t spanMicros) {
+    setFollowing(false);
+    viewSpanMicros_ = spanMicros;
+    viewEndMicros_ = endMicros;
+    keepWithinRun();
+}
+
+void RadioTimeline::zoomAt(double x, double factor) {
+    const double fraction = std::clamp((x - labelWidth) / plotWidth(), 0.0, 1.0);
+    const double anchor = double(startMicros()) + fraction * double(viewSpanMicros_);
+    viewSpanMicros_ = uint64_t(std::llround(double(viewSpanMicros_) / factor));
+    keepWithinRun();
+    if (follow_) return;
+    viewEndMicros_ = uint64_t(std::max(0.0, anchor + (1.0 - fraction) * double(viewSpanMicros_)));
+    keepWithinRun();
+}
+
+void RadioTimeline::panBy(double pixels) {
+    setFollowing(false);
+    const double moved = pixels * double(viewSpanMicros_) / plotWidth();
+    viewEndMicros_ = uint64_t(std::max(0.0, double(viewEndMicros_) - moved));
+    keepWithinRun();
 }
 
 double RadioTimeline::xOf(uint64_t micros) const {
-    const double start = double(endMs() - spanMs) * microsPerMs;
-    return labelWidth + (double(micros) - start) * (width() - labelWidth) / (double(spanMs) * microsPerMs);
+    return labelWidth + (double(micros) - double(startMicros())) * plotWidth() / double(viewSpanMicros_);
 }
 
 std::optional<QRectF> RadioTimeline::barOf(uint32_t transmission) const {
@@ -64,21 +119,37 @@ std::optional<QRectF> RadioTimeline::barOf(uint32_t transmission) const {
     return QRectF(left, axisHeight + t.node * rowHeight + 3, std::max(right - left, 2.0), rowHeight - 6);
 }
 
+std::optional<QRectF> RadioTimeline::hitAreaOf(uint32_t transmission) const {
+    const auto bar = barOf(transmission);
+    if (!bar) return std::nullopt;
+    const double widen = std::max(0.0, (hitWidth - bar->width()) / 2);
+    return QRectF(bar->left() - widen, bar->top() - 3, bar->width() + 2 * widen, rowHeight);
+}
+
+// Of the bars whose area holds the point, the one whose drawn bar is nearest; the newer on a tie.
 std::optional<uint32_t> RadioTimeline::transmissionAt(QPointF point) const {
     if (!play_) return std::nullopt;
     const auto& transmissions = play_->mesh().log().transmissions;
-    for (uint32_t i = uint32_t(transmissions.size()); i-- > 0;) {
-        const auto bar = barOf(i);
-        if (bar && bar->adjusted(-2, -3, 2, 3).contains(point)) return i;
+    std::optional<uint32_t> nearest;
+    double nearestDistance = 0;
+    for (uint32_t i = uint32_t(transmissions.size()); i-- > transmissions.firstKept();) {
+        const auto area = hitAreaOf(i);
+        if (!area || !area->contains(point)) continue;
+        const QRectF bar = *barOf(i);
+        const double distance = std::max({bar.left() - point.x(), point.x() - bar.right(), 0.0});
+        if (!nearest || distance < nearestDistance) {
+            nearest = i;
+            nearestDistance = distance;
+        }
     }
-    return std::nullopt;
+    return nearest;
 }
 
 RadioTimeline::Seen RadioTimeline::seen() const {
     const mesh::RadioLog& log = play_->mesh().log();
     const uint64_t now = play_->mesh().nowMs() * microsPerMs;
     const bool onAir = !log.transmissions.empty() && log.transmissions.back().endMicros > now;
-    return {endMs(), log.transmissions.size(), log.receptions.size(), onAir};
+    return {startMicros(), endMicros(), log.transmissions.size(), log.receptions.size(), onAir};
 }
 
 void RadioTimeline::refresh() {
@@ -96,13 +167,17 @@ void RadioTimeline::paintEvent(QPaintEvent*) {
     const mesh::RadioLog& log = mesh.log();
     const uint64_t now = mesh.nowMs() * microsPerMs;
     painter.setFont(lab::font(10));
-    const uint64_t first = endMs() - spanMs;
-    for (uint64_t ms = first; ms <= endMs(); ms += gridMs) {
-        const double x = xOf(ms * microsPerMs);
+    const int labels = std::max(int(plotWidth()) / tickDistance, 2);
+    for (const mesh::TimelineTick& tick : mesh::timelineTicks(startMicros(), endMicros(), labels)) {
+        const double x = xOf(tick.micros);
         painter.setPen(rowLine);
         painter.drawLine(QPointF(x, axisHeight), QPointF(x, height()));
         painter.setPen(textColour);
-        painter.drawText(QRectF(x - 30, 0, 60, axisHeight), Qt::AlignCenter, QStringLiteral("%1 s").arg(ms / 1000));
+        // The last label ends at the right edge rather than being cut there.
+        const double left = std::min(x - tickDistance / 2.0, width() - double(tickDistance));
+        painter.drawText(QRectF(left, 0, tickDistance, axisHeight),
+                         (left < x - tickDistance / 2.0 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter,
+                         QString::fromStdString(tick.label).replace('.', ','));
     }
     for (uint32_t node = 0; node < mesh.size(); ++node) {
         const int y = axisHeight + int(node) * rowHeight;
@@ -127,5 +202,42 @@ void RadioTimeline::paintEvent(QPaintEvent*) {
 }
 
 void RadioTimeline::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    pressedAt_ = event->position();
+    pannedTo_ = event->position().x();
+    dragging_ = false;
+}
+
+void RadioTimeline::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedAt_) return;
+    if (!dragging_ && std::abs(event->position().x() - pressedAt_->x()) < dragThreshold) return;
+    dragging_ = true;
+    panBy(event->position().x() - pannedTo_);
+    pannedTo_ = event->position().x();
+}
+
+void RadioTimeline::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressedAt_ || event->button() != Qt::LeftButton) return;
+    const bool clicked = !dragging_;
+    pressedAt_.reset();
+    dragging_ = false;
+    if (!clicked) return;
     if (const auto transmission = transmissionAt(event->position())) emit transmissionChosen(*transmission);
+}
+
+void RadioTimeline::mouseDoubleClickEvent(QMouseEvent*) {
+    viewSpanMicros_ = spanMs * microsPerMs;
+    setFollowing(true);
+    keepWithinRun();
+}
+
+void RadioTimeline::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    const bool shifted = event->modifiers() & Qt::ShiftModifier;
+    // Shift turns a vertical wheel into a horizontal one; a horizontal wheel or swipe always pans.
+    const int pan = shifted && delta.x() == 0 ? delta.y() : delta.x();
+    const int zoom = shifted ? 0 : delta.y();
+    if (pan != 0) panBy(pan / 120.0 * panPerNotch * plotWidth());
+    if (zoom != 0) zoomAt(event->position().x(), std::pow(zoomPerNotch, zoom / 120.0));
+    event->accept();
 }

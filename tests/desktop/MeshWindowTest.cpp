@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cmath>
 #include <fstream>
 #include <random>
 
@@ -259,7 +260,7 @@ private slots:
         QVERIFY(log.transmissions.size() >= 3);  // Anna's packet and its forwards
         const double pixelsPerMicro =
             double(timeline->width() - RadioTimeline::labelWidth) / (RadioTimeline::spanMs * 1000.0);
-        const double startMicros = double(timeline->endMs() - RadioTimeline::spanMs) * 1000.0;
+        const double startMicros = double(timeline->startMicros());
         for (uint32_t i = 0; i < log.transmissions.size(); ++i) {
             const mesh::Transmission& t = log.transmissions[i];
             const auto bar = timeline->barOf(i);
@@ -283,6 +284,128 @@ private slots:
         }
         QCOMPARE(heard, QStringList({"Ben", "Carl"}));
         QVERIFY2(text.endsWith(QString::fromUtf8("geh\u00f6rt: Ben, Carl")), qPrintable(text));
+    }
+
+    // Where bars are drawn thinner than a hand can aim, each still answers a click over 6 px, and
+    // where two such areas overlap the bar nearer the mouse wins (the newer one used to).
+    void timelineBarsAnswerOverAHandsWidthNearestFirst() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        mesh.runFor(6000);
+        mesh.window.switchNode(1);  // Ben and Carl off: Anna's row holds her two packets alone
+        mesh.window.switchNode(2);
+        mesh.sendHallo();
+        mesh.sendHallo();
+        mesh.window.controls().paused->click();
+        mesh.window.step(600'000);  // a run long enough to zoom out over
+        RadioTimeline* timeline = mesh.window.controls().timeline;
+        const auto& sent = mesh.window.play().mesh().log().transmissions;
+        QCOMPARE(sent.size(), size_t(2));
+        // Zoomed out until 3 px lie between Anna's two bars, each drawn 2 px wide.
+        const double plot = timeline->width() - RadioTimeline::labelWidth;
+        const uint64_t apart = sent[1].startMicros - sent[0].startMicros;
+        const auto span = uint64_t(double(apart) * plot / 5.0);
+        timeline->showSpan(sent[1].endMicros + span / 2, span);
+        const QRectF first = *timeline->barOf(0);
+        const QRectF second = *timeline->barOf(1);
+        QCOMPARE(first.width(), 2.0);
+        QVERIFY2(std::abs(second.left() - first.right() - 3.0) < 0.1, qPrintable(QString::number(second.left() - first.right())));
+        QCOMPARE(timeline->hitAreaOf(0)->width(), RadioTimeline::hitWidth);
+        const double y = first.center().y();
+        struct Case {
+            double x;
+            std::optional<uint32_t> chosen;
+        };
+        for (const Case& c : {Case{first.left() - 1.9, 0u}, Case{first.left() - 2.1, std::nullopt},
+                              Case{first.right() + 1.0, 0u}, Case{second.left() - 1.0, 1u},
+                              Case{second.right() + 1.9, 1u}, Case{second.right() + 2.1, std::nullopt},
+                              Case{first.center().x(), 0u}}) {
+            QVERIFY2(timeline->transmissionAt({c.x, y}) == c.chosen, qPrintable(QString::number(c.x - first.left())));
+        }
+        QSignalSpy chosen(timeline, &RadioTimeline::transmissionChosen);
+        click(timeline, {first.right() + 1.0, y});
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).toUInt(), 0u);
+    }
+
+    // The wheel (with or without Ctrl) zooms time, around the mouse or, while following, around the
+    // present; a drag pans, stops following and chooses no packet; "Folgen" and a double click bring
+    // the present back.
+    void timelineZoomsPansAndFollows() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        mesh.runFor(6000);
+        mesh.sendHallo();
+        mesh.window.controls().paused->click();
+        mesh.window.step(52'000);
+        RadioTimeline* timeline = mesh.window.controls().timeline;
+        LabButton* follow = mesh.window.controls().follow;
+        const auto timeAt = [&](double x) {
+            return double(timeline->startMicros()) + (x - RadioTimeline::labelWidth) *
+                                                        double(timeline->endMicros() - timeline->startMicros()) /
+                                                        (timeline->width() - RadioTimeline::labelWidth);
+        };
+        const auto wheel = [&](double x, int notches, Qt::KeyboardModifiers modifiers) {
+            QWheelEvent event({x, 20}, timeline->mapToGlobal(QPointF(x, 20)), {}, {0, 120 * notches}, Qt::NoButton,
+                              modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(timeline, &event);
+        };
+        const uint64_t present = mesh.window.play().mesh().nowMs() * 1000;
+        QVERIFY(timeline->following() && follow->isChecked());
+        QCOMPARE(timeline->endMicros(), (present + 999'999) / 1'000'000 * 1'000'000);
+
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+            wheel(200, 2, modifiers);  // following: the present stays in view at the right edge
+            QVERIFY(timeline->following());
+            QVERIFY(timeline->endMicros() >= present && timeline->endMicros() - present <= (timeline->endMicros() - timeline->startMicros()) / 30);
+            QCOMPARE(timeline->endMicros() - timeline->startMicros(), uint64_t(std::llround(30e6 / 1.5625)));
+            timeline->setFollowing(true);
+            wheel(200, -2, modifiers);
+        }
+
+        QSignalSpy chosen(timeline, &RadioTimeline::transmissionChosen);
+        const uint64_t before = timeline->startMicros();
+        const double span = double(timeline->endMicros() - before);
+        sendMouse(timeline, QEvent::MouseButtonPress, {300, 20}, Qt::LeftButton);
+        for (const QPointF at : {QPointF(350, 20), QPointF(400, 20)}) {
+            QMouseEvent move(QEvent::MouseMove, at, timeline->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(timeline, &move);
+        }
+        sendMouse(timeline, QEvent::MouseButtonRelease, {400, 20}, Qt::LeftButton);
+        QVERIFY(!timeline->following() && !follow->isChecked());
+        QCOMPARE(chosen.count(), 0);
+        QVERIFY(std::abs(double(before - timeline->startMicros()) - 100 * span / (timeline->width() - RadioTimeline::labelWidth)) < 2);
+
+        const uint64_t panned = timeline->endMicros();
+        mesh.window.step(5000);
+        QCOMPARE(timeline->endMicros(), panned);  // not following: the view stays where it was put
+        const double under = timeAt(250);
+        wheel(250, 3, Qt::NoModifier);
+        QVERIFY(std::abs(timeAt(250) - under) < 2);
+        QCOMPARE(timeline->endMicros() - timeline->startMicros(), uint64_t(std::llround(span / std::pow(1.25, 3))));
+
+        follow->click();
+        QVERIFY(timeline->following());
+        QVERIFY(timeline->endMicros() >= mesh.window.play().mesh().nowMs() * 1000);
+        wheel(250, -20, Qt::NoModifier);
+        QTest::mouseDClick(timeline, Qt::LeftButton, {}, QPoint(300, 20));
+        QCOMPARE(timeline->endMicros() - timeline->startMicros(), RadioTimeline::spanMs * 1000);
+    }
+
+    // Restarting the mesh for a recording forgets the packet shown: its transmission is gone.
+    void restartingTheMeshClearsThePacketDetails() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        mesh.runFor(6000);
+        mesh.sendHallo();
+        mesh.window.sync();
+        const QString hint = mesh.window.controls().packet->text();
+        click(mesh.window.controls().timeline, mesh.window.controls().timeline->barOf(0)->center());
+        QVERIFY(mesh.window.controls().packet->text().startsWith("Paket Anna"));
+        mesh.window.recorder().setTarget(outputDir_.filePath("restart.yaml"));
+        mesh.window.toggleRecording();
+        QCOMPARE(mesh.window.controls().packet->text(), hint);
+        mesh.window.toggleRecording();
     }
 
     // A session in the mesh window, recorded: keys on two devices, the focus moving, a node switched
