@@ -2,6 +2,7 @@
 
 #include "mesh/RadioLogLines.h"
 #include "mesh/RadioLogStream.h"
+#include "mesh/TimelineTicks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,12 +29,14 @@ std::string xmlText(const std::string& text) {
 
 // What a long run let go, as one shaded cell per node and span: darker for more traffic.
 std::string summaryCells(const TimelineSummary& summary, const std::vector<std::string>& names,
-                         const std::function<double(uint64_t)>& x, const std::function<int(uint32_t)>& rowTop) {
+                         const std::function<double(uint64_t)>& x, const std::function<int(uint32_t)>& rowTop,
+                         const std::function<bool(uint64_t, uint64_t)>& shows) {
     std::string svg;
     char text[200];
     for (const auto& [key, cell] : summary.cells) {
         const auto [span, node] = key;
         const uint64_t from = span * summary.spanMicros;
+        if (!shows(from, from + summary.spanMicros)) continue;
         const uint32_t all = cell.sent + cell.forwarded + cell.received + cell.failed;
         const double shade = std::min(1.0, 0.15 + 0.2 * std::log10(1.0 + all));
         std::snprintf(text, sizeof text, "<rect class=\"span\" x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"18\" "
@@ -57,17 +60,24 @@ std::string radioLogJsonLines(const RadioLog& log, const std::vector<std::string
 }
 
 std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>& names, uint64_t endMs) {
+    return radioTimelineSvg(log, names, wholeRun(log, endMs));
+}
+
+std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>& names, TimeSpan shown) {
     constexpr int labelWidth = 90;
-    constexpr int plotWidth = 880;
+    constexpr int plotWidth = timelinePlotPixels;
+    constexpr int rightRoom = 30;  // half the widest axis label, so that the last one is not cut
     constexpr int rowHeight = 26;
     constexpr int axisHeight = 22;
+    constexpr int tickDistance = 80;
     const int height = axisHeight + rowHeight * static_cast<int>(names.size()) + 4;
-    uint64_t spanMicros = endMs * 1000;
-    for (const Transmission& t : log.transmissions) spanMicros = std::max(spanMicros, t.endMicros);
-    if (spanMicros == 0) spanMicros = 1000;
+    const uint64_t from = shown.fromMicros;
+    const uint64_t to = std::max(shown.toMicros, from + 1);
     const auto x = [&](uint64_t micros) {
-        return labelWidth + static_cast<double>(micros) * plotWidth / static_cast<double>(spanMicros);
+        const uint64_t within = std::clamp(micros, from, to);
+        return labelWidth + static_cast<double>(within - from) * plotWidth / static_cast<double>(to - from);
     };
+    const auto shows = [&](uint64_t start, uint64_t end) { return end >= from && start <= to; };
     const auto rowTop = [&](uint32_t node) { return axisHeight + rowHeight * static_cast<int>(node); };
     char number[64];
     const auto fmt = [&](double value) {
@@ -76,21 +86,21 @@ std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>
     };
 
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"timeline\" width=\"" +
-                      std::to_string(labelWidth + plotWidth + 10) + "\" height=\"" + std::to_string(height) +
+                      std::to_string(labelWidth + plotWidth + rightRoom) + "\" height=\"" + std::to_string(height) +
                       "\" font-family=\"sans-serif\" font-size=\"11\">";
-    // Ten steps along the time axis.
-    for (int i = 0; i <= 10; ++i) {
-        const uint64_t at = spanMicros * static_cast<uint64_t>(i) / 10;
-        svg += "<line x1=\"" + fmt(x(at)) + "\" y1=\"" + std::to_string(axisHeight - 4) + "\" x2=\"" + fmt(x(at)) +
-               "\" y2=\"" + std::to_string(height) + "\" stroke=\"#ddd\"/><text x=\"" + fmt(x(at)) +
-               "\" y=\"12\" text-anchor=\"middle\" fill=\"#666\">" + fmt(static_cast<double>(at) / 1e6) + " s</text>";
+    for (const TimelineTick& tick : timelineTicks(from, to, plotWidth / tickDistance + 1)) {
+        const std::string at = fmt(x(tick.micros));
+        svg += "<line x1=\"" + at + "\" y1=\"" + std::to_string(axisHeight - 4) + "\" x2=\"" + at + "\" y2=\"" +
+               std::to_string(height) + "\" stroke=\"#ddd\"/><text class=\"tick\" x=\"" + at +
+               "\" y=\"12\" text-anchor=\"middle\" fill=\"#666\">" + tick.label + "</text>";
     }
-    svg += summaryCells(log.summarised, names, x, rowTop);
+    svg += summaryCells(log.summarised, names, x, rowTop, shows);
     for (uint32_t node = 0; node < names.size(); ++node) {
         svg += "<text x=\"4\" y=\"" + std::to_string(rowTop(node) + 16) + "\">" + xmlText(names[node]) + "</text>";
     }
     for (size_t i = log.transmissions.firstKept(); i < log.transmissions.size(); ++i) {
         const Transmission& t = log.transmissions[i];
+        if (!shows(t.startMicros, t.endMicros)) continue;
         const double left = x(t.startMicros);
         const double width = std::max(1.0, x(t.endMicros) - left);
         svg += "<rect class=\"tx\" x=\"" + fmt(left) + "\" y=\"" + std::to_string(rowTop(t.node) + 4) + "\" width=\"" +
@@ -102,6 +112,7 @@ std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>
                "</title></rect>";
     }
     for (const Reception& r : log.receptions) {
+        if (!shows(r.atMicros, r.atMicros)) continue;
         const char* colour = r.outcome == Outcome::Received ? (r.fresh ? "#1a9b3c" : "#999")
                              : r.outcome == Outcome::Collision ? "#d22"
                              : r.outcome == Outcome::HalfDuplex ? "#e88a00"

@@ -23,6 +23,28 @@ constexpr char legend[] =
     "<span style=\"color:#e88a00\">&#9650;</span> half duplex &middot; "
     "<span style=\"color:#8a2be2\">&#9650;</span> lost</p>";
 
+constexpr size_t mostCloserLooks = 6;
+
+// A closer timeline of each stretch of traffic that the whole run's timeline draws too thin.
+std::string closerTimelines(const scenario::MeshOutcome& mesh) {
+    const uint64_t runMicros = mesh::wholeRun(mesh.log, mesh.endMs).toMicros;
+    const std::vector<mesh::TimeSpan> looks = mesh::closerLooks(mesh.log, runMicros, mesh::timelinePlotPixels);
+    std::string html;
+    for (size_t i = 0; i < std::min(looks.size(), mostCloserLooks); ++i) {
+        const mesh::TimeSpan& look = looks[i];
+        char heading[160];
+        std::snprintf(heading, sizeof heading, "<h4>Closer: %.2f s to %.2f s, %.0f&times; the scale</h4>\n",
+                      static_cast<double>(look.fromMicros) / 1e6, static_cast<double>(look.toMicros) / 1e6,
+                      static_cast<double>(runMicros) / static_cast<double>(look.toMicros - look.fromMicros));
+        html += heading + mesh::radioTimelineSvg(mesh.log, mesh.names, look) + "\n";
+    }
+    if (looks.size() > mostCloserLooks) {
+        html += "<p class=\"file\">" + std::to_string(looks.size() - mostCloserLooks) +
+                " more stretches of traffic are only in the timeline above.</p>\n";
+    }
+    return html;
+}
+
 }  // namespace
 
 std::string dropSummary(const ScenarioReport& report) {
@@ -58,7 +80,7 @@ std::string meshSection(const ScenarioReport& report) {
                 " transmissions and " + std::to_string(summary.receptions) + " receptions " + spans +
                 ", and every one after that, as the run ended.</p>\n";
     }
-    return html + mesh::radioTimelineSvg(mesh.log, mesh.names, mesh.endMs) + legend + "\n";
+    return html + mesh::radioTimelineSvg(mesh.log, mesh.names, mesh.endMs) + legend + "\n" + closerTimelines(mesh);
 }
 
 std::string snapshotNode(const ScenarioReport& report, const std::string& snapshot) {

@@ -288,6 +288,20 @@ TEST_F(ScenarioRunner, AMeshRunWritesItsRadioLogAndTimelineAndABrokenMeshRunsNot
     EXPECT_FALSE(fs::exists(out + "/tour"));
 }
 
+// A minute's run whose packets fly within a few seconds: the report adds a closer timeline of them.
+TEST_F(ScenarioRunner, AMeshRunsReportLooksCloserAtTrafficThatSitsInAFewSecondsOfAMinute) {
+    write(file, "version: 1\nmesh:\n  seed: 2\n  radio: {frequency: 869.525, sf: 7, bandwidth: 125, coding-rate: 5, power: 14}\n"
+                "  nodes:\n    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
+                "    - {name: Ben, kind: device, at: [800, 0], channels: [Public]}\n"
+                "steps:\n  - wait: 30s\n  - page: Messages\n  - key: [enter, enter, enter, enter, enter]\n  - wait: 35s\n");
+    const Outcome outcome = run({file, "--out", out});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string report = readText(out + "/report.html");
+    EXPECT_EQ(occurrences(report, "<svg"), 2u);
+    EXPECT_EQ(occurrences(report, "<h4>Closer: 3"), 1u) << report;
+    EXPECT_EQ(occurrences(report, "<rect class=\"tx\""), 4u);  // Anna's packet and Ben's forward, in each
+}
+
 TEST_F(ScenarioRunner, FilesThatCannotBePlayedFailWithTheirPlace) {
     fs::create_directories(dir.file("empty"));
     write(dir.file("big.yaml"), std::string((1u << 20) + 1, '#'));
