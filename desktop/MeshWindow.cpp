@@ -10,6 +10,7 @@
 #include "desktop/MeshRecorder.h"
 #include "desktop/NodeGrid.h"
 #include "desktop/PacketDetails.h"
+#include "desktop/RadioLogSave.h"
 #include "desktop/RadioTimeline.h"
 #include "desktop/SaveDialog.h"
 #include "desktop/StepControls.h"
@@ -263,6 +264,14 @@ void MeshWindow::installMenu() {
     gif->setShortcut(QKeySequence(Qt::Key_F8));
     QAction* record = menu->addAction(QStringLiteral("Aufnahme"), this, &MeshWindow::toggleRecording);
     record->setShortcut(QKeySequence(Qt::Key_F9));
+    menu->addAction(QStringLiteral("Funkprotokoll speichern\u2026"), this, [this] {
+        openSaveDialogWritingBeside(
+            this, QStringLiteral("radio-log.jsonl"), [](const QString& path) { return QStringList{timelinePathBeside(path)}; },
+            [this](const QString& path) {
+                const QString failure = saveRadioLog(*play_, path);
+                if (!failure.isEmpty()) reportFailure(QStringLiteral("SIMULATION: Funkprotokoll nicht gespeichert: %1").arg(failure));
+            });
+    });
     steps_->installMenu(*menuBar());
     QAction* close = menu->addAction(QStringLiteral("Schlie\u00dfen"), this, &QWidget::close);
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));

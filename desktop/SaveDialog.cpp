@@ -26,6 +26,34 @@ void askBeforeLosing(QWidget* window, const QString& title, const QString& quest
     box->open();
 }
 
+void openSaveDialogFor(QWidget* window, const QString& name, std::function<QStringList(const QString&)> besides,
+                       std::function<void(const QString&)> save, std::function<void()> cancelled) {
+    auto* dialog = new QFileDialog(window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    // Asked by our own sheet: window-modal and German, where the toolkit's own would block the loop.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->selectFile(name);
+    QObject::connect(dialog, &QFileDialog::fileSelected, window,
+                     [window, besides = std::move(besides), save = std::move(save)](const QString& path) {
+        QStringList existing;
+        for (const QString& written : QStringList{path} + (besides ? besides(path) : QStringList())) {
+            if (QFileInfo::exists(written)) existing << QStringLiteral("\u201e%1\u201c").arg(QFileInfo(written).fileName());
+        }
+        if (existing.isEmpty()) {
+            save(path);
+            return;
+        }
+        askBeforeLosing(window, QStringLiteral("Datei ersetzen?"),
+                        QStringLiteral("%1 gibt es schon. Ersetzen?").arg(existing.join(QStringLiteral(" und "))),
+                        QStringLiteral("Der bisherige Inhalt geht verloren."), QStringLiteral("Ersetzen"),
+                        QStringLiteral("Abbrechen"), [save, path] { save(path); });
+    });
+    if (cancelled) QObject::connect(dialog, &QDialog::rejected, window, std::move(cancelled));
+    dialog->open();
+}
+
 } // namespace
 
 void confirmDiscarding(QWidget* window, const QString& autosave, std::function<void()> discard,
@@ -38,25 +66,13 @@ void confirmDiscarding(QWidget* window, const QString& autosave, std::function<v
 
 void openSaveDialog(QWidget* window, const QString& name, std::function<void(const QString&)> save,
                     std::function<void()> cancelled) {
-    auto* dialog = new QFileDialog(window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    // Asked by our own sheet: window-modal and German, where the toolkit's own would block the loop.
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->selectFile(name);
-    QObject::connect(dialog, &QFileDialog::fileSelected, window, [window, save = std::move(save)](const QString& path) {
-        if (!QFileInfo::exists(path)) {
-            save(path);
-            return;
-        }
-        askBeforeLosing(window, QStringLiteral("Datei ersetzen?"),
-                        QStringLiteral("\u201e%1\u201c gibt es schon. Ersetzen?").arg(QFileInfo(path).fileName()),
-                        QStringLiteral("Der bisherige Inhalt geht verloren."), QStringLiteral("Ersetzen"),
-                        QStringLiteral("Abbrechen"), [save, path] { save(path); });
-    });
-    if (cancelled) QObject::connect(dialog, &QDialog::rejected, window, std::move(cancelled));
-    dialog->open();
+    openSaveDialogFor(window, name, {}, std::move(save), std::move(cancelled));
+}
+
+void openSaveDialogWritingBeside(QWidget* window, const QString& name,
+                                 std::function<QStringList(const QString&)> besides,
+                                 std::function<void(const QString&)> save) {
+    openSaveDialogFor(window, name, std::move(besides), std::move(save), {});
 }
 
 void openMeshDialog(QWidget* window, std::function<void(const QString&)> open) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -11,6 +12,12 @@ class QWidget;
 // cancelled (when given) runs when the person closes the dialog without a path.
 void openSaveDialog(QWidget* window, const QString& name, std::function<void(const QString&)> save,
                     std::function<void()> cancelled = {});
+
+// The same for a save that also writes files beside the chosen path (besides names them from it):
+// the sheet before replacing names every one of them that exists.
+void openSaveDialogWritingBeside(QWidget* window, const QString& name,
+                                 std::function<QStringList(const QString&)> besides,
+                                 std::function<void(const QString&)> save);
 
 // A sheet on window asking whether a recording that was not saved is thrown away: discard runs on
 // "Verwerfen"; any other answer keeps it, and keep runs.

@@ -1,17 +1,34 @@
 #include "runner/RadioLogFile.h"
 
 #include "mesh/RadioLogLines.h"
+#include "mesh/RadioLogStream.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace runner {
 
+namespace {
+
+// "" once the file is in place, else why not.
+std::string committed(AtomicFile& file, const std::string& path) {
+    if (file.commit()) return "";
+    return "cannot write " + path + (file.failure().empty() ? "" : ": " + file.failure());
+}
+
+}  // namespace
+
 std::optional<RadioLogMode> radioLogModeNamed(const std::string& word) {
     if (word == "none") return RadioLogMode::None;
     if (word == "summary") return RadioLogMode::Summary;
     if (word == "full") return RadioLogMode::Full;
     return std::nullopt;
+}
+
+std::string writeRadioLog(const std::string& path, const mesh::RadioLog& log, const std::vector<std::string>& names) {
+    AtomicFile file(path, Durability::Synced);
+    mesh::RadioLogStream(names, [&](const std::string& line) { file.write(line.data(), line.size()); }).finish(log);
+    return committed(file, path);
 }
 
 std::string radioLogPath(const std::string& outputFolder) {
@@ -39,8 +56,7 @@ std::string RadioLogFile::finish(scenario::MeshPlay& mesh) {
         file_.emplace(path_, Durability::Regenerated);
         file_->write(lines.data(), lines.size());
     }
-    if (!file_ || file_->commit()) return "";
-    return "cannot write " + path_ + (file_->failure().empty() ? "" : ": " + file_->failure());
+    return file_ ? committed(*file_, path_) : "";
 }
 
 }  // namespace runner

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "image/AtomicFile.h"
 #include "scenario/MeshPlay.h"
@@ -17,6 +18,10 @@ inline constexpr char radioLogName[] = "radio-log.jsonl";
 
 // "none", "summary" or "full"; nothing for another word.
 std::optional<RadioLogMode> radioLogModeNamed(const std::string& word);
+
+// A radio log kept whole (the mesh window's) written to path in the lines of a run's file, on disk
+// before it takes the name: "" or why not, naming the file and the system's reason.
+std::string writeRadioLog(const std::string& path, const mesh::RadioLog& log, const std::vector<std::string>& names);
 
 // Where a scenario's radio log goes in its output folder.
 std::string radioLogPath(const std::string& outputFolder);

@@ -451,6 +451,55 @@ private slots:
         QVERIFY2(output.startsWith("PASS "), qPrintable(output));
     }
 
+    // "Funkprotokoll speichern…" after a recorded session writes the very radio-log.jsonl that --run
+    // writes for the recording, and the timeline beside it; saving again asks before replacing them.
+    void savedRadioLogEqualsRunsForTheSameSession() {
+        const QString recording = outputDir_.filePath("radio-session.yaml");
+        const QString saved = outputDir_.filePath("saved/radio-log.jsonl");
+        QVERIFY(QDir().mkpath(outputDir_.filePath("saved")));
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        mesh.runFor(3000);
+        mesh.window.recorder().setTarget(recording);
+        mesh.window.toggleRecording();
+        mesh.runFor(6000);
+        mesh.sendHallo();
+        mesh.window.moveNode(3, {700, 0});
+        mesh.window.switchNode(1);
+        mesh.window.focusNode(2);
+        mesh.sendHallo();
+        mesh.runFor(30);  // Carl's packet still on the air
+        mesh.window.toggleRecording();
+        const auto saveAs = [&](const QString& path) {
+            QAction* save = findAction(mesh.window.menuBar(), QString::fromUtf8("Funkprotokoll speichern\u2026"));
+            QVERIFY(save);
+            save->trigger();
+            QFileDialog* dialog = mesh.window.findChild<QFileDialog*>();
+            QVERIFY(dialog);
+            emit dialog->fileSelected(path);
+            dialog->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        saveAs(saved);
+        const QString log = readFile(saved);
+        QVERIFY(log.count("\"event\":\"tx\"") >= 4);
+        QVERIFY(readFile(outputDir_.filePath("saved/radio-log.svg")).startsWith("<svg"));
+
+        mesh.runFor(2000);
+        saveAs(saved);  // both exist: nothing is replaced unasked
+        auto* box = mesh.window.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QString::fromUtf8("\u201eradio-log.jsonl\u201c und \u201eradio-log.svg\u201c gibt es schon. Ersetzen?"));
+        findButton(*box, "Abbrechen")->click();
+        QCOMPARE(readFile(saved), log);
+
+        const QString results = outputDir_.filePath("radio-session-results");
+        QCOMPARE(runFailure(recording, results), QString());
+        QDirIterator found(results, {"radio-log.jsonl"}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(found.hasNext());
+        QCOMPARE(readFile(found.next()), log);
+    }
+
     // Random sessions through the window's entrances (actions on the focused device, a change of
     // focus, a drag, a switch), each recorded: --run replays every one to the frames the window showed.
     void randomSessionsReplayWithRun() {
