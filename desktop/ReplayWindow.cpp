@@ -1,5 +1,6 @@
 #include "desktop/ReplayWindow.h"
 
+#include "desktop/LabLook.h"
 #include "desktop/MeshMap.h"
 #include "desktop/NodeGrid.h"
 #include "desktop/OLEDView.h"
@@ -28,10 +29,16 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
       steps_(new QListWidget),
       message_(new QLabel) {
     model = &player_->simulator();
+    lab::applyDarkLook();  // as the mesh window and the single window: their node titles are light on dark
     setWindowTitle(QStringLiteral("%1 \u2014 %2").arg(QString::fromStdString(scenario.name), QString::fromStdString(file)));
     for (const scenario::Step& step : scenario.steps)
         steps_->addItem(QStringLiteral("%1: %2").arg(step.where.line).arg(QString::fromStdString(step.label)));
     steps_->setFixedWidth(320);
+    // A long step reads whole over as many lines as it needs, never cut at the edge.
+    steps_->setWordWrap(true);
+    steps_->setTextElideMode(Qt::ElideNone);
+    steps_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    steps_->setResizeMode(QListView::Adjust);
     message_->setWordWrap(true);
     auto* column = new QVBoxLayout;
     if (scenario::MeshPlay* mesh = player_->mesh()) {

@@ -10,7 +10,10 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 #include <QtTest>
+
+#include <cmath>
 
 class ReplayWindowTest : public QObject {
     Q_OBJECT
@@ -77,6 +80,50 @@ private slots:
         }
         QCOMPARE(grid->view(0)->name(), QString("Anna"));
         QVERIFY(grid->view(0)->focused());
+    }
+
+    // A mesh file replays in the mesh window's dark look: the node titles stand out from their
+    // background as there (they were light grey on light grey), and a long step wraps, whole.
+    void aMeshFileReplaysInTheDarkLookWithLongStepsWrapped() {
+        QApplication::setPalette(QApplication::style()->standardPalette());  // whatever ran before
+        const std::string file =
+            write("dark.yaml", "version: 1\nmesh:\n  nodes:\n"
+                               "    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
+                               "    - {name: Ben, kind: device, at: [200, 0], channels: [Public]}\n"
+                               "steps:\n  - on: Ben\n  - key: [enter, down, down, down, up, up, up, enter, down, down, up]\n"
+                               "  - wait: 5ms\n");
+        const runner::LoadedScenario loaded = runner::loadScenarioFile(file);
+        QVERIFY(loaded.failures.empty());
+        ReplayWindow window(file, loaded.scenario);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* grid = window.findChild<NodeGrid*>();
+        QVERIFY(grid);
+        const QImage node = grid->view(0)->grab().toImage();
+        const auto luminance = [](QRgb c) {
+            const auto linear = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+        };
+        const double background = luminance(node.pixel(2, 2));
+        double title = background;  // the title's strongest pixel against its background
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < node.width(); ++x) {
+                const double l = luminance(node.pixel(x, y));
+                if (std::abs(l - background) > std::abs(title - background)) title = l;
+            }
+        }
+        const double contrast = (std::max(title, background) + 0.05) / (std::min(title, background) + 0.05);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+        QVERIFY2(background < 0.05, qPrintable(QString::number(background)));  // dark, as the mesh window
+
+        QListWidget* steps = window.steps();
+        const QRect longStep = steps->visualItemRect(steps->item(1));
+        const QRect shortStep = steps->visualItemRect(steps->item(0));
+        QVERIFY2(longStep.height() >= 2 * shortStep.height(), qPrintable(QString::number(longStep.height())));
+        QVERIFY(longStep.right() <= steps->viewport()->width());
     }
 
     // The window has no menu: Ctrl+Q, Ctrl+W and Escape close it, as in other windows.
