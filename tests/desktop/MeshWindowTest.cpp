@@ -659,6 +659,12 @@ steps: [home]
         QVERIFY(!shot.isNull());
         const QString folder = QString::fromLocal8Bit(qgetenv("VARNEL_DOC_PICTURES"));
         QVERIFY(shot.save((folder.isEmpty() ? outputDir_.path() : folder) + "/mesh-window.png"));
+        // The timeline zoomed in on Anna's query and Meteo's answer, a few seconds wide.
+        RadioTimeline* timeline = mesh.window.controls().timeline;
+        const auto& sent = mesh.window.play().mesh().log().transmissions;
+        QVERIFY(!sent.empty());
+        timeline->showSpan(sent.back().endMicros + 500'000, sent.back().endMicros - sent[sent.firstKept()].startMicros + 1'000'000);
+        QVERIFY(timeline->grab().toImage().save((folder.isEmpty() ? outputDir_.path() : folder) + "/mesh-timeline-zoomed.png"));
     }
 };
 
