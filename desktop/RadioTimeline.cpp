@@ -45,11 +45,13 @@ RadioTimeline::RadioTimeline(QWidget* parent) : QWidget(parent) {
                               "die letzten 30 s"));
 }
 
+// A new mesh starts at its own beginning: a view put somewhere in the old one means nothing there.
 void RadioTimeline::setPlay(const scenario::MeshPlay* play) {
     play_ = play;
     setFixedHeight(axisHeight + rowHeight * int(play ? play->mesh().size() : 0) + 2);
     painted_ = {};
-    update();
+    setFollowing(true);
+    keepWithinRun();
 }
 
 double RadioTimeline::plotWidth() const { return std::max(width() - labelWidth, 1); }
@@ -211,6 +213,7 @@ void RadioTimeline::mousePressEvent(QMouseEvent* event) {
 void RadioTimeline::mouseMoveEvent(QMouseEvent* event) {
     if (!pressedAt_) return;
     if (!dragging_ && std::abs(event->position().x() - pressedAt_->x()) < dragThreshold) return;
+    if (!dragging_) setCursor(Qt::ClosedHandCursor);
     dragging_ = true;
     panBy(event->position().x() - pannedTo_);
     pannedTo_ = event->position().x();
@@ -221,6 +224,7 @@ void RadioTimeline::mouseReleaseEvent(QMouseEvent* event) {
     const bool clicked = !dragging_;
     pressedAt_.reset();
     dragging_ = false;
+    unsetCursor();
     if (!clicked) return;
     if (const auto transmission = transmissionAt(event->position())) emit transmissionChosen(*transmission);
 }

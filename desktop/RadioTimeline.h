@@ -29,6 +29,7 @@ public:
 
     explicit RadioTimeline(QWidget* parent = nullptr);
 
+    // Shows play's mesh, following its present.
     void setPlay(const scenario::MeshPlay* play);
     // Repaints when the shown span moved, the log grew or a packet is on the air.
     void refresh();

@@ -392,8 +392,9 @@ private slots:
         QCOMPARE(timeline->endMicros() - timeline->startMicros(), RadioTimeline::spanMs * 1000);
     }
 
-    // Restarting the mesh for a recording forgets the packet shown: its transmission is gone.
-    void restartingTheMeshClearsThePacketDetails() {
+    // Restarting the mesh for a recording forgets the packet shown (its transmission is gone) and
+    // where the timeline was panned to: the new mesh starts at its own beginning.
+    void restartingTheMeshClearsThePacketAndTheTimelinesPlace() {
         HandClockedMesh mesh;
         QVERIFY(mesh.open());
         mesh.runFor(6000);
@@ -402,9 +403,15 @@ private slots:
         const QString hint = mesh.window.controls().packet->text();
         click(mesh.window.controls().timeline, mesh.window.controls().timeline->barOf(0)->center());
         QVERIFY(mesh.window.controls().packet->text().startsWith("Paket Anna"));
+        RadioTimeline* timeline = mesh.window.controls().timeline;
+        timeline->zoomAt(RadioTimeline::labelWidth, 10);
+        timeline->panBy(100);
+        QVERIFY(!timeline->following());
         mesh.window.recorder().setTarget(outputDir_.filePath("restart.yaml"));
         mesh.window.toggleRecording();
         QCOMPARE(mesh.window.controls().packet->text(), hint);
+        QVERIFY(timeline->following() && mesh.window.controls().follow->isChecked());
+        QCOMPARE(timeline->endMicros(), timeline->endMicros() - timeline->startMicros());  // from the new start
         mesh.window.toggleRecording();
     }
 
