@@ -340,11 +340,9 @@ private slots:
         mesh.window.step(52'000);
         RadioTimeline* timeline = mesh.window.controls().timeline;
         LabButton* follow = mesh.window.controls().follow;
-        const auto timeAt = [&](double x) {
-            return double(timeline->startMicros()) + (x - RadioTimeline::labelWidth) *
-                                                        double(timeline->endMicros() - timeline->startMicros()) /
-                                                        (timeline->width() - RadioTimeline::labelWidth);
-        };
+        const double plot = timeline->width() - RadioTimeline::labelWidth;
+        const auto shown = [&] { return double(timeline->endMicros() - timeline->startMicros()); };
+        const auto timeAt = [&](double x) { return double(timeline->startMicros()) + (x - RadioTimeline::labelWidth) * shown() / plot; };
         const auto wheel = [&](double x, int notches, Qt::KeyboardModifiers modifiers) {
             QWheelEvent event({x, 20}, timeline->mapToGlobal(QPointF(x, 20)), {}, {0, 120 * notches}, Qt::NoButton,
                               modifiers, Qt::NoScrollPhase, false);
@@ -354,18 +352,17 @@ private slots:
         QVERIFY(timeline->following() && follow->isChecked());
         QCOMPARE(timeline->endMicros(), (present + 999'999) / 1'000'000 * 1'000'000);
 
-        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
-            wheel(200, 2, modifiers);  // following: the present stays in view at the right edge
+        for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ControlModifier}) {
+            wheel(200, 2, modifier);  // following: the present stays in view at the right edge
             QVERIFY(timeline->following());
-            QVERIFY(timeline->endMicros() >= present && timeline->endMicros() - present <= (timeline->endMicros() - timeline->startMicros()) / 30);
-            QCOMPARE(timeline->endMicros() - timeline->startMicros(), uint64_t(std::llround(30e6 / 1.5625)));
-            timeline->setFollowing(true);
-            wheel(200, -2, modifiers);
+            QVERIFY(timeline->endMicros() >= present && double(timeline->endMicros() - present) <= shown() / 30);
+            QCOMPARE(shown(), double(std::llround(30e6 / 1.5625)));
+            wheel(200, -2, modifier);
         }
 
         QSignalSpy chosen(timeline, &RadioTimeline::transmissionChosen);
-        const uint64_t before = timeline->startMicros();
-        const double span = double(timeline->endMicros() - before);
+        const double before = timeAt(RadioTimeline::labelWidth);
+        const double span = shown();
         sendMouse(timeline, QEvent::MouseButtonPress, {300, 20}, Qt::LeftButton);
         for (const QPointF at : {QPointF(350, 20), QPointF(400, 20)}) {
             QMouseEvent move(QEvent::MouseMove, at, timeline->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -374,7 +371,7 @@ private slots:
         sendMouse(timeline, QEvent::MouseButtonRelease, {400, 20}, Qt::LeftButton);
         QVERIFY(!timeline->following() && !follow->isChecked());
         QCOMPARE(chosen.count(), 0);
-        QVERIFY(std::abs(double(before - timeline->startMicros()) - 100 * span / (timeline->width() - RadioTimeline::labelWidth)) < 2);
+        QVERIFY(std::abs(before - timeAt(RadioTimeline::labelWidth) - 100 * span / plot) < 2);  // 100 px earlier
 
         const uint64_t panned = timeline->endMicros();
         mesh.window.step(5000);
@@ -382,14 +379,17 @@ private slots:
         const double under = timeAt(250);
         wheel(250, 3, Qt::NoModifier);
         QVERIFY(std::abs(timeAt(250) - under) < 2);
-        QCOMPARE(timeline->endMicros() - timeline->startMicros(), uint64_t(std::llround(span / std::pow(1.25, 3))));
+        QCOMPARE(shown(), double(std::llround(span / std::pow(1.25, 3))));
+        const double left = timeAt(RadioTimeline::labelWidth);
+        wheel(250, 1, Qt::ShiftModifier);  // a tenth of the plot earlier
+        QVERIFY(std::abs(left - timeAt(RadioTimeline::labelWidth) - shown() / 10) < 2);
 
         follow->click();
         QVERIFY(timeline->following());
         QVERIFY(timeline->endMicros() >= mesh.window.play().mesh().nowMs() * 1000);
         wheel(250, -20, Qt::NoModifier);
         QTest::mouseDClick(timeline, Qt::LeftButton, {}, QPoint(300, 20));
-        QCOMPARE(timeline->endMicros() - timeline->startMicros(), RadioTimeline::spanMs * 1000);
+        QCOMPARE(shown(), RadioTimeline::spanMs * 1000.0);
     }
 
     // Restarting the mesh for a recording forgets the packet shown (its transmission is gone) and
