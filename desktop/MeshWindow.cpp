@@ -253,6 +253,9 @@ void MeshWindow::installMenu() {
     next->setShortcut(QKeySequence(Qt::Key_Tab));
     QAction* previous = menu->addAction(QStringLiteral("Voriges Ger\u00e4t"), this, [this] { focusNext(-1); });
     previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Backtab));
+    // Ctrl+0, as viewers fit a picture to the window: the mesh window has no 1:1 view to clash with.
+    QAction* fit = menu->addAction(QStringLiteral("Karte einpassen"), ui_.map, &MeshMap::fit);
+    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     QAction* gif = menu->addAction(QStringLiteral("GIF (Ger\u00e4t mit Fokus)"), this, &MeshWindow::toggleGif);
     gif->setShortcut(QKeySequence(Qt::Key_F8));
     QAction* record = menu->addAction(QStringLiteral("Aufnahme"), this, &MeshWindow::toggleRecording);
