@@ -11,6 +11,7 @@
 #include "desktop/NodeGrid.h"
 #include "desktop/PacketDetails.h"
 #include "desktop/RadioTimeline.h"
+#include "desktop/RowScroller.h"
 #include "desktop/SaveDialog.h"
 #include "desktop/StepControls.h"
 #include "desktop/ViewChoices.h"
@@ -45,6 +46,7 @@ constexpr int tickMilliseconds = 17;  // as the single window: whole millisecond
 constexpr int pictureFactor = 2;      // the picture of all devices: each at twice its size
 constexpr int pictureGap = 8;
 constexpr int pictureTitle = 18;
+constexpr int leastTimelineHeight = RadioTimeline::axisHeight + 4 * RadioTimeline::rowHeight;
 
 int64_t steadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -163,9 +165,10 @@ void MeshWindow::buildWindow() {
     auto* radioLayout = new QVBoxLayout(radio);
     radioLayout->setContentsMargins(0, 0, 0, 0);
     radioLayout->addWidget(caption(QStringLiteral("KARTE")));
-    radioLayout->addWidget(ui_.map, 1);
+    // The map keeps two thirds of what the timeline of a large mesh would take; the timeline scrolls.
+    radioLayout->addWidget(ui_.map, 2);
     radioLayout->addWidget(caption(QStringLiteral("FUNKVERLAUF")));
-    radioLayout->addWidget(ui_.timeline);
+    radioLayout->addWidget(new RowScroller(ui_.timeline, leastTimelineHeight), 1);
     radioLayout->addWidget(ui_.packet);
 
     auto* main = new QWidget;
