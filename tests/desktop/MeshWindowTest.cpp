@@ -61,16 +61,18 @@ mesh:
 steps: [home]
 )";
 
-// 64 nodes, 8 of them devices, on a town's 8 x 8 blocks 250 m apart, each moved a little off its
-// corner so that no two names line up.
-std::string sixtyFourNodes() {
+// 64 nodes on a town's 8 x 8 blocks 250 m apart, each moved a little off its corner so that no two
+// names line up; devices where the block's row and column add up to a multiple of 64 / devices
+// (8: a corner and a diagonal, 32: a chessboard's white squares), relays elsewhere.
+std::string sixtyFourNodes(int devices) {
     std::string yaml = "version: 1\nmesh:\n  seed: 5\n"
                        "  radio: {frequency: 869.525, sf: 7, bandwidth: 125, coding-rate: 5, power: 14}\n  nodes:\n";
     std::mt19937 random(64);
     std::uniform_int_distribution<int> offset(-60, 60);
+    int deviceCount = 0;
     for (int node = 0; node < 64; ++node) {
-        const bool device = node % 8 == node / 8;  // the diagonal
-        const std::string name = device ? "Device " + std::to_string(node / 8 + 1) : "Relay " + std::to_string(node + 1);
+        const bool device = (node % 8 + node / 8) % (64 / devices) == 0;
+        const std::string name = device ? "Device " + std::to_string(++deviceCount) : "Relay " + std::to_string(node + 1);
         yaml += "    - {name: " + name + ", kind: " + (device ? "device, channels: [Public]" : "relay") + ", at: [" +
                 std::to_string(node % 8 * 250 + offset(random)) + ", " + std::to_string(node / 8 * 250 + offset(random)) + "]}\n";
     }
@@ -306,10 +308,18 @@ private slots:
         }
     }
 
-    // 64 nodes with 8 devices fit a 1920 x 1080 screen, with the map at least a third of the window's
-    // height, at the window's first size and on such a screen; the names that find room cover nothing.
+    void aLargeMeshFitsAFullHdScreen_data() {
+        QTest::addColumn<int>("devices");
+        QTest::newRow("8 devices") << 8;
+        QTest::newRow("32 devices: the grid scrolls") << 32;
+    }
+
+    // 64 nodes fit a 1920 x 1080 screen, with the map at least a third of the window's height and
+    // every device at least at its display's own size, at the window's first size and on such a
+    // screen; the names that find room cover nothing.
     void aLargeMeshFitsAFullHdScreen() {
-        HandClockedMesh mesh(sixtyFourNodes());
+        QFETCH(int, devices);
+        HandClockedMesh mesh(sixtyFourNodes(devices));
         QVERIFY(mesh.open());
         const QSize least = mesh.window.minimumSizeHint().expandedTo(mesh.window.minimumSize());
         QVERIFY2(least.width() <= 1920 && least.height() <= 1080,
@@ -324,7 +334,14 @@ private slots:
             QVERIFY2(map.height() * 3 >= shown.height(),
                      qPrintable(QStringLiteral("map %1 of %2").arg(map.height()).arg(shown.height())));
             QVERIFY2(coveredByAName(map, 64).isEmpty(), qPrintable(coveredByAName(map, 64)));
+            for (uint32_t node : mesh.window.play().devices()) {
+                const NodeView* view = mesh.window.controls().grid->view(node);
+                QVERIFY2(view->width() >= 128 + 2 * NodeView::margin &&
+                             view->height() >= 64 + NodeView::titleHeight + 2 * NodeView::margin,
+                         qPrintable(QStringLiteral("%1 x %2").arg(view->width()).arg(view->height())));
+            }
         }
+        if (devices != 8) return;
         // The picture in docs/mesh.md, on such a screen.
         const QString folder = QString::fromLocal8Bit(qgetenv("VARNEL_DOC_PICTURES"));
         // A palette of 256 colours keeps the full-screen picture small.
