@@ -19,6 +19,7 @@ constexpr int spacing = 4;
 
 NodeGrid::NodeGrid(scenario::MeshPlay& play, QWidget* parent) : QScrollArea(parent), nodes_(play.devices()) {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the keys belong to the device with the focus, not to scrolling
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     auto* devices = new QWidget;

@@ -8,6 +8,7 @@
 RowScroller::RowScroller(QWidget* rows, int leastHeight, QWidget* parent)
     : QScrollArea(parent), leastHeight_(leastHeight) {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the keys belong to the device with the focus, not to scrolling
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     setWidget(rows);
