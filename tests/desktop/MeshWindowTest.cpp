@@ -48,8 +48,10 @@ mesh:
 steps: [home]
 )";
 
-// The shipped two-hop example's mesh: Ben stands 300 m north of 200 m west of Meteo.
-const char* const twoHops = R"(version: 1
+// The shipped two-hop example's mesh, where Ben stands 300 m north of 200 m west of Meteo, with
+// Ben's channels.
+std::string twoHops(const std::string& benChannels = "Public") {
+    return R"(version: 1
 mesh:
   seed: 7
   radio: {frequency: 869.525, sf: 11, bandwidth: 250, coding-rate: 5, power: 22}
@@ -57,9 +59,10 @@ mesh:
     - {name: Anna, kind: device, at: [0, 0], channels: [Public, Varnel]}
     - {name: Hill, kind: relay, at: [2500, 0]}
     - {name: Meteo, kind: bot, at: [5000, 0], channel: Varnel, answers: {meteo: "21 C, dry"}, delay: 3s}
-    - {name: Ben, kind: device, at: [4800, 300], channels: [Public]}
+    - {name: Ben, kind: device, at: [4800, 300], channels: [)" + benChannels + R"(]}
 steps: [home]
 )";
+}
 
 // 64 nodes on a town's 8 x 8 blocks 250 m apart, each moved a little off its corner so that no two
 // names line up; devices where the block's row and column add up to a multiple of 64 / devices
@@ -272,7 +275,7 @@ private slots:
     // In the two-hop example Ben's name lay under Meteo's diamond; now every name is written, and
     // none covers a node.
     void namesOnTheMapCoverNoNode() {
-        HandClockedMesh mesh(twoHops);
+        HandClockedMesh mesh(twoHops());
         QVERIFY(mesh.open());
         const MeshMap& map = *mesh.window.controls().map;
         QVERIFY2(coveredByAName(map, 4).isEmpty(), qPrintable(coveredByAName(map, 4)));
@@ -585,17 +588,7 @@ private slots:
 
     // The picture in docs/mesh.md: VARNEL_DOC_PICTURES=docs writes it there.
     void windowPictureForTheDocs() {
-        HandClockedMesh mesh(R"(version: 1
-mesh:
-  seed: 7
-  radio: {frequency: 869.525, sf: 11, bandwidth: 250, coding-rate: 5, power: 22}
-  nodes:
-    - {name: Anna, kind: device, at: [0, 0], channels: [Public, Varnel]}
-    - {name: Hill, kind: relay, at: [2500, 0]}
-    - {name: Meteo, kind: bot, at: [5000, 0], channel: Varnel, answers: {meteo: "21 C, dry"}, delay: 3s}
-    - {name: Ben, kind: device, at: [4800, 900], channels: [Public, Varnel]}
-steps: [home]
-)");
+        HandClockedMesh mesh(twoHops("Public, Varnel"));
         mesh.window.resize(1400, 860);
         QVERIFY(mesh.open());
         mesh.runFor(6000);
@@ -609,6 +602,8 @@ steps: [home]
         }
         mesh.runFor(5300);
         mesh.window.sync();
+        MeshMap* map = mesh.window.controls().map;
+        hover(map, map->placeOf(1));  // Hill's range, place and the scale bar
         const QImage shot = mesh.window.grab().toImage();
         QVERIFY(!shot.isNull());
         const QString folder = QString::fromLocal8Bit(qgetenv("VARNEL_DOC_PICTURES"));
