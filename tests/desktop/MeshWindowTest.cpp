@@ -311,6 +311,35 @@ private slots:
         }
     }
 
+    // In a crowd some names find no room; the mouse over such a node writes its name below it, and
+    // moving away takes it off again.
+    void aLeftOutNameShowsOnHover() {
+        HandClockedMesh mesh(sixtyFourNodes(8));
+        QVERIFY(mesh.open());
+        MeshMap* map = mesh.window.controls().map;
+        const std::vector<std::optional<QRectF>> names = map->labelBoxes();
+        const auto leftOut = std::find(names.begin(), names.end(), std::nullopt);
+        QVERIFY(leftOut != names.end());
+        const uint32_t node = uint32_t(leftOut - names.begin());
+        // Light pixels (the names' grey, not the links' blue or the range's tint) just below the node.
+        const QRect below = QRectF(map->markOf(node).bottomLeft(), QSizeF(map->markOf(node).width(), 14)).toAlignedRect();
+        const auto lightPixels = [&] {
+            const QImage shown = map->grab(below).toImage();
+            int light = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) light += qGray(shown.pixel(x, y)) > 170;
+            }
+            return light;
+        };
+        const int before = lightPixels();
+        hover(map, map->placeOf(node));
+        QCOMPARE(map->pointedNode(), std::optional<uint32_t>(node));
+        QVERIFY2(lightPixels() > before + 10, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(lightPixels())));
+        hover(map, QPointF(map->width() / 2.0, map->height() - 2.0));
+        QCOMPARE(map->pointedNode(), std::nullopt);
+        QCOMPARE(lightPixels(), before);
+    }
+
     void aLargeMeshFitsAFullHdScreen_data() {
         QTest::addColumn<int>("devices");
         QTest::newRow("8 devices") << 8;
