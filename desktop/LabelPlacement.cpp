@@ -109,7 +109,9 @@ std::vector<std::optional<Box>> placeLabels(const std::vector<Label>& labels, co
                 if (done[j]) continue;
                 const Candidates& other = candidates[j];
                 int taken = 0;
-                for (size_t k = 0; k < other.boxes.size(); ++k) taken += other.alive[k] && own.boxes[spot].overlaps(other.boxes[k]);
+                for (size_t k = 0; k < other.boxes.size(); ++k) {
+                    taken += other.alive[k] && own.boxes[spot].overlaps(other.boxes[k]);
+                }
                 lost += taken > 0 && taken == other.left;
             }
             if (best == own.boxes.size() || lost < bestLost) {

@@ -162,8 +162,9 @@ std::vector<std::optional<QRectF>> MeshMap::labelBoxes() const {
         labels.push_back({toBox(markOf(node)), metrics.horizontalAdvance(nameOf(node)) + 2, metrics.height()});
     }
     const label_placement::Box area = toBox(QRectF(rect()));
-    if (labels != placement_.labels || !(area == placement_.area)) {
-        placement_ = {labels, area, label_placement::placeLabels(labels, {toBox(scaleBarArea()), toBox(readoutArea())}, area, labelGap)};
+    if (labels != placement_.labels || area != placement_.area) {
+        const std::vector<label_placement::Box> corners{toBox(scaleBarArea()), toBox(readoutArea())};
+        placement_ = {labels, area, label_placement::placeLabels(labels, corners, area, labelGap)};
     }
     std::vector<std::optional<QRectF>> result;
     for (const auto& placed : placement_.boxes) result.push_back(placed ? std::optional(toRect(*placed)) : std::nullopt);
@@ -303,13 +304,17 @@ void MeshMap::paintLabels(QPainter& painter) const {
     painter.drawText(shown, Qt::AlignCenter, nameOf(*pointed));
 }
 
-// How far the pointed node's packets carry: where they fall to the sensitivity of a receiver on its
-// spreading factor (another spreading factor does not hear it at all).
+// How far a node's packets carry: where they fall to the sensitivity of a receiver on its spreading
+// factor (another spreading factor does not hear it at all).
+double MeshMap::rangeOf(uint32_t node) const {
+    const mesh::RadioSettings& radio = play_->mesh().air().radioOf(node);
+    return mesh::rangeMetres(radio, mesh::sensitivity(radio));
+}
+
 void MeshMap::paintRange(QPainter& painter) const {
     const std::optional<uint32_t> pointed = pointedNode();
     if (!pointed || !play_->mesh().air().isOn(*pointed)) return;
-    const mesh::RadioSettings& radio = play_->mesh().air().radioOf(*pointed);
-    const double radius = mesh::rangeMetres(radio, mesh::sensitivity(radio)) * scale_;
+    const double radius = rangeOf(*pointed) * scale_;
     painter.setPen(QPen(rangeColour, 1.5, Qt::DashLine));
     painter.setBrush(QColor(rangeColour.red(), rangeColour.green(), rangeColour.blue(), 24));
     painter.drawEllipse(placeOf(*pointed), radius, radius);
@@ -337,9 +342,7 @@ void MeshMap::paintReadout(QPainter& painter) const {
     const mesh::Position at = air.position(*pointed);
     QString text = QStringLiteral("%1: x %2 m \u00b7 y %3 m").arg(nameOf(*pointed)).arg(at.x, 0, 'f', 0).arg(at.y, 0, 'f', 0);
     if (air.isOn(*pointed)) {
-        const mesh::RadioSettings& radio = air.radioOf(*pointed);
-        text += QStringLiteral(" \u00b7 Reichweite %1")
-                    .arg(QString::fromStdString(map_scale::lengthText(mesh::rangeMetres(radio, mesh::sensitivity(radio)))));
+        text += QStringLiteral(" \u00b7 Reichweite %1").arg(QString::fromStdString(map_scale::lengthText(rangeOf(*pointed))));
     }
     painter.setFont(lab::font(labelPixels));
     painter.setPen(focusColour);

@@ -75,6 +75,7 @@ private:
     void fitScale();
     Seen seen() const;
     QString nameOf(uint32_t node) const;
+    double rangeOf(uint32_t node) const;
     QRectF scaleBarArea() const;
     QRectF readoutArea() const;
     void paintLinks(QPainter& painter) const;

@@ -47,7 +47,11 @@ QString brokenPromise(const Layout& layout, const std::vector<std::optional<Box>
         if (!layout.area.contains(box)) return QStringLiteral("label %1 %2 leaves the area").arg(i).arg(describe(box));
         for (size_t j = 0; j < placed.size(); ++j) {
             if (layout.labels[j].mark.overlaps(box)) {
-                return QStringLiteral("label %1 %2 covers mark %3 %4").arg(i).arg(describe(box)).arg(j).arg(describe(layout.labels[j].mark));
+                return QStringLiteral("label %1 %2 covers mark %3 %4")
+                    .arg(i)
+                    .arg(describe(box))
+                    .arg(j)
+                    .arg(describe(layout.labels[j].mark));
             }
             if (j != i && placed[j] && placed[j]->overlaps(box)) {
                 return QStringLiteral("labels %1 and %2 overlap at %3").arg(i).arg(j).arg(describe(box));
@@ -89,7 +93,8 @@ private slots:
             for (const auto& box : placed) placedInTotal += box.has_value();
         }
         // Not a promise but a guard against a placement that gives up early: most names find room.
-        QVERIFY2(placedInTotal > labelsInTotal * 3 / 4, qPrintable(QStringLiteral("%1 of %2").arg(placedInTotal).arg(labelsInTotal)));
+        QVERIFY2(placedInTotal > labelsInTotal * 3 / 4,
+                 qPrintable(QStringLiteral("%1 of %2").arg(placedInTotal).arg(labelsInTotal)));
     }
 
     // Nodes with room around them (a name's width and height apart, away from the edges, with the

@@ -76,8 +76,9 @@ std::string sixtyFourNodes(int devices) {
     for (int node = 0; node < 64; ++node) {
         const bool device = (node % 8 + node / 8) % (64 / devices) == 0;
         const std::string name = device ? "Device " + std::to_string(++deviceCount) : "Relay " + std::to_string(node + 1);
+        const int x = node % 8 * 250 + offset(random), y = node / 8 * 250 + offset(random);
         yaml += "    - {name: " + name + ", kind: " + (device ? "device, channels: [Public]" : "relay") + ", at: [" +
-                std::to_string(node % 8 * 250 + offset(random)) + ", " + std::to_string(node / 8 * 250 + offset(random)) + "]}\n";
+                std::to_string(x) + ", " + std::to_string(y) + "]}\n";
     }
     return yaml + "steps: [home]\n";
 }
@@ -88,7 +89,9 @@ QString coveredByAName(const MeshMap& map, uint32_t nodes) {
     for (uint32_t node = 0; node < nodes; ++node) {
         if (!names[node]) continue;
         for (uint32_t other = 0; other < nodes; ++other) {
-            if (names[node]->intersects(map.markOf(other))) return QStringLiteral("%1's name covers node %2").arg(node).arg(other);
+            if (names[node]->intersects(map.markOf(other))) {
+                return QStringLiteral("%1's name covers node %2").arg(node).arg(other);
+            }
             if (other != node && names[other] && names[node]->intersects(*names[other])) {
                 return QStringLiteral("the names of %1 and %2 overlap").arg(node).arg(other);
             }
@@ -307,7 +310,8 @@ private slots:
         fit->trigger();
         QVERIFY(map->placeOf(0) != before[0]);
         for (uint32_t node = 0; node < 4; ++node) {
-            QVERIFY2(map->rect().adjusted(20, 20, -20, -20).contains(map->placeOf(node).toPoint()), qPrintable(QString::number(node)));
+            QVERIFY2(map->rect().adjusted(20, 20, -20, -20).contains(map->placeOf(node).toPoint()),
+                     qPrintable(QString::number(node)));
         }
     }
 
