@@ -165,7 +165,7 @@ void MeshWindow::buildWindow() {
     auto* radioLayout = new QVBoxLayout(radio);
     radioLayout->setContentsMargins(0, 0, 0, 0);
     radioLayout->addWidget(caption(QStringLiteral("KARTE")));
-    // The map keeps two thirds of what the timeline of a large mesh would take; the timeline scrolls.
+    // Of the room the map and a large mesh's timeline share, the map keeps two thirds; the timeline scrolls.
     radioLayout->addWidget(ui_.map, 2);
     radioLayout->addWidget(caption(QStringLiteral("FUNKVERLAUF")));
     radioLayout->addWidget(new RowScroller(ui_.timeline, leastTimelineHeight), 1);

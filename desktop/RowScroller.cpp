@@ -1,7 +1,6 @@
 #include "desktop/RowScroller.h"
 
 #include <QEvent>
-#include <QScrollBar>
 
 #include <algorithm>
 
