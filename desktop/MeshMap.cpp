@@ -1,9 +1,11 @@
 #include "desktop/MeshMap.h"
 
 #include "desktop/LabLook.h"
+#include "desktop/MapScale.h"
 #include "mesh/Propagation.h"
 #include "scenario/MeshPlay.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +17,10 @@ namespace {
 
 constexpr int inset = 28;        // room for symbols and names at the edges
 constexpr double symbolRadius = 8;
+constexpr double markRadius = symbolRadius + 2;  // the symbol with the focus frame's pen
+constexpr double labelGap = 3;
+constexpr int labelPixels = 11;
+constexpr double scaleBarPixels = 120;  // the longest the bar is drawn
 constexpr double dragStartPixels = 4;
 constexpr double strongLinkDb = 30;  // a link this far above the sensitivity is drawn at full strength
 constexpr uint64_t microsPerMs = 1000;
@@ -28,6 +34,7 @@ const QColor nodeColour(220, 220, 220);
 const QColor offColour(90, 90, 90);
 const QColor focusColour(255, 214, 0);
 const QColor sendingColour(255, 159, 10);
+const QColor rangeColour(110, 160, 220, 160);
 
 QColor outcomeColour(mesh::Outcome outcome, bool fresh) {
     switch (outcome) {
@@ -38,6 +45,9 @@ QColor outcomeColour(mesh::Outcome outcome, bool fresh) {
     }
     return nodeColour;
 }
+
+label_placement::Box toBox(const QRectF& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+QRectF toRect(const label_placement::Box& b) { return {b.left, b.top, b.width, b.height}; }
 
 QPainterPath symbol(mesh::NodeKind kind, QPointF at) {
     const double r = symbolRadius;
@@ -67,12 +77,21 @@ MeshMap::MeshMap(QWidget* parent) : QWidget(parent) {
     setMinimumSize(240, 180);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);  // the node under the mouse shows its range
 }
 
 void MeshMap::setPlay(const scenario::MeshPlay* play) {
     play_ = play;
+    pressed_.reset();
+    hovered_.reset();
+    dragging_ = false;
     fitWorld();
     painted_ = {};
+    update();
+}
+
+void MeshMap::fit() {
+    fitWorld();
     update();
 }
 
@@ -91,6 +110,12 @@ void MeshMap::fitWorld() {
     const double spanX = std::max(right - left, 100.0);
     const double spanY = std::max(top - bottom, 100.0);
     world_ = QRectF(left - spanX / 4, bottom - spanY / 4, (right - left) + spanX / 2, (top - bottom) + spanY / 2);
+    fitScale();
+}
+
+// The same section of the world at the map's size.
+void MeshMap::fitScale() {
+    if (world_.isEmpty()) return;
     const double w = std::max(width() - 2 * inset, 1);
     const double h = std::max(height() - 2 * inset, 1);
     scale_ = std::min(w / world_.width(), h / world_.height());
@@ -110,6 +135,40 @@ mesh::Position MeshMap::positionAt(QPointF point) const {
     // Whole metres, as a person places a node and as the file keeps it.
     return {std::round(world_.left() + (point.x() - offsetX) / scale_),
             std::round(world_.bottom() - (point.y() - offsetY) / scale_)};
+}
+
+QRectF MeshMap::markOf(uint32_t node) const {
+    const QPointF at = placeOf(node);
+    return {at.x() - markRadius, at.y() - markRadius, 2 * markRadius, 2 * markRadius};
+}
+
+std::optional<uint32_t> MeshMap::pointedNode() const { return dragging_ ? pressed_ : hovered_; }
+
+QString MeshMap::nameOf(uint32_t node) const {
+    const mesh::Mesh& mesh = play_->mesh();
+    return QString::fromStdString(mesh.node(node).name) + (mesh.air().isOn(node) ? QString() : QStringLiteral(" (aus)"));
+}
+
+// The corners the scale bar and the pointed node's line keep for themselves, so that no name has
+// to move when they appear.
+QRectF MeshMap::scaleBarArea() const { return {8, height() - 30.0, scaleBarPixels + 60, 24}; }
+QRectF MeshMap::readoutArea() const { return {8, 6, std::min(width() - 16.0, 360.0), 16}; }
+
+std::vector<std::optional<QRectF>> MeshMap::labelBoxes() const {
+    if (!play_) return {};
+    const QFontMetricsF metrics(lab::font(labelPixels));
+    std::vector<label_placement::Label> labels;
+    for (uint32_t node = 0; node < play_->mesh().size(); ++node) {
+        labels.push_back({toBox(markOf(node)), metrics.horizontalAdvance(nameOf(node)) + 2, metrics.height()});
+    }
+    const label_placement::Box area = toBox(QRectF(rect()));
+    if (labels != placement_.labels || area != placement_.area) {
+        const std::vector<label_placement::Box> corners{toBox(scaleBarArea()), toBox(readoutArea())};
+        placement_ = {labels, area, label_placement::placeLabels(labels, corners, area, labelGap)};
+    }
+    std::vector<std::optional<QRectF>> result;
+    for (const auto& placed : placement_.boxes) result.push_back(placed ? std::optional(toRect(*placed)) : std::nullopt);
+    return result;
 }
 
 std::optional<uint32_t> MeshMap::nodeAt(QPointF point) const {
@@ -140,7 +199,7 @@ void MeshMap::refresh() {
 }
 
 void MeshMap::resizeEvent(QResizeEvent* event) {
-    if (!dragging_) fitWorld();
+    fitScale();
     QWidget::resizeEvent(event);
 }
 
@@ -150,8 +209,12 @@ void MeshMap::paintEvent(QPaintEvent*) {
     if (!play_) return;
     painter.setRenderHint(QPainter::Antialiasing);
     paintLinks(painter);
+    paintRange(painter);
     paintAir(painter);
     paintNodes(painter);
+    paintLabels(painter);
+    paintScaleBar(painter);
+    paintReadout(painter);
     painted_ = seen();
 }
 
@@ -207,19 +270,84 @@ void MeshMap::paintAir(QPainter& painter) const {
 
 void MeshMap::paintNodes(QPainter& painter) const {
     const mesh::Mesh& mesh = play_->mesh();
-    painter.setFont(lab::font(11));
     for (uint32_t node = 0; node < mesh.size(); ++node) {
-        const QPointF at = placeOf(node);
         const bool on = mesh.air().isOn(node);
         const bool focused = node == play_->focus();
         painter.setPen(QPen(focused ? focusColour : on ? nodeColour : offColour, focused ? 3 : 1.5,
                             on ? Qt::SolidLine : Qt::DashLine));
         painter.setBrush(on ? QColor(60, 60, 60) : background);
-        painter.drawPath(symbol(mesh.node(node).kind, at));
-        painter.setPen(on ? nodeColour : offColour);
-        const QString name = QString::fromStdString(mesh.node(node).name) + (on ? QString() : QStringLiteral(" (aus)"));
-        painter.drawText(QRectF(at.x() - 80, at.y() + symbolRadius + 2, 160, 16), Qt::AlignHCenter | Qt::AlignTop, name);
+        painter.drawPath(symbol(mesh.node(node).kind, placeOf(node)));
     }
+}
+
+// Every name where it found room; the pointed node's, when it found none, below its symbol on a
+// backing of its own, above everything else.
+void MeshMap::paintLabels(QPainter& painter) const {
+    painter.setFont(lab::font(labelPixels));
+    const std::vector<std::optional<QRectF>> boxes = labelBoxes();
+    for (uint32_t node = 0; node < boxes.size(); ++node) {
+        if (!boxes[node]) continue;
+        painter.setPen(play_->mesh().air().isOn(node) ? nodeColour : offColour);
+        painter.drawText(*boxes[node], Qt::AlignCenter, nameOf(node));
+    }
+    const std::optional<uint32_t> pointed = pointedNode();
+    if (!pointed || boxes[*pointed]) return;
+    const QFontMetricsF metrics(painter.font());
+    const label_placement::Label label{toBox(markOf(*pointed)), metrics.horizontalAdvance(nameOf(*pointed)) + 8,
+                                       metrics.height() + 2};
+    QRectF shown = toRect(label_placement::labelBox(label, label_placement::Spot::Below, labelGap));
+    shown.moveLeft(std::clamp(shown.left(), 0.0, std::max(width() - shown.width(), 0.0)));
+    shown.moveTop(std::min(shown.top(), height() - shown.height()));
+    painter.setPen(nodeColour);
+    painter.setBrush(QColor(0, 0, 0, 200));
+    painter.drawRoundedRect(shown, 3, 3);
+    painter.drawText(shown, Qt::AlignCenter, nameOf(*pointed));
+}
+
+// How far a node's packets carry: where they fall to the sensitivity of a receiver on its spreading
+// factor (another spreading factor does not hear it at all).
+double MeshMap::rangeOf(uint32_t node) const {
+    const mesh::RadioSettings& radio = play_->mesh().air().radioOf(node);
+    return mesh::rangeMetres(radio, mesh::sensitivity(radio));
+}
+
+void MeshMap::paintRange(QPainter& painter) const {
+    const std::optional<uint32_t> pointed = pointedNode();
+    if (!pointed || !play_->mesh().air().isOn(*pointed)) return;
+    const double radius = rangeOf(*pointed) * scale_;
+    painter.setPen(QPen(rangeColour, 1.5, Qt::DashLine));
+    painter.setBrush(QColor(rangeColour.red(), rangeColour.green(), rangeColour.blue(), 24));
+    painter.drawEllipse(placeOf(*pointed), radius, radius);
+}
+
+// The longest round length that fits the bar's room, always shown.
+void MeshMap::paintScaleBar(QPainter& painter) const {
+    const double metres = map_scale::roundLength(scaleBarPixels / scale_);
+    const double length = metres * scale_;
+    const QRectF area = scaleBarArea();
+    const double y = area.bottom() - 4;
+    painter.setPen(QPen(nodeColour, 1.5));
+    painter.drawLine(QPointF(area.left(), y), QPointF(area.left() + length, y));
+    for (double x : {area.left(), area.left() + length}) painter.drawLine(QPointF(x, y - 5), QPointF(x, y));
+    painter.setFont(lab::font(labelPixels));
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), y - 6 - area.top()), Qt::AlignLeft | Qt::AlignBottom,
+                     QString::fromStdString(map_scale::lengthText(metres)));
+}
+
+// The pointed node's name, place in metres (x east, y north, as the file writes it) and range.
+void MeshMap::paintReadout(QPainter& painter) const {
+    const std::optional<uint32_t> pointed = pointedNode();
+    if (!pointed) return;
+    const mesh::Air& air = play_->mesh().air();
+    const mesh::Position at = air.position(*pointed);
+    QString text = QStringLiteral("%1: x %2 m \u00b7 y %3 m").arg(nameOf(*pointed)).arg(at.x, 0, 'f', 0).arg(at.y, 0, 'f', 0);
+    if (air.isOn(*pointed)) {
+        text += QStringLiteral(" \u00b7 Reichweite %1").arg(QString::fromStdString(map_scale::lengthText(rangeOf(*pointed))));
+    }
+    painter.setFont(lab::font(labelPixels));
+    painter.setPen(focusColour);
+    painter.drawText(readoutArea(), Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(text, Qt::ElideRight, int(readoutArea().width())));
 }
 
 void MeshMap::mousePressEvent(QMouseEvent* event) {
@@ -236,7 +364,14 @@ void MeshMap::mousePressEvent(QMouseEvent* event) {
 }
 
 void MeshMap::mouseMoveEvent(QMouseEvent* event) {
-    if (!pressed_) return;
+    if (!pressed_) {
+        const std::optional<uint32_t> under = nodeAt(event->position());
+        if (under != hovered_) {
+            hovered_ = under;
+            update();
+        }
+        return;
+    }
     const QPointF d = event->position() - pressedAt_;
     if (!dragging_ && std::hypot(d.x(), d.y()) < dragStartPixels) return;
     if (!dragging_) {
@@ -256,7 +391,13 @@ void MeshMap::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     dragging_ = false;
+    hovered_ = node;  // still under the mouse
     emit nodeDropped(node, positionAt(event->position()));
-    fitWorld();
     update();
+}
+
+void MeshMap::leaveEvent(QEvent* event) {
+    hovered_.reset();
+    update();
+    QWidget::leaveEvent(event);
 }

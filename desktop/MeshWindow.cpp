@@ -12,6 +12,7 @@
 #include "desktop/PacketDetails.h"
 #include "desktop/RadioLogSave.h"
 #include "desktop/RadioTimeline.h"
+#include "desktop/RowScroller.h"
 #include "desktop/SaveDialog.h"
 #include "desktop/StepControls.h"
 #include "desktop/ViewChoices.h"
@@ -47,6 +48,7 @@ constexpr int pictureFactor = 2;      // the picture of all devices: each at twi
 constexpr int pictureGap = 8;
 constexpr int pictureTitle = 18;
 const QString packetHint = QStringLiteral("Klick auf einen Balken im Funkverlauf zeigt das Paket.");
+constexpr int leastTimelineHeight = RadioTimeline::axisHeight + 4 * RadioTimeline::rowHeight;
 
 int64_t steadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -170,9 +172,10 @@ void MeshWindow::buildWindow() {
     auto* radioLayout = new QVBoxLayout(radio);
     radioLayout->setContentsMargins(0, 0, 0, 0);
     radioLayout->addWidget(caption(QStringLiteral("KARTE")));
-    radioLayout->addWidget(ui_.map, 1);
+    // Of the room the map and a large mesh's timeline share, the map keeps two thirds; the timeline scrolls.
+    radioLayout->addWidget(ui_.map, 2);
     radioLayout->addWidget(labRow({caption(QStringLiteral("FUNKVERLAUF")), ui_.follow}));
-    radioLayout->addWidget(ui_.timeline);
+    radioLayout->addWidget(new RowScroller(ui_.timeline, leastTimelineHeight), 1);
     radioLayout->addWidget(ui_.packet);
 
     auto* main = new QWidget;
@@ -260,6 +263,9 @@ void MeshWindow::installMenu() {
     next->setShortcut(QKeySequence(Qt::Key_Tab));
     QAction* previous = menu->addAction(QStringLiteral("Voriges Ger\u00e4t"), this, [this] { focusNext(-1); });
     previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Backtab));
+    // Ctrl+0, as viewers fit a picture to the window: the mesh window has no 1:1 view to clash with.
+    QAction* fit = menu->addAction(QStringLiteral("Karte einpassen"), ui_.map, &MeshMap::fit);
+    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     QAction* gif = menu->addAction(QStringLiteral("GIF (Ger\u00e4t mit Fokus)"), this, &MeshWindow::toggleGif);
     gif->setShortcut(QKeySequence(Qt::Key_F8));
     QAction* record = menu->addAction(QStringLiteral("Aufnahme"), this, &MeshWindow::toggleRecording);

@@ -7,17 +7,32 @@
 
 #include <QGridLayout>
 #include <QResizeEvent>
+#include <QScrollBar>
 
-NodeGrid::NodeGrid(scenario::MeshPlay& play, QWidget* parent)
-    : QWidget(parent), nodes_(play.devices()), layout_(new QGridLayout(this)) {
+#include <algorithm>
+
+namespace {
+
+constexpr int spacing = 4;
+
+}  // namespace
+
+NodeGrid::NodeGrid(scenario::MeshPlay& play, QWidget* parent) : QScrollArea(parent), nodes_(play.devices()) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the keys belong to the device with the focus, not to scrolling
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    auto* devices = new QWidget;
+    layout_ = new QGridLayout(devices);
     layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(4);
+    layout_->setSpacing(spacing);
     for (uint32_t node : nodes_) {
-        auto* view = new NodeView(QString::fromStdString(play.mesh().node(node).name), this);
+        auto* view = new NodeView(QString::fromStdString(play.mesh().node(node).name), devices);
         connect(view, &NodeView::chosen, this, [this, node] { emit nodeChosen(node); });
         views_.push_back(view);
     }
     arrange(int(std::min<size_t>(views_.size(), 2)));
+    setWidget(devices);
 }
 
 NodeView* NodeGrid::view(uint32_t node) const {
@@ -49,20 +64,29 @@ void NodeGrid::arrange(int columns) {
 
 // The column count whose cells give the largest factor; fewer columns win a tie, so that a wide
 // window does not leave the devices small in one long row.
-void NodeGrid::resizeEvent(QResizeEvent* event) {
+int NodeGrid::columnsFor(QSize room) const {
     const int count = int(views_.size());
-    int best = 1;
+    int best = 0;
     int bestZoom = 0;
     for (int columns = 1; columns <= count; ++columns) {
         const int rows = (count + columns - 1) / columns;
-        const int zoom = display_zoom::effectiveZoom(double(event->size().width()) / columns,
-                                       double(event->size().height()) / rows - NodeView::titleHeight, 0,
-                                       NodeView::margin);
+        const double width = double(room.width()) / columns;
+        const double height = double(room.height()) / rows - NodeView::titleHeight;
+        const bool fits = width - 2 * NodeView::margin >= 128 && height - 2 * NodeView::margin >= 64;
+        const int zoom = fits ? display_zoom::effectiveZoom(width, height, 0, NodeView::margin) : 0;
         if (zoom > bestZoom) {
             bestZoom = zoom;
             best = columns;
         }
     }
-    arrange(best);
-    QWidget::resizeEvent(event);
+    if (best > 0) return best;
+    // Not all of them fit even at the display's own size: as many across as fit beside the scroll bar.
+    const int across = (room.width() - verticalScrollBar()->sizeHint().width() + spacing) /
+                       (128 + 2 * NodeView::margin + spacing);
+    return std::clamp(across, 1, std::max(count, 1));
+}
+
+void NodeGrid::resizeEvent(QResizeEvent* event) {
+    arrange(columnsFor(maximumViewportSize()));
+    QScrollArea::resizeEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QScrollArea>
 
 #include <cstdint>
 #include <vector>
@@ -13,8 +13,9 @@ class MeshPlay;
 }
 
 // Every device of a mesh side by side, in the number of columns that gives each the largest whole
-// factor in the space there is.
-class NodeGrid : public QWidget {
+// factor in the space there is; when even the display's own size does not fit them all, as many
+// columns as fit across at that size, and the rows scroll.
+class NodeGrid : public QScrollArea {
     Q_OBJECT
 public:
     explicit NodeGrid(scenario::MeshPlay& play, QWidget* parent = nullptr);
@@ -36,6 +37,7 @@ protected:
 
 private:
     void arrange(int columns);
+    int columnsFor(QSize room) const;
 
     std::vector<uint32_t> nodes_;
     std::vector<NodeView*> views_;

@@ -1,5 +1,6 @@
 #include "mesh/Propagation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mesh {
@@ -24,6 +25,11 @@ double pathLossDb(const RadioSettings& radio, double metres) {
 
 CentiDbm receivedPower(const RadioSettings& radio, double metres) {
     return std::llround((radio.powerDbm - pathLossDb(radio, metres)) * 100.0);
+}
+
+double rangeMetres(const RadioSettings& sender, CentiDbm floor) {
+    const double budgetDb = sender.powerDbm - static_cast<double>(floor) / 100.0 - pathLossDb(sender, referenceMetres);
+    return referenceMetres * std::pow(10.0, std::max(budgetDb, 0.0) / (10.0 * pathLossExponent));
 }
 
 CentiDbm sensitivity(const RadioSettings& radio) {

@@ -22,4 +22,8 @@ CentiDbm receivedPower(const RadioSettings& radio, double metres);
 // Weakest packet the receiver decodes at the mesh's spreading factor and bandwidth.
 CentiDbm sensitivity(const RadioSettings& radio);
 
+// How far a sender reaches: the distance at which its packet falls to a receiver's floor (metres,
+// at least the reference distance).
+double rangeMetres(const RadioSettings& sender, CentiDbm floor);
+
 }  // namespace mesh

@@ -108,8 +108,7 @@ void Reach::buildSquares() {
     }
     RadioSettings loudest = radios_.front();
     loudest.powerDbm = strongest;
-    const double budgetDb = strongest - static_cast<double>(keenest) / 100.0 - pathLossDb(loudest, referenceMetres);
-    squareMetres_ = referenceMetres * std::pow(10.0, budgetDb / (10.0 * pathLossExponent)) * 1.01 + 1.0;
+    squareMetres_ = rangeMetres(loudest, keenest) * 1.01 + 1.0;
     squares_.clear();
     for (uint32_t node = 0; node < positions_.size(); ++node) squares_[squareOf(positions_[node])].push_back(node);
     squaresBuilt_ = changes_;

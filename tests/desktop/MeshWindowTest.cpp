@@ -49,6 +49,58 @@ mesh:
 steps: [home]
 )";
 
+// The shipped two-hop example's mesh, where Ben stands 300 m north of 200 m west of Meteo, with
+// Ben's channels.
+std::string twoHops(const std::string& benChannels = "Public") {
+    return R"(version: 1
+mesh:
+  seed: 7
+  radio: {frequency: 869.525, sf: 11, bandwidth: 250, coding-rate: 5, power: 22}
+  nodes:
+    - {name: Anna, kind: device, at: [0, 0], channels: [Public, Varnel]}
+    - {name: Hill, kind: relay, at: [2500, 0]}
+    - {name: Meteo, kind: bot, at: [5000, 0], channel: Varnel, answers: {meteo: "21 C, dry"}, delay: 3s}
+    - {name: Ben, kind: device, at: [4800, 300], channels: [)" + benChannels + R"(]}
+steps: [home]
+)";
+}
+
+// 64 nodes on a town's 8 x 8 blocks 250 m apart, each moved a little off its corner so that no two
+// names line up; devices where the block's row and column add up to a multiple of 64 / devices
+// (8: a corner and a diagonal, 32: a chessboard's white squares), relays elsewhere.
+std::string sixtyFourNodes(int devices) {
+    std::string yaml = "version: 1\nmesh:\n  seed: 5\n"
+                       "  radio: {frequency: 869.525, sf: 7, bandwidth: 125, coding-rate: 5, power: 14}\n  nodes:\n";
+    std::mt19937 random(64);
+    std::uniform_int_distribution<int> offset(-60, 60);
+    int deviceCount = 0;
+    for (int node = 0; node < 64; ++node) {
+        const bool device = (node % 8 + node / 8) % (64 / devices) == 0;
+        const std::string name = device ? "Device " + std::to_string(++deviceCount) : "Relay " + std::to_string(node + 1);
+        const int x = node % 8 * 250 + offset(random), y = node / 8 * 250 + offset(random);
+        yaml += "    - {name: " + name + ", kind: " + (device ? "device, channels: [Public]" : "relay") + ", at: [" +
+                std::to_string(x) + ", " + std::to_string(y) + "]}\n";
+    }
+    return yaml + "steps: [home]\n";
+}
+
+// Every node's name on the map, with the first name that covers a node's symbol or another name.
+QString coveredByAName(const MeshMap& map, uint32_t nodes) {
+    const std::vector<std::optional<QRectF>> names = map.labelBoxes();
+    for (uint32_t node = 0; node < nodes; ++node) {
+        if (!names[node]) continue;
+        for (uint32_t other = 0; other < nodes; ++other) {
+            if (names[node]->intersects(map.markOf(other))) {
+                return QStringLiteral("%1's name covers node %2").arg(node).arg(other);
+            }
+            if (other != node && names[other] && names[node]->intersects(*names[other])) {
+                return QStringLiteral("the names of %1 and %2 overlap").arg(node).arg(other);
+            }
+        }
+    }
+    return {};
+}
+
 scenario::Scenario compiled(const std::string& yaml) {
     const runner::ParsedYaml parsed = runner::parseYaml(yaml);
     const scenario::Compiled result = scenario::compile(parsed.root, "test");
@@ -222,6 +274,116 @@ private slots:
         QVERIFY(mesh.window.play().mesh().log().transmissions.size() > sentBefore);
         QVERIFY(mesh.receptionsAt(3) > 0);
         QCOMPARE(mesh.device(3).previewCount(), 1);  // the second Hallo, not the first
+    }
+
+    // In the two-hop example Ben's name lay under Meteo's diamond; now every name is written, and
+    // none covers a node.
+    void namesOnTheMapCoverNoNode() {
+        HandClockedMesh mesh(twoHops());
+        QVERIFY(mesh.open());
+        const MeshMap& map = *mesh.window.controls().map;
+        QVERIFY2(coveredByAName(map, 4).isEmpty(), qPrintable(coveredByAName(map, 4)));
+        const std::vector<std::optional<QRectF>> names = map.labelBoxes();
+        QVERIFY(std::all_of(names.begin(), names.end(), [](const auto& name) { return name.has_value(); }));
+    }
+
+    // A drop moves the dragged node only: the others stay where they are drawn, though the node now
+    // lies far outside the section fitted at the start. "Karte einpassen" fits the map again.
+    void aDropMovesOnlyTheDroppedNodeAndFittingIsAsked() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        MeshMap* map = mesh.window.controls().map;
+        const std::vector<QPointF> before{map->placeOf(0), map->placeOf(1), map->placeOf(2)};
+        const QPointF from = map->placeOf(3);
+        const QPointF to(map->width() - 12.0, 12.0);  // far out to the north-east
+        sendMouse(map, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        QMouseEvent move(QEvent::MouseMove, to, map->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(map, &move);
+        QCOMPARE(map->pointedNode(), std::optional<uint32_t>(3));  // its range and place are shown meanwhile
+        sendMouse(map, QEvent::MouseButtonRelease, to, Qt::LeftButton);
+        QVERIFY(mesh.window.play().mesh().air().position(3).y > 0);
+        for (uint32_t node = 0; node < 3; ++node) QCOMPARE(map->placeOf(node), before[node]);
+        QVERIFY((map->placeOf(3) - to).manhattanLength() < 2);
+
+        QAction* fit = findAction(mesh.window.menuBar(), QStringLiteral("Karte einpassen"));
+        QVERIFY(fit);
+        QCOMPARE(fit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+        fit->trigger();
+        QVERIFY(map->placeOf(0) != before[0]);
+        for (uint32_t node = 0; node < 4; ++node) {
+            QVERIFY2(map->rect().adjusted(20, 20, -20, -20).contains(map->placeOf(node).toPoint()),
+                     qPrintable(QString::number(node)));
+        }
+    }
+
+    // In a crowd some names find no room; the mouse over such a node writes its name below it, and
+    // moving away takes it off again.
+    void aLeftOutNameShowsOnHover() {
+        HandClockedMesh mesh(sixtyFourNodes(8));
+        QVERIFY(mesh.open());
+        MeshMap* map = mesh.window.controls().map;
+        const std::vector<std::optional<QRectF>> names = map->labelBoxes();
+        const auto leftOut = std::find(names.begin(), names.end(), std::nullopt);
+        QVERIFY(leftOut != names.end());
+        const uint32_t node = uint32_t(leftOut - names.begin());
+        // Light pixels (the names' grey, not the links' blue or the range's tint) just below the node.
+        const QRect below = QRectF(map->markOf(node).bottomLeft(), QSizeF(map->markOf(node).width(), 14)).toAlignedRect();
+        const auto lightPixels = [&] {
+            const QImage shown = map->grab(below).toImage();
+            int light = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) light += qGray(shown.pixel(x, y)) > 170;
+            }
+            return light;
+        };
+        const int before = lightPixels();
+        hover(map, map->placeOf(node));
+        QCOMPARE(map->pointedNode(), std::optional<uint32_t>(node));
+        QVERIFY2(lightPixels() > before + 10, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(lightPixels())));
+        hover(map, QPointF(map->width() / 2.0, map->height() - 2.0));
+        QCOMPARE(map->pointedNode(), std::nullopt);
+        QCOMPARE(lightPixels(), before);
+    }
+
+    void aLargeMeshFitsAFullHdScreen_data() {
+        QTest::addColumn<int>("devices");
+        QTest::newRow("8 devices") << 8;
+        QTest::newRow("32 devices: the grid scrolls") << 32;
+    }
+
+    // 64 nodes fit a 1920 x 1080 screen, with the map at least a third of the window's height and
+    // every device at least at its display's own size, at the window's first size and on such a
+    // screen; the names that find room cover nothing.
+    void aLargeMeshFitsAFullHdScreen() {
+        QFETCH(int, devices);
+        HandClockedMesh mesh(sixtyFourNodes(devices));
+        QVERIFY(mesh.open());
+        const QSize least = mesh.window.minimumSizeHint().expandedTo(mesh.window.minimumSize());
+        QVERIFY2(least.width() <= 1920 && least.height() <= 1080,
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+        for (const QSize size : {mesh.window.size(), QSize(1920, 1080)}) {
+            mesh.window.resize(size);
+            QApplication::processEvents();
+            const QSize shown = mesh.window.size();
+            QVERIFY2(shown.width() <= 1920 && shown.height() <= 1080,
+                     qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+            const MeshMap& map = *mesh.window.controls().map;
+            QVERIFY2(map.height() * 3 >= shown.height(),
+                     qPrintable(QStringLiteral("map %1 of %2").arg(map.height()).arg(shown.height())));
+            QVERIFY2(coveredByAName(map, 64).isEmpty(), qPrintable(coveredByAName(map, 64)));
+            for (uint32_t node : mesh.window.play().devices()) {
+                const NodeView* view = mesh.window.controls().grid->view(node);
+                QVERIFY2(view->width() >= 128 + 2 * NodeView::margin &&
+                             view->height() >= 64 + NodeView::titleHeight + 2 * NodeView::margin,
+                         qPrintable(QStringLiteral("%1 x %2").arg(view->width()).arg(view->height())));
+            }
+        }
+        if (devices != 8) return;
+        // The picture in docs/mesh.md, on such a screen.
+        const QString folder = QString::fromLocal8Bit(qgetenv("VARNEL_DOC_PICTURES"));
+        // A palette of 256 colours keeps the full-screen picture small.
+        const QImage shot = mesh.window.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        QVERIFY(shot.save((folder.isEmpty() ? outputDir_.path() : folder) + "/mesh-64-nodes.png"));
     }
 
     // A right click on the map switches Ben off: he hears nothing of Anna's packet and sends nothing,
@@ -638,17 +800,7 @@ private slots:
 
     // The picture in docs/mesh.md: VARNEL_DOC_PICTURES=docs writes it there.
     void windowPictureForTheDocs() {
-        HandClockedMesh mesh(R"(version: 1
-mesh:
-  seed: 7
-  radio: {frequency: 869.525, sf: 11, bandwidth: 250, coding-rate: 5, power: 22}
-  nodes:
-    - {name: Anna, kind: device, at: [0, 0], channels: [Public, Varnel]}
-    - {name: Hill, kind: relay, at: [2500, 0]}
-    - {name: Meteo, kind: bot, at: [5000, 0], channel: Varnel, answers: {meteo: "21 C, dry"}, delay: 3s}
-    - {name: Ben, kind: device, at: [4800, 900], channels: [Public, Varnel]}
-steps: [home]
-)");
+        HandClockedMesh mesh(twoHops("Public, Varnel"));
         mesh.window.resize(1400, 860);
         QVERIFY(mesh.open());
         mesh.runFor(6000);
@@ -662,6 +814,8 @@ steps: [home]
         }
         mesh.runFor(5300);
         mesh.window.sync();
+        MeshMap* map = mesh.window.controls().map;
+        hover(map, map->placeOf(1));  // Hill's range, place and the scale bar
         const QImage shot = mesh.window.grab().toImage();
         QVERIFY(!shot.isNull());
         const QString folder = QString::fromLocal8Bit(qgetenv("VARNEL_DOC_PICTURES"));

@@ -89,6 +89,10 @@ TEST(Propagation, RangeEndsWhereThePowerFallsBelowTheSensitivity) {
         EXPECT_TRUE(air.heard(0, 1)) << c.sf;
         EXPECT_FALSE(air.heard(0, 2)) << c.sf;
         EXPECT_GE(*air.heard(0, 1), sensitivity(air.radio()));
+        // The map's range circle: the same edge, worked out from the other side.
+        const double range = rangeMetres(air.radio(), sensitivity(air.radio()));
+        EXPECT_GT(range, c.inside) << c.sf;
+        EXPECT_LT(range, c.outside) << c.sf;
     }
 }
 
