@@ -1,5 +1,6 @@
 #include "scenario/ActionText.h"
 
+#include "scenario/CommandWords.h"
 #include "simulator/Names.h"
 
 #include <algorithm>
@@ -7,16 +8,6 @@
 namespace scenario {
 
 namespace {
-
-struct CommandRow {
-    const char* name;
-    Command command;
-};
-
-constexpr CommandRow commandRows[] = {
-    {"home", Command::Home},   {"splash", Command::Splash},           {"preview", Command::Preview},
-    {"reset", Command::Reset}, {"demo-message", Command::DemoMessage}, {"stress-text", Command::StressText},
-};
 
 std::string flag(bool on) { return on ? "true" : "false"; }
 
@@ -99,26 +90,6 @@ FlowMap& FlowMap::add(const char* key, const std::string& value) {
 
 std::string stepText(const Action& action) {
     return std::visit([](const auto& alternative) { return write(alternative); }, action);
-}
-
-const char* commandName(Command command) {
-    for (const CommandRow& row : commandRows) {
-        if (row.command == command) return row.name;
-    }
-    return "";
-}
-
-std::optional<Command> commandNamed(std::string_view name) {
-    for (const CommandRow& row : commandRows) {
-        if (row.name == name) return row.command;
-    }
-    return std::nullopt;
-}
-
-std::vector<std::string> commandNames() {
-    std::vector<std::string> result;
-    for (const CommandRow& row : commandRows) result.emplace_back(row.name);
-    return result;
 }
 
 std::string yamlScalar(const std::string& text) {

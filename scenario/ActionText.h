@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "scenario/Action.h"
 
@@ -13,11 +11,6 @@ namespace scenario {
 
 // The step without its "- ": "key: right", "event: rx-packet", "reset", "set: {utc: 1782864000}".
 std::string stepText(const Action& action);
-
-// The bare-word steps: "home", "splash", "preview", "reset", "demo-message", "stress-text".
-const char* commandName(Command command);
-std::optional<Command> commandNamed(std::string_view name);
-std::vector<std::string> commandNames();
 
 // "Live Radio / GPS" needs quotes in a file, "Timezone" does not.
 std::string yamlScalar(const std::string& text);

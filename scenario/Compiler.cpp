@@ -1,6 +1,6 @@
 #include "scenario/Compiler.h"
 
-#include "scenario/ActionText.h"
+#include "scenario/CommandWords.h"
 #include "scenario/DeviceValueReader.h"
 #include "scenario/MeshReader.h"
 #include "scenario/Scalars.h"

@@ -16,7 +16,7 @@
 #include "python/module/Session.h"
 #include "runner/SnapshotStore.h"
 #include "runner/YamlDocument.h"
-#include "scenario/ActionText.h"
+#include "scenario/CommandWords.h"
 #include "scenario/MeshPlay.h"
 #include "scenario/MeshReader.h"
 #include "scenario/Query.h"
