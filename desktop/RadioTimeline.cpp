@@ -1,7 +1,7 @@
 #include "desktop/RadioTimeline.h"
 
 #include "desktop/LabLook.h"
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,9 +3,9 @@
 #include "runner/MeshReport.h"
 #include "runner/RadioLogFile.h"
 #include "runner/YamlDocument.h"
-#include "scenario/Compiler.h"
-#include "scenario/MeshPlay.h"
-#include "scenario/Player.h"
+#include "scenario/read/Compiler.h"
+#include "scenario/play/MeshPlay.h"
+#include "scenario/play/Player.h"
 #include "scenario/Utf16Text.h"
 
 #include <algorithm>

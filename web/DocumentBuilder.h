@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "scenario/Compiler.h"
+#include "scenario/read/Compiler.h"
 #include "scenario/Document.h"
 
 // Builds a scenario document tree from the page's walk over the nodes of its YAML parser: maps and

@@ -1,9 +1,9 @@
 // The page's way into the device: one WebLab behind plain C functions that the JavaScript side
 // calls through the WebAssembly exports. Names of keys, events and pages come from the shared
 // table, so the page never keeps a second list of them.
-#include "scenario/Compiler.h"
-#include "scenario/ValueReader.h"
-#include "scenario/YamlText.h"
+#include "scenario/read/Compiler.h"
+#include "scenario/read/ValueReader.h"
+#include "scenario/read/YamlText.h"
 #include "simulator/DisplayZoom.h"
 #include "simulator/EventTable.h"
 #include "simulator/Names.h"

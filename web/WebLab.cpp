@@ -1,6 +1,6 @@
 #include "web/WebLab.h"
 
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 #include "simulator/FrontEndClock.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"

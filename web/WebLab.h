@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "scenario/Player.h"
+#include "scenario/play/Player.h"
 #include "web/WebMesh.h"
 
 class Simulator;

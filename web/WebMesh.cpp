@@ -2,7 +2,7 @@
 
 #include "mesh/Propagation.h"
 #include "mesh/RadioLogText.h"
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 #include "scenario/MeshWords.h"
 #include "scenario/Scenario.h"
 #include "simulator/ScriptedInput.h"

@@ -17,10 +17,10 @@
 #include "runner/SnapshotStore.h"
 #include "runner/YamlDocument.h"
 #include "scenario/CommandWords.h"
-#include "scenario/MeshPlay.h"
-#include "scenario/MeshReader.h"
+#include "scenario/play/MeshPlay.h"
+#include "scenario/read/MeshReader.h"
 #include "scenario/Query.h"
-#include "scenario/StepReaders.h"
+#include "scenario/read/StepReaders.h"
 #include "simulator/DeviceState.h"
 #include "simulator/Simulator.h"
 

@@ -2,7 +2,7 @@
 
 #include "ScenarioSupport.h"
 #include "scenario/Action.h"
-#include "scenario/ActionText.h"
+#include "scenario/write/ActionText.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 #include "tests/support/RandomActions.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "runner/YamlDocument.h"
-#include "scenario/ActionText.h"
-#include "scenario/Compiler.h"
+#include "scenario/write/ActionText.h"
+#include "scenario/read/Compiler.h"
 #include "scenario/Scenario.h"
-#include "scenario/SessionRecording.h"
+#include "scenario/write/SessionRecording.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "scenario/Compiler.h"
+#include "scenario/read/Compiler.h"
 
 #include "scenario/CommandWords.h"
-#include "scenario/DeviceValueReader.h"
-#include "scenario/MeshReader.h"
+#include "scenario/read/DeviceValueReader.h"
+#include "scenario/read/MeshReader.h"
 #include "scenario/Scalars.h"
-#include "scenario/StepReaders.h"
+#include "scenario/read/StepReaders.h"
 #include "simulator/ScriptedInput.h"
 
 #include <map>

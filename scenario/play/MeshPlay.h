@@ -7,7 +7,7 @@
 
 #include "mesh/Mesh.h"
 #include "mesh/RadioLogStream.h"
-#include "scenario/MeshOutcome.h"
+#include "scenario/play/MeshOutcome.h"
 #include "scenario/MeshSteps.h"
 #include "scenario/Scenario.h"
 

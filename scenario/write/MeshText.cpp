@@ -1,8 +1,8 @@
-#include "scenario/MeshText.h"
+#include "scenario/write/MeshText.h"
 
 #include <cmath>
 
-#include "scenario/ActionText.h"
+#include "scenario/write/ActionText.h"
 #include "scenario/MeshWords.h"
 
 namespace scenario {

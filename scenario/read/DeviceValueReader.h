@@ -7,7 +7,7 @@
 
 #include "scenario/Query.h"
 #include "scenario/Scenario.h"
-#include "scenario/ValueReader.h"
+#include "scenario/read/ValueReader.h"
 
 // Reading the values that name the device's own things: its clock, pages and keys, the answers of
 // its queries, the text on its screen and its settings. Several steps share each of them.

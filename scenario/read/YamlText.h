@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "scenario/Compiler.h"
+#include "scenario/read/Compiler.h"
 
 // Rules on a scenario file's text that hold before any YAML reader sees it. The window's reader
 // (yaml-cpp) and the page's (the npm yaml package) read some corners of YAML differently, so

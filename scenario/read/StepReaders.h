@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "scenario/DeviceValueReader.h"
-#include "scenario/StepRow.h"
+#include "scenario/read/DeviceValueReader.h"
+#include "scenario/read/StepRow.h"
 
 namespace scenario {
 

@@ -1,4 +1,4 @@
-#include "scenario/DeviceValueReader.h"
+#include "scenario/read/DeviceValueReader.h"
 
 #include "scenario/Scalars.h"
 #include "simulator/Names.h"

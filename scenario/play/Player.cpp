@@ -1,6 +1,6 @@
-#include "scenario/Player.h"
+#include "scenario/play/Player.h"
 
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 #include "scenario/Scalars.h"
 #include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"

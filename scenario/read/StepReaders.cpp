@@ -1,4 +1,4 @@
-#include "scenario/StepReaders.h"
+#include "scenario/read/StepReaders.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "scenario/YamlText.h"
+#include "scenario/read/YamlText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,8 +9,8 @@
 
 #include "mesh/MeshSetup.h"
 #include "scenario/Scenario.h"
-#include "scenario/StepRow.h"
-#include "scenario/ValueReader.h"
+#include "scenario/read/StepRow.h"
+#include "scenario/read/ValueReader.h"
 
 // The mesh part of a scenario file: the `mesh:` section and the steps that need it.
 namespace scenario {

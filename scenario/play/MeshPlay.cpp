@@ -1,4 +1,4 @@
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 
 #include <algorithm>
 

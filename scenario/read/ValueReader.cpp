@@ -1,4 +1,4 @@
-#include "scenario/ValueReader.h"
+#include "scenario/read/ValueReader.h"
 
 #include "scenario/Scalars.h"
 #include "simulator/Names.h"

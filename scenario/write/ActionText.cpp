@@ -1,4 +1,4 @@
-#include "scenario/ActionText.h"
+#include "scenario/write/ActionText.h"
 
 #include "scenario/CommandWords.h"
 #include "simulator/Names.h"

@@ -1,6 +1,6 @@
-#include "scenario/SessionRecording.h"
+#include "scenario/write/SessionRecording.h"
 
-#include "scenario/ActionText.h"
+#include "scenario/write/ActionText.h"
 #include "scenario/Scenario.h"
 
 #include "simulator/Names.h"

@@ -1,4 +1,4 @@
-#include "scenario/MeshReader.h"
+#include "scenario/read/MeshReader.h"
 
 #include <algorithm>
 #include <cctype>

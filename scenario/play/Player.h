@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario/MeshOutcome.h"
+#include "scenario/play/MeshOutcome.h"
 #include "scenario/Scenario.h"
 
 // Plays a Scenario against the Simulator: exact, deterministic, in simulated time only.

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "scenario/Compiler.h"
+#include "scenario/read/Compiler.h"
 #include "scenario/Document.h"
 
 // Reading the values of a scenario document: each reader checks one value and, when it is wrong,
