@@ -6,7 +6,7 @@
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 #include "tests/support/RandomActions.h"
-#include "web/WebLab.h"
+#include "web/lab/WebLab.h"
 
 #include <array>
 #include <random>

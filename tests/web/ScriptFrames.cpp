@@ -10,7 +10,7 @@
 #include "runner/YamlDocument.h"
 #include "scenario/read/Compiler.h"
 #include "simulator/Simulator.h"
-#include "web/WebLab.h"
+#include "web/lab/WebLab.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include "simulator/EventTable.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
-#include "web/DocumentBuilder.h"
-#include "web/WebLab.h"
+#include "web/lab/DocumentBuilder.h"
+#include "web/lab/WebLab.h"
 
 #include <emscripten/emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "web/WebMesh.h"
+#include "web/lab/WebMesh.h"
 
 #include "mesh/Propagation.h"
 #include "mesh/RadioLogText.h"

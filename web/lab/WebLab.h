@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "scenario/play/Player.h"
-#include "web/WebMesh.h"
+#include "web/lab/WebMesh.h"
 
 class Simulator;
 

@@ -1,4 +1,4 @@
-#include "web/DocumentBuilder.h"
+#include "web/lab/DocumentBuilder.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "web/WebLab.h"
+#include "web/lab/WebLab.h"
 
 #include "scenario/play/MeshPlay.h"
 #include "simulator/FrontEndClock.h"
