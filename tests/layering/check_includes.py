@@ -2,7 +2,8 @@
 """Fails on an include that points up the layers: device code reaching the simulator, the core
 reaching the image, self-test, window or program code, the mesh reaching scenario files, the
 shared scenario code reaching the files and pictures of its runner, or one direction of the scenario
-code (read, write, play) reaching another or the vocabulary reaching them; and on a circle of includes
+code (read, write, play) reaching another or the vocabulary reaching them, or the page's session
+(web/lab) reaching its bridge; and on a circle of includes
 among the window's parts (desktop/), where a part that includes its owner calls back into it instead
 of signalling. Usage: check_includes.py ROOT"""
 import pathlib
@@ -23,6 +24,7 @@ ALLOWED = {
     "scenario/write": BELOW_SCENARIO | {"scenario", "scenario/write"},
     "scenario/play": BELOW_SCENARIO | {"scenario", "scenario/play"},
     "runner": BELOW_SCENARIO | SCENARIO | {"image", "runner"},
+    "web/lab": BELOW_SCENARIO | SCENARIO | {"web/lab"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 

@@ -1,5 +1,5 @@
 // Writes the page's wrappers of the WebAssembly exports (calls.js) from the exported functions
-// themselves, so a function added to or changed in web/WebBridge.cpp needs no second line here.
+// themselves, so a function added to or changed in web/bridge/WebBridge.cpp needs no second line here.
 // Usage: node make_calls.mjs WebBridge.cpp calls.js
 import { readFileSync, writeFileSync } from 'node:fs';
 
@@ -30,7 +30,7 @@ for (const match of text.matchAll(/EMSCRIPTEN_KEEPALIVE\s+([\w\s*]+?)\s*\bvarnel
 if (wrappers.length === 0) fail(1, 'no exported varnel_ function found');
 
 writeFileSync(target, `'use strict';
-// Made by web/make_calls.mjs from the exports of web/WebBridge.cpp: one wrapper each.
+// Made by web/tools/make_calls.mjs from the exports of web/bridge/WebBridge.cpp: one wrapper each.
 function varnelCalls(module) {
   return {
 ${wrappers.join('\n')}
