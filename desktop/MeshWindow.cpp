@@ -14,6 +14,7 @@
 #include "desktop/SaveDialog.h"
 #include "desktop/StepControls.h"
 #include "desktop/ViewChoices.h"
+#include "frame/Frame.h"
 #include "image/Png.h"
 #include "scenario/play/MeshPlay.h"
 #include "scenario/write/MeshText.h"
@@ -401,7 +402,7 @@ QImage MeshWindow::meshPicture() {
         QImage frame(128, 64, QImage::Format_RGB32);
         for (int py = 0; py < 64; ++py) {
             for (int px = 0; px < 128; ++px) {
-                const bool lit = device.buffer()[(py / 8) * 128 + px] >> (py % 8) & 1;
+                const bool lit = frame::lit(device.buffer(), px, py);
                 frame.setPixel(px, py, lit ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
             }
         }

@@ -12,13 +12,15 @@ import sys
 
 # What each core folder may include from the repository; anything else there points upward. The
 # scenario vocabulary sits at scenario/'s root, and each direction beside the others on top of it.
-BELOW_SCENARIO = {"device", "simulator", "mesh"}
+# frame/, the frame's bit rule, is the ground floor under every layer.
+BELOW_SCENARIO = {"frame", "device", "simulator", "mesh"}
 SCENARIO = {"scenario", "scenario/read", "scenario/write", "scenario/play"}
 ALLOWED = {
-    "device": {"device"},
-    "simulator": {"device", "simulator"},
+    "frame": {"frame"},
+    "device": {"frame", "device"},
+    "simulator": {"frame", "device", "simulator"},
     "mesh": BELOW_SCENARIO,
-    "image": {"image"},
+    "image": {"frame", "image"},
     "scenario": BELOW_SCENARIO | {"scenario"},
     "scenario/read": BELOW_SCENARIO | {"scenario", "scenario/read"},
     "scenario/write": BELOW_SCENARIO | {"scenario", "scenario/write"},

@@ -1,6 +1,7 @@
 // The page's way into the device: one WebLab behind plain C functions that the JavaScript side
 // calls through the WebAssembly exports. Names of keys, events and pages come from the shared
 // table, so the page never keeps a second list of them.
+#include "frame/Frame.h"
 #include "scenario/read/Compiler.h"
 #include "scenario/read/ValueReader.h"
 #include "scenario/read/YamlText.h"
@@ -57,6 +58,9 @@ EMSCRIPTEN_KEEPALIVE void varnel_clock(double nowMs, int running) { lab->clockAt
 EMSCRIPTEN_KEEPALIVE void varnel_clock_restart(double nowMs) { lab->restartClock(nowMs); }
 EMSCRIPTEN_KEEPALIVE void varnel_render() { lab->render(); }
 EMSCRIPTEN_KEEPALIVE const uint8_t* varnel_frame() { return lab->simulator().buffer(); }
+// Where pixel (x, y) sits in a frame: its byte and its bit's mask, so the page paints by the one rule.
+EMSCRIPTEN_KEEPALIVE int varnel_pixel_byte(int x, int y) { return frame::byteIndex(x, y); }
+EMSCRIPTEN_KEEPALIVE int varnel_pixel_mask(int y) { return frame::bitMask(y); }
 
 EMSCRIPTEN_KEEPALIVE void varnel_advance(uint32_t ms) { lab->advance(ms); }
 EMSCRIPTEN_KEEPALIVE void varnel_menu(int clicks) { lab->menu(clicks); }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "frame/Frame.h"
 
 namespace scenario {
 class MeshPlay;
@@ -48,7 +49,7 @@ public:
 private:
     scenario::MeshPlay& play_;
     std::vector<uint32_t> devices_;
-    std::vector<std::array<uint8_t, 1024>> frames_;  // by node number; relays and bots keep none
+    std::vector<frame::Frame> frames_;  // by node number; relays and bots keep none
 
     void keep(uint32_t node);
     std::vector<std::string> names() const;
