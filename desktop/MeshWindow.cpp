@@ -439,7 +439,7 @@ void MeshWindow::restart(const mesh::MeshSetup& setup, const scenario::Start& st
 
 void MeshWindow::startRecording() {
     Simulator& device = play_->device();
-    const scenario::RecordedStart recorded{device.utc(), device.luxembourg(), device.soundEnabled(), device.animations()};
+    const scenario::RecordedStart recorded = scenario::startOf(device);
     const scenario::Start start{scenario::Settings{.utc = recorded.utc, .sound = recorded.sound,
                                                    .luxembourg = recorded.luxembourg, .animations = recorded.animations},
                                 true};

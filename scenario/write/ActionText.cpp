@@ -1,6 +1,7 @@
 #include "scenario/write/ActionText.h"
 
 #include "scenario/CommandWords.h"
+#include "scenario/Scalars.h"
 #include "simulator/Names.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ std::string write(const Motion& motion) {
     map.add("fix", flag(motion.fix));
     if (motion.courseMilliDeg >= 0) map.add("course", decimalText(motion.courseMilliDeg));
     if (motion.speedMilliKnots >= 0) map.add("speed", decimalText(motion.speedMilliKnots));
-    if (motion.ageMs > 0) map.add("age", formatWait(motion.ageMs));
+    if (motion.ageMs > 0) map.add("age", formatDuration(motion.ageMs));
     return "motion: " + map.text();
 }
 
@@ -104,18 +105,6 @@ std::string yamlScalar(const std::string& text) {
         quoted += c;
     }
     return quoted + "\"";
-}
-
-std::string formatWait(uint64_t ms) {
-    struct Unit {
-        uint64_t ms;
-        const char* name;
-    };
-    constexpr Unit units[] = {{3'600'000, "h"}, {60'000, "min"}, {1000, "s"}};
-    for (const Unit& unit : units) {
-        if (ms % unit.ms == 0) return std::to_string(ms / unit.ms) + unit.name;
-    }
-    return std::to_string(ms) + "ms";
 }
 
 }  // namespace scenario

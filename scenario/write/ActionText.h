@@ -28,7 +28,4 @@ private:
     std::string text_;
 };
 
-// A wait in the largest unit that keeps it whole: "3s", "1520ms", "2min", "1h".
-std::string formatWait(uint64_t ms);
-
 }  // namespace scenario

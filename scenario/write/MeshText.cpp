@@ -4,6 +4,7 @@
 
 #include "scenario/write/ActionText.h"
 #include "scenario/MeshWords.h"
+#include "scenario/Scalars.h"
 
 namespace scenario {
 
@@ -35,15 +36,15 @@ std::string nodeText(const mesh::NodeSetup& node) {
             answers.add(command.c_str(), yamlScalar(answer.reply));
         }
         map.add("channel", channelWord(node.channel)).add("answers", answers.text());
-        if (node.delayMs > 0) map.add("delay", formatWait(node.delayMs));
+        if (node.delayMs > 0) map.add("delay", formatDuration(node.delayMs));
         if (node.missPpm > 0) map.add("miss", share(node.missPpm));
     }
     if (node.powerDbm) map.add("power", std::to_string(*node.powerDbm));
     if (node.spreadingFactor) map.add("sf", std::to_string(*node.spreadingFactor));
-    if (node.advertEveryMs > 0) map.add("advert-every", formatWait(node.advertEveryMs));
+    if (node.advertEveryMs > 0) map.add("advert-every", formatDuration(node.advertEveryMs));
     if (node.chatter) {
         map.add("chatter", FlowMap()
-                               .add("every", formatWait(node.chatter->everyMs))
+                               .add("every", formatDuration(node.chatter->everyMs))
                                .add("channel", channelWord(node.chatter->channel))
                                .add("text", yamlScalar(node.chatter->text))
                                .text());

@@ -1,6 +1,7 @@
 #include "scenario/write/SessionRecording.h"
 
 #include "scenario/write/ActionText.h"
+#include "scenario/Scalars.h"
 #include "scenario/Scenario.h"
 
 #include "simulator/Names.h"
@@ -15,6 +16,10 @@ namespace {
 std::string flag(bool on) { return on ? "true" : "false"; }
 
 }  // namespace
+
+RecordedStart startOf(const Simulator& device) {
+    return {device.utc(), device.luxembourg(), device.soundEnabled(), device.animations()};
+}
 
 SessionRecording::SessionRecording(std::string name, RecordedStart start) : name_(std::move(name)), start_(start) {}
 
@@ -74,7 +79,7 @@ std::optional<std::string> SessionRecording::yaml(uint64_t endMs) const {
         flushKeys();
         for (uint64_t left = ms - now; left > 0;) {
             const uint64_t part = std::min(left, uint64_t(limits::maxWaitMs));
-            out += "  - wait: " + formatWait(part) + "\n";
+            out += "  - wait: " + formatDuration(part) + "\n";
             left -= part;
         }
         now = ms;

@@ -19,6 +19,9 @@ struct RecordedStart {
     bool animations = true;
 };
 
+// The settings and clock a device stands at now, as a recording starts from them.
+RecordedStart startOf(const Simulator& device);
+
 class SessionRecording {
 public:
     struct Input {
