@@ -19,6 +19,18 @@ constexpr int64_t maxSeed = int64_t{1} << 53;
 constexpr int64_t maxCoordinateMilli = static_cast<int64_t>(meshLimits::maxCoordinateMetres) * 1000;
 
 const std::vector<std::string> kindWords = wordsOf(nodeKindWords);
+
+// The fields every node allows, and those each kind adds (and needs); name, kind and at are always needed.
+const std::vector<std::string> everyNodeFields = {"name", "kind", "at", "power", "sf", "advert-every"};
+struct NodeKindFields {
+    mesh::NodeKind kind;
+    std::vector<std::string> more, required;
+};
+const NodeKindFields nodeKindFields[] = {
+    {mesh::NodeKind::Device, {"channels"}, {}},
+    {mesh::NodeKind::Relay, {"chatter"}, {}},
+    {mesh::NodeKind::Bot, {"channel", "answers", "delay", "miss", "chatter"}, {"channel", "answers"}},
+};
 const std::vector<std::string> linkModes = wordsOf(linkModeWords);
 
 bool nodeNameAllowed(const std::string& name) {
@@ -45,41 +57,48 @@ std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
         fields(value, "mesh", {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "nodes", "links"}, {"nodes"});
     if (!found) return std::nullopt;
     mesh::MeshSetup setup;
-    bool ok = true;
-    if (const Node* seed = (*found)["seed"]) {
-        const auto written = integer(*seed, "mesh: seed", 0, maxSeed);
-        if (written) setup.seed = static_cast<uint64_t>(*written);
-        ok = ok && written;
-    }
-    if (const Node* radioNode = (*found)["radio"]) {
-        const auto written = radio(*radioNode);
-        if (written) setup.radio = *written;
-        ok = ok && written;
-    }
-    if (const Node* hops = (*found)["hop-limit"]) {
-        const auto written = integer(*hops, "mesh: hop-limit", 0, meshLimits::maxHopLimit);
-        if (written) setup.hopLimit = static_cast<uint32_t>(*written);
-        ok = ok && written;
-    }
-    if (const Node* loss = (*found)["loss"]) {
-        const auto written = share(*loss, "mesh: loss");
-        if (written) setup.lossPpm = *written;
-        ok = ok && written;
-    }
-    if (const Node* listen = (*found)["listen-before-talk"]) {
-        const auto written = flag(*listen, "mesh: listen-before-talk");
-        if (written) setup.listenBeforeTalk = *written;
-        ok = ok && written;
-    }
-    const Node& nodes = *(*found)["nodes"];
-    if (nodes.kind != Kind::Sequence || nodes.items.empty() || nodes.items.size() > meshLimits::maxNodes) {
-        error(nodes, "mesh: nodes needs a list of 1 to " + std::to_string(meshLimits::maxNodes) + " nodes; got " +
-                         (nodes.kind == Kind::Sequence ? std::to_string(nodes.items.size()) : kindName(nodes.kind)));
+    bool ok = settings(*found, setup);
+    const Node& nodeList = *(*found)["nodes"];
+    if (nodeList.kind != Kind::Sequence || nodeList.items.empty() || nodeList.items.size() > meshLimits::maxNodes) {
+        error(nodeList, "mesh: nodes needs a list of 1 to " + std::to_string(meshLimits::maxNodes) + " nodes; got " +
+                            (nodeList.kind == Kind::Sequence ? std::to_string(nodeList.items.size()) : kindName(nodeList.kind)));
         return std::nullopt;
     }
+    ok = nodes(nodeList, setup.nodes) && ok;
+    if (ok && std::none_of(setup.nodes.begin(), setup.nodes.end(),
+                           [](const mesh::NodeSetup& n) { return n.kind == mesh::NodeKind::Device; })) {
+        error(nodeList, "mesh: nodes needs at least one device for the steps to act on");
+        ok = false;
+    }
+    if (const Node* linkList = (*found)["links"]; linkList && ok) {
+        if (linkList->kind != Kind::Sequence) {
+            error(*linkList, std::string("mesh: links needs a list; got ") + kindName(linkList->kind));
+            return std::nullopt;
+        }
+        ok = links(*linkList, setup);
+    }
+    if (!ok) return std::nullopt;
+    setup_ = setup;
+    return setup;
+}
+
+// The section's fields beside its nodes and links.
+bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
+    bool ok = take(found["seed"], setup.seed, [&](const Node& n) { return integer(n, "mesh: seed", 0, maxSeed); });
+    ok &= take(found["radio"], setup.radio, [&](const Node& n) { return radio(n); });
+    ok &= take(found["hop-limit"], setup.hopLimit,
+               [&](const Node& n) { return integer(n, "mesh: hop-limit", 0, meshLimits::maxHopLimit); });
+    ok &= take(found["loss"], setup.lossPpm, [&](const Node& n) { return share(n, "mesh: loss"); });
+    ok &= take(found["listen-before-talk"], setup.listenBeforeTalk,
+               [&](const Node& n) { return flag(n, "mesh: listen-before-talk"); });
+    return ok;
+}
+
+bool MeshReader::nodes(const Node& list, std::vector<mesh::NodeSetup>& into) {
     TakenNames taken;
     size_t devices = 0;
-    for (const Node& item : nodes.items) {
+    bool ok = true;
+    for (const Node& item : list.items) {
         auto written = node(item, taken);
         if (!written) {
             ok = false;
@@ -93,40 +112,32 @@ std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
                             std::to_string(meshLimits::maxNodes) + " nodes");
             ok = false;
         }
-        setup.nodes.push_back(std::move(*written));
+        into.push_back(std::move(*written));
     }
-    if (ok && std::none_of(setup.nodes.begin(), setup.nodes.end(),
-                           [](const mesh::NodeSetup& n) { return n.kind == mesh::NodeKind::Device; })) {
-        error(nodes, "mesh: nodes needs at least one device for the steps to act on");
-        ok = false;
-    }
-    if (const Node* links = (*found)["links"]; links && ok) {
-        if (links->kind != Kind::Sequence) {
-            error(*links, std::string("mesh: links needs a list; got ") + kindName(links->kind));
-            return std::nullopt;
+    return ok;
+}
+
+bool MeshReader::links(const Node& list, mesh::MeshSetup& setup) {
+    bool ok = true;
+    std::vector<int> linkLines;
+    for (const Node& item : list.items) {
+        const auto written = link(item, "mesh: links", setup.nodes);
+        ok = ok && written;
+        if (!written) continue;
+        const auto same = std::find_if(setup.links.begin(), setup.links.end(), [&](const mesh::LinkSetup& l) {
+            return (l.a == written->a && l.b == written->b) || (l.a == written->b && l.b == written->a);
+        });
+        if (same != setup.links.end()) {
+            error(item, "mesh: links has a second rule for " + setup.nodes[written->a].name + " and " +
+                            setup.nodes[written->b].name + " (the first is on line " +
+                            std::to_string(linkLines[same - setup.links.begin()]) + "); one rule per pair");
+            ok = false;
+            continue;
         }
-        std::vector<int> linkLines;
-        for (const Node& item : links->items) {
-            const auto written = link(item, "mesh: links", setup.nodes);
-            ok = ok && written;
-            if (!written) continue;
-            const auto same = std::find_if(setup.links.begin(), setup.links.end(), [&](const mesh::LinkSetup& l) {
-                return (l.a == written->a && l.b == written->b) || (l.a == written->b && l.b == written->a);
-            });
-            if (same != setup.links.end()) {
-                error(item, "mesh: links has a second rule for " + setup.nodes[written->a].name + " and " +
-                                setup.nodes[written->b].name + " (the first is on line " +
-                                std::to_string(linkLines[same - setup.links.begin()]) + "); one rule per pair");
-                ok = false;
-                continue;
-            }
-            setup.links.push_back(*written);
-            linkLines.push_back(item.line);
-        }
+        setup.links.push_back(*written);
+        linkLines.push_back(item.line);
     }
-    if (!ok) return std::nullopt;
-    setup_ = setup;
-    return setup;
+    return ok;
 }
 
 std::optional<mesh::RadioSettings> MeshReader::radio(const Node& value) {
@@ -135,27 +146,20 @@ std::optional<mesh::RadioSettings> MeshReader::radio(const Node& value) {
     if (!found) return std::nullopt;
     namespace radio = mesh::radio_limits;
     mesh::RadioSettings result;
-    bool ok = true;
-    if (const Node* node = (*found)["frequency"]) {
-        const auto khz = milli(*node, what + ": frequency (MHz)", radio::minFrequencyKhz, radio::maxFrequencyKhz);
-        if (khz) result.frequencyMhz = static_cast<double>(*khz) / 1000.0;
-        ok = ok && khz;
-    }
-    const auto readInt = [&](const char* key, int64_t low, int64_t high, int& into) {
-        if (const Node* node = (*found)[key]) {
-            const auto written = integer(*node, what + ": " + key, low, high);
-            if (written) into = static_cast<int>(*written);
-            ok = ok && written;
-        }
+    bool ok = take((*found)["frequency"], result.frequencyMhz, [&](const Node& n) {
+        const auto khz = milli(n, what + ": frequency (MHz)", radio::minFrequencyKhz, radio::maxFrequencyKhz);
+        return khz ? std::optional<double>(static_cast<double>(*khz) / 1000.0) : std::nullopt;
+    });
+    const auto whole = [&](const char* key, int64_t low, int64_t high) {
+        return [&, key, low, high](const Node& n) { return integer(n, what + ": " + key, low, high); };
     };
-    readInt("sf", radio::minSpreadingFactor, radio::maxSpreadingFactor, result.spreadingFactor);
-    readInt("coding-rate", radio::minCodingRate, radio::maxCodingRate, result.codingRate);
-    readInt("power", radio::minPowerDbm, radio::maxPowerDbm, result.powerDbm);
-    if (const Node* node = (*found)["bandwidth"]) {
-        const auto written = word(*node, what + ": bandwidth (kHz)", {"125", "250", "500"});
-        if (written) result.bandwidthKhz = std::stoi(*written);
-        ok = ok && written;
-    }
+    ok &= take((*found)["sf"], result.spreadingFactor, whole("sf", radio::minSpreadingFactor, radio::maxSpreadingFactor));
+    ok &= take((*found)["coding-rate"], result.codingRate, whole("coding-rate", radio::minCodingRate, radio::maxCodingRate));
+    ok &= take((*found)["power"], result.powerDbm, whole("power", radio::minPowerDbm, radio::maxPowerDbm));
+    ok &= take((*found)["bandwidth"], result.bandwidthKhz, [&](const Node& n) {
+        const auto written = word(n, what + ": bandwidth (kHz)", {"125", "250", "500"});
+        return written ? std::optional<int>(std::stoi(*written)) : std::nullopt;
+    });
     if (!ok) return std::nullopt;
     return result;
 }
@@ -196,115 +200,100 @@ std::optional<mesh::NodeSetup> MeshReader::node(const Node& value, const TakenNa
     if (!kind) return std::nullopt;
     mesh::NodeSetup result;
     result.kind = *nodeKindNamed(*kind);
-    std::vector<std::string> allowed = {"name", "kind", "at", "power", "sf", "advert-every"};
+    const NodeKindFields& kindFields = *std::find_if(std::begin(nodeKindFields), std::end(nodeKindFields),
+                                                     [&](const NodeKindFields& row) { return row.kind == result.kind; });
+    std::vector<std::string> allowed = everyNodeFields;
+    allowed.insert(allowed.end(), kindFields.more.begin(), kindFields.more.end());
     std::vector<std::string> required = {"name", "kind", "at"};
-    if (result.kind == mesh::NodeKind::Device) {
-        allowed.push_back("channels");
-    } else if (result.kind == mesh::NodeKind::Bot) {
-        allowed.insert(allowed.end(), {"channel", "answers", "delay", "miss", "chatter"});
-        required.insert(required.end(), {"channel", "answers"});
-    } else {
-        allowed.push_back("chatter");
-    }
+    required.insert(required.end(), kindFields.required.begin(), kindFields.required.end());
     const auto found = fields(value, "a " + *kind + " node", allowed, required);
     if (!found) return std::nullopt;
-    const Node& nameNode = *(*found)["name"];
-    const auto name = text(nameNode, "node name");
+    const auto name = nodeName(*(*found)["name"], taken);
+    if (!name) return std::nullopt;
+    result.name = *name;
+    if (!nodeFields(*found, "node " + *name, result)) return std::nullopt;
+    return result;
+}
+
+std::optional<std::string> MeshReader::nodeName(const Node& value, const TakenNames& taken) {
+    const auto name = text(value, "node name");
     if (!name) return std::nullopt;
     if (!nodeNameAllowed(*name)) {
-        error(nameNode, "node name " + quoted(*name) + " needs 1 to " + std::to_string(maxNodeNameBytes) +
-                            " printable ASCII characters, without spaces at either end");
+        error(value, "node name " + quoted(*name) + " needs 1 to " + std::to_string(maxNodeNameBytes) +
+                         " printable ASCII characters, without spaces at either end");
         return std::nullopt;
     }
     if (const auto same = taken.find(lowerCase(*name)); same != taken.end()) {
         const auto& [earlier, line] = same->second;
         if (earlier == *name) {
-            error(nameNode, "node name " + quoted(*name) + " is already taken by the node on line " + std::to_string(line));
+            error(value, "node name " + quoted(*name) + " is already taken by the node on line " + std::to_string(line));
         } else {
             // on: and the other steps match names exactly; two that differ only in case would mislead.
-            error(nameNode, "node name " + quoted(*name) + " differs only in letter case from " + quoted(earlier) +
-                                " on line " + std::to_string(line) + "; give the nodes names that differ in more than case");
+            error(value, "node name " + quoted(*name) + " differs only in letter case from " + quoted(earlier) +
+                             " on line " + std::to_string(line) + "; give the nodes names that differ in more than case");
         }
         return std::nullopt;
     }
-    result.name = *name;
-    const std::string what = "node " + *name;
-    bool ok = true;
-    if (const auto at = position(*(*found)["at"], what + ": at")) {
-        result.at = *at;
-    } else {
-        ok = false;
-    }
-    if (const Node* channels = (*found)["channels"]) {
+    return name;
+}
+
+// The node's fields after its name, each read when given; a channel list or answer map of the wrong
+// shape ends the node's reading at once.
+bool MeshReader::nodeFields(const Fields& found, const std::string& what, mesh::NodeSetup& result) {
+    namespace radio = mesh::radio_limits;
+    bool ok = take(found["at"], result.at, [&](const Node& n) { return position(n, what + ": at"); });
+    if (const Node* channels = found["channels"]) {
         if (channels->kind != Kind::Sequence || channels->items.size() > meshLimits::maxDeviceChannels) {
             error(*channels, what + ": channels needs a list of up to " + std::to_string(meshLimits::maxDeviceChannels) +
                                  " channel names");
-            return std::nullopt;
+            return false;
         }
         for (const Node& item : channels->items) {
             const auto channel = channelField(item, what + ": channel");
             if (channel) result.channels.push_back(*channel);
-            ok = ok && channel;
+            ok &= channel.has_value();
         }
     }
-    if (const Node* channel = (*found)["channel"]) {
-        const auto written = channelField(*channel, what + ": channel");
-        if (written) result.channel = *written;
-        ok = ok && written;
-    }
-    if (const Node* answers = (*found)["answers"]) {
+    ok &= take(found["channel"], result.channel, [&](const Node& n) { return channelField(n, what + ": channel"); });
+    if (const Node* answers = found["answers"]) {
         if (answers->kind != Kind::Map || answers->entries.empty() || answers->entries.size() > meshLimits::maxBotAnswers) {
             error(*answers, what + ": answers needs a map of 1 to " + std::to_string(meshLimits::maxBotAnswers) +
                                 " commands and their replies, e.g. {meteo: \"21 C, dry\"}");
-            return std::nullopt;
+            return false;
         }
-        for (const auto& [command, reply] : answers->entries) {
-            const auto commandText = text(command, what + ": command");
-            const auto replyText = text(reply, what + ": reply");
-            if (replyText && replyText->size() > mesh::maxPacketTextBytes) {
-                error(reply, what + ": a reply has at most " + std::to_string(mesh::maxPacketTextBytes) +
-                                 " bytes (one packet)");
-                ok = false;
-            } else if (commandText && replyText) {
-                result.answers.push_back({*commandText, *replyText});
-            }
-            ok = ok && commandText && replyText;
+        ok &= botAnswers(*answers, what, result.answers);
+    }
+    ok &= take(found["delay"], result.delayMs,
+               [&](const Node& n) { return duration(n, what + ": delay", 0, meshLimits::maxBotDelayMs); });
+    ok &= take(found["miss"], result.missPpm, [&](const Node& n) { return share(n, what + ": miss"); });
+    ok &= take(found["power"], result.powerDbm,
+               [&](const Node& n) { return integer(n, what + ": power (dBm)", radio::minPowerDbm, radio::maxPowerDbm); });
+    ok &= take(found["sf"], result.spreadingFactor, [&](const Node& n) {
+        return integer(n, what + ": sf", radio::minSpreadingFactor, radio::maxSpreadingFactor);
+    });
+    ok &= take(found["chatter"], result.chatter, [&](const Node& n) { return chatter(n, what + ": chatter"); });
+    ok &= take(found["advert-every"], result.advertEveryMs, [&](const Node& n) {
+        return duration(n, what + ": advert-every", meshLimits::minAdvertEveryMs, meshLimits::maxAdvertEveryMs);
+    });
+    return ok;
+}
+
+// A bot's commands and their replies, each reply one packet.
+bool MeshReader::botAnswers(const Node& map, const std::string& what, std::vector<mesh::BotAnswer>& into) {
+    bool ok = true;
+    for (const auto& [command, reply] : map.entries) {
+        const auto commandText = text(command, what + ": command");
+        const auto replyText = text(reply, what + ": reply");
+        if (replyText && replyText->size() > mesh::maxPacketTextBytes) {
+            error(reply, what + ": a reply has at most " + std::to_string(mesh::maxPacketTextBytes) +
+                             " bytes (one packet)");
+            ok = false;
+        } else if (commandText && replyText) {
+            into.push_back({*commandText, *replyText});
         }
+        ok = ok && commandText && replyText;
     }
-    if (const Node* delay = (*found)["delay"]) {
-        const auto written = duration(*delay, what + ": delay", 0, meshLimits::maxBotDelayMs);
-        if (written) result.delayMs = *written;
-        ok = ok && written;
-    }
-    if (const Node* miss = (*found)["miss"]) {
-        const auto written = share(*miss, what + ": miss");
-        if (written) result.missPpm = *written;
-        ok = ok && written;
-    }
-    namespace radio = mesh::radio_limits;
-    if (const Node* power = (*found)["power"]) {
-        const auto written = integer(*power, what + ": power (dBm)", radio::minPowerDbm, radio::maxPowerDbm);
-        if (written) result.powerDbm = static_cast<int>(*written);
-        ok = ok && written;
-    }
-    if (const Node* sf = (*found)["sf"]) {
-        const auto written = integer(*sf, what + ": sf", radio::minSpreadingFactor, radio::maxSpreadingFactor);
-        if (written) result.spreadingFactor = static_cast<int>(*written);
-        ok = ok && written;
-    }
-    if (const Node* chatterNode = (*found)["chatter"]) {
-        const auto written = chatter(*chatterNode, what + ": chatter");
-        if (written) result.chatter = *written;
-        ok = ok && written;
-    }
-    if (const Node* every = (*found)["advert-every"]) {
-        const auto written =
-            duration(*every, what + ": advert-every", meshLimits::minAdvertEveryMs, meshLimits::maxAdvertEveryMs);
-        if (written) result.advertEveryMs = *written;
-        ok = ok && written;
-    }
-    if (!ok) return std::nullopt;
-    return result;
+    return ok;
 }
 
 // A channel name as people type it ("Public"), kept as the device shows it ("#Public").
@@ -363,17 +352,11 @@ std::optional<mesh::LinkSetup> MeshReader::link(const Node& value, const std::st
         return std::nullopt;
     }
     mesh::LinkSetup result{*a, *b, {}};
-    bool ok = true;
-    if (const Node* mode = (*found)["mode"]) {
-        const auto written = word(*mode, what + ": mode", linkModes);
-        if (written) result.rule.mode = *linkModeNamed(*written);
-        ok = ok && written;
-    }
-    if (const Node* loss = (*found)["loss"]) {
-        const auto written = share(*loss, what + ": loss");
-        if (written) result.rule.lossPpm = *written;
-        ok = ok && written;
-    }
+    bool ok = take((*found)["mode"], result.rule.mode, [&](const Node& n) {
+        const auto written = word(n, what + ": mode", linkModes);
+        return written ? linkModeNamed(*written) : std::nullopt;
+    });
+    ok &= take((*found)["loss"], result.rule.lossPpm, [&](const Node& n) { return share(n, what + ": loss"); });
     if (!ok) return std::nullopt;
     return result;
 }
@@ -382,97 +365,5 @@ const std::vector<mesh::NodeSetup>* MeshReader::nodesFor(const std::string& step
     if (!setup_ && !sectionGiven_) error(value, step + " needs a mesh: section in the file");
     return setup_ ? &setup_->nodes : nullptr;
 }
-
-namespace {
-
-std::optional<StepAction> readOn(MeshReader& reader, const std::string& step, const Node& value) {
-    const auto* nodes = reader.nodesFor(step, value);
-    const auto node = nodes ? reader.nodeNamed(value, step, *nodes) : std::nullopt;
-    if (!node) return std::nullopt;
-    if ((*nodes)[*node].kind != mesh::NodeKind::Device) {
-        reader.error(value, step + ": " + quoted(value.text) + " is not a device; the steps act on devices only");
-        return std::nullopt;
-    }
-    return OnNode{*node};
-}
-
-std::optional<StepAction> readExpectRadio(MeshReader& reader, const std::string& step, const Node& value) {
-    const auto* nodes = reader.nodesFor(step, value);
-    if (!nodes) return std::nullopt;
-    const auto found = reader.fields(value, step, {"sent", "lost", "collisions", "dropped", "heard-by", "sent-by"});
-    if (!found) return std::nullopt;
-    ExpectRadio result;
-    bool ok = true;
-    for (const auto& [key, field] : found->inOrder) {
-        using What = RadioCount::What;
-        if (key == "heard-by" || key == "sent-by") {
-            const What what = key == "heard-by" ? What::HeardBy : What::SentBy;
-            if (field->kind != Kind::Map || field->entries.empty()) {
-                reader.error(*field, step + ": " + key + " needs a map of node names and counts, e.g. {Hill: 2}");
-                ok = false;
-                continue;
-            }
-            for (const auto& [name, count] : field->entries) {
-                const auto node = reader.nodeNamed(name, step + ": " + key, *nodes);
-                const auto expected = reader.integer(count, step + ": " + key + ": " + name.text, 0, UINT32_MAX);
-                if (node && expected) result.counts.push_back({what, *node, uint64_t(*expected), key + " " + name.text});
-                ok = ok && node && expected;
-            }
-            continue;
-        }
-        const What what = key == "sent"   ? What::Sent
-                          : key == "lost" ? What::Lost
-                          : key == "dropped" ? What::Dropped
-                                             : What::Collisions;
-        const auto expected = reader.integer(*field, step + ": " + key, 0, UINT32_MAX);
-        if (expected) result.counts.push_back({what, 0, uint64_t(*expected), key});
-        ok = ok && expected;
-    }
-    if (ok && result.counts.empty()) {
-        reader.error(value, step + " needs at least one of sent, lost, collisions, dropped, heard-by, sent-by");
-        return std::nullopt;
-    }
-    if (!ok) return std::nullopt;
-    return result;
-}
-
-std::optional<StepAction> readMove(MeshReader& reader, const std::string& step, const Node& value) {
-    const auto* nodes = reader.nodesFor(step, value);
-    if (!nodes) return std::nullopt;
-    const auto found = reader.fields(value, step, {"node", "to"}, {"node", "to"});
-    if (!found) return std::nullopt;
-    const auto node = reader.nodeNamed(*(*found)["node"], step + ": node", *nodes);
-    const auto to = reader.position(*(*found)["to"], step + ": to");
-    if (!node || !to) return std::nullopt;
-    return MoveNode{*node, *to};
-}
-
-std::optional<StepAction> readLink(MeshReader& reader, const std::string& step, const Node& value) {
-    const auto* nodes = reader.nodesFor(step, value);
-    const auto written = nodes ? reader.link(value, step, *nodes) : std::nullopt;
-    if (!written) return std::nullopt;
-    return LinkChange{written->a, written->b, written->rule};
-}
-
-// switch-off and switch-on
-std::optional<StepAction> readSwitch(MeshReader& reader, const std::string& step, const Node& value) {
-    const auto* nodes = reader.nodesFor(step, value);
-    const auto node = nodes ? reader.nodeNamed(value, step, *nodes) : std::nullopt;
-    if (!node) return std::nullopt;
-    return SwitchNode{*node, step == "switch-on"};
-}
-
-const StepRow<MeshReader> rows[] = {
-    {"on", readOn},
-    {"expect-radio", readExpectRadio},
-    {"move", readMove},
-    {"link", readLink},
-    {"switch-off", readSwitch},
-    {"switch-on", readSwitch},
-};
-
-}  // namespace
-
-std::span<const StepRow<MeshReader>> meshStepRows() { return rows; }
 
 }  // namespace scenario

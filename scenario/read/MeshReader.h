@@ -38,7 +38,13 @@ private:
     std::optional<mesh::RadioSettings> radio(const Node& value);
     // The names taken so far, by their letters in lower case: the name as written and its line.
     using TakenNames = std::unordered_map<std::string, std::pair<std::string, int>>;
+    bool settings(const Fields& found, mesh::MeshSetup& setup);
+    bool nodes(const Node& list, std::vector<mesh::NodeSetup>& into);
+    bool links(const Node& list, mesh::MeshSetup& setup);
     std::optional<mesh::NodeSetup> node(const Node& value, const TakenNames& taken);
+    std::optional<std::string> nodeName(const Node& value, const TakenNames& taken);
+    bool nodeFields(const Fields& found, const std::string& what, mesh::NodeSetup& result);
+    bool botAnswers(const Node& map, const std::string& what, std::vector<mesh::BotAnswer>& into);
     std::optional<mesh::NodeSetup::Chatter> chatter(const Node& value, const std::string& what);
     std::optional<std::string> channelField(const Node& value, const std::string& what);
     std::optional<uint32_t> share(const Node& value, const std::string& what);

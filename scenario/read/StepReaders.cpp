@@ -84,27 +84,18 @@ std::optional<StepAction> readReceive(DeviceValueReader& reader, const std::stri
         reader.fields(value, step, {"channel", "from", "text", "authenticated", "transport", "query"}, {"text"});
     if (!found) return std::nullopt;
     Receive result{channelName(defaultChannel), defaultSender, {}};
-    bool ok = true;
     auto readText = [&](const char* key, std::string& into) {
-        if (const Node* node = (*found)[key]) {
-            const auto written = reader.text(*node, step + ": " + key);
-            if (written) into = *written;
-            ok = ok && written;
-        }
+        return take((*found)[key], into, [&](const Node& node) { return reader.text(node, step + ": " + key); });
     };
     auto readFlag = [&](const char* key, bool& into) {
-        if (const Node* node = (*found)[key]) {
-            const auto written = reader.flag(*node, step + ": " + key);
-            if (written) into = *written;
-            ok = ok && written;
-        }
+        return take((*found)[key], into, [&](const Node& node) { return reader.flag(node, step + ": " + key); });
     };
-    readText("channel", result.channel);
-    readText("from", result.from);
-    readText("text", result.text);
-    readFlag("authenticated", result.authenticated);
-    readFlag("transport", result.transport);
-    readFlag("query", result.query);
+    bool ok = readText("channel", result.channel);
+    ok &= readText("from", result.from);
+    ok &= readText("text", result.text);
+    ok &= readFlag("authenticated", result.authenticated);
+    ok &= readFlag("transport", result.transport);
+    ok &= readFlag("query", result.query);
     if (!ok) return std::nullopt;
     result.channel = channelName(result.channel);
     return result;

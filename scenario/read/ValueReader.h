@@ -58,4 +58,14 @@ private:
     std::vector<Diagnostic>& errors_;
 };
 
+// Reads a field the file may leave out: when it is given, read(field), and into takes what that
+// reads. False only when the field is given and wrong (read has left the message).
+template <class Into, class Read>
+bool take(const Node* field, Into& into, Read read) {
+    if (!field) return true;
+    const auto written = read(*field);
+    if (written) into = static_cast<Into>(*written);
+    return written.has_value();
+}
+
 }  // namespace scenario
