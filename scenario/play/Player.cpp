@@ -54,16 +54,21 @@ public:
         const Step& step = scenario_.steps[next_];
         StepOutcome& outcome = result_.steps[next_++];
         auto failure = play(step);
+        // Pictures that fail leave the run going, so that one run shows all of them.
+        bool picture = std::holds_alternative<Snapshot>(step.action) || std::holds_alternative<CaptureStop>(step.action);
         // A capture still running ends with the scenario.
-        if (capturing_ && !failure && next_ == scenario_.steps.size()) failure = perform(CaptureStop{});
+        if (capturing_ && !failure && next_ == scenario_.steps.size()) {
+            failure = perform(CaptureStop{});
+            picture = true;
+        }
         if (!failure) {
             outcome.status = StepOutcome::Status::Passed;
         } else {
             outcome.status = StepOutcome::Status::Failed;
             outcome.message = failure->message;
             result_.failures.push_back(*failure);
-            // Pictures that fail leave the run going, so that one run shows all of them.
-            ended_ = !std::holds_alternative<Snapshot>(step.action) && !std::holds_alternative<CaptureStop>(step.action);
+            ended_ = !picture;
+            if (ended_) result_.failedFrame = FailedFrame{failure->where, frame::copyOf(simulator().buffer())};
         }
         // However the run ends, its radio log up to that moment is kept.
         if (mesh_ && finished()) result_.mesh = mesh_->outcome();

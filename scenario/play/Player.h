@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/Frame.h"
 #include "scenario/play/MeshOutcome.h"
 #include "scenario/Scenario.h"
 
@@ -42,9 +43,16 @@ struct Failure {
     std::string message;
 };
 
+// The frame a failure ended the run on: what the person needs to see of it.
+struct FailedFrame {
+    Location where;  // the failed step
+    frame::Frame frame;
+};
+
 struct PlayResult {
     std::vector<StepOutcome> steps;  // one per step of the scenario, in order
-    std::vector<Failure> failures;   // the first one ends the run, unless it is a snapshot's
+    std::vector<Failure> failures;   // the first one ends the run, unless it is a picture's
+    std::optional<FailedFrame> failedFrame;  // when a failure other than a picture's ended the run
     uint64_t simulatedMs = 0;
     std::optional<MeshOutcome> mesh;  // a mesh file's nodes and radio log, once the run has ended
 
