@@ -1,8 +1,8 @@
 // Scenario cost: a run pays for its frames, not for its simulated time.
 #include "runner/ScenarioRun.h"
 #include "runner/YamlDocument.h"
-#include "scenario/Compiler.h"
-#include "scenario/Player.h"
+#include "scenario/read/Compiler.h"
+#include "scenario/play/Player.h"
 #include "selftest/SourceFolder.h"
 
 #include <benchmark/benchmark.h>

@@ -2,11 +2,10 @@
 
 #include "desktop/PanelGeometry.h"
 #include "desktop/PanelPixels.h"
+#include "frame/Frame.h"
 
 #include <QImage>
 #include <QPainter>
-
-#include <bit>
 
 namespace {
 
@@ -14,12 +13,8 @@ namespace {
 } // namespace
 
 FrameDifference compareFrames(const uint8_t* kept, const uint8_t* now) {
-    FrameDifference difference;
-    for (int i = 0; i < panel::frameBytes; ++i) {
-        difference.appeared += std::popcount(unsigned(now[i] & ~kept[i] & 0xFF));
-        difference.disappeared += std::popcount(unsigned(kept[i] & ~now[i] & 0xFF));
-    }
-    return difference;
+    const frame::Difference difference = frame::difference(kept, now);
+    return {difference.appeared, difference.disappeared};
 }
 
 void drawDifference(QPainter& painter, const PanelGeometry& geometry, const uint8_t* kept, const uint8_t* now) {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "desktop/PixelReadout.h"
-#include "scenario/SessionRecording.h"
+#include "scenario/write/SessionRecording.h"
 
 // What a running window hands to the new build that takes over: the session to replay to the
 // same simulated moment, the window's place, controls and pinned pixels, the frame it showed and the build time.

@@ -10,7 +10,7 @@
 #include "desktop/SimApp.h"
 #include "desktop/SourceWatcher.h"
 #include "runner/YamlDocument.h"
-#include "scenario/Player.h"
+#include "scenario/play/Player.h"
 #include "scenario/Scalars.h"
 #include "simulator/Simulator.h"
 

@@ -3,7 +3,7 @@
 #include "desktop/LabLook.h"
 #include "desktop/MapScale.h"
 #include "mesh/Propagation.h"
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

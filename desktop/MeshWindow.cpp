@@ -16,9 +16,10 @@
 #include "desktop/SaveDialog.h"
 #include "desktop/StepControls.h"
 #include "desktop/ViewChoices.h"
+#include "frame/Frame.h"
 #include "image/Png.h"
-#include "scenario/MeshPlay.h"
-#include "scenario/MeshText.h"
+#include "scenario/play/MeshPlay.h"
+#include "scenario/write/MeshText.h"
 #include "simulator/EventTable.h"
 #include "simulator/FrontEndClock.h"
 #include "simulator/ScriptedInput.h"
@@ -422,7 +423,7 @@ QImage MeshWindow::meshPicture() {
         QImage frame(128, 64, QImage::Format_RGB32);
         for (int py = 0; py < 64; ++py) {
             for (int px = 0; px < 128; ++px) {
-                const bool lit = device.buffer()[(py / 8) * 128 + px] >> (py % 8) & 1;
+                const bool lit = frame::lit(device.buffer(), px, py);
                 frame.setPixel(px, py, lit ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
             }
         }
@@ -460,7 +461,7 @@ void MeshWindow::restart(const mesh::MeshSetup& setup, const scenario::Start& st
 
 void MeshWindow::startRecording() {
     Simulator& device = play_->device();
-    const scenario::RecordedStart recorded{device.utc(), device.luxembourg(), device.soundEnabled(), device.animations()};
+    const scenario::RecordedStart recorded = scenario::startOf(device);
     const scenario::Start start{scenario::Settings{.utc = recorded.utc, .sound = recorded.sound,
                                                    .luxembourg = recorded.luxembourg, .animations = recorded.animations},
                                 true};

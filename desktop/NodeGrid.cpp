@@ -2,7 +2,7 @@
 
 #include "desktop/NodeView.h"
 #include "desktop/PanelGeometry.h"
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 #include "simulator/Simulator.h"
 
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "image/AtomicFile.h"
 #include "mesh/RadioLogText.h"
 #include "runner/RadioLogFile.h"
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "desktop/LabLook.h"
 #include "mesh/TimelineTicks.h"
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 
 #include <QMouseEvent>
 #include <QPainter>

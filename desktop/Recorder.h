@@ -12,7 +12,7 @@
 #include <string>
 
 #include "desktop/RecordingFiles.h"
-#include "scenario/SessionRecording.h"
+#include "scenario/write/SessionRecording.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include "runner/SnapshotStore.h"
 #include "scenario/Scalars.h"
 #include "scenario/Scenario.h"
-#include "scenario/SessionRecording.h"
+#include "scenario/write/SessionRecording.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "desktop/OLEDView.h"
 #include "desktop/ProcessWide.h"
 #include "desktop/RadioTimeline.h"
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 #include "simulator/Simulator.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runner/SnapshotStore.h"
-#include "scenario/Player.h"
+#include "scenario/play/Player.h"
 
 class QLabel;
 class QListWidget;

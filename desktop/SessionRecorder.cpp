@@ -20,7 +20,7 @@ void SessionRecorder::toggle() {
 
 void SessionRecorder::start() {
     if (active()) return;
-    const scenario::RecordedStart start{sim_.utc(), sim_.luxembourg(), sim_.soundEnabled(), sim_.animations()};
+    const scenario::RecordedStart start = scenario::startOf(sim_);
     sim_.resetPreservingSettings();
     snapshots_ = 0;
     begin(std::make_unique<scenario::SessionRecording>(std::string(), start));
@@ -70,7 +70,7 @@ void SessionRecorder::continueSession(const QString& autosavePath, const scenari
 }
 
 void SessionRecorder::restartSession() {
-    const scenario::RecordedStart start{sim_.utc(), sim_.luxembourg(), sim_.soundEnabled(), sim_.animations()};
+    const scenario::RecordedStart start = scenario::startOf(sim_);
     session_ = std::make_unique<scenario::SessionRecording>(std::string(), start);
     sessionFrom_ = nowMs();
     writeAutosave();

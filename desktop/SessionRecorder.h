@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "desktop/Recorder.h"
-#include "scenario/SessionRecording.h"
+#include "scenario/write/SessionRecording.h"
 
 class QWidget;
 class Simulator;

@@ -1,8 +1,8 @@
 // Any bytes as a scenario file: parsing and checking never crash, every message has a place, and a
 // file that checks out plays to an outcome for every step (within a bounded simulated time).
 #include "runner/YamlDocument.h"
-#include "scenario/Compiler.h"
-#include "scenario/Player.h"
+#include "scenario/read/Compiler.h"
+#include "scenario/play/Player.h"
 
 #include <cstdio>
 #include <cstdlib>

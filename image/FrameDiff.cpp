@@ -1,16 +1,13 @@
 #include "image/FrameDiff.h"
 
+#include "frame/Frame.h"
 #include "image/Png.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int frameWidth = 128;
-constexpr int frameHeight = 64;
-
-bool lit(const uint8_t* frame, int x, int y) { return (frame[(y / 8) * frameWidth + x] >> (y % 8)) & 1; }
+using frame::lit;
 
 struct Colour {
     uint8_t r, g, b;
@@ -23,29 +20,15 @@ constexpr Colour dark{0, 0, 0};
 }  // namespace
 
 FrameMismatch findMismatch(const uint8_t* expected, const uint8_t* actual) {
-    FrameMismatch difference;
-    difference.left = frameWidth;
-    difference.top = frameHeight;
-    difference.right = -1;
-    difference.bottom = -1;
-    for (int y = 0; y < frameHeight; ++y) {
-        for (int x = 0; x < frameWidth; ++x) {
-            if (lit(expected, x, y) == lit(actual, x, y)) continue;
-            ++difference.pixels;
-            difference.left = std::min(difference.left, x);
-            difference.top = std::min(difference.top, y);
-            difference.right = std::max(difference.right, x);
-            difference.bottom = std::max(difference.bottom, y);
-        }
-    }
-    if (difference.pixels == 0) difference = FrameMismatch{};
-    return difference;
+    const frame::Difference difference = frame::difference(expected, actual);
+    if (difference.pixels() == 0) return FrameMismatch{};
+    return {difference.pixels(), difference.left, difference.top, difference.right, difference.bottom};
 }
 
 bool writeDiffPng(const uint8_t* expected, const uint8_t* actual, const std::string& path, int factor) {
     if (factor < 1 || factor > 12) return false;
-    const int width = frameWidth * factor;
-    const int height = frameHeight * factor;
+    const int width = frame::width * factor;
+    const int height = frame::height * factor;
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

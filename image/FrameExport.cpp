@@ -1,15 +1,17 @@
 #include "image/FrameExport.h"
 
+#include "frame/Frame.h"
+
 #include <cstdio>
 
 namespace {
 
-constexpr int panelWidth = 128;
-constexpr int panelHeight = 64;
-constexpr int frameBytes = panelWidth * panelHeight / 8;
+constexpr int panelWidth = frame::width;
+constexpr int panelHeight = frame::height;
+constexpr int frameBytes = frame::bytes;
 constexpr int rowBytes = panelWidth / 8;
 
-bool lit(const uint8_t* frame, int x, int y) { return frame[(y / 8) * panelWidth + x] & (1u << (y % 8)); }
+using frame::lit;
 
 // Comma-separated hex bytes, perLine to a line, each line opened by indent; no comma after the last.
 std::string byteList(const std::string& bytes, int perLine, const char* indent, const char* digits) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "frame/Frame.h"
 
 // The display as an animation: the frames a capture saw, each with how long it stayed, on
 // simulated time. Frames are keyed by milliseconds since the capture started.
@@ -18,7 +19,7 @@
 // - a frame equal to the one before it only lengthens that one.
 class FrameSequence {
 public:
-    using Frame = std::array<uint8_t, 1024>;
+    using Frame = frame::Frame;
 
     struct Timed {
         Frame pixels;

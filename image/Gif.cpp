@@ -1,5 +1,6 @@
 #include "image/Gif.h"
 
+#include "frame/Frame.h"
 #include "image/AtomicFile.h"
 
 #include <gif_lib.h>
@@ -9,16 +10,14 @@
 
 namespace {
 
-constexpr int frameWidth = 128;
-constexpr int frameHeight = 64;
+constexpr int frameWidth = frame::width;
+constexpr int frameHeight = frame::height;
 constexpr int maxFactor = 12;
 constexpr int maxDelayCs = 0xFFFF;  // the format's 16-bit delay
 constexpr GifByteType dark = 0;
 constexpr GifByteType lit = 1;
 
-bool isLit(const FrameSequence::Frame& frame, int x, int y) {
-    return (frame[(y / 8) * frameWidth + x] & (1u << (y % 8))) != 0;
-}
+bool isLit(const FrameSequence::Frame& frame, int x, int y) { return frame::lit(frame.data(), x, y); }
 
 int writeToFile(GifFileType* gif, const GifByteType* bytes, int length) {
     return int(fwrite(bytes, 1, size_t(length), static_cast<FILE*>(gif->UserData)));
@@ -31,17 +30,8 @@ struct Box {
 };
 
 Box changed(const FrameSequence::Frame& before, const FrameSequence::Frame& after) {
-    Box box;
-    for (int y = 0; y < frameHeight; ++y) {
-        for (int x = 0; x < frameWidth; ++x) {
-            if (isLit(before, x, y) == isLit(after, x, y)) continue;
-            box.x0 = std::min(box.x0, x);
-            box.y0 = std::min(box.y0, y);
-            box.x1 = std::max(box.x1, x);
-            box.y1 = std::max(box.y1, y);
-        }
-    }
-    return box;
+    const frame::Difference difference = frame::difference(before.data(), after.data());
+    return {difference.left, difference.top, difference.right, difference.bottom};
 }
 
 class Encoder {

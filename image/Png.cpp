@@ -1,6 +1,7 @@
 #include "image/Png.h"
 
 #include "image/AtomicFile.h"
+#include "frame/Frame.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr int frameWidth = 128;
-constexpr int frameHeight = 64;
+constexpr int frameWidth = frame::width;
+constexpr int frameHeight = frame::height;
 constexpr int maxFactor = 12;
 constexpr int rgbSamples = 3;
 // Ancillary chunks of a frame image are tiny; anything larger is refused rather than buffered.
@@ -28,9 +29,7 @@ bool factorInRange(int factor) {
     return factor >= 1 && factor <= maxFactor;
 }
 
-bool lit(const uint8_t* frame, int x, int y) {
-    return (frame[(y / 8) * frameWidth + x] & (1u << (y % 8))) != 0;
-}
+using frame::lit;
 
 // libpng reports errors through this and never returns; we stay silent and fail the call.
 [[noreturn]] void failQuietly(png_structp png, png_const_charp) {
@@ -358,7 +357,7 @@ FramePicture readFramePng(const std::string& path, int factor) {
                     }
                 }
             }
-            if (first) picture.frame[(y / 8) * frameWidth + x] |= static_cast<uint8_t>(1u << (y % 8));
+            if (first) frame::light(picture.frame, x, y);
         }
     }
     return picture;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/screens/BrandAnimation.h"
+#include "frame/Frame.h"
 #include "image/Png.h"
 #include "simulator/Simulator.h"
 
@@ -16,8 +17,6 @@ namespace {
 constexpr int canvas = 64;
 constexpr int left = (canvas - varnel::lionWidth) / 2;
 constexpr int top = (canvas - varnel::lionHeight) / 2;
-
-bool lit(const uint8_t* frame, int x, int y) { return (frame[(y / 8) * 128 + x] & (1u << (y % 8))) != 0; }
 
 }  // namespace
 
@@ -38,7 +37,7 @@ int main(int argc, char** argv) {
             const int cx = x / scale - left;
             const int cy = y / scale - top;
             const bool inLion = cx >= 0 && cx < varnel::lionWidth && cy >= 0 && cy < varnel::lionHeight;
-            if (inLion && lit(frame, varnel::lionX + cx, varnel::lionY + cy)) {
+            if (inLion && frame::lit(frame, varnel::lionX + cx, varnel::lionY + cy)) {
                 uint8_t* pixel = &rgb[(static_cast<size_t>(y) * size + x) * 3];
                 pixel[0] = pixel[1] = pixel[2] = 255;
             }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "image/AtomicFile.h"
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 
 // A mesh run's radio-log.jsonl: every line written as the run goes (full, the default), the
 // totals per node at its end (summary), or no file (none). In every case the mesh writes its log

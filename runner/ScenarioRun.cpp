@@ -3,9 +3,9 @@
 #include "runner/MeshReport.h"
 #include "runner/RadioLogFile.h"
 #include "runner/YamlDocument.h"
-#include "scenario/Compiler.h"
-#include "scenario/MeshPlay.h"
-#include "scenario/Player.h"
+#include "scenario/read/Compiler.h"
+#include "scenario/play/MeshPlay.h"
+#include "scenario/play/Player.h"
 #include "scenario/Utf16Text.h"
 
 #include <algorithm>
@@ -83,14 +83,10 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     if (scenario::MeshPlay* mesh = player.mesh()) radioLog.attach(*mesh);
     while (!player.finished()) player.playNext();
     const scenario::PlayResult& result = player.result();
-    // A failed step other than a snapshot ends the run: the frame then is what the person needs to see.
-    // Its name has a "+", which no snapshot name has.
-    for (size_t i = 0; i < compiled.steps.size(); ++i) {
-        if (result.steps[i].status != scenario::StepOutcome::Status::Failed ||
-            std::holds_alternative<scenario::Snapshot>(compiled.steps[i].action))
-            continue;
-        const std::string picture = store.keepFrame("line-" + std::to_string(compiled.steps[i].where.line) + "+failed",
-                                                    player.simulator().buffer());
+    // The frame a failure ended the run on; its name has a "+", which no snapshot name has.
+    if (const auto& failed = result.failedFrame) {
+        const std::string picture =
+            store.keepFrame("line-" + std::to_string(failed->where.line) + "+failed", failed->frame.data());
         if (!picture.empty()) report.failureFrame = picture;
     }
     for (size_t i = 0; i < compiled.steps.size(); ++i) {

@@ -7,7 +7,7 @@
 
 #include "runner/RadioLogFile.h"
 #include "runner/SnapshotStore.h"
-#include "scenario/MeshOutcome.h"
+#include "scenario/play/MeshOutcome.h"
 #include "scenario/Scenario.h"
 
 // One scenario file from disk to outcome: read, parse, compile, play, with its snapshots.

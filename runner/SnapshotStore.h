@@ -7,7 +7,7 @@
 
 #include "image/FrameDiff.h"
 #include "image/FrameSequence.h"
-#include "scenario/Player.h"
+#include "scenario/play/Player.h"
 
 // Snapshot pictures beside the scenario file, compared by decoded pixels; what a run shows of
 // each one goes to the output folder for the report.

@@ -1,6 +1,6 @@
 #include "runner/YamlDocument.h"
 
-#include "scenario/YamlText.h"
+#include "scenario/read/YamlText.h"
 
 #include <yaml-cpp/yaml.h>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "scenario/Compiler.h"
+#include "scenario/read/Compiler.h"
 #include "scenario/Document.h"
 
 // Reads a scenario file's YAML into the shared document tree.

@@ -2,6 +2,7 @@
 
 #include "device/display/DesktopDisplay.h"
 #include "device/display/TextRows.h"
+#include "frame/Frame.h"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +11,9 @@ namespace scenario {
 
 namespace {
 
-constexpr int panelWidth = 128;
-constexpr int panelHeight = 64;
+constexpr int panelWidth = frame::width;
+constexpr int panelHeight = frame::height;
 constexpr int cellWidth = 6;
-
-bool litAt(const uint8_t* frame, int x, int y) { return (frame[(y / 8) * panelWidth + x] >> (y % 8)) & 1; }
 
 size_t characters(const std::string& text) {
     size_t count = 0;
@@ -27,7 +26,7 @@ using Pixels = std::array<uint8_t, panelWidth * panelHeight>;
 Pixels unpack(const uint8_t* frame) {
     Pixels pixels{};
     for (int y = 0; y < panelHeight; ++y) {
-        for (int x = 0; x < panelWidth; ++x) pixels[y * panelWidth + x] = litAt(frame, x, y);
+        for (int x = 0; x < panelWidth; ++x) pixels[y * panelWidth + x] = frame::lit(frame, x, y);
     }
     return pixels;
 }
@@ -76,16 +75,8 @@ PatternResult drawPattern(const std::string& text, int size, std::optional<std::
     scratch.setTextSize(size);
     kibbus::oledLine(scratch, 0, 0, text.c_str(), 0, kibbus::rowChars);
 
-    int left = panelWidth, top = panelHeight, right = -1, bottom = -1;
-    for (int y = 0; y < panelHeight; ++y) {
-        for (int x = 0; x < panelWidth; ++x) {
-            if (!litAt(scratch.pixels, x, y)) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
+    // The box around the drawn pixels is where they differ from a dark frame.
+    const auto [drawn, gone, left, top, right, bottom] = frame::difference(frame::Frame{}.data(), scratch.pixels);
     if (right < 0) {
         result.error = "text draws no pixels";
         return result;
@@ -97,7 +88,7 @@ PatternResult drawPattern(const std::string& text, int size, std::optional<std::
     pattern.lit.resize(static_cast<size_t>(pattern.width) * pattern.height);
     for (int y = 0; y < pattern.height; ++y) {
         for (int x = 0; x < pattern.width; ++x) {
-            pattern.lit[y * pattern.width + x] = litAt(scratch.pixels, left + x, top + y);
+            pattern.lit[y * pattern.width + x] = frame::lit(scratch.pixels, left + x, top + y);
         }
     }
     return result;

@@ -82,7 +82,7 @@ void FixtureFiles::work() {
     }
 }
 
-std::shared_ptr<const std::vector<uint8_t>> FixtureFiles::pngOf(const std::array<uint8_t, 1024>& frame) {
+std::shared_ptr<const std::vector<uint8_t>> FixtureFiles::pngOf(const frame::Frame& frame) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         const auto known = encoded_.find(frame);

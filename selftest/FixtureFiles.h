@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -11,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "frame/Frame.h"
 
 namespace selftest {
 
@@ -34,7 +35,7 @@ public:
 private:
     struct Job {
         uint32_t index;
-        std::array<uint8_t, 1024> frame;
+        frame::Frame frame;
         std::string base;
         std::string name;
     };
@@ -45,7 +46,7 @@ private:
 
     void work();
     std::optional<std::string> writeAndCheck(const Job& job);
-    std::shared_ptr<const std::vector<uint8_t>> pngOf(const std::array<uint8_t, 1024>& frame);
+    std::shared_ptr<const std::vector<uint8_t>> pngOf(const frame::Frame& frame);
     void waitUntilIdle(std::unique_lock<std::mutex>& lock);
     void throwEarliestFailure();
 
@@ -57,7 +58,7 @@ private:
     std::vector<Failure> failures_;
     std::vector<std::thread> threads_;
     // A third of the fixtures repeat an earlier frame, and a frame's PNG bytes never change.
-    std::map<std::array<uint8_t, 1024>, std::shared_ptr<const std::vector<uint8_t>>> encoded_;
+    std::map<frame::Frame, std::shared_ptr<const std::vector<uint8_t>>> encoded_;
 };
 
 }  // namespace selftest

@@ -21,7 +21,7 @@ void PageGFX::drawPixel(int16_t x, int16_t y, uint16_t color) {
         buffer == nullptr) {
         return;
     }
-    applyMask(buffer[(y / 8) * pageBufferWidth + x], static_cast<uint8_t>(1u << (y % 8)), color);
+    applyMask(buffer[frame::byteIndex(x, y)], frame::bitMask(y), color);
 }
 
 void PageGFX::fillArea(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t color) {
@@ -45,7 +45,7 @@ void PageGFX::drawColumn(int32_t x, int32_t y, uint8_t bits, uint16_t color) {
     // Bit k now stands for row y + k; rows past the bottom edge are dropped.
     if (pageBufferHeight - y < 8) rows &= (1u << (pageBufferHeight - y)) - 1;
     const uint32_t shifted = rows << (y % 8);
-    const int32_t cell = (y / 8) * pageBufferWidth + x;
+    const int32_t cell = frame::byteIndex(x, y);
     applyMask(buffer[cell], static_cast<uint8_t>(shifted), color);
     if ((shifted >> 8) != 0) applyMask(buffer[cell + pageBufferWidth], static_cast<uint8_t>(shifted >> 8), color);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "device/display/ClassicGFX.h"
+#include "frame/Frame.h"
 
 #include <cstdint>
 
-// The 1024-byte SSD1306 page layout: pixel (x, y) is bit y % 8 of byte (y / 8) * 128 + x.
-inline constexpr int pageBufferWidth = 128;
-inline constexpr int pageBufferHeight = 64;
-inline constexpr int pageBufferBytes = pageBufferWidth * pageBufferHeight / 8;
+// The 1024-byte SSD1306 page layout (frame/Frame.h holds its bit rule).
+inline constexpr int pageBufferWidth = frame::width;
+inline constexpr int pageBufferHeight = frame::height;
+inline constexpr int pageBufferBytes = frame::bytes;
 
 // Writes pixels into a page buffer it does not own; a null buffer makes every drawing call a no-op.
 class PageGFX final : public ClassicGFX {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "frame/Frame.h"
 #include "image/FrameDiff.h"
 #include "image/Png.h"
 #include "mesh/RadioLogText.h"
@@ -16,11 +17,11 @@
 #include "python/module/Session.h"
 #include "runner/SnapshotStore.h"
 #include "runner/YamlDocument.h"
-#include "scenario/ActionText.h"
-#include "scenario/MeshPlay.h"
-#include "scenario/MeshReader.h"
+#include "scenario/CommandWords.h"
+#include "scenario/play/MeshPlay.h"
+#include "scenario/read/MeshReader.h"
 #include "scenario/Query.h"
-#include "scenario/StepReaders.h"
+#include "scenario/read/StepReaders.h"
 #include "simulator/DeviceState.h"
 #include "simulator/Simulator.h"
 
@@ -30,8 +31,8 @@ namespace {
 
 using scenario::Node;
 
-constexpr int frameHeight = 64;
-constexpr int frameWidth = 128;
+constexpr int frameHeight = frame::height;
+constexpr int frameWidth = frame::width;
 
 // Steps whose value, written as a map, has one key that a lone positional value stands for:
 // lab.key("down", times=3) is `key: {name: down, times: 3}`.
@@ -67,21 +68,21 @@ py::array_t<uint8_t> frameArray(const uint8_t* buffer) {
     py::array_t<uint8_t> frame({frameHeight, frameWidth});
     auto pixels = frame.mutable_unchecked<2>();
     for (int y = 0; y < frameHeight; ++y) {
-        for (int x = 0; x < frameWidth; ++x) pixels(y, x) = (buffer[(y / 8) * frameWidth + x] >> (y % 8)) & 1;
+        for (int x = 0; x < frameWidth; ++x) pixels(y, x) = frame::lit(buffer, x, y);
     }
     return frame;
 }
 
 // A 64 x 128 array of 0 and 1 as the device's page bytes.
-std::array<uint8_t, 1024> pageBytes(const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& frame) {
+frame::Frame pageBytes(const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& frame) {
     if (frame.ndim() != 2 || frame.shape(0) != frameHeight || frame.shape(1) != frameWidth) {
         throw py::value_error("a frame is a 64 x 128 array");
     }
-    std::array<uint8_t, 1024> bytes{};
+    frame::Frame bytes{};
     auto pixels = frame.unchecked<2>();
     for (int y = 0; y < frameHeight; ++y) {
         for (int x = 0; x < frameWidth; ++x) {
-            if (pixels(y, x)) bytes[(y / 8) * frameWidth + x] |= static_cast<uint8_t>(1u << (y % 8));
+            if (pixels(y, x)) frame::light(bytes.data(), x, y);
         }
     }
     return bytes;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario/Compiler.h"
+#include "scenario/read/Compiler.h"
 #include "scenario/Document.h"
 
 // Python values as the scenario document a file would hold: text, numbers, True and False, None,

@@ -1,6 +1,6 @@
 #include "python/module/Session.h"
 
-#include "scenario/MeshPlay.h"
+#include "scenario/play/MeshPlay.h"
 #include "simulator/DeviceState.h"
 #include "simulator/Simulator.h"
 

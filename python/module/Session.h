@@ -11,8 +11,8 @@
 
 #include "python/module/LabPictures.h"
 #include "python/module/StaticsTurn.h"
-#include "scenario/Compiler.h"
-#include "scenario/Player.h"
+#include "scenario/read/Compiler.h"
+#include "scenario/play/Player.h"
 
 // One scenario player that front-end calls hand their steps to one at a time: a Lab's lone device
 // or a mesh file's nodes. Each step is read by the compiler's step readers and played by the same

@@ -9,8 +9,8 @@
 #include "desktop/SessionRecorder.h"
 #include "desktop/SourceWatcher.h"
 #include "runner/YamlDocument.h"
-#include "scenario/Compiler.h"
-#include "scenario/SessionRecording.h"
+#include "scenario/read/Compiler.h"
+#include "scenario/write/SessionRecording.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 

@@ -1,35 +1,61 @@
 #!/usr/bin/env python3
 """Fails on an include that points up the layers: device code reaching the simulator, the core
-reaching the image, self-test, window or program code, the mesh reaching scenario files, or the
-shared scenario code reaching the files and pictures of its runner; and on a circle of includes
+reaching the image, self-test, window or program code, the mesh reaching scenario files, the
+shared scenario code reaching the files and pictures of its runner, or one direction of the scenario
+code (read, write, play) reaching another or the vocabulary reaching them, or the page's session
+(web/lab) reaching its bridge; and on a circle of includes
 among the window's parts (desktop/), where a part that includes its owner calls back into it instead
 of signalling. Usage: check_includes.py ROOT"""
 import pathlib
 import re
 import sys
 
-# What each core folder may include from the repository; anything else there points upward.
+# What each core folder may include from the repository; anything else there points upward. The
+# scenario vocabulary sits at scenario/'s root, and each direction beside the others on top of it.
+# frame/, the frame's bit rule, is the ground floor under every layer.
+BELOW_SCENARIO = {"frame", "device", "simulator", "mesh"}
+SCENARIO = {"scenario", "scenario/read", "scenario/write", "scenario/play"}
 ALLOWED = {
-    "device": {"device"},
-    "simulator": {"device", "simulator"},
-    "mesh": {"device", "simulator", "mesh"},
-    "image": {"image"},
-    "scenario": {"device", "simulator", "mesh", "scenario"},
-    "runner": {"device", "simulator", "mesh", "scenario", "image", "runner"},
+    "frame": {"frame"},
+    "device": {"frame", "device"},
+    "simulator": {"frame", "device", "simulator"},
+    "mesh": BELOW_SCENARIO,
+    "image": {"frame", "image"},
+    "scenario": BELOW_SCENARIO | {"scenario"},
+    "scenario/read": BELOW_SCENARIO | {"scenario", "scenario/read"},
+    "scenario/write": BELOW_SCENARIO | {"scenario", "scenario/write"},
+    "scenario/play": BELOW_SCENARIO | {"scenario", "scenario/play"},
+    "runner": BELOW_SCENARIO | SCENARIO | {"image", "runner"},
+    "web/lab": BELOW_SCENARIO | SCENARIO | {"web/lab"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
 
+def layer_of(parts):
+    """The most specific layer a path inside the repository belongs to: scenario/read/X.h is in
+    scenario/read, scenario/X.h in scenario, desktop/X.h in desktop."""
+    for depth in range(len(parts) - 1, 0, -1):
+        folder = "/".join(parts[:depth])
+        if folder in ALLOWED:
+            return folder
+    return parts[0]
+
+
 def included_folder(root, source, name):
-    """The repository folder an include names, or None for a library header."""
+    """The repository layer an include names, or None for a library header."""
     if name.startswith("."):
         path = (source.parent / name).resolve()
         try:
-            return path.relative_to(root).parts[0]
+            return layer_of(path.relative_to(root).parts)
         except ValueError:
             return "outside the repository"
     first = name.split("/", 1)[0]
-    return first if "/" in name and (first in ALLOWED or (root / first).is_dir()) else None
+    return layer_of(name.split("/")) if "/" in name and (first in ALLOWED or (root / first).is_dir()) else None
+
+
+def relation(folder, layer):
+    """Two sub-folders of one folder stand beside each other; anything else out of reach is above."""
+    return "beside" if "/" in folder and "/" in layer and folder.split("/")[0] == layer.split("/")[0] else "above"
 
 
 def circles(root, folder):
@@ -70,11 +96,13 @@ def main():
         for source in sorted((root / layer).rglob("*")):
             if source.suffix not in {".h", ".hpp", ".cpp", ".inc"}:
                 continue
+            if layer_of(source.relative_to(root).parts) != layer:
+                continue  # checked as its own sub-folder's file
             for number, line in enumerate(source.read_text(errors="replace").splitlines(), 1):
                 match = INCLUDE.match(line)
                 folder = match and included_folder(root, source, match.group(1))
                 if folder and folder not in allowed:
-                    faults.append(f"{source.relative_to(root)}:{number}: includes {match.group(1)} ({folder} is above {layer})")
+                    faults.append(f"{source.relative_to(root)}:{number}: includes {match.group(1)} ({folder} is {relation(folder, layer)} {layer})")
     loops = circles(root, "desktop") if (root / "desktop").is_dir() else []
     for fault in faults:
         print(fault)

@@ -2,11 +2,11 @@
 
 #include "ScenarioSupport.h"
 #include "scenario/Action.h"
-#include "scenario/ActionText.h"
+#include "scenario/write/ActionText.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 #include "tests/support/RandomActions.h"
-#include "web/WebLab.h"
+#include "web/lab/WebLab.h"
 
 #include <array>
 #include <random>
@@ -92,7 +92,7 @@ TEST(ActionRoundTrip, PerformingAndPlayingTheWrittenLinesShowTheSameFrame) {
     }
 }
 
-// Random calls of the page (web/WebLab.cpp, which the page runs as WebAssembly) by the names its
+// Random calls of the page (web/lab/WebLab.cpp, which the page runs as WebAssembly) by the names its
 // buttons and script use, and the runner playing the same words as scenario lines, end on the
 // same frame. The file starts as the page does: the demo message, then the splash.
 TEST(ActionRoundTrip, ThePagesCallsShowTheRunnersFrames) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scenario/Compiler.h"
+#include "scenario/read/Compiler.h"
 #include "scenario/Query.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"

@@ -2,7 +2,7 @@
 #include "tests/support/TimeZone.h"
 
 #include "mesh/RadioLogText.h"
-#include "scenario/MeshText.h"
+#include "scenario/write/MeshText.h"
 
 namespace {
 

@@ -141,6 +141,23 @@ TEST_F(ScenarioRunner, AFailedStepShowsItsFrameAndAFolderHoldsOnlyThisRunsPictur
     }
 }
 
+// A capture that cannot be written fails the run, but it is no step whose frame tells what went
+// wrong: no failure picture is kept, neither for a stop step nor for the stop at the scenario's end.
+TEST_F(ScenarioRunner, AnUnwritableCaptureKeepsNoFailurePicture) {
+    for (const char* stop : {"  - capture: stop\n  - page: Sound\n", "  - page: Sound\n"}) {
+        fs::create_directories(out + "/tour/clip.gif");
+        write(out + "/tour/clip.gif/in-the-way", "a folder where the animation would go");
+        write(file, std::string("version: 1\nsteps:\n  - capture: {start: clip}\n  - page: Timezone\n") + stop);
+        const Outcome outcome = run({file, "--out", out});
+        EXPECT_EQ(outcome.status, 1) << stop;
+        EXPECT_NE(outcome.output.find("capture \"clip\": cannot write "), std::string::npos) << outcome.output;
+        for (const fs::directory_entry& entry : fs::directory_iterator(out + "/tour")) {
+            EXPECT_EQ(entry.path().filename().string().find("+failed"), std::string::npos) << entry.path() << " " << stop;
+        }
+        EXPECT_EQ(readText(out + "/report.html").find("the frame when the step failed"), std::string::npos) << stop;
+    }
+}
+
 // Hints name the program as it was started, and the output folder and JUnit file are checked
 // before anything runs: a missing parent is named with the system's reason, not made.
 TEST_F(ScenarioRunner, OutputsAreCheckedFirstAndHintsNameTheProgramAsInvoked) {

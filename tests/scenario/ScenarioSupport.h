@@ -1,8 +1,8 @@
 #pragma once
 
 #include "runner/YamlDocument.h"
-#include "scenario/Compiler.h"
-#include "scenario/Player.h"
+#include "scenario/read/Compiler.h"
+#include "scenario/play/Player.h"
 
 #include <gtest/gtest.h>
 

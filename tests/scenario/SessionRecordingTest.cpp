@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "runner/YamlDocument.h"
-#include "scenario/ActionText.h"
-#include "scenario/Compiler.h"
+#include "scenario/write/ActionText.h"
+#include "scenario/read/Compiler.h"
+#include "scenario/Scalars.h"
 #include "scenario/Scenario.h"
-#include "scenario/SessionRecording.h"
+#include "scenario/write/SessionRecording.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ TEST(SessionRecording, WaitsUseTheLargestWholeUnit) {
         uint64_t ms;
         const char* written;
     };
-    const Case cases[] = {{8, "8ms"}, {1000, "1s"}, {1520, "1520ms"}, {120000, "2min"}, {90000, "90s"}, {7200000, "2h"}};
-    for (const Case& c : cases) EXPECT_EQ(scenario::formatWait(c.ms), c.written) << c.ms;
+    const Case cases[] = {{0, "0ms"}, {8, "8ms"}, {1000, "1s"}, {1520, "1520ms"}, {120000, "2min"}, {90000, "90s"}, {7200000, "2h"}};
+    for (const Case& c : cases) EXPECT_EQ(scenario::formatDuration(c.ms), c.written) << c.ms;
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 // is read with the desktop's YAML reader and replayed to its end; one that cannot be played prints
 // "problem FILE:LINE:COLUMN: MESSAGE" lines instead.
 #include "runner/YamlDocument.h"
-#include "scenario/Compiler.h"
+#include "scenario/read/Compiler.h"
 #include "simulator/Simulator.h"
-#include "web/WebLab.h"
+#include "web/lab/WebLab.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -220,6 +220,7 @@ const device = (() => {
   api.ready = createVarnelModule().then(module => {
     wasm = module;
     calls = varnelCalls(module);
+    oled.learnLayout(calls.pixelByte, calls.pixelMask);
     names = { keys: lines(calls.keyNames()), events: lines(calls.eventNames()), pages: lines(calls.pageNames()) };
     calls.start();
     return api;

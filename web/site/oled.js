@@ -6,9 +6,18 @@ const oled = (() => {
   const height = 64;
   const gridColour = 'rgb(51, 51, 51)';
 
-  // Pixel (x, y) is bit y % 8 of byte (y / 8) * 128 + x.
+  // Where each pixel sits in a frame's bytes, learnt once from the device (its one frame rule).
+  const byteOf = new Uint16Array(width * height);
+  const maskOf = new Uint8Array(height);
+  function learnLayout(pixelByte, pixelMask) {
+    for (let y = 0; y < height; ++y) {
+      maskOf[y] = pixelMask(y);
+      for (let x = 0; x < width; ++x) byteOf[y * width + x] = pixelByte(x, y);
+    }
+  }
+
   function lit(frame, x, y) {
-    return (frame[(y >> 3) * width + x] >> (y & 7)) & 1;
+    return frame[byteOf[y * width + x]] & maskOf[y];
   }
 
   function fitText(factor) {
@@ -56,5 +65,5 @@ const oled = (() => {
       canvas.toBlob(blob => (blob ? resolve(blob) : reject(new Error('PNG encoding failed'))), 'image/png'));
   }
 
-  return { width, height, fitText, paint, pngBlob };
+  return { width, height, learnLayout, fitText, paint, pngBlob };
 })();

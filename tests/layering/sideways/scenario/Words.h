@@ -1,0 +1,3 @@
+#pragma once
+
+#include "scenario/read/Compiler.h"
