@@ -146,8 +146,9 @@ std::string htmlReport(const std::vector<ScenarioRecord>& records) {
     std::stable_partition(ordered.begin(), ordered.end(), [](const ScenarioRecord* record) { return !record->passed; });
     const size_t failed = failedCount(records);
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Scenario report</title>"
-                       "<style>" + std::string(style) + "</style></head><body>\n<h1>Scenario report: " +
-                       std::to_string(records.size() - failed) + " passed, " + std::to_string(failed) + " failed</h1>\n";
+                       "<style>" + std::string(style) + "</style></head><body>\n";
+    html += "<h1>Scenario report: " + std::to_string(records.size() - failed) + " passed, " + std::to_string(failed) +
+            " failed</h1>\n";
     for (const ScenarioRecord* record : ordered) html += record->section;
     return html + "</body></html>\n";
 }
