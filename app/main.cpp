@@ -1,5 +1,6 @@
 #include "image/AtomicFile.h"
 #include "image/PendingFiles.h"
+#include "runner/MergeCommand.h"
 #include "runner/RunCommand.h"
 #include "runner/ScenarioRun.h"
 #include "selftest/ReferenceListLookup.h"
@@ -148,6 +149,17 @@ int liveResumeMode(const Invocation& invocation) {
 int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
 
+int mergeMode(const Invocation& invocation) {
+    if (invocation.operands.size() < 2) return usageFailure("--merge needs OUT and at least one run's output folder");
+    for (const std::string& operand : invocation.operands) {
+        if (operand.empty()) return usageFailure("--merge does not take an empty argument");
+        if (operand[0] == '-')
+            return usageFailure("--merge does not take '" + operand + "' (a path starting with '-' is written ./" + operand + ")");
+    }
+    const std::vector<std::string> runs(invocation.operands.begin() + 1, invocation.operands.end());
+    return runner::mergeRuns(invocation.operands[0], runs, stdout);
+}
+
 int versionMode(const Invocation&) {
     std::printf("varnel-simulator (Varnel OLED Lab) %s\n", VARNEL_VERSION);
     return 0;
@@ -163,10 +175,15 @@ constexpr Mode modes[] = {
     {"--help", 0, nullptr, nullptr, helpMode},
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
-     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--radio-log none|summary|full] "
-     "[--watch]: play scenario files (a folder: its *.yaml) headless; --shard plays one CI shard's share, --list "
-     "names the files instead; --watch plays them again on every change",
+     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--jobs N] "
+     "[--radio-log none|summary|full] [--watch]: play scenario files (a folder: its *.yaml) headless; --shard plays "
+     "one CI shard's share, --list names the files instead; --jobs (-j) plays N files at once (0: one per core); "
+     "--watch plays them again on every change",
      runMode, true},
+    {"--merge", 0, nullptr,
+     "--merge OUT DIR...: one report.html, junit.xml and run.json in OUT from the output folders of several runs "
+     "(a CI matrix's shards)",
+     mergeMode, true},
     {"--record", 1, nullptr,
      "--record FILE [--force]: the window, recording the session as a scenario into FILE (replay: --run FILE); "
      "--force replaces an existing FILE",

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -24,8 +25,21 @@ static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the
 std::atomic<int> creating{0};
 std::atomic<bool> interrupted{false};
 
+// Child processes, 0 in a free slot, and the process they are children of: a forked child starts
+// with a copy of the list and must leave its brothers alone.
+std::atomic<int> childPids[maxChildProcesses];
+std::atomic<int> childrenOf{0};
+
 extern "C" void removeAndReraise(int signal) {
     interrupted.store(true);
+    if (childrenOf.load() == getpid()) {
+        for (std::atomic<int>& pid : childPids) {
+            if (pid.load() > 0) kill(pid.load(), signal);
+        }
+        for (std::atomic<int>& pid : childPids) {
+            if (pid.load() > 0) waitpid(pid.load(), nullptr, 0);
+        }
+    }
     while (creating.load() != 0) {
     }
     for (int slot = 0; slot < slotCount; ++slot) {
@@ -66,6 +80,19 @@ int rememberPendingFile(const char* path) {
 
 void forgetPendingFile(int slot) {
     if (slot >= 0) slotState[slot].store(freeSlot);
+}
+
+int rememberChildProcess(int pid) {
+    childrenOf.store(getpid());
+    for (int slot = 0; slot < maxChildProcesses; ++slot) {
+        int expected = 0;
+        if (childPids[slot].compare_exchange_strong(expected, pid)) return slot;
+    }
+    return -1;
+}
+
+void forgetChildProcess(int slot) {
+    if (slot >= 0) childPids[slot].store(0);
 }
 
 void removePendingFilesOnInterrupt() {

@@ -15,5 +15,14 @@ int rememberPendingFile(const char* path);
 // The write has ended (renamed or removed): forget the slot.
 void forgetPendingFile(int slot);
 
+// A child process that writes files of its own (a run's --jobs): an interruption first stops it with
+// the same signal and waits until it has removed its own pending files. A forked child's
+// interruption leaves its parent's other children alone. Returns its slot, or -1 when
+// every slot is taken (the caller then starts no further child). Call both with SIGINT and SIGTERM
+// blocked, so that no child is started or reaped unseen.
+inline constexpr int maxChildProcesses = 256;
+int rememberChildProcess(int pid);
+void forgetChildProcess(int slot);
+
 // From now on SIGINT and SIGTERM remove every pending file, then end the process as the signal would.
 void removePendingFilesOnInterrupt();

@@ -116,42 +116,62 @@ constexpr char style[] =
 
 }  // namespace
 
-size_t failedCount(const std::vector<ScenarioReport>& reports) {
-    return static_cast<size_t>(std::count_if(reports.begin(), reports.end(),
-                                             [](const ScenarioReport& report) { return !report.passed; }));
+ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder) {
+    ScenarioRecord record;
+    record.file = report.file;
+    record.passed = report.passed;
+    record.failures = report.failures;
+    record.seconds = report.seconds;
+    record.outputFailed = report.outputFailed;
+    record.folder = folder;
+    record.radioLogLink = report.radioLogLink;
+    for (const std::string& written : report.written) record.console += "wrote " + written + "\n";
+    if (report.passed) record.console += "PASS " + report.file + "\n";
+    for (size_t i = 0; i < report.failures.size(); ++i) {
+        record.console += (i == 0 ? "FAIL " : "     ") + report.failures[i] + "\n";
+    }
+    if (const std::string drops = dropSummary(report); !drops.empty()) record.console += "     " + drops + "\n";
+    record.section = scenarioSection(report);
+    return record;
 }
 
-std::string htmlReport(const std::vector<ScenarioReport>& reports) {
-    std::vector<const ScenarioReport*> ordered;
-    for (const ScenarioReport& report : reports) ordered.push_back(&report);
-    std::stable_partition(ordered.begin(), ordered.end(), [](const ScenarioReport* report) { return !report->passed; });
-    const size_t failed = failedCount(reports);
+size_t failedCount(const std::vector<ScenarioRecord>& records) {
+    return static_cast<size_t>(std::count_if(records.begin(), records.end(),
+                                             [](const ScenarioRecord& record) { return !record.passed; }));
+}
+
+std::string htmlReport(const std::vector<ScenarioRecord>& records) {
+    std::vector<const ScenarioRecord*> ordered;
+    for (const ScenarioRecord& record : records) ordered.push_back(&record);
+    std::stable_partition(ordered.begin(), ordered.end(), [](const ScenarioRecord* record) { return !record->passed; });
+    const size_t failed = failedCount(records);
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Scenario report</title>"
-                       "<style>" + std::string(style) + "</style></head><body>\n<h1>Scenario report: " +
-                       std::to_string(reports.size() - failed) + " passed, " + std::to_string(failed) + " failed</h1>\n";
-    for (const ScenarioReport* report : ordered) html += scenarioSection(*report);
+                       "<style>" + std::string(style) + "</style></head><body>\n";
+    html += "<h1>Scenario report: " + std::to_string(records.size() - failed) + " passed, " + std::to_string(failed) +
+            " failed</h1>\n";
+    for (const ScenarioRecord* record : ordered) html += record->section;
     return html + "</body></html>\n";
 }
 
-std::string junitReport(const std::vector<ScenarioReport>& reports) {
+std::string junitReport(const std::vector<ScenarioRecord>& records) {
     double seconds = 0;
-    for (const ScenarioReport& report : reports) seconds += report.seconds;
-    const std::string counts = " tests=\"" + std::to_string(reports.size()) + "\" failures=\"" +
-                               std::to_string(failedCount(reports)) + "\" errors=\"0\"";
+    for (const ScenarioRecord& record : records) seconds += record.seconds;
+    const std::string counts = " tests=\"" + std::to_string(records.size()) + "\" failures=\"" +
+                               std::to_string(failedCount(records)) + "\" errors=\"0\"";
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", seconds);
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + counts + " time=\"" + time +
                       "\">\n  <testsuite name=\"scenarios\"" + counts + " time=\"" + time + "\">\n";
-    for (const ScenarioReport& report : reports) {
-        std::snprintf(time, sizeof time, "%.3f", report.seconds);
-        xml += "    <testcase classname=\"scenarios\" name=\"" + escapeMarkup(report.file) + "\" time=\"" + time + "\"";
-        if (report.passed) {
+    for (const ScenarioRecord& record : records) {
+        std::snprintf(time, sizeof time, "%.3f", record.seconds);
+        xml += "    <testcase classname=\"scenarios\" name=\"" + escapeMarkup(record.file) + "\" time=\"" + time + "\"";
+        if (record.passed) {
             xml += "/>\n";
             continue;
         }
         std::string details;
-        for (const std::string& failure : report.failures) details += failure + "\n";
-        xml += ">\n      <failure message=\"" + escapeMarkup(report.failures.front()) + "\">" + escapeMarkup(details) +
+        for (const std::string& failure : record.failures) details += failure + "\n";
+        xml += ">\n      <failure message=\"" + escapeMarkup(record.failures.front()) + "\">" + escapeMarkup(details) +
                "</failure>\n    </testcase>\n";
     }
     return xml + "  </testsuite>\n</testsuites>\n";

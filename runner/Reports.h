@@ -3,17 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "runner/RunRecord.h"
 #include "runner/ScenarioRun.h"
 
 namespace runner {
 
+// What the run keeps of a played scenario: its console lines and its section of the page, with the
+// pictures inlined, so that the record needs nothing beside it. folder: its pictures' folder below
+// the output folder.
+ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder);
+
 // Scenario files that did not pass.
-size_t failedCount(const std::vector<ScenarioReport>& reports);
+size_t failedCount(const std::vector<ScenarioRecord>& records);
 
 // One self-contained HTML page (pictures inlined), failures first with expected | actual | diff.
-std::string htmlReport(const std::vector<ScenarioReport>& reports);
+std::string htmlReport(const std::vector<ScenarioRecord>& records);
 
 // JUnit XML: one test case per scenario file, its first failure as the message.
-std::string junitReport(const std::vector<ScenarioReport>& reports);
+std::string junitReport(const std::vector<ScenarioRecord>& records);
 
 }  // namespace runner

@@ -1,11 +1,12 @@
 #include "runner/RunCommand.h"
 
 #include "image/AtomicFile.h"
-#include "runner/MeshReport.h"
+#include "runner/ParallelRun.h"
 #include "runner/Reports.h"
 #include "runner/ScenarioRun.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,10 +46,15 @@ std::string pictureFolder(const RunOptions& options, const std::string& file, st
     return (fs::path(options.outputFolder) / name).string();
 }
 
-// Per path given: the files this run plays (this shard's share) and why the path has none.
+// A scenario this run plays, in the order of the console and the reports, or a path given with none to play.
+struct PlannedScenario {
+    std::string file;     // the file, or the path that has none
+    std::string problem;  // why the path has none to play, empty for a file
+    size_t order = 0;     // its place in a run of the whole suite, unsharded
+};
+
 struct Suite {
-    std::vector<std::vector<std::string>> played;
-    std::vector<std::string> problems;
+    std::vector<PlannedScenario> planned;
     size_t files = 0;    // found under all paths
     size_t playing = 0;  // of them this run's
 };
@@ -56,36 +62,39 @@ struct Suite {
 Suite suiteOf(const RunOptions& options) {
     Suite suite;
     std::vector<std::vector<std::string>> found;
+    std::vector<std::string> problems;
     std::vector<SuiteFile> all;
     for (const std::string& path : options.paths) {
         std::string problem;
         found.push_back(scenarioFiles(path, problem));
-        suite.problems.push_back(problem);
+        problems.push_back(problem);
         for (const std::string& file : found.back()) all.push_back({file, fs::path(file).filename().string()});
     }
     suite.files = all.size();
     const std::vector<SuiteFile> share = options.shard ? shareOf(all, *options.shard) : all;
     std::set<std::string> mine;
     for (const SuiteFile& file : share) mine.insert(file.path);
-    for (const std::vector<std::string>& files : found) {
-        suite.played.emplace_back();
-        for (const std::string& file : files) {
-            if (mine.contains(file)) suite.played.back().push_back(file);
+    size_t order = 0;
+    for (size_t p = 0; p < options.paths.size(); ++p) {
+        for (const std::string& file : found[p]) {
+            if (mine.contains(file)) suite.planned.push_back({file, "", order});
+            ++order;
         }
-        suite.playing += suite.played.back().size();
+        if (!problems[p].empty()) suite.planned.push_back({options.paths[p], problems[p], order++});
     }
+    suite.playing = share.size();
     return suite;
 }
 
-bool writeReport(FILE* out, const std::string& path, const std::string& content) {
+}  // namespace
+
+bool writeResultFile(FILE* out, const std::string& path, const std::string& content) {
     const auto whole = [&](FILE* file) { return std::fwrite(content.data(), 1, content.size(), file) == content.size(); };
     std::string failure;
     if (writeFileAtomically(path, whole, &failure, Durability::Regenerated)) return true;
     std::fprintf(out, "cannot write %s: %s\n", path.c_str(), failure.c_str());
     return false;
 }
-
-}  // namespace
 
 std::string prepareOutputs(const RunOptions& options) {
     const std::string& folder = options.outputFolder;
@@ -132,6 +141,16 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
             options.radioLog = *mode;
             options.radioLogGiven = true;
             ++i;
+        } else if (argument == "--jobs" || argument == "-j") {
+            if (options.jobsGiven) return {options, "--jobs given twice"};
+            const std::string needs = argument + " needs a number of processes (0: one per core)";
+            if (i + 1 == arguments.size()) return {options, needs};
+            const std::string& value = arguments[++i];
+            const bool digits = !value.empty() && value.size() <= 6 &&
+                                std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (!digits) return {options, needs + ", not '" + value + "'"};
+            options.jobs = static_cast<unsigned>(std::stoul(value));
+            options.jobsGiven = true;
         } else if (argument == "--list") {
             if (options.list) return {options, "--list given twice"};
             options.list = true;
@@ -151,13 +170,55 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
     return parsed;
 }
 
+// Plays the suite's files, serially or in child processes, and prints each scenario's lines in the
+// suite's order as soon as those before it are printed.
+std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& options, FILE* out) {
+    std::vector<std::optional<ScenarioRecord>> records(suite.planned.size());
+    size_t printed = 0;
+    const auto done = [&](size_t index, ScenarioRecord record) {
+        record.order = suite.planned[index].order;
+        records[index] = std::move(record);
+        for (; printed < records.size() && records[printed]; ++printed) std::fputs(records[printed]->console.c_str(), out);
+        std::fflush(out);
+    };
+    const unsigned jobs = options.jobs == 0 ? static_cast<unsigned>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN))) : options.jobs;
+    std::set<std::string> folders;
+    std::vector<ChildScenario> played;
+    std::vector<size_t> playedIndex;
+    for (size_t i = 0; i < suite.planned.size(); ++i) {
+        const PlannedScenario& planned = suite.planned[i];
+        if (!planned.problem.empty()) {
+            ScenarioReport report;
+            report.file = report.name = planned.file;
+            report.failures.push_back(planned.problem);
+            done(i, recordOf(report, ""));
+            continue;
+        }
+        const ScenarioRunOptions scenarioOptions{pictureFolder(options, planned.file, folders), options.update,
+                                                 options.program, options.radioLog};
+        if (jobs == 1) {
+            const ScenarioReport report = runScenarioFile(planned.file, scenarioOptions);
+            done(i, recordOf(report, fs::path(scenarioOptions.outputFolder).filename().string()));
+        } else {
+            played.push_back({planned.file, scenarioOptions});
+            playedIndex.push_back(i);
+        }
+    }
+    playInChildren(played, jobs, [&](size_t index, ScenarioRecord record) { done(playedIndex[index], std::move(record)); });
+    std::vector<ScenarioRecord> ordered;
+    for (std::optional<ScenarioRecord>& record : records) ordered.push_back(std::move(*record));
+    return ordered;
+}
+
 RunStatus listScenarios(const RunOptions& options, FILE* out) {
-    const Suite suite = suiteOf(options);
     bool allThere = true;
-    for (size_t p = 0; p < options.paths.size(); ++p) {
-        for (const std::string& file : suite.played[p]) std::fprintf(out, "%s\n", file.c_str());
-        if (!suite.problems[p].empty()) std::fprintf(out, "FAIL %s\n", suite.problems[p].c_str());
-        allThere = allThere && suite.problems[p].empty();
+    for (const PlannedScenario& planned : suiteOf(options).planned) {
+        if (planned.problem.empty()) {
+            std::fprintf(out, "%s\n", planned.file.c_str());
+        } else {
+            std::fprintf(out, "FAIL %s\n", planned.problem.c_str());
+            allThere = false;
+        }
     }
     return allThere ? allPassed : someFailed;
 }
@@ -169,8 +230,10 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
         return outputError;
     }
     const std::string reportPath = (fs::path(options.outputFolder) / "report.html").string();
+    const std::string recordPath = (fs::path(options.outputFolder) / runRecordName).string();
     std::error_code ignored;
     fs::remove(reportPath, ignored);
+    fs::remove(recordPath, ignored);
     if (!options.junitFile.empty()) fs::remove(options.junitFile, ignored);
     const Suite suite = suiteOf(options);
     if (options.shard) {
@@ -182,41 +245,15 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
             std::fprintf(out, "%zu of %zu scenario files\n", suite.playing, suite.files);
         }
     }
-    std::vector<ScenarioReport> reports;
-    std::set<std::string> folders;
-    for (size_t p = 0; p < options.paths.size(); ++p) {
-        const std::string& path = options.paths[p];
-        const std::string& problem = suite.problems[p];
-        for (const std::string& file : suite.played[p]) {
-            ScenarioReport report =
-                runScenarioFile(file, {pictureFolder(options, file, folders), options.update, options.program,
-                                       options.radioLog});
-            for (const std::string& written : report.written) std::fprintf(out, "wrote %s\n", written.c_str());
-            if (report.passed) {
-                std::fprintf(out, "PASS %s\n", file.c_str());
-            } else {
-                for (size_t i = 0; i < report.failures.size(); ++i) {
-                    std::fprintf(out, "%s%s\n", i == 0 ? "FAIL " : "     ", report.failures[i].c_str());
-                }
-            }
-            if (const std::string drops = dropSummary(report); !drops.empty()) std::fprintf(out, "     %s\n", drops.c_str());
-            reports.push_back(std::move(report));
-        }
-        if (!problem.empty()) {
-            std::fprintf(out, "FAIL %s\n", problem.c_str());
-            ScenarioReport report;
-            report.file = report.name = path;
-            report.failures.push_back(problem);
-            reports.push_back(std::move(report));
-        }
-    }
-    const size_t failed = failedCount(reports);
-    std::fprintf(out, "%zu passed, %zu failed\n", reports.size() - failed, failed);
-    bool written = writeReport(out, reportPath, htmlReport(reports));
+    const std::vector<ScenarioRecord> records = playSuite(suite, options, out);
+    const size_t failed = failedCount(records);
+    std::fprintf(out, "%zu passed, %zu failed\n", records.size() - failed, failed);
+    bool written = writeResultFile(out, reportPath, htmlReport(records));
     if (written) std::fprintf(out, "report: %s\n", reportPath.c_str());
-    if (!options.junitFile.empty()) written = writeReport(out, options.junitFile, junitReport(reports)) && written;
+    if (!options.junitFile.empty()) written = writeResultFile(out, options.junitFile, junitReport(records)) && written;
+    written = writeResultFile(out, recordPath, runRecordJson(records)) && written;
     const bool logsWritten =
-        std::none_of(reports.begin(), reports.end(), [](const ScenarioReport& report) { return report.outputFailed; });
+        std::none_of(records.begin(), records.end(), [](const ScenarioRecord& record) { return record.outputFailed; });
     if (!written || !logsWritten) return outputError;
     return failed == 0 ? allPassed : someFailed;
 }

@@ -20,6 +20,8 @@ struct RunOptions {
     std::string program = "varnel-simulator";  // as invoked, named in the hints
     std::optional<Shard> shard;  // play only this share of the files
     bool list = false;           // name the files this run would play, play none
+    unsigned jobs = 1;           // scenario files played at once, each in a process of its own; 0: one per core
+    bool jobsGiven = false;
     RadioLogMode radioLog = RadioLogMode::Full;
     bool radioLogGiven = false;
 };
@@ -30,12 +32,16 @@ struct ParsedRunArguments {
 };
 
 // The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list]
-// [--radio-log none|summary|full], options anywhere.
+// [--jobs N] [--radio-log none|summary|full], options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 
 // Makes the output folder (the parent of one given with --out must exist) and checks that the JUnit file can be written
 // there: "" when both are fine, otherwise the reason, naming the option and the system's words.
 std::string prepareOutputs(const RunOptions& options);
+
+// Writes a report or record atomically; false, with a line naming the file and the system's reason
+// on out, when it cannot.
+bool writeResultFile(FILE* out, const std::string& path, const std::string& content);
 
 // How a run ends. An output error wins over failed scenarios: a run whose results are not all on
 // disk cannot be trusted to say which passed.
@@ -45,7 +51,8 @@ enum RunStatus : int {
     outputError = 2,  // an unusable --out or --junit, or a report, JUnit file or radio log not written
 };
 
-// Plays every scenario (of the shard) and writes the reports. It first removes what an earlier run
+// Plays every scenario (of the shard) and writes the reports and the run's record (run.json); with
+// jobs other than 1 several at once, with the same lines, reports and status as one at a time. It first removes what an earlier run
 // left of the files this one writes, so that an interrupted run never leaves two runs' files side
 // by side. Lines go to out, file problems too, each with the system's reason. With list, names the
 // files instead, one a line, and writes nothing: someFailed when a path has none to play.

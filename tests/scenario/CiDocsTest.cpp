@@ -41,7 +41,7 @@ bool anyContains(const std::vector<std::string>& all, const std::string& part) {
     return std::any_of(all.begin(), all.end(), [&](const std::string& text) { return text.find(part) != std::string::npos; });
 }
 
-TEST(CiDocs, ConfigurationsAreYamlThatRunTheShards) {
+TEST(CiDocs, ConfigurationsAreYamlThatRunTheShardsAndMergeThem) {
     std::ifstream in("docs/ci.md");
     const std::string doc{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::vector<std::string> yaml = blocks(doc, "yaml");
@@ -51,8 +51,17 @@ TEST(CiDocs, ConfigurationsAreYamlThatRunTheShards) {
     texts(YAML::Load(yaml[1]), gitlab);
     EXPECT_TRUE(anyContains(matrix, "--run scenarios --shard ${{ matrix.shard }}/4 --out results --junit results/junit.xml"));
     EXPECT_EQ(YAML::Load(yaml[0])["jobs"]["scenarios"]["strategy"]["matrix"]["shard"].size(), 4u);
-    EXPECT_TRUE(anyContains(gitlab, "--run scenarios --out results --junit results/junit.xml"));
+    const YAML::Node merging = YAML::Load(yaml[0])["jobs"]["report"];
+    EXPECT_EQ(merging["needs"].as<std::string>(), "scenarios");
+    std::vector<std::string> mergingTexts;
+    texts(merging, mergingTexts);
+    EXPECT_TRUE(anyContains(mergingTexts, "--merge merged shards/scenario-results-*"));
+    EXPECT_TRUE(anyContains(mergingTexts, "scenario-results-*")) << "the shards' folders downloaded";
+    EXPECT_TRUE(anyContains(gitlab, "--run scenarios --out results/shard-$CI_NODE_INDEX --junit results/shard-$CI_NODE_INDEX/junit.xml"));
     EXPECT_EQ(YAML::Load(yaml[1])["scenarios"]["parallel"].as<int>(), 4);
+    const YAML::Node gitlabMerging = YAML::Load(yaml[1])["scenario-report"];
+    EXPECT_EQ(gitlabMerging["needs"][0].as<std::string>(), "scenarios");
+    EXPECT_EQ(gitlabMerging["script"][0].as<std::string>(), "scripts/run --merge merged results/shard-*");
     const std::vector<std::string> cmake = blocks(doc, "cmake");
     ASSERT_EQ(cmake.size(), 1u);
     EXPECT_NE(cmake[0].find("varnel-simulator --run scenarios --shard ${shard}/4"), std::string::npos);

@@ -208,8 +208,8 @@ TEST_F(ScenarioRunner, OnAFullDiskNoEarlierRunsFilesStayAndTheRunIsAnOutputError
     write(file, "version: 1\nsteps:\n  - home\n");
     const std::string junit = dir.file("junit.xml");
     fs::create_directories(out + "/tour");
-    const std::vector<std::string> earlier = {out + "/report.html", junit, out + "/tour/radio-log.jsonl",
-                                              out + "/tour/line-3+failed.actual.png"};
+    const std::vector<std::string> earlier = {out + "/report.html", junit, out + "/run.json",
+                                              out + "/tour/radio-log.jsonl", out + "/tour/line-3+failed.actual.png"};
     for (const std::string& path : earlier) write(path, "an earlier run");
     setFileWriter([](int, const void*, size_t) -> ssize_t {
         errno = ENOSPC;
@@ -220,7 +220,7 @@ TEST_F(ScenarioRunner, OnAFullDiskNoEarlierRunsFilesStayAndTheRunIsAnOutputError
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.output, "PASS " + file + "\n1 passed, 0 failed\ncannot write " + out +
                                   "/report.html: No space left on device\ncannot write " + junit +
-                                  ": No space left on device\n");
+                                  ": No space left on device\ncannot write " + out + "/run.json: No space left on device\n");
     for (const std::string& path : earlier) EXPECT_FALSE(fs::exists(path)) << path;
 }
 
@@ -362,10 +362,10 @@ TEST(ScenarioReports, MarkupEscapesEverythingAFileCanHold) {
     report.file = "a<b>&\"c\".yaml";
     report.name = "x";
     report.failures = {std::string("bad \x01 byte \xff and </failure> ]]>")};
-    const std::string junit = runner::junitReport({report});
+    const std::string junit = runner::junitReport({runner::recordOf(report, "")});
     EXPECT_NE(junit.find("name=\"a&lt;b&gt;&amp;&quot;c&quot;.yaml\""), std::string::npos);
     EXPECT_NE(junit.find("bad ? byte ? and &lt;/failure&gt; ]]&gt;"), std::string::npos);
-    const std::string html = runner::htmlReport({report});
+    const std::string html = runner::htmlReport({runner::recordOf(report, "")});
     EXPECT_EQ(html.find("</failure>"), std::string::npos);
 }
 
@@ -384,7 +384,11 @@ TEST(ScenarioArguments, UsageErrors) {
         {{"a.yaml", "--verbose"}, "--run does not take '--verbose' (a path starting with '-' is written ./--verbose)"},
         {{"a.yaml", "--out", "-results"}, "--out does not take '-results' (a path starting with '-' is written ./-results)"},
         {{"a.yaml", "--junit", "--update"}, "--junit does not take '--update' (a path starting with '-' is written ./--update)"},
-        {{"a.yaml", "b", "--out", "o", "--junit", "j.xml", "--update"}, ""},
+        {{"a.yaml", "-j", "x"}, "-j needs a number of processes (0: one per core), not 'x'"},
+        {{"a.yaml", "--jobs", "-1"}, "--jobs needs a number of processes (0: one per core), not '-1'"},
+        {{"a.yaml", "--jobs"}, "--jobs needs a number of processes (0: one per core)"},
+        {{"a.yaml", "-j", "2", "--jobs", "2"}, "--jobs given twice"},
+        {{"a.yaml", "b", "--out", "o", "--junit", "j.xml", "--update", "--jobs", "0"}, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runner::parseRunArguments(c.arguments).problem, c.problem) << ::testing::PrintToString(c.arguments);

@@ -1,13 +1,14 @@
 #!/bin/bash
 # Ctrl-C and SIGTERM at random moments in every mode that writes files: --run (pictures, report and
-# JUnit file), --run --watch (its run, ended with the watch as a terminal's Ctrl-C ends both) and
-# the window (--record, with its autosave). Each mode catches both signals once it is up, and no
-# temporary file (NAME.tmp-XXXXXX) is ever left behind.
+# JUnit file), --run --jobs 2 (two children writing pictures; the signal goes to the run alone, which
+# must stop its children itself), --run --watch (its run, ended with the watch as a terminal's Ctrl-C
+# ends both) and the window (--record, with its autosave). Each mode catches both signals once it is
+# up, no temporary file (NAME.tmp-XXXXXX) is ever left behind, and no child outlives its run.
 # Usage: interrupted_runs.sh <varnel-simulator> [MODE...], from the repository root; a build without
 # the window names only the run.
 program=$1
 shift
-modes=(run watch window)
+modes=(run jobs watch window)
 [ $# -gt 0 ] && modes=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,11 +23,13 @@ pictures="$work/pictures.yaml"
   echo "steps:"
   for i in $(seq 3000); do printf '  - snapshot: s%d\n  - page: %d\n' "$i" $((i % 5)); done
 } >"$pictures"
+cp "$pictures" "$work/more-pictures.yaml"
 
 # The mode's arguments, writing below $work/<mode>.
 arguments_of() {
   case $1 in
     run) echo "--run $pictures --out $work/run/out --junit $work/run/junit.xml" ;;
+    jobs) echo "--run $pictures $work/more-pictures.yaml --jobs 2 --out $work/jobs/out --junit $work/jobs/junit.xml" ;;
     watch) echo "--run $pictures --watch --out $work/watch/out" ;;
     window) echo "--record $work/window/session.yaml --force" ;;
   esac
@@ -41,7 +44,7 @@ catches_interruptions() {
 # Sends the signal to the mode's process group and waits for it to end (a mode that does not end
 # within 10 s is a failure).
 interrupt() {
-  kill -"$1" -"$pid" 2>/dev/null
+  if [ "$mode" = jobs ]; then kill -"$1" "$pid" 2>/dev/null; else kill -"$1" -"$pid" 2>/dev/null; fi
   for _ in $(seq 1000); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.01
@@ -77,7 +80,11 @@ for mode in "${modes[@]}"; do
   done
   sleep 0.5  # a run the watch started ends with it
   left=$(find "$work/$mode" "$XDG_STATE_HOME" -name '*.tmp-*' 2>/dev/null)
-  if [ -n "$left" ]; then
+  children=$(pgrep -f -- "$work/$mode/out")
+  if [ -n "$children" ]; then
+    echo "$mode left processes running: $children"
+    failed=1
+  elif [ -n "$left" ]; then
     echo "$mode left behind: $left"
     failed=1
   else

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What a run keeps of each scenario once it is played: its verdict, its console lines and its part
+// of the reports. A child process of --jobs hands it to the run that started it, and every output
+// folder holds its run's records (run.json), from which --merge makes one report of several runs.
+namespace runner {
+
+struct ScenarioRecord {
+    std::string file;  // as named on the command line or found in a folder
+    bool passed = false;
+    std::vector<std::string> failures;
+    double seconds = 0;
+    bool outputFailed = false;  // a file of its own (its radio log) could not be written
+    std::string folder;        // its pictures below the output folder; "" when nothing was played
+    std::string radioLogLink;  // as its section links the radio log, "" when none
+    size_t order = 0;          // its place in a run of the whole suite (unsharded), for --merge
+    std::string console;       // its block of console lines
+    std::string section;       // its part of report.html
+};
+
+inline constexpr char runRecordName[] = "run.json";
+
+std::string runRecordJson(const std::vector<ScenarioRecord>& records);
+
+struct ReadRunRecord {
+    std::vector<ScenarioRecord> records;
+    std::string problem;  // why the text is not a run's record, empty when it is
+};
+ReadRunRecord parseRunRecord(const std::string& text);
+
+}  // namespace runner

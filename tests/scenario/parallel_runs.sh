@@ -1,0 +1,89 @@
+#!/bin/bash
+# --jobs and --merge against one serial run of the same folder, which holds a passing scenario with
+# pictures, a failing one, one that does not compile, two mesh files of the same name in two folders
+# (their picture folders and radio log links must not clash) and an empty folder:
+# - --run with jobs gives the serial run's console lines (in its order), exit status, report, JUnit
+#   file and record (apart from times) and the same pictures;
+# - the output folders of 4 shards merged give the same, and a merge that cannot be one run's is
+#   refused with exit status 2 and nothing written.
+# Usage: parallel_runs.sh <varnel-simulator>, from the repository root.
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset CI_NODE_INDEX CI_NODE_TOTAL GTEST_SHARD_INDEX GTEST_TOTAL_SHARDS  # a CI job's own shard is not this test's
+
+fixture=$work/fixture
+mkdir -p "$fixture/suite" "$fixture/other" "$fixture/empty"
+cp -r scenarios/boot-splash-to-home.yaml scenarios/boot-splash-to-home.snapshots "$fixture/suite/"
+cp -r scenarios/mesh/out-of-range.yaml scenarios/mesh/out-of-range.snapshots "$fixture/suite/"
+cp -r scenarios/mesh/out-of-range.yaml scenarios/mesh/out-of-range.snapshots "$fixture/other/"
+printf 'version: 1\nsteps:\n  - page: 2\n  - expect: {page: Home}\n' >"$fixture/suite/fails.yaml"
+printf 'version: 1\nsteps:\n  - jump: 3\n' >"$fixture/suite/refused.yaml"
+paths=("$fixture/suite" "$fixture/other" "$fixture/empty")
+
+failed=0
+check() {  # check WHAT COMMAND...: COMMAND must succeed
+  local what=$1
+  shift
+  "$@" || { echo "FAIL: $what"; failed=1; }
+}
+without_times() { sed -E 's/ time="[0-9.]+"//g; s/"seconds": [0-9.]+//g' "$1"; }
+# The console lines with the output folder named OUT, and the exit status.
+console() {  # console NAME COMMAND...
+  local name=$1
+  shift
+  "$@" >"$work/$name.raw" 2>&1
+  echo "exit status $?" >>"$work/$name.raw"
+  sed "s#$work/$name#OUT#g" "$work/$name.raw" >"$work/$name.txt"
+}
+run() {  # run NAME [OPTION...]: the fixture's run into $work/NAME
+  local name=$1
+  shift
+  console "$name" "$program" --run "${paths[@]}" --out "$work/$name" --junit "$work/$name/junit.xml" "$@"
+}
+same_as_serial() {  # same_as_serial NAME: console, reports, record and pictures
+  check "$1: console lines and exit status" cmp -s "$work/serial.txt" "$work/$1.txt"
+  check "$1: report" cmp -s "$work/serial/report.html" "$work/$1/report.html"
+  check "$1: JUnit apart from times" cmp -s <(without_times "$work/serial/junit.xml") <(without_times "$work/$1/junit.xml")
+  check "$1: run.json apart from times" cmp -s <(without_times "$work/serial/run.json") <(without_times "$work/$1/run.json")
+  check "$1: pictures and radio logs" diff -r -x junit.xml -x run.json "$work/serial" "$work/$1"
+}
+
+run serial
+for expected in "PASS $fixture/suite/boot-splash-to-home.yaml" "FAIL $fixture/suite/fails.yaml:4:" \
+                "FAIL $fixture/suite/refused.yaml:3:" "FAIL $fixture/empty:1:1: no scenario files" \
+                "out-of-range-2/radio-log.jsonl" "exit status 1"; do
+  check "the serial run shows '$expected'" grep -qF "$expected" "$work/serial.raw" "$work/serial/report.html"
+done
+
+for jobs in "-j 2" "--jobs 3" "--jobs 0"; do
+  name="jobs-${jobs##* }"
+  # shellcheck disable=SC2086
+  run "$name" $jobs
+  same_as_serial "$name"
+done
+
+for k in 1 2 3 4; do run "shard$k" --shard "$k/4"; done
+console merged "$program" --merge "$work/merged" "$work"/shard{1,2,3,4}
+same_as_serial merged
+
+# Refused merges: the reason, exit status 2, and no OUT folder.
+mkdir -p "$work/broken"
+echo "{" >"$work/broken/run.json"
+refused() {  # refused REASON DIR...
+  local reason=$1
+  shift
+  console refused "$program" --merge "$work/refused" "$@"
+  check "merge refused with '$reason'" grep -qE "^cannot merge: $reason" "$work/refused.raw"
+  check "merge refused with exit status 2" grep -qx "exit status 2" "$work/refused.raw"
+  check "a refused merge writes nothing" test ! -e "$work/refused"
+}
+refused "$fixture/suite/[a-z-]+\\.yaml was played by two of the runs: $work/shard[1-4] and $work/serial" \
+  "$work"/shard{1,2,3,4} "$work/serial"
+refused "$fixture/empty holds no run.json \\(the output folder of a --run has one\\)" "$work/shard1" "$fixture/empty"
+refused "$work/broken/run.json: not JSON \\(byte [0-9]+: " "$work/broken"
+console self "$program" --merge "$work/shard1" "$work/shard1"
+check "merge into one of its folders refused" grep -qF "cannot merge: $work/shard1 is one of the folders merged" "$work/self.raw"
+
+[ "$failed" = 0 ] && echo "--jobs 2, 3 and 0 and 4 shards merged: as one serial run; 4 merges refused"
+exit "$failed"
