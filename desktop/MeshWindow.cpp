@@ -290,7 +290,12 @@ void MeshWindow::syncStatus() {
                                .arg(mesh.nowMs() / 1000)
                                .arg(mesh.log().transmissions.size())
                                .arg(QString::fromStdString(device.status()));
-    notice_.show(*ui_.status, status, clock_());
+    notice_.show(*ui_.status, banner_.isEmpty() ? status : banner_ + QStringLiteral(" | ") + status, clock_());
+    if (bannerFailure_ && notice_.failure(clock_()).isEmpty()) {
+        QPalette colours = ui_.status->palette();
+        colours.setColor(QPalette::WindowText, statusFailureColour());
+        ui_.status->setPalette(colours);
+    }
     ui_.pages->setCurrentIndex(device.pageIndex());
 }
 
@@ -436,9 +441,38 @@ void MeshWindow::restart(const mesh::MeshSetup& setup, const scenario::Start& st
     ui_.timeline->setPlay(play_.get());
 }
 
-void MeshWindow::startRecording() {
+void MeshWindow::setBanner(const QString& text, bool failure) {
+    banner_ = text;
+    bannerFailure_ = failure && !text.isEmpty();
+    syncStatus();
+}
+
+scenario::RecordedStart MeshWindow::recordedStart(bool splash) {
     Simulator& device = play_->device();
-    const scenario::RecordedStart recorded{device.utc(), device.luxembourg(), device.soundEnabled(), device.animations()};
+    return {device.utc(), device.luxembourg(), device.soundEnabled(), device.animations(), splash};
+}
+
+void MeshWindow::keepSession(const QString& autosavePath) {
+    recorder_->keepSession(scenario::meshSectionText(*scenario_.mesh), recordedStart(scenario_.start.splash), autosavePath);
+}
+
+void MeshWindow::restartFrom(const scenario::Scenario& file) {
+    const std::string focused = play_->mesh().node(play_->focus()).name;
+    scenario_ = file;
+    restart(*scenario_.mesh, scenario_.start);
+    ui_.grid->showDevicesOf(*play_);
+    viewChanged();
+    if (recorder_->keepsSession())
+        recorder_->keepSession(scenario::meshSectionText(*scenario_.mesh), recordedStart(scenario_.start.splash));
+    for (uint32_t node : play_->devices()) {
+        if (play_->mesh().node(node).name == focused) focusNode(node);
+    }
+    lastTick_ = clock_();
+    sync();
+}
+
+void MeshWindow::startRecording() {
+    const scenario::RecordedStart recorded = recordedStart(true);
     const scenario::Start start{scenario::Settings{.utc = recorded.utc, .sound = recorded.sound,
                                                    .luxembourg = recorded.luxembourg, .animations = recorded.animations},
                                 true};

@@ -8,16 +8,27 @@
 #include <QGridLayout>
 #include <QResizeEvent>
 
-NodeGrid::NodeGrid(scenario::MeshPlay& play, QWidget* parent)
-    : QWidget(parent), nodes_(play.devices()), layout_(new QGridLayout(this)) {
+NodeGrid::NodeGrid(scenario::MeshPlay& play, QWidget* parent) : QWidget(parent), layout_(new QGridLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(4);
+    showDevicesOf(play);
+}
+
+void NodeGrid::showDevicesOf(scenario::MeshPlay& play) {
+    for (NodeView* view : views_) delete view;
+    views_.clear();
+    columns_ = 0;
+    nodes_ = play.devices();
     for (uint32_t node : nodes_) {
         auto* view = new NodeView(QString::fromStdString(play.mesh().node(node).name), this);
         connect(view, &NodeView::chosen, this, [this, node] { emit nodeChosen(node); });
         views_.push_back(view);
     }
     arrange(int(std::min<size_t>(views_.size(), 2)));
+    if (isVisible()) {
+        QResizeEvent fit(size(), size());
+        resizeEvent(&fit);
+    }
 }
 
 NodeView* NodeGrid::view(uint32_t node) const {
