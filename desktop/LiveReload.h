@@ -20,6 +20,7 @@
 
 class BuildRunner;
 class QDockWidget;
+class QMainWindow;
 class QPlainTextEdit;
 class SimApp;
 class SourceWatcher;
@@ -64,6 +65,8 @@ public:
     static constexpr int startLimitMilliseconds = 60'000;
 
     BuildRunner& builder() { return *builder_; }
+    // The window reloaded (it exists once the window is built).
+    QMainWindow& window() { return subject_->window(); }
     QDockWidget* logPanel() const { return logPanel_; }
     QString buildLog() const;
     // The new program that took over, now on its own: it outlives this window.

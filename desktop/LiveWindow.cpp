@@ -37,13 +37,12 @@ std::unique_ptr<LiveReload> makeLiveReload(std::unique_ptr<LiveSubject> subject,
     // A window that took over keeps its session beside the handover it came from.
     const QString state = live.resumeFile.empty() ? QDir(places->buildFolder).filePath(QString::fromLatin1(stateFolder))
                                                   : QFileInfo(QString::fromStdString(live.resumeFile)).absolutePath();
-    QMainWindow* window = &subject->window();
     auto reload = std::make_unique<LiveReload>(std::move(subject), LiveSetup{programSources(places->sourceFolder),
                                                                              programBuildCommand(*places), places->buildFolder,
                                                                              places->program, state, places->sourceFolder});
-    QObject::connect(reload.get(), &LiveReload::handedOver, reload.get(), [window, reloader = reload.get()] {
+    QObject::connect(reload.get(), &LiveReload::handedOver, reload.get(), [reloader = reload.get()] {
         reloader->releaseSuccessor();
-        window->hide();
+        reloader->window().hide();
         QApplication::quit();
     });
     return reload;
