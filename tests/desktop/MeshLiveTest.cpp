@@ -1,5 +1,6 @@
 #include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
+#include "LiveTestSupport.h"
 
 #include "desktop/ElidedLabel.h"
 #include "desktop/LabPopup.h"
@@ -28,31 +29,19 @@ constexpr int64_t ms = 1'000'000;
 // Long enough for the watcher's quiet spell and the file system's notices.
 constexpr int settleMs = 2000;
 
-// Anna, Ben and Carl 300 m apart (everyone hears everyone), Dora far off, out of everyone's range.
-const QByteArray lineOfDevices = R"(version: 1
+// Anna and Ben 300 m apart, the relay Hill between Ben and Carl, Dora far off, out of everyone's range.
+const QByteArray meshWithRelay = R"(version: 1
+steps: [home]
 mesh:
-  seed: 4
+  seed: 9
   radio: {frequency: 869.525, sf: 7, bandwidth: 125, coding-rate: 5, power: 14}
   nodes:
     - {name: Anna, kind: device, at: [0, 0], channels: [Public]}
     - {name: Ben, kind: device, at: [300, 0], channels: [Public]}
-    - {name: Carl, kind: device, at: [600, 0], channels: [Public]}
-    - {name: Dora, kind: device, at: [5000, 0], channels: [Public]}
-steps: [home]
+    - {name: Hill, kind: relay, at: [600, 0]}
+    - {name: Carl, kind: device, at: [900, 0], channels: [Public]}
+    - {name: Dora, kind: device, at: [6000, 0], channels: [Public]}
 )";
-
-void writeFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
-int litPixels(const uint8_t* frame, int width, int height) {
-    int lit = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) lit += (frame[(y / 8) * 128 + x] >> (y % 8)) & 1;
-    return lit;
-}
 
 // What a test compares of a mesh before and after a takeover: every device's page and frame,
 // every node's place and switch, the keys, the clock and the radio log's length.
@@ -144,7 +133,7 @@ class MeshLiveTest : public QObject {
     }
 
     // Anna sends the first Quick TX preset; then the keys go to Carl, Dora is dragged next to
-    // Anna, Ben is switched off and Carl goes to page 2: a session of every kind of mesh input.
+    // Anna, the relay Hill is switched off and Carl goes to page 2: a session of every kind of mesh input.
     void workTheMesh() {
         runFor(6000);
         window_->perform(scenario::Page{*names::pageNamed("Messages")});
@@ -153,9 +142,9 @@ class MeshLiveTest : public QObject {
             runFor(50);
         }
         runFor(700);
-        window_->focusNode(2);
-        window_->moveNode(3, mesh::Position{100, 0});
-        window_->switchNode(1);
+        window_->focusNode(3);
+        window_->moveNode(4, mesh::Position{100, 0});
+        window_->switchNode(2);
         window_->perform(scenario::Page{2});
         runFor(1234);
     }
@@ -169,7 +158,7 @@ private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
 
     void init() {
-        writeFile(meshFile(), lineOfDevices);
+        writeFile(meshFile(), meshWithRelay);
         writeFile(folder_.filePath("page.cpp"), "int body() { return 1; }\n");
     }
 
@@ -192,8 +181,8 @@ private slots:
         window_->controls().zoom->setCurrentIndex(1);
         window_->setGeometry(QRect(40, 50, 1300, 850));
         const MeshState before = MeshState::of(window_->play());
-        QCOMPARE(before.focus, 2u);
-        QVERIFY(!before.on[1]);
+        QCOMPARE(before.focus, 3u);
+        QVERIFY(!before.on[2]);
         QVERIFY(before.transmissions > 0);
 
         QString problem;
@@ -213,7 +202,7 @@ private slots:
         QCOMPARE(window_->geometry(), QRect(40, 50, 1300, 850));
         QCOMPARE(window_->controls().zoom->currentIndex(), 1);
         QCOMPARE(reload_->changedPixels(), std::optional<int>(0));
-        QVERIFY(window_->controls().grid->view(2)->focused());
+        QVERIFY(window_->controls().grid->view(3)->focused());
 
         // The next input ends the marks, and it belongs to the session the new window goes on with.
         QVERIFY(window_->controls().grid->view(0)->keptFrame);
@@ -221,7 +210,7 @@ private slots:
         QVERIFY(!window_->controls().grid->view(0)->keptFrame);
         QVERIFY(!reload_->changedPixels());
         const std::optional<std::string> yaml = window_->recorder().session()->yaml(window_->recorder().sessionMs());
-        QVERIFY(yaml && yaml->find("switch-off: Ben") != std::string::npos && yaml->find("right") != std::string::npos);
+        QVERIFY(yaml && yaml->find("switch-off: Hill") != std::string::npos && yaml->find("right") != std::string::npos);
     }
 
     // The real thing: a build (that builds nothing) starts the second build of the program, which
@@ -254,15 +243,16 @@ private slots:
     void aSavedMeshFileRestartsTheMeshAndABrokenOneKeepsIt() {
         QVERIFY(open({"true"}, "/nonexistent"));
         new MeshFileReload(*window_);
-        window_->focusNode(2);
+        window_->focusNode(3);
         runFor(3000);
         window_->setGeometry(QRect(30, 40, 1200, 800));
-        QByteArray withEmil = lineOfDevices;
-        withEmil.replace("steps:", "    - {name: Emil, kind: device, at: [900, 0], channels: [Public]}\nsteps:");
+        QByteArray withEmil = meshWithRelay;
+        withEmil += "    - {name: Emil, kind: device, at: [1200, 0], channels: [Public]}\n";
         withEmil.replace("Anna, kind", "Aaron, kind");
         writeFile(meshFile(), withEmil);
         QTRY_VERIFY_WITH_TIMEOUT(window_->play().devices().size() == 5, settleMs);
         QCOMPARE(window_->controls().grid->nodes().size(), size_t(5));
+        QCOMPARE(window_->play().mesh().node(0).name, std::string("Aaron"));
         QCOMPARE(window_->play().mesh().node(window_->play().focus()).name, std::string("Carl"));
         QCOMPARE(window_->play().mesh().nowMs(), uint64_t(0));
         QCOMPARE(window_->geometry(), QRect(30, 40, 1200, 800));
@@ -277,8 +267,8 @@ private slots:
             QString place;
         };
         const std::vector<Save> broken{
-            {"in place", QByteArray(withEmil).replace("Emil, kind: device", "Emil, kind: toaster"), "mesh.yaml:10:"},
-            {"renamed over", QByteArray(withEmil).replace("power: 14", "power: loud"), "mesh.yaml:4:"},
+            {"in place", QByteArray(withEmil).replace("Emil, kind: device", "Emil, kind: toaster"), "mesh.yaml:12:"},
+            {"renamed over", QByteArray(withEmil).replace("power: 14", "power: loud"), "mesh.yaml:5:"},
         };
         for (const Save& save : broken) {
             runFor(1000);
@@ -296,8 +286,9 @@ private slots:
             QCOMPARE(window_->play().devices().size(), size_t(5));
             QVERIFY(window_->play().mesh().nowMs() >= running);
         }
-        writeFile(meshFile(), lineOfDevices);  // the path is watched again after the rename
+        writeFile(meshFile(), meshWithRelay);  // the path is watched again after the rename
         QTRY_VERIFY_WITH_TIMEOUT(window_->play().devices().size() == 4, settleMs);
+        QCOMPARE(window_->controls().grid->nodes().size(), size_t(4));
         QVERIFY(!statusIsRed());
     }
 };
