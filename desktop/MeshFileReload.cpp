@@ -1,5 +1,6 @@
 #include "desktop/MeshFileReload.h"
 
+#include "desktop/GifCapture.h"
 #include "desktop/MeshRecorder.h"
 #include "desktop/MeshWindow.h"
 #include "desktop/SourceWatcher.h"
@@ -17,7 +18,8 @@ void MeshFileReload::fileSaved() {
     QString problem;
     if (!loaded.failures.empty()) problem = QString::fromStdString(loaded.failures.front());
     else if (!loaded.scenario.mesh) problem = QStringLiteral("%1: hat keinen mesh:-Abschnitt").arg(file);
-    else if (window_.recorder().active()) problem = QStringLiteral("%1 ge\u00e4ndert; w\u00e4hrend der Aufnahme nicht neu gestartet").arg(file);
+    else if (window_.recorder().active() || window_.gifCapture().active())
+        problem = QStringLiteral("%1 ge\u00e4ndert; w\u00e4hrend einer Aufnahme nicht neu gestartet").arg(file);
     if (!problem.isEmpty()) {
         window_.setBanner(QStringLiteral("Mesh l\u00e4uft weiter: %1").arg(problem), true);
         return;

@@ -29,8 +29,8 @@ int MeshLive::page() { return window_.play().device().pageIndex(); }
 void MeshLive::keepSession(const QString& autosavePath) { window_.keepSession(autosavePath); }
 
 QWidget& MeshLive::frameView() {
-    const NodeGrid& grid = *window_.controls().grid;
-    return *grid.view(grid.nodes().front());
+    NodeGrid& grid = *window_.controls().grid;
+    return grid.nodes().empty() ? static_cast<QWidget&>(grid) : *grid.view(grid.nodes().front());
 }
 
 void MeshLive::onInput(std::function<void()> input) {

@@ -290,12 +290,7 @@ void MeshWindow::syncStatus() {
                                .arg(mesh.nowMs() / 1000)
                                .arg(mesh.log().transmissions.size())
                                .arg(QString::fromStdString(device.status()));
-    notice_.show(*ui_.status, banner_.isEmpty() ? status : banner_ + QStringLiteral(" | ") + status, clock_());
-    if (bannerFailure_ && notice_.failure(clock_()).isEmpty()) {
-        QPalette colours = ui_.status->palette();
-        colours.setColor(QPalette::WindowText, statusFailureColour());
-        ui_.status->setPalette(colours);
-    }
+    notice_.show(*ui_.status, status, clock_(), banner_);
     ui_.pages->setCurrentIndex(device.pageIndex());
 }
 
@@ -442,8 +437,7 @@ void MeshWindow::restart(const mesh::MeshSetup& setup, const scenario::Start& st
 }
 
 void MeshWindow::setBanner(const QString& text, bool failure) {
-    banner_ = text;
-    bannerFailure_ = failure && !text.isEmpty();
+    banner_ = {text, failure};
     syncStatus();
 }
 

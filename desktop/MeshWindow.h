@@ -132,8 +132,7 @@ private:
     KeyboardMonitor* monitor_ = nullptr;
     QTimer* timer_ = nullptr;
     StatusNotice notice_;
-    QString banner_;
-    bool bannerFailure_ = false;
+    StatusBanner banner_;
     int64_t lastTick_ = 0;
     int64_t lastPaint_ = 0;
     bool held_ = false;  // a node is being dragged: the mesh's time stands still
