@@ -2,6 +2,7 @@
 #include "DesktopTestSupport.h"
 #include "LiveTestSupport.h"
 
+#include "desktop/BuildRunner.h"
 #include "desktop/ElidedLabel.h"
 #include "desktop/LabPopup.h"
 #include "desktop/LiveReload.h"
@@ -16,6 +17,7 @@
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
+#include <QDockWidget>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -235,6 +237,42 @@ private slots:
         QCOMPARE(takeover.sessionMs, window_->recorder().sessionMs());
         QCOMPARE(takeover.page, 2);  // Carl's, who has the keys
         QCOMPARE(takeover.changedPixels, cornersLit);
+    }
+
+    // A build that fails, or a new program that crashes, leaves the mesh window running with the
+    // reason in red, as in the single window; a click on a build error opens the build log.
+    void aFailedReloadKeepsTheMeshWindow_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the build fails") << QStringList{"sh", "-c", "echo 'page.cpp:2:5: error: expected unqualified-id'; exit 1"}
+                                         << QByteArray() << "Build fehlgeschlagen: page.cpp:2:5: expected unqualified-id";
+        QTest::newRow("the new program crashes")
+            << QStringList{"true"} << QByteArray("kill -SEGV $$")
+            << "Neuer Stand abgest\u00fcrzt (SIGSEGV) beim Start; dieses Fenster l\u00e4uft weiter";
+    }
+
+    void aFailedReloadKeepsTheMeshWindow() {
+        QFETCH(QStringList, command);
+        QFETCH(QByteArray, program);
+        QFETCH(QString, message);
+        const QString script = folder_.filePath("crashes.sh");
+        writeFile(script, "#!/bin/sh\n" + program + "\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        QVERIFY(open(command, program.isEmpty() ? "/nonexistent" : script));
+        runFor(500);
+        QSignalSpy handedOver(reload_.get(), &LiveReload::handedOver);
+        reload_->builder().request();
+        QTRY_VERIFY2_WITH_TIMEOUT(status().startsWith(message), qPrintable(status()), 5000);
+        QVERIFY(statusIsRed());
+        QCOMPARE(handedOver.count(), 0);
+        QVERIFY(window_->isVisible());
+        const uint64_t before = window_->play().mesh().nowMs();
+        runFor(500);  // time runs again
+        QVERIFY(window_->play().mesh().nowMs() >= before + 400);
+        if (!program.isEmpty()) return;
+        click(window_->controls().status, QPointF(5, 5));
+        QVERIFY(reload_->logPanel()->isVisible());
     }
 
     // A saved mesh file restarts the mesh from it, the keys staying with Carl by name and the window
