@@ -113,9 +113,14 @@ int replayMode(const Invocation& invocation) {
     if (!loaded.failures.empty()) return usageError;
     return openWindow(invocation.programPath, false, {}, invocation.operands[0]);
 }
-// A mesh file that cannot be played says where, as --run does, before any window opens.
+// A mesh file that cannot be played says where, as --run does, before any window opens. A new
+// build taking over a watched mesh window replays the handed-over session instead of the file.
 int meshMode(const Invocation& invocation) {
     if (invocation.operands.empty()) return usageFailure("--mesh needs a FILE");
+#ifdef VARNEL_HAS_DESKTOP
+    if (!invocation.optionValue.empty())
+        return resumeMeshWindow(invocation.programPath, invocation.operands[0], invocation.optionValue);
+#endif
     const runner::LoadedScenario loaded = runner::loadScenarioFile(invocation.operands[0]);
     for (const std::string& failure : loaded.failures) std::fprintf(stderr, "%s\n", failure.c_str());
     if (!loaded.failures.empty()) return usageError;
@@ -125,6 +130,7 @@ int meshMode(const Invocation& invocation) {
         return usageError;
     }
 #ifdef VARNEL_HAS_DESKTOP
+    if (invocation.flagGiven) return watchMeshWindow(invocation.programPath, invocation.operands[0]);
     char* toolkitArguments[] = {invocation.programPath, nullptr};
     return runMeshDesktop(1, toolkitArguments, invocation.operands[0]);
 #else
@@ -189,9 +195,11 @@ constexpr Mode modes[] = {
      "--force replaces an existing FILE",
      recordMode, false, "--force"},
     {"--replay", 1, nullptr, "--replay FILE: the window, playing the scenario FILE at real speed, step by step", replayMode},
-    {"--mesh", 1, nullptr,
-     "--mesh FILE: the mesh window: every device of the mesh file side by side, its map and radio timeline",
-     meshMode},
+    // --live-resume is for the new build that --watch starts only.
+    {"--mesh", 1, "--live-resume",
+     "--mesh FILE [--watch]: the mesh window: every device of the mesh file side by side, its map and radio "
+     "timeline; --watch rebuilds it on a saved source change and restarts the mesh on a saved FILE",
+     meshMode, false, "--watch"},
     {"--watch", 0, nullptr,
      "--watch: the window; a saved source change rebuilds it and the new build takes over at the same moment",
      watchMode},

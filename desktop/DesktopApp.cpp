@@ -4,6 +4,7 @@
 #include "desktop/LayoutExport.h"
 #include "desktop/LiveReload.h"
 #include "desktop/LiveWindow.h"
+#include "desktop/MeshLive.h"
 #include "desktop/MeshWindow.h"
 #include "desktop/ProcessWide.h"
 #include "desktop/SaveDialog.h"
@@ -64,10 +65,11 @@ void openMeshProcess(SimApp& controller) {
 
 }  // namespace
 
-int runMeshDesktop(int argc, char** argv, const std::string& meshFile) {
+int runMeshDesktop(int argc, char** argv, const std::string& meshFile, const LiveWindow* live) {
     if (!chooseToolkitDisplay()) return 1;
     QApplication application(argc, argv);
     applyLabLook(application);
+    if (live) return runLiveMesh(argv[0], meshFile, *live);
     const runner::LoadedScenario loaded = runner::loadScenarioFile(meshFile);
     MeshWindow window(meshFile, loaded.scenario);
     window.launch();

@@ -14,5 +14,6 @@ struct LiveWindow;
 int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget = {},
                const std::string& replayFile = {}, const LiveWindow* live = nullptr);
 
-// Runs the mesh window on meshFile (already checked by the caller) until it quits.
-int runMeshDesktop(int argc, char** argv, const std::string& meshFile);
+// Runs the mesh window on meshFile (already checked by the caller) until it quits; with live, with
+// live reload of the program and of the mesh file.
+int runMeshDesktop(int argc, char** argv, const std::string& meshFile, const LiveWindow* live = nullptr);

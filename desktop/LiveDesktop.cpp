@@ -19,3 +19,19 @@ int resumeWindow(char* programPath, const std::string& file) {
     const LiveWindow live{file};
     return runDesktop(1, toolkitArguments, false, {}, {}, &live);
 }
+
+int watchMeshWindow(char* programPath, const std::string& meshFile) {
+    if (!livePlacesOrComplaint(programPath)) return liveUsageError;
+    return superviseLiveWindows([&] {
+        char* toolkitArguments[] = {programPath, nullptr};
+        const LiveWindow live;
+        return runMeshDesktop(1, toolkitArguments, meshFile, &live);
+    });
+}
+
+int resumeMeshWindow(char* programPath, const std::string& meshFile, const std::string& file) {
+    if (!livePlacesOrComplaint(programPath)) return liveUsageError;
+    char* toolkitArguments[] = {programPath, nullptr};
+    const LiveWindow live{file};
+    return runMeshDesktop(1, toolkitArguments, meshFile, &live);
+}

@@ -9,3 +9,8 @@ int watchWindow(char* programPath);
 // The new build's side: take over the window handed over in file, or exit with status 3 when this
 // build cannot replay its session.
 int resumeWindow(char* programPath, const std::string& file);
+
+// --mesh FILE --watch: the mesh window the same way (FILE already checked by the caller); a new
+// build takes over with resumeMeshWindow.
+int watchMeshWindow(char* programPath, const std::string& meshFile);
+int resumeMeshWindow(char* programPath, const std::string& meshFile, const std::string& file);

@@ -16,7 +16,9 @@ QByteArray handoverJson(const LiveHandover& handover) {
         {QStringLiteral("start"), QJsonObject{{QStringLiteral("utc"), double(start.utc)},
                                               {QStringLiteral("luxembourg"), start.luxembourg},
                                               {QStringLiteral("sound"), start.sound},
-                                              {QStringLiteral("animations"), start.animations}}},
+                                              {QStringLiteral("animations"), start.animations},
+                                              {QStringLiteral("splash"), start.splash}}},
+        {QStringLiteral("mesh"), QString::fromStdString(handover.session.meshSection())},
         {QStringLiteral("inputs"), inputs},
         {QStringLiteral("sessionMs"), double(handover.sessionMs)},
         {QStringLiteral("geometry"), QJsonArray{handover.geometry.x(), handover.geometry.y(), handover.geometry.width(),
@@ -45,7 +47,9 @@ std::optional<LiveHandover> readHandover(const QByteArray& json, QString* proble
         std::string(), scenario::RecordedStart{uint32_t(start.value(QStringLiteral("utc")).toDouble()),
                                                start.value(QStringLiteral("luxembourg")).toBool(),
                                                start.value(QStringLiteral("sound")).toBool(),
-                                               start.value(QStringLiteral("animations")).toBool()});
+                                               start.value(QStringLiteral("animations")).toBool(),
+                                               start.value(QStringLiteral("splash")).toBool(true)});
+    handover.session.setMeshSection(object.value(QStringLiteral("mesh")).toString().toStdString());
     for (const QJsonValue& value : object.value(QStringLiteral("inputs")).toArray()) {
         const QJsonArray input = value.toArray();
         const uint64_t ms = uint64_t(input.at(0).toDouble());
@@ -64,8 +68,8 @@ std::optional<LiveHandover> readHandover(const QByteArray& json, QString* proble
         handover.pins.click(QPoint(value.toArray().at(0).toInt(), value.toArray().at(1).toInt()));
     handover.frame = QByteArray::fromBase64(object.value(QStringLiteral("frame")).toString().toLatin1());
     handover.buildSeconds = object.value(QStringLiteral("buildSeconds")).toDouble();
-    if (handover.frame.size() != 1024) {
-        *problem = QStringLiteral("the handover file holds no frame of 1024 bytes");
+    if (handover.frame.isEmpty() || handover.frame.size() % 1024 != 0) {
+        *problem = QStringLiteral("the handover file holds no frames of 1024 bytes");
         return std::nullopt;
     }
     return handover;

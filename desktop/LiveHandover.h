@@ -10,7 +10,8 @@
 #include "scenario/write/SessionRecording.h"
 
 // What a running window hands to the new build that takes over: the session to replay to the
-// same simulated moment, the window's place, controls and pinned pixels, the frame it showed and the build time.
+// same simulated moment (a mesh window's with its mesh), the window's place, controls and pinned
+// pixels, the frames it showed and the build time.
 struct LiveHandover {
     scenario::SessionRecording session{std::string(), {}};
     uint64_t sessionMs = 0;  // the simulated moment, since the session began
@@ -20,7 +21,7 @@ struct LiveHandover {
     bool grid = false;
     bool paused = false;
     PixelPins pins;          // the pixels marked on the panel
-    QByteArray frame;        // the 1024 bytes the old build showed at that moment
+    QByteArray frame;        // the 1024 bytes the old build showed at that moment, one after another per device of a mesh
     double buildSeconds = 0;
 };
 

@@ -52,6 +52,13 @@ QStringList programSources(const QString& sourceFolder) {
 }
 
 QStringList programBuildCommand(const LivePlaces& places) {
-    return {QStringLiteral("cmake"), QStringLiteral("--build"), places.buildFolder, QStringLiteral("--target"),
-            QStringLiteral("varnel-simulator")};
+    const QString target = QStringLiteral("varnel-simulator");
+    if (!QFileInfo::exists(QDir(places.buildFolder).filePath(QStringLiteral("build.ninja"))))
+        return {QStringLiteral("cmake"), QStringLiteral("--build"), places.buildFolder, QStringLiteral("--target"), target};
+    // Ninja itself re-runs CMake when a CMake file changed, so cmake --build would only add a process
+    // around it. The edited source is never in the compiler cache: its depend mode takes the
+    // compiler's own dependency list instead of running the preprocessor once more (a tenth of
+    // the compile).
+    return {QStringLiteral("env"), QStringLiteral("CCACHE_DEPEND=1"), QStringLiteral("ninja"), QStringLiteral("-C"),
+            places.buildFolder, target};
 }

@@ -20,5 +20,5 @@ std::optional<LivePlaces> livePlacesOf(const QString& programPath, QString* prob
 // font art and the build files; not build folders, .git or editor swap and backup files.
 QStringList programSources(const QString& sourceFolder);
 
-// The command that builds only the program.
+// The command that builds only the program: ninja in a Ninja build folder, else cmake --build.
 QStringList programBuildCommand(const LivePlaces& places);

@@ -1,18 +1,11 @@
 #include "desktop/LiveReload.h"
 
 #include "desktop/BuildRunner.h"
-#include "desktop/ElidedLabel.h"
-#include "desktop/FrameCompare.h"
-#include "desktop/LabPopup.h"
-#include "desktop/LabButton.h"
-#include "desktop/OLEDView.h"
-#include "desktop/SessionRecorder.h"
-#include "desktop/SimApp.h"
+#include "desktop/SimAppLive.h"
 #include "desktop/SourceWatcher.h"
 #include "runner/YamlDocument.h"
 #include "scenario/play/Player.h"
 #include "scenario/Scalars.h"
-#include "simulator/Simulator.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -27,7 +20,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -46,8 +38,10 @@ QString signalName(int signal) {
 
 } // namespace
 
-LiveReload::LiveReload(SimApp& app, LiveSetup setup)
-    : app_(app),
+LiveReload::LiveReload(SimApp& app, LiveSetup setup) : LiveReload(std::make_unique<SimAppLive>(app), std::move(setup)) {}
+
+LiveReload::LiveReload(std::unique_ptr<LiveSubject> subject, LiveSetup setup)
+    : subject_(std::move(subject)),
       setup_(std::move(setup)),
       watcher_(new SourceWatcher(setup_.watched, this)),
       builder_(new BuildRunner(setup_.buildCommand, setup_.buildFolder, this)),
@@ -74,7 +68,7 @@ LiveReload::~LiveReload() {
 QString LiveReload::buildLog() const { return logText_ ? logText_->toPlainText() : QString(); }
 
 void LiveReload::installLogPanel() {
-    QMainWindow& window = *app_.controls().window;
+    QMainWindow& window = subject_->window();
     logText_ = new QPlainTextEdit;
     logText_->setReadOnly(true);
     logText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -89,28 +83,29 @@ void LiveReload::installLogPanel() {
     menu->addAction(log);
     QAction* rebuild = menu->addAction(QStringLiteral("Jetzt neu bauen"), builder_, &BuildRunner::request);
     rebuild->setShortcut(QKeySequence(Qt::Key_F5));
-    app_.controls().status->installEventFilter(this);
-    app_.controls().oled->installEventFilter(this);
-    connect(&app_.recorder(), &SessionRecorder::input, this, &LiveReload::inputArrived);
+    subject_->statusLine().installEventFilter(this);
+    subject_->frameView().installEventFilter(this);
+    subject_->onInput([this] { inputArrived(); });
 }
+
+QString LiveReload::sessionFile() const { return QDir(setup_.stateFolder).filePath(QStringLiteral("session.yaml")); }
 
 void LiveReload::begin() {
     installLogPanel();
-    // The session starts as a recording does, so that its replay starts from the same device.
-    app_.simulator().resetPreservingSettings();
-    app_.recorder().keepSession(QDir(setup_.stateFolder).filePath(QStringLiteral("session.yaml")));
+    subject_->keepSession(sessionFile());
 }
 
 bool LiveReload::resume(const LiveHandover& handover) {
-    // The window that started this one may be gone by the time anything is written here.
-    std::signal(SIGPIPE, SIG_IGN);
-    QElapsedTimer replayClock;
-    replayClock.start();
+    const std::optional<scenario::Scenario> session = replayableSession(handover);
+    return session && replay(handover, *session);
+}
+
+std::optional<scenario::Scenario> LiveReload::replayableSession(const LiveHandover& handover) {
     const std::optional<std::string> yaml = handover.session.yaml(handover.sessionMs);
     if (!yaml) {
         std::fprintf(stderr, "varnel-simulator: this build cannot replay the session: it lasts longer than %s\n",
                      scenario::formatDuration(scenario::limits::maxTotalMs).c_str());
-        return false;
+        return std::nullopt;
     }
     const runner::ParsedYaml parsed = runner::parseYaml(*yaml);
     scenario::Compiled compiled = scenario::compile(parsed.root, "live-session");
@@ -118,13 +113,21 @@ bool LiveReload::resume(const LiveHandover& handover) {
         const scenario::Diagnostic problem = parsed.error ? *parsed.error : compiled.errors.front();
         std::fprintf(stderr, "varnel-simulator: this build cannot replay the session: %s\n",
                      scenario::formatDiagnostic("session", problem).c_str());
-        return false;
+        return std::nullopt;
     }
+    return std::move(compiled.scenario);
+}
+
+bool LiveReload::replay(const LiveHandover& handover, const scenario::Scenario& session) {
+    // The window that started this one may be gone by the time anything is written here.
+    std::signal(SIGPIPE, SIG_IGN);
+    QElapsedTimer replayClock;
+    replayClock.start();
     NoPictures noPictures;
-    scenario::Player player(compiled.scenario, noPictures, &app_.simulator());
-    const size_t total = compiled.scenario.steps.size();
-    for (size_t done = 1; !player.finished(); ++done) {
-        const scenario::StepOutcome& outcome = player.playNext();
+    const std::unique_ptr<scenario::Player> player = subject_->player(session, noPictures);
+    const size_t total = session.steps.size();
+    for (size_t done = 1; !player->finished(); ++done) {
+        const scenario::StepOutcome& outcome = player->playNext();
         std::printf("replayed %zu %zu\n", done, total);
         std::fflush(stdout);
         if (outcome.status == scenario::StepOutcome::Status::Failed) {
@@ -134,29 +137,12 @@ bool LiveReload::resume(const LiveHandover& handover) {
         }
     }
     replayMs_ = replayClock.elapsed();
-    replayedToMs_ = player.result().simulatedMs;
+    replayedToMs_ = player->result().simulatedMs;
 
     installLogPanel();
-    app_.recorder().continueSession(QDir(setup_.stateFolder).filePath(QStringLiteral("session.yaml")),
-                                    handover.session, handover.sessionMs);
-    const SimApp::Controls& ui = app_.controls();
-    ui.window->setGeometry(handover.geometry);
-    ui.zoom->setCurrentIndex(handover.zoom);
-    ui.rate->setCurrentIndex(handover.rate);
-    ui.grid->setChecked(handover.grid);
-    ui.paused->setChecked(handover.paused);
-    ui.oled->setPins(handover.pins);
-    app_.sync();  // the pop-ups follow the replayed device before the options are read
-    app_.optionsChanged();
-
-    std::array<uint8_t, 1024> old;
-    std::memcpy(old.data(), handover.frame.constData(), old.size());
-    const FrameDifference difference = compareFrames(old.data(), app_.simulator().buffer());
-    marked_ = old;
-    ui.oled->keptFrame = old;
-    changedPixels_ = difference.appeared + difference.disappeared;
+    changedPixels_ = subject_->takeOver(handover, sessionFile());
     resumed_ = true;
-    app_.setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 %2 Pixel ge\u00e4ndert")
+    subject_->setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 %2 Pixel ge\u00e4ndert")
                        .arg(seconds(handover.buildSeconds))
                        .arg(*changedPixels_),
                    false);
@@ -165,7 +151,7 @@ bool LiveReload::resume(const LiveHandover& handover) {
 
 void LiveReload::sourcesChanged(const QStringList& files) {
     if (!buildFailed_)
-        app_.setBanner(QStringLiteral("Baue neu \u2026 (%1)").arg(QDir(setup_.sourceFolder).relativeFilePath(files.first())), false);
+        subject_->setBanner(QStringLiteral("Baue neu \u2026 (%1)").arg(QDir(setup_.sourceFolder).relativeFilePath(files.first())), false);
     builder_->request();
 }
 
@@ -178,7 +164,7 @@ void LiveReload::buildFinished(bool ok, double buildSeconds, const QString& log)
         // Also where --watch was started: the terminal may be all the person is looking at.
         std::fprintf(stderr, "varnel-simulator: Build fehlgeschlagen: %s\n",
                      (error.isEmpty() ? QStringLiteral("siehe Build-Protokoll") : error).toLocal8Bit().constData());
-        app_.setBanner(QStringLiteral("Build fehlgeschlagen: %1 (Klick: Build-Protokoll)")
+        subject_->setBanner(QStringLiteral("Build fehlgeschlagen: %1 (Klick: Build-Protokoll)")
                            .arg(error.isEmpty() ? QStringLiteral("siehe Build-Protokoll") : error),
                        true);
         return;
@@ -193,25 +179,14 @@ void LiveReload::startSuccessor(double buildSeconds) {
         successor_->kill();
         successor_->deleteLater();
     }
-    const SimApp::Controls& ui = app_.controls();
-    app_.holdTime(true);  // the moment handed over is the moment the new window shows
-    app_.simulator().render();
-    LiveHandover handover;
-    handover.session = *app_.recorder().session();
-    handover.sessionMs = app_.recorder().sessionMs();
-    handover.geometry = ui.window->geometry();
-    handover.zoom = ui.zoom->currentIndex();
-    handover.rate = ui.rate->currentIndex();
-    handover.grid = ui.grid->isChecked();
-    handover.paused = ui.paused->isChecked();
-    handover.pins = ui.oled->pins();
-    handover.frame = QByteArray(reinterpret_cast<const char*>(app_.simulator().buffer()), 1024);
+    subject_->holdTime(true);  // the moment handed over is the moment the new window shows
+    LiveHandover handover = subject_->handover();
     handover.buildSeconds = buildSeconds;
     const QString file = QDir(setup_.stateFolder).filePath(QStringLiteral("handover.json"));
     QSaveFile save(file);
     if (!save.open(QIODevice::WriteOnly) || save.write(handoverJson(handover)) < 0 || !save.commit()) {
-        app_.holdTime(false);
-        app_.setBanner(QStringLiteral("Neuer Stand nicht gestartet: %1 nicht geschrieben (%2)").arg(file, save.errorString()),
+        subject_->holdTime(false);
+        subject_->setBanner(QStringLiteral("Neuer Stand nicht gestartet: %1 nicht geschrieben (%2)").arg(file, save.errorString()),
                        true);
         return;
     }
@@ -225,10 +200,10 @@ void LiveReload::startSuccessor(double buildSeconds) {
     connect(successor_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) successorEnded(-1, QProcess::NormalExit);
     });
-    app_.setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 neuer Stand startet \u2026").arg(seconds(buildSeconds)), false);
+    subject_->setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 neuer Stand startet \u2026").arg(seconds(buildSeconds)), false);
     startClock_.start();
     startLimit_->start();
-    successor_->start(setup_.program, {QString::fromLatin1(resumeOption), file});
+    successor_->start(setup_.program, subject_->resumeArguments(file));
 }
 
 void LiveReload::readSuccessor() {
@@ -273,22 +248,20 @@ void LiveReload::successorEnded(int exitCode, QProcess::ExitStatus status) {
                                                    : QStringLiteral("beim Nachspielen nach %1").arg(replayProgress_);
     successor_->deleteLater();
     successor_ = nullptr;
-    app_.holdTime(false);
-    app_.setBanner(QStringLiteral("Neuer Stand %1 %2; dieses Fenster l\u00e4uft weiter").arg(how, when), true);
+    subject_->holdTime(false);
+    subject_->setBanner(QStringLiteral("Neuer Stand %1 %2; dieses Fenster l\u00e4uft weiter").arg(how, when), true);
 }
 
 void LiveReload::inputArrived() {
-    if (!marked_) return;
-    if (app_.controls().oled->keptFrame == marked_) app_.controls().oled->keptFrame.reset();
-    marked_.reset();
+    if (!changedPixels_) return;
+    subject_->unmark();
     changedPixels_.reset();
-    app_.controls().oled->update();
-    if (!buildFailed_) app_.setBanner(QString(), false);
+    if (!buildFailed_) subject_->setBanner(QString(), false);
 }
 
 bool LiveReload::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == app_.controls().status && event->type() == QEvent::MouseButtonPress && buildFailed_) logPanel_->show();
-    if (watched == app_.controls().oled && event->type() == QEvent::Paint && resumed_ && !announced_) {
+    if (watched == &subject_->statusLine() && event->type() == QEvent::MouseButtonPress && buildFailed_) logPanel_->show();
+    if (watched == &subject_->frameView() && event->type() == QEvent::Paint && resumed_ && !announced_) {
         announced_ = true;
         QTimer::singleShot(0, this, &LiveReload::announceFirstFrame);
     }
@@ -296,7 +269,7 @@ bool LiveReload::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LiveReload::announceFirstFrame() {
-    std::printf("shown %lld %d %llu %d\n", static_cast<long long>(replayMs_), app_.simulator().pageIndex(),
+    std::printf("shown %lld %d %llu %d\n", static_cast<long long>(replayMs_), subject_->page(),
                 static_cast<unsigned long long>(replayedToMs_), changedPixels_.value_or(0));
     std::fflush(stdout);
 }

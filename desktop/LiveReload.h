@@ -14,12 +14,20 @@
 #include <optional>
 
 #include "desktop/LiveHandover.h"
+#include "desktop/LiveSubject.h"
+
+#include <memory>
 
 class BuildRunner;
 class QDockWidget;
+class QMainWindow;
 class QPlainTextEdit;
 class SimApp;
 class SourceWatcher;
+
+namespace scenario {
+struct Scenario;
+}
 
 // What a live window watches, how it builds and what it starts.
 struct LiveSetup {
@@ -31,15 +39,17 @@ struct LiveSetup {
     QString sourceFolder;      // the repository, which build errors name their files relative to
 };
 
-// Live reload in the window: a save rebuilds in the background; a good build starts the new
-// program, which replays this window's session headless to the same simulated moment and shows
-// itself in the same place; this window goes only once the new one shows its first frame. A failed
-// build or a new program that dies leaves this window as it is, with the reason in the status line.
-// A new build is always a new process: device code keeps its state in statics.
+// Live reload in a window (the single window or the mesh window, LiveSubject): a save rebuilds in
+// the background; a good build starts the new program, which replays this window's session headless
+// to the same simulated moment and shows itself in the same place; this window goes only once the
+// new one shows its first frame. A failed build or a new program that dies leaves this window as it
+// is, with the reason in the status line. A new build is always a new process: device code keeps its
+// state in statics.
 class LiveReload : public QObject {
     Q_OBJECT
 public:
     LiveReload(SimApp& app, LiveSetup setup);
+    LiveReload(std::unique_ptr<LiveSubject> subject, LiveSetup setup);
     ~LiveReload() override;
 
     // Before the window shows: keep the session from the start, or, for a program started to take
@@ -47,13 +57,16 @@ public:
     // standard error: the session cannot be played by this build).
     void begin();
     bool resume(const LiveHandover& handover);
+    // The same in two parts, for a window that is built from the session it replays.
+    static std::optional<scenario::Scenario> replayableSession(const LiveHandover& handover);
+    bool replay(const LiveHandover& handover, const scenario::Scenario& session);
 
-    // The option that starts a program to take over; it reports on its standard output.
-    static constexpr const char* resumeOption = "--live-resume";
     // A new program that shows nothing for this long is given up.
     static constexpr int startLimitMilliseconds = 60'000;
 
     BuildRunner& builder() { return *builder_; }
+    // The window reloaded (it exists once the window is built).
+    QMainWindow& window() { return subject_->window(); }
     QDockWidget* logPanel() const { return logPanel_; }
     QString buildLog() const;
     // The new program that took over, now on its own: it outlives this window.
@@ -86,8 +99,9 @@ private:
     void inputArrived();
     void installLogPanel();
     void announceFirstFrame();
+    QString sessionFile() const;
 
-    SimApp& app_;
+    std::unique_ptr<LiveSubject> subject_;
     LiveSetup setup_;
     SourceWatcher* watcher_;
     BuildRunner* builder_;
@@ -105,6 +119,5 @@ private:
     bool buildFailed_ = false;
     bool resumed_ = false;
     bool announced_ = false;
-    std::optional<std::array<uint8_t, 1024>> marked_;  // the old frame while its differences show
     std::optional<int> changedPixels_;
 };

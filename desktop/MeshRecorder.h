@@ -20,7 +20,10 @@ public:
     // pass moves the whole mesh on by ms.
     MeshRecorder(QWidget* window, std::function<void(uint32_t)> pass, QObject* parent);
 
+    // A recording begins the kept session anew as well.
     void start(const std::string& meshSection, const scenario::RecordedStart& start);
+    // Live reload: the session from the mesh as it starts now (kept in autosavePath, when given).
+    void keepSession(const std::string& meshSection, const scenario::RecordedStart& start, const QString& autosavePath = {});
     // Time runs on to the next instant a step may be taken at (a key's spacing); call before taking
     // a picture.
     void catchUp();

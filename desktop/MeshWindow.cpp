@@ -312,7 +312,7 @@ void MeshWindow::syncStatus() {
                                .arg(mesh.nowMs() / 1000)
                                .arg(mesh.log().transmissions.size())
                                .arg(QString::fromStdString(device.status()));
-    notice_.show(*ui_.status, status, clock_());
+    notice_.show(*ui_.status, status, clock_(), banner_);
     ui_.pages->setCurrentIndex(device.pageIndex());
 }
 
@@ -459,9 +459,38 @@ void MeshWindow::restart(const mesh::MeshSetup& setup, const scenario::Start& st
     ui_.timeline->setPlay(play_.get());
 }
 
+void MeshWindow::setBanner(const QString& text, bool failure) {
+    banner_ = {text, failure};
+    syncStatus();
+}
+
+scenario::RecordedStart MeshWindow::recordedStart(bool splash) {
+    scenario::RecordedStart start = scenario::startOf(play_->device());
+    start.splash = splash;
+    return start;
+}
+
+void MeshWindow::keepSession(const QString& autosavePath) {
+    recorder_->keepSession(scenario::meshSectionText(*scenario_.mesh), recordedStart(scenario_.start.splash), autosavePath);
+}
+
+void MeshWindow::restartFrom(const scenario::Scenario& file) {
+    const std::string focused = play_->mesh().node(play_->focus()).name;
+    scenario_ = file;
+    restart(*scenario_.mesh, scenario_.start);
+    ui_.grid->showDevicesOf(*play_);
+    viewChanged();
+    if (recorder_->keepsSession())
+        recorder_->keepSession(scenario::meshSectionText(*scenario_.mesh), recordedStart(scenario_.start.splash));
+    for (uint32_t node : play_->devices()) {
+        if (play_->mesh().node(node).name == focused) focusNode(node);
+    }
+    lastTick_ = clock_();
+    sync();
+}
+
 void MeshWindow::startRecording() {
-    Simulator& device = play_->device();
-    const scenario::RecordedStart recorded = scenario::startOf(device);
+    const scenario::RecordedStart recorded = recordedStart(true);
     const scenario::Start start{scenario::Settings{.utc = recorded.utc, .sound = recorded.sound,
                                                    .luxembourg = recorded.luxembourg, .animations = recorded.animations},
                                 true};

@@ -13,6 +13,7 @@
 #include "mesh/Air.h"
 #include "scenario/Action.h"
 #include "scenario/Scenario.h"
+#include "scenario/write/SessionRecording.h"
 
 class ElidedLabel;
 class GifCapture;
@@ -93,6 +94,16 @@ public:
     void startRecording();
     void toggleRecording();
 
+    // Live reload: the session is kept from the mesh's start on (in autosavePath); a saved mesh file
+    // restarts the mesh from its `mesh:` and `start:`, the keys staying with the device of the same name.
+    void keepSession(const QString& autosavePath);
+    void restartFrom(const scenario::Scenario& file);
+    const std::string& file() const { return file_; }
+    // A line of news that leads the status line until replaced (empty: none), red when failure.
+    void setBanner(const QString& text, bool failure);
+    // Simulated time stands still while held (a node is dragged, a new build takes over).
+    void holdTime(bool held);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -107,8 +118,8 @@ private:
     void syncStatus();
     void viewChanged();
     void showPacket(uint32_t transmission);
-    void holdTime(bool held);
     void toggleGif();
+    scenario::RecordedStart recordedStart(bool splash);
 
     std::string file_;
     scenario::Scenario scenario_;
@@ -122,6 +133,7 @@ private:
     KeyboardMonitor* monitor_ = nullptr;
     QTimer* timer_ = nullptr;
     StatusNotice notice_;
+    StatusBanner banner_;
     int64_t lastTick_ = 0;
     int64_t lastPaint_ = 0;
     bool held_ = false;  // a node is being dragged: the mesh's time stands still

@@ -17,7 +17,7 @@ constexpr int spacing = 4;
 
 }  // namespace
 
-NodeGrid::NodeGrid(scenario::MeshPlay& play, QWidget* parent) : QScrollArea(parent), nodes_(play.devices()) {
+NodeGrid::NodeGrid(scenario::MeshPlay& play, QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);  // the keys belong to the device with the focus, not to scrolling
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -26,13 +26,22 @@ NodeGrid::NodeGrid(scenario::MeshPlay& play, QWidget* parent) : QScrollArea(pare
     layout_ = new QGridLayout(devices);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(spacing);
+    setWidget(devices);
+    showDevicesOf(play);
+}
+
+void NodeGrid::showDevicesOf(scenario::MeshPlay& play) {
+    for (NodeView* view : views_) delete view;
+    views_.clear();
+    columns_ = 0;
+    nodes_ = play.devices();
     for (uint32_t node : nodes_) {
-        auto* view = new NodeView(QString::fromStdString(play.mesh().node(node).name), devices);
+        auto* view = new NodeView(QString::fromStdString(play.mesh().node(node).name), widget());
         connect(view, &NodeView::chosen, this, [this, node] { emit nodeChosen(node); });
         views_.push_back(view);
     }
     arrange(int(std::min<size_t>(views_.size(), 2)));
-    setWidget(devices);
+    if (isVisible()) arrange(columnsFor(maximumViewportSize()));
 }
 
 NodeView* NodeGrid::view(uint32_t node) const {

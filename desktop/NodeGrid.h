@@ -23,6 +23,8 @@ public:
     // Brings each device up to the mesh's time, draws it and shows its frame; the device the keys go
     // to is framed.
     void showMesh(scenario::MeshPlay& play);
+    // A view for each device of play (a mesh restarted from a changed file may have others).
+    void showDevicesOf(scenario::MeshPlay& play);
     void setView(int requestedZoom, bool grid);
 
     const std::vector<uint32_t>& nodes() const { return nodes_; }

@@ -1,5 +1,6 @@
 #include "desktop/NodeView.h"
 
+#include "desktop/FrameCompare.h"
 #include "desktop/LabLook.h"
 #include "desktop/OLEDDrawing.h"
 #include "desktop/PanelGeometry.h"
@@ -58,6 +59,7 @@ void NodeView::paintEvent(QPaintEvent*) {
     const QRect area = panelArea();
     const PanelGeometry panel = zoomedPanel(area, requestedZoom_, margin);
     drawPanel(painter, panelImage(frame_.data(), PanelColour::White), area, panel, grid_);
+    if (keptFrame) drawDifference(painter, panel, keptFrame->data(), frame_.data());
     if (!focused_) return;
     painter.setPen(QPen(QColor(focusColour), 3));
     painter.setBrush(Qt::NoBrush);

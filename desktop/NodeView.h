@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // One mesh device's display in the mesh window: its name above, the frame at a whole factor, a
 // frame around it while it has the keyboard focus. It paints the frame it was last given; a click
@@ -21,6 +22,8 @@ public:
     // Repaints only when the frame differs from the one shown.
     void showFrame(const uint8_t* frame);
     const std::array<uint8_t, 1024>& frame() const { return frame_; }
+    // Set while the pixels that differ from it are marked (after a live reload).
+    std::optional<std::array<uint8_t, 1024>> keptFrame;
     void setFocused(bool focused);
     bool focused() const { return focused_; }
     // 0: the largest whole factor that fits, else at most this one.

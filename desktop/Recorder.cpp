@@ -126,6 +126,34 @@ void Recorder::writeAutosave() {
     QString problem;
     if (recording_ && !writeRecordingText(autosave_, *recording_, recordingMs(), &problem))
         emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1 (%2)").arg(autosave_, problem));
+    if (session_ && !writeRecordingText(sessionAutosave_, *session_, sessionMs(), &problem))
+        emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1 (%2)").arg(sessionAutosave_, problem));
+}
+
+void Recorder::beginSession(std::unique_ptr<scenario::SessionRecording> session, const QString& autosavePath) {
+    if (!autosavePath.isEmpty()) sessionAutosave_ = autosavePath;
+    session_ = std::move(session);
+    sessionFrom_ = nowMs_;
+    writeAutosave();
+}
+
+void Recorder::continueSession(const QString& autosavePath, const scenario::SessionRecording& session, uint64_t ms) {
+    sessionAutosave_ = autosavePath;
+    session_ = std::make_unique<scenario::SessionRecording>(session);
+    clockAtLeast(ms);
+    sessionFrom_ = nowMs_ - ms;
+    writeAutosave();
+}
+
+uint64_t Recorder::readyAt() const {
+    return std::max(recordingReadyAt(), session_ ? sessionFrom_ + session_->readyAt() : 0);
+}
+
+void Recorder::note(const std::function<void(scenario::SessionRecording&, uint64_t ms)>& input, bool inSession) {
+    runUntil(readyAt());
+    if (recording_) input(*recording_, recordingMs());
+    if (session_ && inSession) input(*session_, sessionMs());
+    writeAutosave();
 }
 
 void Recorder::showElapsed() { indicator_->setText(recordingIndicatorText(recordingMs())); }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,8 +43,19 @@ public:
     // Writes the stopped recording to path (file and snapshot pictures); false after reporting a failure.
     bool save(const QString& path);
 
+    // Live reload: besides any recording, the session since the window opened (or since what began
+    // it anew) is kept in the same whole ticks, with its own autosave, so that a new build can replay
+    // it to the same moment.
+    bool keepsSession() const { return session_ != nullptr; }
+    const scenario::SessionRecording* session() const { return session_.get(); }
+    uint64_t sessionMs() const { return nowMs() - sessionFrom_; }
+    // Goes on with a session that a new build has just replayed up to ms.
+    void continueSession(const QString& autosavePath, const scenario::SessionRecording& session, uint64_t ms);
+
 signals:
     void activeChanged(bool active);
+    // A user input reached what is recorded (a key or a step).
+    void input();
     void failed(const QString& message);
     // Something about a save the person should read in the status line (a snapshot renamed).
     void notice(const QString& message);
@@ -65,9 +77,17 @@ protected:
     uint64_t recordingMs() const { return nowMs_ - recordingFrom_; }
     // On the window's clock: the earliest moment the recording's next step may be taken at.
     uint64_t recordingReadyAt() const { return recording_ ? recordingFrom_ + recording_->readyAt() : nowMs_; }
+    // The session begins anew now (kept in autosavePath, when given); the session text starts so.
+    void beginSession(std::unique_ptr<scenario::SessionRecording> session, const QString& autosavePath = {});
+    // On the window's clock: the earliest moment the next step of the recording and the session may be taken at.
+    uint64_t readyAt() const;
+    // Time runs on to that moment, then the input is noted in the recording and (inSession) the
+    // session, each at its own time, and both are autosaved.
+    void note(const std::function<void(scenario::SessionRecording&, uint64_t ms)>& input, bool inSession = true);
     // The frame becomes a snapshot step at the present.
     void keepPicture(const std::string& name, const uint8_t* frame);
-    virtual void writeAutosave();
+    // The recording's and the session's autosaves.
+    void writeAutosave();
 
     // One tick of time for whatever is recorded; ticksPassed follows each run of them.
     virtual void passTick() = 0;
@@ -76,6 +96,7 @@ protected:
     virtual void beforeStop() {}
 
     std::unique_ptr<scenario::SessionRecording> recording_;
+    std::unique_ptr<scenario::SessionRecording> session_;
 
 private:
     void showElapsed();
@@ -93,4 +114,6 @@ private:
     RecordedPictures stoppedPictures_;
     std::set<std::string> made_;  // stored pictures this recording wrote, which it may replace
     uint32_t carryMs_ = 0;
+    QString sessionAutosave_;
+    uint64_t sessionFrom_ = 0;  // nowMs_ when the session began
 };

@@ -24,7 +24,7 @@ void SessionRecorder::start() {
     sim_.resetPreservingSettings();
     snapshots_ = 0;
     begin(std::make_unique<scenario::SessionRecording>(std::string(), start));
-    if (session_) restartSession();
+    if (keepsSession()) restartSession();
 }
 
 void SessionRecorder::markSnapshot() {
@@ -41,7 +41,7 @@ void SessionRecorder::takeSnapshot(const std::string& name) {
 }
 
 void SessionRecorder::advance(uint32_t ms) {
-    if (!active() && !session_) {
+    if (!active() && !keepsSession()) {
         sim_.advance(ms);
         emit advanced(ms);
         return;
@@ -51,51 +51,21 @@ void SessionRecorder::advance(uint32_t ms) {
 
 void SessionRecorder::passTick() { sim_.advance(tickMs); }
 
-uint64_t SessionRecorder::readyAt() const {
-    return std::max(recordingReadyAt(), session_ ? sessionFrom_ + session_->readyAt() : 0);
-}
+void SessionRecorder::keepSession(const QString& autosavePath) { restartSession(autosavePath); }
 
-void SessionRecorder::keepSession(const QString& autosavePath) {
-    sessionAutosave_ = autosavePath;
-    restartSession();
-}
-
-void SessionRecorder::continueSession(const QString& autosavePath, const scenario::SessionRecording& session,
-                                      uint64_t ms) {
-    sessionAutosave_ = autosavePath;
-    session_ = std::make_unique<scenario::SessionRecording>(session);
-    clockAtLeast(ms);
-    sessionFrom_ = nowMs() - ms;
-    writeAutosave();
-}
-
-void SessionRecorder::restartSession() {
+void SessionRecorder::restartSession(const QString& autosavePath) {
     const scenario::RecordedStart start = scenario::startOf(sim_);
-    session_ = std::make_unique<scenario::SessionRecording>(std::string(), start);
-    sessionFrom_ = nowMs();
-    writeAutosave();
+    beginSession(std::make_unique<scenario::SessionRecording>(std::string(), start), autosavePath);
 }
 
 void SessionRecorder::perform(const scenario::Action& action) {
     emit input();
-    if (active() || session_) {
-        runUntil(readyAt());
-        if (recording_) recording_->action(recordingMs(), action);
+    if (active() || keepsSession()) {
         // A RESET begins the session anew: the device keeps only its settings and clock.
         const auto* command = std::get_if<scenario::Command>(&action);
-        if (session_ && command && *command == scenario::Command::Reset) {
-            restartSession();
-        } else if (session_) {
-            session_->action(sessionMs(), action);
-        }
-        writeAutosave();
+        const bool reset = command && *command == scenario::Command::Reset;
+        note([&](scenario::SessionRecording& kept, uint64_t ms) { kept.action(ms, action); }, !reset);
+        if (reset && keepsSession()) restartSession();
     }
     scenario::perform(sim_, action);
-}
-
-void SessionRecorder::writeAutosave() {
-    Recorder::writeAutosave();
-    QString problem;
-    if (session_ && !writeRecordingText(sessionAutosave_, *session_, sessionMs(), &problem))
-        emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1 (%2)").arg(sessionAutosave_, problem));
 }

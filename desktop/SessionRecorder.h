@@ -39,36 +39,24 @@ public:
     // to the earliest instant the replay can take the step at, then the step is noted.
     void perform(const scenario::Action& action);
 
-    // Live reload: besides any recording, the session since the window opened, the last RESET or
-    // the last recording start is kept in the same whole ticks, with its own autosave, so that a new
-    // build can replay it to the same moment.
+    // Live reload: the session since the window opened, the last RESET or the last recording start
+    // is kept (Recorder::session).
     void keepSession(const QString& autosavePath);
-    // Goes on with a session that a new build has just replayed up to ms.
-    void continueSession(const QString& autosavePath, const scenario::SessionRecording& session, uint64_t ms);
-    const scenario::SessionRecording* session() const { return session_.get(); }
-    uint64_t sessionMs() const { return nowMs() - sessionFrom_; }
 
 signals:
     // Simulated time went on by ms (ticks, or a wait for the key spacing).
     void advanced(uint32_t ms);
-    // A user input reached the device (a key or a step).
-    void input();
 
 protected:
-    void writeAutosave() override;
     void passTick() override;
     void ticksPassed(uint32_t ms) override { emit advanced(ms); }
     // The final snapshot "end".
     void beforeStop() override { takeSnapshot("end"); }
 
 private:
-    uint64_t readyAt() const;
-    void restartSession();
+    void restartSession(const QString& autosavePath = {});
     void takeSnapshot(const std::string& name);
 
     Simulator& sim_;
     int snapshots_ = 0;
-    std::unique_ptr<scenario::SessionRecording> session_;
-    QString sessionAutosave_;
-    uint64_t sessionFrom_ = 0;  // nowMs() when the session began
 };

@@ -173,13 +173,7 @@ void SimApp::syncLabels() {
     QString status = viewStatus(*ui().oled, sim_->buffer(), QString::fromStdString(sim_->status()));
     const QString menuHint = menuClickHint(sim_->menuClicks(), ui().paused->isChecked());
     if (!menuHint.isEmpty()) status = menuHint + QStringLiteral(" | ") + status;
-    if (!banner_.isEmpty()) status = banner_ + QStringLiteral(" | ") + status;
-    notice_.show(*ui().status, status, clock_());
-    if (bannerFailure_ && notice_.failure(clock_()).isEmpty()) {
-        QPalette colours = ui().status->palette();
-        colours.setColor(QPalette::WindowText, statusFailureColour());
-        ui().status->setPalette(colours);
-    }
+    notice_.show(*ui().status, status, clock_(), banner_);
     ui().clocks->setText(QStringLiteral("UTC %1 | Anzeige %2 (%3)")
                             .arg(universalTime(sim_->utc()), universalTime(sim_->local()),
                                  sim_->luxembourg() ? QStringLiteral("Europe/Luxembourg") : QStringLiteral("UTC")));
@@ -292,8 +286,7 @@ void SimApp::reportSaved() {
 }
 
 void SimApp::setBanner(const QString& text, bool failure) {
-    banner_ = text;
-    bannerFailure_ = failure && !text.isEmpty();
+    banner_ = {text, failure};
     syncLabels();
 }
 

@@ -104,8 +104,7 @@ private:
     std::unique_ptr<SimWindow> window_;  // gone before the simulator it shows
     QTimer* timer_ = nullptr;
     StatusNotice notice_;
-    QString banner_;
-    bool bannerFailure_ = false;
+    StatusBanner banner_;
     int64_t lastTick_ = 0;
     int64_t lastPaint_ = 0;
     std::array<uint8_t, 1024> lastPixels_{};

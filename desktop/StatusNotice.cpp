@@ -17,11 +17,12 @@ QString StatusNotice::failure(int64_t nowNanos) const {
     return nowNanos - since_ < holdNanos ? message_ : QString();
 }
 
-void StatusNotice::show(ElidedLabel& label, const QString& status, int64_t nowNanos) const {
+void StatusNotice::show(ElidedLabel& label, const QString& status, int64_t nowNanos, const StatusBanner& banner) const {
     const QString shown = failure(nowNanos);
+    const bool red = !shown.isEmpty() || (banner.failure && !banner.text.isEmpty());
     QPalette colours = label.palette();
-    colours.setColor(QPalette::WindowText,
-                     shown.isEmpty() ? QApplication::palette().color(QPalette::WindowText) : statusFailureColour());
+    colours.setColor(QPalette::WindowText, red ? statusFailureColour() : QApplication::palette().color(QPalette::WindowText));
     label.setPalette(colours);
-    label.setText(shown.isEmpty() ? status : shown);
+    if (!shown.isEmpty()) label.setText(shown);
+    else label.setText(banner.text.isEmpty() ? status : banner.text + QStringLiteral(" | ") + status);
 }

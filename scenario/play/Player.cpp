@@ -36,11 +36,11 @@ std::optional<Failure> unmetConditions(const Simulator& simulator, const std::ve
 
 class Playback {
 public:
-    Playback(const Scenario& scenario, FrameSink& sink, Simulator* device)
-        : scenario_(scenario), sink_(sink), device_(device) {
-        if (scenario_.mesh) {
-            mesh_.emplace(*scenario_.mesh);
-        } else if (!device_) {
+    Playback(const Scenario& scenario, FrameSink& sink, Simulator* device, MeshPlay* mesh = nullptr)
+        : scenario_(scenario), sink_(sink), device_(device), mesh_(mesh) {
+        if (scenario_.mesh && !mesh_) {
+            mesh_ = &ownMesh_.emplace(*scenario_.mesh);
+        } else if (!mesh_ && !device_) {
             device_ = &lone_.emplace();
         }
         start(scenario_.start);
@@ -91,7 +91,7 @@ public:
 
     // The lone device, or the mesh device the steps act on.
     Simulator& simulator() { return mesh_ ? mesh_->device() : *device_; }
-    MeshPlay* mesh() { return mesh_ ? &*mesh_ : nullptr; }
+    MeshPlay* mesh() { return mesh_; }
     const PlayResult& result() const { return result_; }
     PlayResult&& takeResult() { return std::move(result_); }
 
@@ -102,7 +102,8 @@ private:
     FrameSink& sink_;
     Simulator* device_;
     std::optional<Simulator> lone_;
-    std::optional<MeshPlay> mesh_;
+    std::optional<MeshPlay> ownMesh_;
+    MeshPlay* mesh_;
     PlayResult result_;
     const Step* current_ = nullptr;
     size_t next_ = 0;
@@ -278,6 +279,9 @@ private:
 
 Player::Player(const Scenario& scenario, FrameSink& sink, Simulator* device)
     : playback_(std::make_unique<Playback>(scenario, sink, device)) {}
+
+Player::Player(const Scenario& scenario, FrameSink& sink, MeshPlay& mesh)
+    : playback_(std::make_unique<Playback>(scenario, sink, nullptr, &mesh)) {}
 
 Player::~Player() = default;
 

@@ -68,6 +68,9 @@ class Playback;
 class Player {
 public:
     Player(const Scenario& scenario, FrameSink& sink, Simulator* device = nullptr);
+    // A mesh file played on the mesh a front end shows (built from the scenario's mesh), which
+    // stays with its owner.
+    Player(const Scenario& scenario, FrameSink& sink, MeshPlay& mesh);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;

@@ -64,7 +64,7 @@ std::optional<std::string> SessionRecording::yaml(uint64_t endMs) const {
     out += "  luxembourg: " + flag(start_.luxembourg) + "\n";
     out += "  sound: " + flag(start_.sound) + "\n";
     out += "  animations: " + flag(start_.animations) + "\n";
-    out += "  boot: splash\n";  // recording starts with a RESET
+    if (start_.splash) out += "  boot: splash\n";  // recording starts with a RESET
     out += "tick: " + std::to_string(tickMs) + "ms\n";
     out += "steps:\n";
 

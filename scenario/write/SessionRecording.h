@@ -17,6 +17,7 @@ struct RecordedStart {
     bool luxembourg = true;
     bool sound = false;
     bool animations = true;
+    bool splash = true;  // booted as after RESET (as a recording starts), else as constructed
 };
 
 // The settings and clock a device stands at now, as a recording starts from them.
@@ -56,6 +57,7 @@ public:
     size_t steps() const { return steps_.size(); }
     // What it was built from, so that another process can build the same recording again.
     const RecordedStart& start() const { return start_; }
+    const std::string& meshSection() const { return meshSection_; }
     const std::vector<Input>& inputs() const { return steps_; }
 
     // The file: steps so far, waits merged, keys in a row as one step, and a wait up to endMs.

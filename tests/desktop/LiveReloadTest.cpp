@@ -1,5 +1,6 @@
 #include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
+#include "LiveTestSupport.h"
 
 #include "desktop/BuildRunner.h"
 #include "desktop/ElidedLabel.h"
@@ -33,19 +34,6 @@ namespace {
 
 // Long enough for the watcher's quiet spell and the file system's notices.
 constexpr int settleMs = SourceWatcher::quietMilliseconds * 4;
-
-void writeFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
-int litPixels(const uint8_t* frame, int width, int height) {
-    int lit = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) lit += (frame[(y / 8) * 128 + x] >> (y % 8)) & 1;
-    return lit;
-}
 
 // What the code under test writes to standard error while this lives.
 class CapturedStandardError {
