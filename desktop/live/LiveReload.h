@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "desktop/live/LiveHandover.h"
+
+class BuildRunner;
+class QDockWidget;
+class QPlainTextEdit;
+class SimApp;
+class SourceWatcher;
+
+// What a live window watches, how it builds and what it starts.
+struct LiveSetup {
+    QStringList watched;       // the files whose change starts a build
+    QStringList buildCommand;  // replaceable, so tests build nothing
+    QString buildFolder;       // where the build command runs
+    QString program;           // the new build's program
+    QString stateFolder;       // the session's autosave and the handover file
+    QString sourceFolder;      // the repository, which build errors name their files relative to
+};
+
+// Live reload in the window: a save rebuilds in the background; a good build starts the new
+// program, which replays this window's session headless to the same simulated moment and shows
+// itself in the same place; this window goes only once the new one shows its first frame. A failed
+// build or a new program that dies leaves this window as it is, with the reason in the status line.
+// A new build is always a new process: device code keeps its state in statics.
+class LiveReload : public QObject {
+    Q_OBJECT
+public:
+    LiveReload(SimApp& app, LiveSetup setup);
+    ~LiveReload() override;
+
+    // Before the window shows: keep the session from the start, or, for a program started to take
+    // over, replay the handed-over one and take over the window's state (false after a report on
+    // standard error: the session cannot be played by this build).
+    void begin();
+    bool resume(const LiveHandover& handover);
+
+    // The option that starts a program to take over; it reports on its standard output.
+    static constexpr const char* resumeOption = "--live-resume";
+    // A new program that shows nothing for this long is given up.
+    static constexpr int startLimitMilliseconds = 60'000;
+
+    BuildRunner& builder() { return *builder_; }
+    QDockWidget* logPanel() const { return logPanel_; }
+    QString buildLog() const;
+    // The new program that took over, now on its own: it outlives this window.
+    QProcess* releaseSuccessor();
+    // Pixels the reload changed, while they are marked.
+    std::optional<int> changedPixels() const { return changedPixels_; }
+
+    // What the new program reported when it showed its first frame.
+    struct Takeover {
+        qint64 replayMs = 0;
+        int page = 0;
+        uint64_t sessionMs = 0;  // the simulated time the replay reached
+        int changedPixels = 0;
+    };
+    const Takeover& takeover() const { return takeover_; }
+
+signals:
+    // The new program shows its first frame: this window's work is done.
+    void handedOver();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void sourcesChanged(const QStringList& files);
+    void buildFinished(bool ok, double seconds, const QString& log);
+    void startSuccessor(double buildSeconds);
+    void readSuccessor();
+    void successorEnded(int exitCode, QProcess::ExitStatus status);
+    void inputArrived();
+    void installLogPanel();
+    void announceFirstFrame();
+
+    SimApp& app_;
+    LiveSetup setup_;
+    SourceWatcher* watcher_;
+    BuildRunner* builder_;
+    QDockWidget* logPanel_ = nullptr;
+    QPlainTextEdit* logText_ = nullptr;
+    QPointer<QProcess> successor_;
+    QByteArray successorOutput_;
+    QString replayProgress_;  // "12 von 40 Eingaben", as the new program last reported it
+    QElapsedTimer startClock_;
+    QTimer* startLimit_;
+    double buildSeconds_ = 0;
+    qint64 replayMs_ = 0;
+    uint64_t replayedToMs_ = 0;
+    Takeover takeover_;
+    bool buildFailed_ = false;
+    bool resumed_ = false;
+    bool announced_ = false;
+    std::optional<std::array<uint8_t, 1024>> marked_;  // the old frame while its differences show
+    std::optional<int> changedPixels_;
+};
