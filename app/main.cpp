@@ -9,7 +9,7 @@
 #ifdef VARNEL_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
 #include "desktop/LiveDesktop.h"
-#include "desktop/ScenarioWatch.h"
+#include "desktop/live/ScenarioWatch.h"
 #endif
 
 #include <sys/stat.h>

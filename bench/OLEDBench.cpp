@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 
-#include "desktop/FrameCompare.h"
-#include "desktop/OLEDDrawing.h"
-#include "desktop/OLEDView.h"
-#include "desktop/PageBands.h"
-#include "desktop/PanelLook.h"
+#include "desktop/oled/FrameCompare.h"
+#include "desktop/oled/OLEDDrawing.h"
+#include "desktop/oled/OLEDView.h"
+#include "desktop/oled/PageBands.h"
+#include "desktop/oled/PanelLook.h"
 #include "simulator/Simulator.h"
 
 namespace {

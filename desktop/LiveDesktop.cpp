@@ -1,8 +1,8 @@
 #include "desktop/LiveDesktop.h"
 
 #include "desktop/DesktopApp.h"
-#include "desktop/LiveSupervisor.h"
-#include "desktop/LiveWindow.h"
+#include "desktop/live/LiveSupervisor.h"
+#include "desktop/live/LiveWindow.h"
 
 int watchWindow(char* programPath) {
     if (!livePlacesOrComplaint(programPath)) return liveUsageError;

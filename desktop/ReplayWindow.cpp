@@ -1,11 +1,11 @@
 #include "desktop/ReplayWindow.h"
 
-#include "desktop/LabLook.h"
-#include "desktop/MeshMap.h"
-#include "desktop/NodeGrid.h"
-#include "desktop/OLEDView.h"
-#include "desktop/ProcessWide.h"
-#include "desktop/RadioTimeline.h"
+#include "desktop/kit/LabLook.h"
+#include "desktop/mesh/MeshMap.h"
+#include "desktop/mesh/NodeGrid.h"
+#include "desktop/oled/OLEDView.h"
+#include "desktop/oled/ProcessWide.h"
+#include "desktop/mesh/RadioTimeline.h"
 #include "scenario/play/MeshPlay.h"
 #include "simulator/Simulator.h"
 

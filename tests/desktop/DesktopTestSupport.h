@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desktop/LabButton.h"
-#include "desktop/SimApp.h"
+#include "desktop/kit/LabButton.h"
+#include "desktop/single/SimApp.h"
 
 #include <QAction>
 #include <QApplication>

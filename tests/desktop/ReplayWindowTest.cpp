@@ -1,8 +1,8 @@
 #include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
-#include "desktop/NodeGrid.h"
-#include "desktop/NodeView.h"
+#include "desktop/mesh/NodeGrid.h"
+#include "desktop/mesh/NodeView.h"
 #include "desktop/ReplayWindow.h"
 #include "runner/ScenarioRun.h"
 #include "simulator/Names.h"

@@ -1,8 +1,8 @@
 #include "tests/desktop/DesktopTests.h"
 #include "DesktopTestSupport.h"
 
-#include "desktop/ElidedLabel.h"
-#include "desktop/SimApp.h"
+#include "desktop/kit/ElidedLabel.h"
+#include "desktop/single/SimApp.h"
 #include "desktop/ToolkitGerman.h"
 #include "image/Png.h"
 #include "simulator/Simulator.h"

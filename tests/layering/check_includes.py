@@ -3,9 +3,10 @@
 reaching the image, self-test, window or program code, the mesh reaching scenario files, the
 shared scenario code reaching the files and pictures of its runner, or one direction of the scenario
 code (read, write, play) reaching another or the vocabulary reaching them, or the page's session
-(web/lab) reaching its bridge; and on a circle of includes
-among the window's parts (desktop/), where a part that includes its owner calls back into it instead
-of signalling. Usage: check_includes.py ROOT"""
+(web/lab) reaching its bridge, or one of the window's rooms (desktop/kit, oled, capture, single,
+mesh, live) reaching a room above it or beside it; and on a circle of includes among the parts of
+one room, where a part that includes its owner calls back into it instead of signalling.
+Usage: check_includes.py ROOT"""
 import pathlib
 import re
 import sys
@@ -28,6 +29,22 @@ ALLOWED = {
     "runner": BELOW_SCENARIO | SCENARIO | {"image", "runner"},
     "web/lab": BELOW_SCENARIO | SCENARIO | {"web/lab"},
 }
+# The window's rooms, lowest first: the kit knows no simulator; single and mesh stand beside each
+# other on capture; live reload stands on both windows; the entry points at desktop/'s root on all.
+BELOW_DESKTOP = BELOW_SCENARIO | SCENARIO | {"image", "runner"}
+DESKTOP_ROOMS = {
+    "desktop/kit": set(),
+    "desktop/oled": {"desktop/kit"},
+    "desktop/capture": {"desktop/kit", "desktop/oled"},
+    "desktop/single": {"desktop/kit", "desktop/oled", "desktop/capture"},
+    "desktop/mesh": {"desktop/kit", "desktop/oled", "desktop/capture"},
+    "desktop/live": {"desktop/kit", "desktop/oled", "desktop/capture", "desktop/single", "desktop/mesh"},
+}
+ALLOWED["desktop/kit"] = {"desktop/kit"}
+for room, below in DESKTOP_ROOMS.items():
+    if room != "desktop/kit":
+        ALLOWED[room] = BELOW_DESKTOP | below | {room}
+ALLOWED["desktop"] = BELOW_DESKTOP | set(DESKTOP_ROOMS) | {"desktop"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
 
@@ -54,12 +71,15 @@ def included_folder(root, source, name):
 
 
 def relation(folder, layer):
-    """Two sub-folders of one folder stand beside each other; anything else out of reach is above."""
-    return "beside" if "/" in folder and "/" in layer and folder.split("/")[0] == layer.split("/")[0] else "above"
+    """Two sub-folders of one folder stand beside each other unless one stands on the other; anything
+    else out of reach is above."""
+    siblings = "/" in folder and "/" in layer and folder.split("/")[0] == layer.split("/")[0]
+    return "beside" if siblings and layer not in ALLOWED.get(folder, ()) else "above"
 
 
 def circles(root, folder):
-    """Include circles among the folder's parts; a part is a header with its source file."""
+    """Include circles among the parts of one folder (not its sub-folders); a part is a header with
+    its source file."""
     parts = {}
     for source in sorted((root / folder).glob("*")):
         if source.suffix not in {".h", ".cpp"}:
@@ -67,7 +87,7 @@ def circles(root, folder):
         uses = parts.setdefault(source.stem, set())
         for line in source.read_text(errors="replace").splitlines():
             match = INCLUDE.match(line)
-            if match and match.group(1).startswith(folder + "/"):
+            if match and str(pathlib.Path(match.group(1)).parent) == folder:
                 used = pathlib.Path(match.group(1)).stem
                 if used != source.stem:
                     uses.add(used)
@@ -103,7 +123,7 @@ def main():
                 folder = match and included_folder(root, source, match.group(1))
                 if folder and folder not in allowed:
                     faults.append(f"{source.relative_to(root)}:{number}: includes {match.group(1)} ({folder} is {relation(folder, layer)} {layer})")
-    loops = circles(root, "desktop") if (root / "desktop").is_dir() else []
+    loops = [loop for room in ["desktop", *DESKTOP_ROOMS] if (root / room).is_dir() for loop in circles(root, room)]
     for fault in faults:
         print(fault)
     for loop in loops:

@@ -1,4 +1,0 @@
-#include "desktop/BuildFolders.h"
-
-const char* builtFromFolder() { return VARNEL_SOURCE_DIR; }
-const char* builtInFolder() { return VARNEL_BUILD_DIR; }

@@ -1,0 +1,159 @@
+#include "desktop/capture/Recorder.h"
+
+#include "desktop/kit/SaveDialog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
+
+QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
+
+}  // namespace
+
+Recorder::Recorder(QWidget* window, QString fileStem, QObject* parent)
+    : QObject(parent), window_(window), fileStem_(std::move(fileStem)), indicator_(recordingIndicator()) {}
+
+Recorder::~Recorder() {
+    // A label never put into a window has no parent to delete it.
+    if (indicator_ && !indicator_->parent()) delete indicator_;
+}
+
+void Recorder::begin(std::unique_ptr<scenario::SessionRecording> recording) {
+    recording_ = std::move(recording);
+    pictures_.clear();
+    made_.clear();
+    recordingFrom_ = nowMs_;
+    carryMs_ = 0;
+    autosave_ = (target_.isEmpty() ? QDir(autosaveFolder()).filePath(QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp()))
+                                   : target_) +
+                QStringLiteral(".autosave");
+    indicator_->setToolTip(QStringLiteral("Zwischenstand: %1").arg(autosave_));
+    std::fprintf(stderr, "Aufnahme l\u00e4uft; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
+    writeAutosave();
+    showElapsed();
+    indicator_->show();
+    emit activeChanged(true);
+}
+
+void Recorder::advanceInTicks(uint32_t ms) { passTicks(takeWholeTicks(carryMs_, ms)); }
+
+void Recorder::passTicks(uint32_t ticks) {
+    if (ticks == 0) return;
+    for (uint32_t i = 0; i < ticks; ++i) passTick();
+    nowMs_ += uint64_t(ticks) * tickMs;
+    showElapsed();
+    ticksPassed(ticks * tickMs);
+}
+
+void Recorder::runUntil(uint64_t ms) {
+    // Times are whole ticks, so the difference is too.
+    if (ms > nowMs_) passTicks(uint32_t((ms - nowMs_) / tickMs));
+}
+
+void Recorder::keepPicture(const std::string& name, const uint8_t* frame) {
+    RecordedFrame copy;
+    std::copy(frame, frame + copy.size(), copy.begin());
+    pictures_.emplace_back(name, copy);
+    recording_->snapshot(recordingMs(), name);
+}
+
+void Recorder::stop() {
+    if (!active()) return;
+    beforeStop();
+    stoppedMs_ = recordingMs();
+    stoppedPictures_ = std::move(pictures_);
+    pictures_.clear();
+    stopped_ = std::move(recording_);
+    indicator_->hide();
+    emit activeChanged(false);
+    if (!target_.isEmpty()) {
+        save(target_);
+        return;
+    }
+    openSaveDialog(window_, QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp()), [this](const QString& path) { save(path); },
+                   [this, autosave = autosave_] {
+                       confirmDiscarding(
+                           window_, autosave,
+                           [this, autosave] {
+                               QFile::remove(autosave);
+                               stopped_.reset();
+                           },
+                           [this, autosave] {
+                               emit notice(QStringLiteral("SIMULATION: Aufnahme nicht gespeichert; Zwischenstand: %1").arg(autosave));
+                           });
+                   });
+}
+
+void Recorder::finish() {
+    if (!active()) return;
+    if (!target_.isEmpty()) {
+        stop();
+        return;
+    }
+    recording_.reset();
+    std::fprintf(stderr, "Aufnahme nicht gespeichert; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
+}
+
+bool Recorder::save(const QString& path) {
+    if (!stopped_) return false;
+    QStringList renamed;
+    if (!writeRecording(path, *stopped_, stoppedMs_, stoppedPictures_, made_, renamed)) {
+        std::fprintf(stderr, "Aufnahme nicht gespeichert: %s (Zwischenstand: %s)\n", path.toLocal8Bit().constData(),
+                     autosave_.toLocal8Bit().constData());
+        emit failed(QStringLiteral("SIMULATION: Aufnahme nicht gespeichert: %1 (Zwischenstand: %2)").arg(path, autosave_));
+        return false;
+    }
+    QFile::remove(autosave_);
+    if (!renamed.isEmpty()) {
+        const QString message =
+            QStringLiteral("SIMULATION: Aufnahme gespeichert; vorhandene Schnappsch\u00fcsse bleiben, neue hei\u00dfen: %1")
+                .arg(renamed.join(QStringLiteral(", ")));
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        emit notice(message);
+    }
+    return true;
+}
+
+void Recorder::writeAutosave() {
+    QString problem;
+    if (recording_ && !writeRecordingText(autosave_, *recording_, recordingMs(), &problem))
+        emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1 (%2)").arg(autosave_, problem));
+    if (session_ && !writeRecordingText(sessionAutosave_, *session_, sessionMs(), &problem))
+        emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1 (%2)").arg(sessionAutosave_, problem));
+}
+
+void Recorder::beginSession(std::unique_ptr<scenario::SessionRecording> session, const QString& autosavePath) {
+    if (!autosavePath.isEmpty()) sessionAutosave_ = autosavePath;
+    session_ = std::move(session);
+    sessionFrom_ = nowMs_;
+    writeAutosave();
+}
+
+void Recorder::continueSession(const QString& autosavePath, const scenario::SessionRecording& session, uint64_t ms) {
+    sessionAutosave_ = autosavePath;
+    session_ = std::make_unique<scenario::SessionRecording>(session);
+    clockAtLeast(ms);
+    sessionFrom_ = nowMs_ - ms;
+    writeAutosave();
+}
+
+uint64_t Recorder::readyAt() const {
+    return std::max(recordingReadyAt(), session_ ? sessionFrom_ + session_->readyAt() : 0);
+}
+
+void Recorder::note(const std::function<void(scenario::SessionRecording&, uint64_t ms)>& input, bool inSession) {
+    runUntil(readyAt());
+    if (recording_) input(*recording_, recordingMs());
+    if (session_ && inSession) input(*session_, sessionMs());
+    writeAutosave();
+}
+
+void Recorder::showElapsed() { indicator_->setText(recordingIndicatorText(recordingMs())); }

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "desktop/capture/RecordingFiles.h"
+#include "scenario/write/SessionRecording.h"
+
+class QWidget;
+
+// What the window's "Aufnahme" does whatever it records (one device or a mesh): a recording under
+// way with its red indicator and autosave, time in whole scenario ticks, the snapshot pictures, and
+// stopping: saved to the target, or where the window-modal dialog says. A stored picture that this
+// recording did not write is never replaced: the snapshot takes the next free name (end-2, ...).
+class Recorder : public QObject {
+    Q_OBJECT
+public:
+    // fileStem names the proposed file and the autosave without a target ("varnel-session").
+    Recorder(QWidget* window, QString fileStem, QObject* parent);
+    ~Recorder() override;
+
+    bool active() const { return recording_ != nullptr; }
+    // The red "AUFNAHME" label with the elapsed simulated time; hidden while not recording.
+    QLabel* indicator() const { return indicator_; }
+    // Where the steps so far are kept while recording.
+    const QString& autosavePath() const { return autosave_; }
+    // Saves to path when the recording stops, without asking (the --record target).
+    void setTarget(const QString& path) { target_ = path; }
+
+    // Stops and saves: to the target, or where the window-modal dialog says.
+    void stop();
+    // The window is closing: a recording with a target is saved there; otherwise its autosave stays.
+    void finish();
+    // Writes the stopped recording to path (file and snapshot pictures); false after reporting a failure.
+    bool save(const QString& path);
+
+    // Live reload: besides any recording, the session since the window opened (or since what began
+    // it anew) is kept in the same whole ticks, with its own autosave, so that a new build can replay
+    // it to the same moment.
+    bool keepsSession() const { return session_ != nullptr; }
+    const scenario::SessionRecording* session() const { return session_.get(); }
+    uint64_t sessionMs() const { return nowMs() - sessionFrom_; }
+    // Goes on with a session that a new build has just replayed up to ms.
+    void continueSession(const QString& autosavePath, const scenario::SessionRecording& session, uint64_t ms);
+
+signals:
+    void activeChanged(bool active);
+    // A user input reached what is recorded (a key or a step).
+    void input();
+    void failed(const QString& message);
+    // Something about a save the person should read in the status line (a snapshot renamed).
+    void notice(const QString& message);
+
+protected:
+    // The recording starts now; its autosave is written at once.
+    void begin(std::unique_ptr<scenario::SessionRecording> recording);
+    // Hands whole ticks of time over (passTick each), counting them; the rest of ms carries over.
+    void advanceInTicks(uint32_t ms);
+    void passTicks(uint32_t ticks);
+    // Time runs on in whole ticks to the moment ms of the window's clock (nothing when it is past).
+    void runUntil(uint64_t ms);
+
+    // The window's simulated time in whole ticks. It only moves on, and every beginning (of a
+    // recording, of a live session) is a moment of it, so no length measured from one can be negative.
+    uint64_t nowMs() const { return nowMs_; }
+    // A window that takes over a session already ms long starts its clock there.
+    void clockAtLeast(uint64_t ms) { nowMs_ = std::max(nowMs_, ms); }
+    uint64_t recordingMs() const { return nowMs_ - recordingFrom_; }
+    // On the window's clock: the earliest moment the recording's next step may be taken at.
+    uint64_t recordingReadyAt() const { return recording_ ? recordingFrom_ + recording_->readyAt() : nowMs_; }
+    // The session begins anew now (kept in autosavePath, when given); the session text starts so.
+    void beginSession(std::unique_ptr<scenario::SessionRecording> session, const QString& autosavePath = {});
+    // On the window's clock: the earliest moment the next step of the recording and the session may be taken at.
+    uint64_t readyAt() const;
+    // Time runs on to that moment, then the input is noted in the recording and (inSession) the
+    // session, each at its own time, and both are autosaved.
+    void note(const std::function<void(scenario::SessionRecording&, uint64_t ms)>& input, bool inSession = true);
+    // The frame becomes a snapshot step at the present.
+    void keepPicture(const std::string& name, const uint8_t* frame);
+    // The recording's and the session's autosaves.
+    void writeAutosave();
+
+    // One tick of time for whatever is recorded; ticksPassed follows each run of them.
+    virtual void passTick() = 0;
+    virtual void ticksPassed(uint32_t /*ms*/) {}
+    // The last pictures before the recording stops.
+    virtual void beforeStop() {}
+
+    std::unique_ptr<scenario::SessionRecording> recording_;
+    std::unique_ptr<scenario::SessionRecording> session_;
+
+private:
+    void showElapsed();
+
+    uint64_t nowMs_ = 0;
+    uint64_t recordingFrom_ = 0;  // nowMs_ when the recording began
+    QWidget* window_;
+    QString fileStem_;
+    QPointer<QLabel> indicator_;  // the window owns it once it is laid out
+    QString target_;
+    QString autosave_;
+    RecordedPictures pictures_;
+    std::unique_ptr<scenario::SessionRecording> stopped_;
+    uint64_t stoppedMs_ = 0;
+    RecordedPictures stoppedPictures_;
+    std::set<std::string> made_;  // stored pictures this recording wrote, which it may replace
+    uint32_t carryMs_ = 0;
+    QString sessionAutosave_;
+    uint64_t sessionFrom_ = 0;  // nowMs_ when the session began
+};

@@ -1,0 +1,28 @@
+#include "desktop/kit/StatusNotice.h"
+
+#include "desktop/kit/ElidedLabel.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+
+QColor statusFailureColour() { return QColor(255, 69, 58); }
+
+void StatusNotice::fail(const QString& message, int64_t nowNanos) {
+    message_ = message;
+    since_ = nowNanos;
+}
+
+QString StatusNotice::failure(int64_t nowNanos) const {
+    return nowNanos - since_ < holdNanos ? message_ : QString();
+}
+
+void StatusNotice::show(ElidedLabel& label, const QString& status, int64_t nowNanos, const StatusBanner& banner) const {
+    const QString shown = failure(nowNanos);
+    const bool red = !shown.isEmpty() || (banner.failure && !banner.text.isEmpty());
+    QPalette colours = label.palette();
+    colours.setColor(QPalette::WindowText, red ? statusFailureColour() : QApplication::palette().color(QPalette::WindowText));
+    label.setPalette(colours);
+    if (!shown.isEmpty()) label.setText(shown);
+    else label.setText(banner.text.isEmpty() ? status : banner.text + QStringLiteral(" | ") + status);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+#include "desktop/oled/PixelReadout.h"
+#include "scenario/write/SessionRecording.h"
+
+// What a running window hands to the new build that takes over: the session to replay to the
+// same simulated moment (a mesh window's with its mesh), the window's place, controls and pinned
+// pixels, the frames it showed and the build time.
+struct LiveHandover {
+    scenario::SessionRecording session{std::string(), {}};
+    uint64_t sessionMs = 0;  // the simulated moment, since the session began
+    QRect geometry;          // the window's frame on the screen
+    int zoom = 0;            // the zoom and refresh pop-ups' indexes
+    int rate = 0;
+    bool grid = false;
+    bool paused = false;
+    PixelPins pins;          // the pixels marked on the panel
+    QByteArray frame;        // the 1024 bytes the old build showed at that moment, one after another per device of a mesh
+    double buildSeconds = 0;
+};
+
+// The handover as a JSON file, and back; reading names the problem of a broken file.
+QByteArray handoverJson(const LiveHandover& handover);
+std::optional<LiveHandover> readHandover(const QByteArray& json, QString* problem);

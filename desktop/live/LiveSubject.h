@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "desktop/live/LiveHandover.h"
+
+class QMainWindow;
+class QWidget;
+
+namespace scenario {
+class FrameSink;
+class Player;
+struct Scenario;
+}  // namespace scenario
+
+// The option that starts a program to take over; it reports on its standard output.
+inline constexpr const char* liveResumeOption = "--live-resume";
+
+// What live reload asks of the window it rebuilds and hands over (the single window, the mesh
+// window): LiveReload does the watching, building, starting and reporting, the window its own state.
+class LiveSubject {
+public:
+    virtual ~LiveSubject() = default;
+
+    virtual QMainWindow& window() = 0;
+    // A click on it opens the build log after a failed build.
+    virtual QWidget& statusLine() = 0;
+    // Its first paint in a window that took over is the new window's first frame.
+    virtual QWidget& frameView() = 0;
+    // A line of news that leads the status line until replaced (empty: none), red when failure.
+    virtual void setBanner(const QString& text, bool failure) = 0;
+    // Simulated time stands still while held.
+    virtual void holdTime(bool held) = 0;
+    // Called on every input of the person.
+    virtual void onInput(std::function<void()> input) = 0;
+
+    // The first window: its session is kept from now on in autosavePath.
+    virtual void keepSession(const QString& autosavePath) = 0;
+    // This window's session, place, controls and frames at this moment.
+    virtual LiveHandover handover() = 0;
+    // The program arguments that start a new build to take over from handoverFile.
+    virtual QStringList resumeArguments(const QString& handoverFile) const = 0;
+
+    // A new build's window: plays the handed-over session on what the window shows...
+    virtual std::unique_ptr<scenario::Player> player(const scenario::Scenario& session, scenario::FrameSink& sink) = 0;
+    // ...then goes on with it (kept in autosavePath), takes over the handed-over place and controls
+    // and marks the pixels that differ from the frames handed over, returning their number.
+    virtual int takeOver(const LiveHandover& handover, const QString& autosavePath) = 0;
+    // The marks go (the next input).
+    virtual void unmark() = 0;
+    // The page the window shows (of the device with the keys), announced with the first frame.
+    virtual int page() = 0;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "desktop/mesh/LabelPlacement.h"
+#include "mesh/Air.h"
+
+namespace scenario {
+class MeshPlay;
+}
+
+// The map of a mesh: nodes at their positions (device a square, relay a triangle, bot a diamond,
+// each named where its name finds room), links in range drawn by their strength, a scale bar, and
+// the air as it is now: a sender ringed for its airtime, then its receivers marked by outcome for a
+// moment. The node under the mouse shows its range, its place in metres and, when its name found
+// no room, its name. A node dragged to another place, a right click and a click on a node are
+// signalled; the window moves it, switches it off or on, or gives a device the keys. The map keeps
+// its section of the world until asked to fit the nodes again, so that a drop moves one node only.
+class MeshMap : public QWidget {
+    Q_OBJECT
+public:
+    // How long a reception stays marked after its packet has ended.
+    static constexpr uint64_t markMs = 1500;
+
+    explicit MeshMap(QWidget* parent = nullptr);
+
+    // The mesh to show; the map reads it while painting.
+    void setPlay(const scenario::MeshPlay* play);
+    // Repaints when the air or the nodes changed since the last paint, or something is on the air.
+    void refresh();
+    // Shows every node again, with room around them.
+    void fit();
+
+    // Where a node is drawn, and the node drawn at a point.
+    QPointF placeOf(uint32_t node) const;
+    std::optional<uint32_t> nodeAt(QPointF point) const;
+    mesh::Position positionAt(QPointF point) const;
+    // Where each node's name is written; nothing for a name that found no room (shown on hover).
+    std::vector<std::optional<QRectF>> labelBoxes() const;
+    // The box a node's symbol covers, which no name may cover.
+    QRectF markOf(uint32_t node) const;
+    // The node whose range, place and name are shown: the one dragged, else the one under the mouse.
+    std::optional<uint32_t> pointedNode() const;
+
+signals:
+    void nodeChosen(uint32_t node);
+    void dragStarted(uint32_t node);
+    void nodeDragged(uint32_t node, mesh::Position to);
+    void nodeDropped(uint32_t node, mesh::Position to);
+    void switchRequested(uint32_t node);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Seen {
+        size_t transmissions = 0;
+        size_t receptions = 0;
+        bool busy = false;  // something on the air or marked
+        bool operator==(const Seen&) const = default;
+    };
+
+    void fitWorld();
+    void fitScale();
+    Seen seen() const;
+    QString nameOf(uint32_t node) const;
+    double rangeOf(uint32_t node) const;
+    QRectF scaleBarArea() const;
+    QRectF readoutArea() const;
+    void paintLinks(QPainter& painter) const;
+    void paintRange(QPainter& painter) const;
+    void paintAir(QPainter& painter) const;
+    void paintNodes(QPainter& painter) const;
+    void paintLabels(QPainter& painter) const;
+    void paintScaleBar(QPainter& painter) const;
+    void paintReadout(QPainter& painter) const;
+
+    const scenario::MeshPlay* play_ = nullptr;
+    QRectF world_;   // metres shown, x east, y north
+    double scale_ = 1;  // pixels per metre
+    Seen painted_;
+    std::optional<uint32_t> pressed_;
+    std::optional<uint32_t> hovered_;
+    bool dragging_ = false;
+    QPointF pressedAt_;
+    // The last placement and what it was worked out for: a paint without a change reuses it.
+    struct Placement {
+        std::vector<label_placement::Label> labels;
+        label_placement::Box area;
+        std::vector<std::optional<label_placement::Box>> boxes;
+    };
+    mutable Placement placement_;
+};

@@ -1,0 +1,71 @@
+#include "desktop/mesh/NodeView.h"
+
+#include "desktop/oled/FrameCompare.h"
+#include "desktop/kit/LabLook.h"
+#include "desktop/oled/OLEDDrawing.h"
+#include "desktop/oled/PanelGeometry.h"
+#include "desktop/oled/PanelLook.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QRgb focusColour = qRgb(255, 214, 0);
+constexpr QRgb titleColour = qRgb(200, 200, 200);
+
+}  // namespace
+
+NodeView::NodeView(const QString& name, QWidget* parent) : QWidget(parent), name_(name) {
+    setMinimumSize(128 + 2 * margin, 64 + titleHeight + 2 * margin);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setToolTip(QStringLiteral("%1: Klick oder Tab gibt diesem Ger\u00e4t die Tasten").arg(name));
+}
+
+void NodeView::showFrame(const uint8_t* frame) {
+    if (std::equal(frame_.begin(), frame_.end(), frame)) return;
+    std::copy(frame, frame + frame_.size(), frame_.begin());
+    update();
+}
+
+void NodeView::setFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    update();
+}
+
+void NodeView::setView(int requestedZoom, bool grid) {
+    requestedZoom_ = requestedZoom;
+    grid_ = grid;
+    update();
+}
+
+QRect NodeView::panelArea() const { return rect().adjusted(0, titleHeight, 0, 0); }
+
+int NodeView::zoom() const {
+    return display_zoom::effectiveZoom(panelArea().width(), panelArea().height(), requestedZoom_, margin);
+}
+
+void NodeView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    QFont title = lab::font(12, focused_);
+    painter.setFont(title);
+    painter.setPen(QColor(focused_ ? focusColour : titleColour));
+    painter.drawText(QRect(0, 0, width(), titleHeight), Qt::AlignCenter, name_);
+    const QRect area = panelArea();
+    const PanelGeometry panel = zoomedPanel(area, requestedZoom_, margin);
+    drawPanel(painter, panelImage(frame_.data(), PanelColour::White), area, panel, grid_);
+    if (keptFrame) drawDifference(painter, panel, keptFrame->data(), frame_.data());
+    if (!focused_) return;
+    painter.setPen(QPen(QColor(focusColour), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(panel.panel().adjusted(-4, -4, 4, 4));
+}
+
+void NodeView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit chosen();
+}

@@ -1,0 +1,60 @@
+#include "desktop/mesh/PacketDetails.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+
+QString seconds(uint64_t micros) { return QLocale(QLocale::German).toString(double(micros) / 1e6, 'f', 3); }
+
+QString name(const std::vector<std::string>& names, uint32_t node) { return QString::fromStdString(names[node]); }
+
+}  // namespace
+
+QString outcomeText(mesh::Outcome outcome) {
+    switch (outcome) {
+    case mesh::Outcome::Received: return QStringLiteral("geh\u00f6rt");
+    case mesh::Outcome::Collision: return QStringLiteral("Kollision");
+    case mesh::Outcome::HalfDuplex: return QStringLiteral("sendete selbst");
+    case mesh::Outcome::Lost: return QStringLiteral("verloren");
+    }
+    return {};
+}
+
+QString packetDetails(const mesh::RadioLog& log, const std::vector<std::string>& names, uint32_t transmission,
+                      uint64_t nowMicros) {
+    const mesh::Transmission& t = log.transmissions[transmission];
+    const mesh::Packet& packet = t.packet;
+    QStringList parts;
+    parts << QStringLiteral("Paket %1 Nr. %2").arg(name(names, packet.id.origin)).arg(packet.id.number);
+    parts << QStringLiteral("Sprung %1").arg(packet.hops);
+    parts << QStringLiteral("gesendet von %1, %2\u2013%3 s").arg(name(names, t.node), seconds(t.startMicros),
+                                                                  seconds(t.endMicros));
+    if (packet.advert()) {
+        parts << QStringLiteral("Ank\u00fcndigung");
+    } else if (packet.kind == mesh::PacketKind::Discovery) {
+        parts << QStringLiteral("Discovery-Anfrage");
+    } else {
+        parts << QStringLiteral("%1: \u201e%2\u201c").arg(QString::fromStdString(packet.channel),
+                                                           QString::fromStdString(packet.text));
+    }
+    if (packet.answers)
+        parts << QStringLiteral("Antwort auf %1 Nr. %2").arg(name(names, packet.answers->origin)).arg(packet.answers->number);
+    QStringList heard;
+    QStringList lost;
+    for (const mesh::Reception& r : log.receptions) {
+        if (r.transmission != transmission) continue;
+        if (r.outcome == mesh::Outcome::Received) {
+            heard << name(names, r.node) + (r.fresh ? QString() : QStringLiteral(" (Kopie)"));
+        } else {
+            lost << QStringLiteral("%1 (%2)").arg(name(names, r.node), outcomeText(r.outcome));
+        }
+    }
+    if (t.endMicros > nowMicros) {
+        parts << QStringLiteral("noch in der Luft");
+        return parts.join(QStringLiteral(" \u00b7 "));
+    }
+    parts << QStringLiteral("geh\u00f6rt: %1").arg(heard.isEmpty() ? QStringLiteral("niemand") : heard.join(QStringLiteral(", ")));
+    if (!lost.isEmpty()) parts << QStringLiteral("verloren: %1").arg(lost.join(QStringLiteral(", ")));
+    return parts.join(QStringLiteral(" \u00b7 "));
+}

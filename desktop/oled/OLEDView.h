@@ -1,0 +1,61 @@
+#pragma once
+
+#include "desktop/oled/PanelGeometry.h"
+#include "desktop/oled/PanelLook.h"
+#include "desktop/oled/PixelReadout.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// The enlarged device display; every paint reads the frame of the process's simulator (model).
+// The developer aids (looks, page bands, compare tint, pins, real size) change only this picture.
+class OLEDView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int margin = display_zoom::margin;
+
+    explicit OLEDView(QWidget* parent = nullptr);
+
+    int requestedZoom = 0;  // 0 automatic, else the largest factor allowed
+    bool grid = false;
+
+    PanelColour colour = PanelColour::White;
+    bool glow = false;
+    bool pageBands = false;
+    bool markChangedPages = false;
+    uint8_t changedPages = 0;  // pages that differed between the last two frames shown
+    std::optional<std::array<uint8_t, 1024>> keptFrame;  // set while comparing
+    bool physicalSize = false;
+    double dotsPerInch = 0;  // the screen's physical figure, read when the real size is switched on
+
+    // Factor the view paints at for its current size.
+    int zoom() const;
+    // Where the panel lies now: at the real size when asked for and possible, else at zoom().
+    PanelGeometry placement() const;
+    // Text of the label under the view.
+    QString fitText() const;
+
+    // The device pixel under the pointer, if the pointer is over the panel; a change of zoom or size
+    // under a still pointer names the pixel now there.
+    std::optional<QPoint> hovered() const;
+    const PixelPins& pins() const { return pins_; }
+    // Pins carried over from elsewhere (a window this one takes over from).
+    void setPins(const PixelPins& pins);
+
+signals:
+    // The hovered pixel or the pins changed.
+    void pointerChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    std::optional<QPointF> pointer_;  // where the pointer is while it is over the view
+    PixelPins pins_;
+};

@@ -1,0 +1,4 @@
+#include "desktop/oled/ProcessWide.h"
+
+Simulator* model = nullptr;
+bool renderLayouts = false;

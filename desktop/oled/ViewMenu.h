@@ -1,0 +1,37 @@
+#pragma once
+
+#include "desktop/kit/Preferences.h"
+
+#include <QObject>
+
+class OLEDView;
+class QAction;
+class QMenu;
+class QMenuBar;
+
+// The "Ansicht" menu: page bands, changed-page marks, panel colours, glow and the real size. Each
+// toggle changes only the OLED view, has a shortcut, and is kept in the preferences unless remember
+// is off (the hidden layout export neither reads nor writes them).
+class ViewMenu : public QObject {
+    Q_OBJECT
+public:
+    ViewMenu(QMenuBar& bar, OLEDView& view, bool remember);
+
+signals:
+    // The view changed in a way the label under it reports.
+    void viewChanged();
+
+private:
+    QAction* toggle(const QString& title, const QKeySequence& shortcut, const char* key);
+    void apply();
+
+    OLEDView& view_;
+    Preferences preferences_;
+    bool remember_;
+    QMenu* menu_ = nullptr;
+    QAction* bands_ = nullptr;
+    QAction* marks_ = nullptr;
+    QAction* glow_ = nullptr;
+    QAction* physical_ = nullptr;
+    QList<QAction*> colours_;
+};

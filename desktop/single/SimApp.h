@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "desktop/single/SettingsStore.h"
+#include "desktop/single/SimWindow.h"
+#include "desktop/kit/StatusNotice.h"
+#include "scenario/Action.h"
+
+class GifCapture;
+class SessionRecorder;
+class QTimer;
+class Simulator;
+class StepControls;
+
+// The desktop controller: owns the one simulator and its window, and turns the window's signals,
+// the timer and the stored settings into simulator calls, refreshing the window after each.
+class SimApp : public QObject {
+    Q_OBJECT
+public:
+    // Steady clock in nanoseconds; tests hand in their own.
+    using Clock = std::function<int64_t()>;
+
+    using Controls = SimWindow::Controls;
+
+    explicit SimApp(Clock clock = {});
+    ~SimApp() override;
+
+    // The launch steps: simulator, stored settings, window, splash, first refresh; then, unless
+    // the layouts are being exported, beforeShow (a live reload replays its session there), the
+    // tick timer and the shown window with the OLED focused.
+    void launch(const std::function<void()>& beforeShow = {});
+
+    const Controls& controls() const { return window_->controls(); }
+    Simulator& simulator() { return *sim_; }
+    GifCapture& gifCapture() { return *gif_; }
+    SessionRecorder& recorder() { return *recorder_; }
+
+    // Sizes the window so that its content area is exactly size.
+    void setContentSize(QSize size) { window_->setContentSize(size); }
+
+    void tick();
+    // Refreshes the window from the simulator: render (the GIF capture sees each frame), pop-up
+    // state, hidden rows, stored settings, labels, and a repaint when the frame changed.
+    void sync();
+
+    // Every action on the device goes this way: through the recorder, then a refresh.
+    void perform(const scenario::Action& action);
+
+    // Control actions; each ends with a refresh.
+    void kibbuChanged();
+    void pageChanged();
+    void eventPressed(int event);
+    void pressKey(qint64 code);  // a joystick key, ENTER or MENU by its device code
+    void hardwareReset();
+    void showSplash();  // "STARTANIMATION": the splash runs again
+    void showPreview();  // "Preview": the message preview with a demo entry
+    void optionsChanged();
+    void zoneChanged();
+    void setTime();
+    void timePreset(qint64 epoch);
+    void screenshot();
+    // Writes the current frame as a 128 x 64 PNG; a failed write is reported in the status label.
+    void saveScreenshot(const QString& path);
+    // Paused only: simulated time moves on by ms, then the window refreshes.
+    void step(uint32_t ms);
+
+    // A failed save or entry: the status line shows it in the error colour for at least five
+    // seconds or until the next successful save (reportSaved).
+    void reportFailure(const QString& message);
+    void reportSaved();
+    // A line of news that leads the status line until replaced (empty: none), red when failure.
+    void setBanner(const QString& text, bool failure);
+    // Simulated time stands still while held (a new build is taking over).
+    void holdTime(bool held);
+    StepControls& stepControls() { return window_->stepControls(); }
+
+signals:
+    // "Mesh öffnen…": the person wants a mesh file in the mesh window.
+    void meshRequested();
+
+private:
+    // The steps of sync(), in its order.
+    void syncPopups();       // page, animation and zone controls follow the simulator
+    void hideSpareRows();    // the clock row stays hidden and the content keeps its minimum size
+    void syncLabels();       // status line, clocks and the OLED fit text
+    void repaintChangedFrame();  // the OLED view repaints only when a pixel changed
+
+    const Controls& ui() const { return window_->controls(); }
+    // Every signal of the window to the action that answers it.
+    void connectWindow();
+
+    Clock clock_;
+    std::unique_ptr<Simulator> sim_;
+    SettingsStore settings_;
+    GifCapture* gif_ = nullptr;
+    SessionRecorder* recorder_ = nullptr;
+    std::unique_ptr<SimWindow> window_;  // gone before the simulator it shows
+    QTimer* timer_ = nullptr;
+    StatusNotice notice_;
+    StatusBanner banner_;
+    int64_t lastTick_ = 0;
+    int64_t lastPaint_ = 0;
+    std::array<uint8_t, 1024> lastPixels_{};
+};

@@ -1,0 +1,340 @@
+#include "desktop/single/SimWindow.h"
+
+#include "desktop/kit/ElidedLabel.h"
+#include "desktop/kit/EventStack.h"
+#include "desktop/oled/FrameMenu.h"
+#include "desktop/capture/GifCapture.h"
+#include "desktop/oled/KeyboardMonitor.h"
+#include "desktop/kit/LabButton.h"
+#include "desktop/kit/LabLook.h"
+#include "desktop/kit/LabPopup.h"
+#include "desktop/kit/LabSegments.h"
+#include "desktop/oled/OLEDView.h"
+#include "desktop/capture/SessionRecorder.h"
+#include "desktop/kit/ShortcutHelp.h"
+#include "desktop/kit/StepControls.h"
+#include "desktop/oled/ViewChoices.h"
+#include "desktop/oled/ViewMenu.h"
+#include "simulator/EventTable.h"
+#include "simulator/Names.h"
+#include "simulator/Simulator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPalette>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+struct TimePreset {
+    const char* title;
+    qint64 epoch;
+};
+
+constexpr TimePreset timePresets[] = {
+    {"Winter", 1767225600},            // 2026-01-01 00:00:00 UTC
+    {"Sommer", 1782864000},            // 2026-07-01 00:00:00 UTC
+    {"M\u00e4rz \u22121s", 1774745999},  // a second before the spring change
+    {"Okt \u22121s", 1792889999},        // a second before the autumn change
+};
+
+constexpr int sidebarWidth = 300;
+
+// Keeps a label from widening the window: it truncates instead.
+ElidedLabel* label(const QString& text, const QFont& font = lab::font(12)) {
+    auto* result = new ElidedLabel(text, font);
+    result->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return result;
+}
+
+QFont monospaced(int pixelSize) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// Makes a child as wide as the column it is put in.
+template <typename W>
+W* fullWidth(W* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Expanding);
+    widget->setSizePolicy(policy);
+    return widget;
+}
+
+// Children sit at the leading edge unless made full width.
+QWidget* column(std::initializer_list<QWidget*> children, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* container = new QWidget;
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* child : children) {
+        const bool fills = child->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+        layout->addWidget(child, 0, fills ? Qt::Alignment() : alignment);
+    }
+    return container;
+}
+
+void takeSpareHeight(QWidget* child) {
+    auto* layout = qobject_cast<QBoxLayout*>(child->parentWidget()->layout());
+    layout->setStretchFactor(child, 1);
+    QSizePolicy policy = child->sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Expanding);
+    child->setSizePolicy(policy);
+}
+
+} // namespace
+
+QSize launchContentSize(QSize visibleArea) {
+    return {std::min(SimWindow::preferredContent.width(), visibleArea.width() - 60),
+            std::min(SimWindow::preferredContent.height(), visibleArea.height() - 60)};
+}
+
+SimWindow::SimWindow(QMainWindow& window, const Simulator& sim, GifCapture& gif, SessionRecorder& recorder,
+                     bool viewPreferences, QObject* parent)
+    : QObject(parent) {
+    ui_.window = &window;
+    ui_.window->setWindowTitle(QStringLiteral("%1 Simulator \u2014 SIMULATION").arg(sim.appName()));
+    ui_.window->installEventFilter(this);
+    buildContent(sim, gif, recorder);
+    installMenu(sim, gif, recorder);
+    installDeveloperMenus(sim, viewPreferences);
+}
+
+SimWindow::~SimWindow() {
+    if (monitor_) qApp->removeEventFilter(monitor_);
+    delete ui_.window;
+}
+
+void SimWindow::setContentSize(QSize size) {
+    const int menuHeight = ui_.window->menuBar()->isNativeMenuBar() ? 0 : ui_.window->menuBar()->sizeHint().height();
+    ui_.window->resize(size.width(), size.height() + menuHeight);
+    ui_.window->layout()->activate();
+}
+
+void SimWindow::buildContent(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
+    ui_.oled = new OLEDView;
+    ui_.fitLabel = label(QString());
+    QWidget* oledColumn = column({ui_.oled, fullWidth(ui_.fitLabel)});
+    takeSpareHeight(ui_.oled);
+
+    QWidget* mainRow = new QWidget;
+    auto* mainRowLayout = new QHBoxLayout(mainRow);
+    mainRowLayout->setContentsMargins(0, 0, 0, 0);
+    mainRowLayout->setSpacing(16);
+    mainRowLayout->addWidget(oledColumn, 1);
+    mainRowLayout->addWidget(buildSidebar(sim), 0);
+
+    ui_.status = fullWidth(label(QString(), monospaced(11)));
+    ui_.clocks = fullWidth(label(QString(), monospaced(11)));
+    auto* notice = label(QStringLiteral("SIMULATION \u00b7 keine Ger\u00e4teverbindung \u00b7 kein echter Funkverkehr"));
+    QPalette noticeColours = notice->palette();
+    noticeColours.setColor(QPalette::WindowText, QColor(255, 159, 10));  // the system orange
+    notice->setPalette(noticeColours);
+
+    ui_.content = column({
+        label(QStringLiteral("%1 / Display Simulator").arg(sim.appName()), lab::font(22, true)),
+        notice,
+        ui_.status,
+        fullWidth(mainRow),
+        buildOptionsRow(sim, gif, recorder),
+        buildClockRow(sim),
+        ui_.clocks,
+    });
+    takeSpareHeight(mainRow);
+    ui_.content->layout()->setContentsMargins(16, 16, 16, 16);
+    ui_.content->setMinimumSize(minimumContent);
+    ui_.window->setCentralWidget(ui_.content);
+}
+
+QWidget* SimWindow::buildSidebar(const Simulator& sim) {
+    QStringList pets;
+    for (int i = 0; i < sim.kibbuCount(); ++i)
+        pets << QStringLiteral("%1 \u00b7 %2").arg(sim.kibbuName(i), sim.kibbuDescription(i));
+    ui_.kibbus = fullWidth(new LabPopup(pets));
+    connect(ui_.kibbus, &QComboBox::activated, this, &SimWindow::kibbuChosen);
+    ui_.kibbus->hide();  // the pet interface is off in this build
+
+    QStringList pageNames;
+    for (int i = 0; i < sim.pageCount(); ++i) pageNames << QString::fromUtf8(sim.pageName(i));
+    ui_.pages = fullWidth(new LabPopup(pageNames));
+    connect(ui_.pages, &QComboBox::activated, this, &SimWindow::pageChosen);
+
+    ui_.events = new EventStack;
+    for (const EventRow& entry : eventTable) {
+        auto* eventButton = fullWidth(new LabButton(QString::fromUtf8(entry.title), entry.event));
+        connect(eventButton, &QAbstractButton::clicked, this, [this, eventButton] { emit eventPressed(int(eventButton->tag())); });
+        ui_.events->addArrangedWidget(eventButton);
+    }
+    ui_.eventList = fullWidth(new QScrollArea);
+    ui_.eventList->setWidget(ui_.events);
+    ui_.eventList->setWidgetResizable(true);
+    ui_.eventList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui_.eventList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui_.eventList->setFrameShape(QFrame::NoFrame);
+    ui_.eventList->setMinimumHeight(80);
+
+    using names::Key;
+    QWidget* joystickCluster = column(
+        {
+            button(QStringLiteral("\u2191"), names::code(Key::Up), &SimWindow::keyPressed),
+            labRow({button(QStringLiteral("\u2190"), names::code(Key::Left), &SimWindow::keyPressed),
+                 label(QStringLiteral("\u25cf")),
+                 button(QStringLiteral("\u2192"), names::code(Key::Right), &SimWindow::keyPressed)}),
+            button(QStringLiteral("\u2193"), names::code(Key::Down), &SimWindow::keyPressed),
+        },
+        Qt::AlignHCenter);
+    ui_.enterButton = button(QStringLiteral("ENTER"), names::code(Key::Enter), &SimWindow::keyPressed);
+    ui_.enterButton->setToolTip(
+        QStringLiteral("Ein Ereignis: Druck auf den Joystick (SW2), keine zweite physische ENTER-Taste."));
+    LabButton* menuButton = button(QStringLiteral("MENU / Zur\u00fcck"), names::code(Key::Menu), &SimWindow::keyPressed);
+    menuButton->setToolTip(
+        QStringLiteral("MENU K1, P0.08: 1x Zur\u00fcck, 2x Sound, 3x Tastensperre innerhalb 1,2 s."));
+    ui_.resetButton = button(QStringLiteral("RESET"), &SimWindow::resetRequested);
+    ui_.resetButton->setToolTip(
+        QStringLiteral("Normaler Reset (K2). Einstellungen bleiben erhalten. Kein Factory Reset."));
+
+    const QString resetKey = QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText);
+    ElidedLabel* hint = label(QStringLiteral("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
+                     lab::font(10));
+
+    ui_.sidebar = column({
+        button(QStringLiteral("STARTANIMATION"), &SimWindow::splashRequested),
+        ui_.kibbus,
+        label(QStringLiteral("ANSICHT")),
+        ui_.pages,
+        label(QStringLiteral("TESTEREIGNISSE \u2014 SIMULIERT")),
+        ui_.eventList,
+        label(QStringLiteral("WIO L1 PRO \u00b7 HARDWARETASTEN")),
+        labRow({joystickCluster, column({ui_.enterButton, menuButton, ui_.resetButton})}),
+        hint,
+    });
+    takeSpareHeight(ui_.eventList);
+    ui_.sidebar->setFixedWidth(sidebarWidth);
+    return ui_.sidebar;
+}
+
+QWidget* SimWindow::buildOptionsRow(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
+    ui_.zoom = new LabPopup(view_choices::zoomTitles());
+    connect(ui_.zoom, &QComboBox::activated, this, &SimWindow::optionsChanged);
+    ui_.grid = checkbox(QStringLiteral("Pixelraster"), false);
+    ui_.rate = new LabPopup(view_choices::rateTitles());
+    ui_.rate->setCurrentIndex(view_choices::defaultRateIndex);  // read by every tick, no action of its own
+    ui_.paused = checkbox(QStringLiteral("Pause"), false);
+    steps_ = new StepControls(*ui_.paused, [this](uint32_t ms) { emit stepRequested(ms); }, this);
+    ui_.animate = checkbox(QStringLiteral("Animationen"), sim.animations());
+    ui_.animate->hide();  // still read by the options action
+    ui_.gif = new LabButton(QStringLiteral("GIF"));
+    ui_.gif->setCheckbox(true);
+    ui_.gif->setToolTip(QStringLiteral("OLED als animiertes GIF aufnehmen (F8), auf simulierter Zeit."));
+    connect(ui_.gif, &QAbstractButton::clicked, &gif, &GifCapture::toggle);
+    connect(&gif, &GifCapture::activeChanged, ui_.gif, &QAbstractButton::setChecked);
+    ui_.record = new LabButton(QStringLiteral("Aufnahme"));
+    ui_.record->setCheckbox(true);
+    ui_.record->setToolTip(QStringLiteral("Sitzung als Szenario aufnehmen (F9); F10: Schnappschuss."));
+    connect(ui_.record, &QAbstractButton::clicked, &recorder, &SessionRecorder::toggle);
+    connect(&recorder, &SessionRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
+    return labRow({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), ui_.animate,
+                button(QStringLiteral("PNG"), &SimWindow::screenshotRequested), ui_.gif, ui_.record,
+                button(QStringLiteral("Preview"), &SimWindow::previewRequested, 1), recorder.indicator()});
+}
+
+QWidget* SimWindow::buildClockRow(const Simulator& sim) {
+    ui_.utcInput = new QLineEdit(QStringLiteral("1782864000"));
+    ui_.utcInput->setFixedWidth(130);
+    ui_.utcInput->setStyleSheet(QStringLiteral("color: white; background: rgb(41, 41, 41);"));
+    connect(ui_.utcInput, &QLineEdit::returnPressed, this, &SimWindow::timeEntered);
+    ui_.zone = new LabSegments({QStringLiteral("Luxembourg"), QStringLiteral("UTC")});
+    ui_.zone->setSelectedSegment(sim.luxembourg() ? 0 : 1);
+    connect(ui_.zone, &LabSegments::segmentChosen, this, &SimWindow::zoneChosen);
+
+    auto* controls = new QWidget;
+    auto* layout = new QHBoxLayout(controls);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(label(QStringLiteral("UTC-Epoch:")));
+    layout->addWidget(ui_.utcInput);
+    layout->addWidget(button(QStringLiteral("Setzen"), &SimWindow::timeEntered));
+    layout->addWidget(ui_.zone);
+    for (const TimePreset& preset : timePresets)
+        layout->addWidget(button(QString::fromUtf8(preset.title), preset.epoch, &SimWindow::timePresetChosen));
+    layout->addStretch(1);
+    ui_.clockRow = controls;
+    return controls;
+}
+
+void SimWindow::installMenu(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
+    QMenu* menu = ui_.window->menuBar()->addMenu(QString::fromUtf8(sim.appName()));
+    QAction* reset = menu->addAction(QStringLiteral("RESET (Einstellungen erhalten)"), this, &SimWindow::resetRequested);
+    reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    reset->setAutoRepeat(false);  // a held Ctrl+R resets once
+    monitor_ = new KeyboardMonitor(*ui_.window, this);
+    connect(monitor_, &KeyboardMonitor::devicePressed, this, [this](uint8_t code) { emit keyPressed(code); });
+    qApp->installEventFilter(monitor_);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { qApp->removeEventFilter(monitor_); });
+    QAction* gifAction = menu->addAction(QStringLiteral("GIF"), &gif, &GifCapture::toggle);
+    gifAction->setCheckable(true);
+    gifAction->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(&gif, &GifCapture::activeChanged, gifAction, &QAction::setChecked);
+    QAction* record = menu->addAction(QStringLiteral("Aufnahme"), &recorder, &SessionRecorder::toggle);
+    record->setCheckable(true);
+    record->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(&recorder, &SessionRecorder::activeChanged, record, &QAction::setChecked);
+    QAction* snapshot = menu->addAction(QStringLiteral("Schnappschuss"), &recorder, &SessionRecorder::markSnapshot);
+    snapshot->setShortcut(QKeySequence(Qt::Key_F10));
+    snapshot->setEnabled(false);
+    connect(&recorder, &SessionRecorder::activeChanged, snapshot, &QAction::setEnabled);
+    menu->addAction(QStringLiteral("Mesh \u00f6ffnen\u2026"), this, &SimWindow::meshRequested);
+    steps_->installMenu(*ui_.window->menuBar());
+    QAction* quit = menu->addAction(QStringLiteral("Beenden"), qApp, &QCoreApplication::quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+void SimWindow::installDeveloperMenus(const Simulator& sim, bool viewPreferences) {
+    QMenuBar& bar = *ui_.window->menuBar();
+    connect(new ViewMenu(bar, *ui_.oled, viewPreferences), &ViewMenu::viewChanged, this, &SimWindow::labelsChanged);
+    auto* frames = new FrameMenu(*ui_.window, *ui_.oled, sim, this);
+    connect(frames, &FrameMenu::keptChanged, this, &SimWindow::keptFrameChanged);
+    connect(frames, &FrameMenu::saved, this, &SimWindow::saved);
+    connect(frames, &FrameMenu::failed, this, &SimWindow::failed);
+    addHelpMenu(bar, ui_.window);
+    connect(ui_.oled, &OLEDView::pointerChanged, this, &SimWindow::labelsChanged);
+}
+
+LabButton* SimWindow::button(const QString& title, void (SimWindow::*signal)(), qint64 tag) {
+    auto* result = new LabButton(title, tag);
+    connect(result, &QAbstractButton::clicked, this, signal);
+    return result;
+}
+
+LabButton* SimWindow::button(const QString& title, qint64 tag, void (SimWindow::*signal)(qint64)) {
+    auto* result = new LabButton(title, tag);
+    connect(result, &QAbstractButton::clicked, this, [this, signal, tag] { emit(this->*signal)(tag); });
+    return result;
+}
+
+LabButton* SimWindow::checkbox(const QString& title, bool on) {
+    auto* result = new LabButton(title);
+    result->setCheckbox(true);
+    result->setChecked(on);
+    connect(result, &QAbstractButton::clicked, this, &SimWindow::optionsChanged);
+    return result;
+}
+
+bool SimWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_.window && event->type() == QEvent::Resize) {
+        ui_.oled->update();
+        emit resized();
+    }
+    return false;
+}
