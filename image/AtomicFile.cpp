@@ -31,6 +31,12 @@ void setFileSyncer(FileSyncer syncer) { fileSyncer = syncer ? syncer : ::fsync; 
 
 AtomicFile::AtomicFile(const std::string& path, Durability durability)
     : path_(path), temporary_(path + ".tmp-XXXXXX"), durability_(durability) {
+    // A path ending in a slash names a folder: no file goes there, and no temporary file inside
+    // that folder either (the rename's answer for it differs between kernels).
+    if (!path.empty() && path.back() == '/') {
+        fail(ENOTDIR);
+        return;
+    }
     // An interruption between creating the temporary file and remembering it would leave it
     // behind, so SIGINT and SIGTERM wait until it is on the pending list.
     sigset_t interruptions, previous;

@@ -21,7 +21,7 @@
 #include "scenario/play/MeshPlay.h"
 #include "scenario/write/MeshText.h"
 #include "simulator/EventTable.h"
-#include "simulator/FrontEndClock.h"
+#include "simulator/FrontEndSession.h"
 #include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 

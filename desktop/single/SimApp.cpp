@@ -16,7 +16,7 @@
 #include "desktop/oled/ViewChoices.h"
 #include "desktop/oled/ViewStatus.h"
 #include "image/Png.h"
-#include "simulator/FrontEndClock.h"
+#include "simulator/FrontEndSession.h"
 #include "simulator/Simulator.h"
 
 #include <QApplication>
@@ -27,7 +27,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <cstring>
 #include <ctime>
 
 namespace {
@@ -77,8 +76,8 @@ void SimApp::launch(const std::function<void()>& beforeShow) {
     setContentSize(launchContentSize(screen ? screen->availableGeometry().size() : SimWindow::preferredContent));
 
     sim_->showSplash();
-    lastTick_ = lastPaint_ = clock_();
-    lastPixels_.fill(0xFF);
+    session_.restart(clock_());
+    session_.forgetFrame();
 
     if (renderLayouts) {
         // Laid out like a shown window, but never put on screen.
@@ -89,7 +88,7 @@ void SimApp::launch(const std::function<void()>& beforeShow) {
     }
     ui().content->layout()->activate();
     if (beforeShow) beforeShow();
-    lastTick_ = lastPaint_ = clock_();
+    session_.restart(clock_());
     sync();
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
@@ -139,12 +138,9 @@ void SimApp::connectWindow() {
 
 void SimApp::tick() {
     const int64_t now = clock_();
-    const uint32_t ms = takeWholeMilliseconds(lastTick_, now, nanosecondsPerMillisecond);
+    const uint32_t ms = session_.takeTime(now);
     if (!ui().paused->isChecked()) recorder_->advance(ms);
-    if (double(now - lastPaint_) / 1e9 >= 1.0 / refreshRateHz(ui().rate->currentIndex())) {
-        lastPaint_ = now;
-        sync();
-    }
+    if (session_.paintDue(now, refreshRateHz(ui().rate->currentIndex()))) sync();
 }
 
 void SimApp::sync() {
@@ -182,11 +178,10 @@ void SimApp::syncLabels() {
 
 void SimApp::repaintChangedFrame() {
     const uint8_t* frame = sim_->buffer();
-    if (std::memcmp(frame, lastPixels_.data(), lastPixels_.size()) != 0) {
-        ui().oled->changedPages = changedPages(lastPixels_.data(), frame);
-        std::memcpy(lastPixels_.data(), frame, lastPixels_.size());
-        ui().oled->update();
-    }
+    const uint8_t changed = changedPages(session_.lastPixels.data(), frame);
+    if (!session_.frameChanged(frame)) return;
+    ui().oled->changedPages = changed;
+    ui().oled->update();
 }
 
 void SimApp::perform(const scenario::Action& action) {
@@ -212,7 +207,7 @@ void SimApp::pressKey(qint64 code) {
 }
 
 void SimApp::hardwareReset() {
-    lastTick_ = clock_();  // time spent before the reset is not handed to the new device
+    session_.restartClock(clock_());  // time spent before the reset is not handed to the new device
     perform(scenario::Command::Reset);
 }
 
@@ -296,6 +291,6 @@ void SimApp::holdTime(bool held) {
         timer_->stop();
         return;
     }
-    lastTick_ = clock_();  // the held time is not handed to the device afterwards
+    session_.restartClock(clock_());  // the held time is not handed to the device afterwards
     timer_->start(tickMilliseconds);
 }

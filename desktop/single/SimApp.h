@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "desktop/single/SimWindow.h"
 #include "desktop/kit/StatusNotice.h"
 #include "scenario/Action.h"
+#include "simulator/FrontEndSession.h"
 
 class GifCapture;
 class SessionRecorder;
@@ -105,7 +105,5 @@ private:
     QTimer* timer_ = nullptr;
     StatusNotice notice_;
     StatusBanner banner_;
-    int64_t lastTick_ = 0;
-    int64_t lastPaint_ = 0;
-    std::array<uint8_t, 1024> lastPixels_{};
+    FrontEndSession<int64_t> session_{nanosecondsPerMillisecond};  // lastTick, lastPaint, lastPixels
 };

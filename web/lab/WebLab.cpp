@@ -1,7 +1,7 @@
 #include "web/lab/WebLab.h"
 
 #include "scenario/play/MeshPlay.h"
-#include "simulator/FrontEndClock.h"
+#include "simulator/FrontEndSession.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
