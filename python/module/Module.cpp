@@ -17,7 +17,7 @@
 #include "python/module/Session.h"
 #include "runner/SnapshotStore.h"
 #include "runner/YamlDocument.h"
-#include "scenario/CommandWords.h"
+#include "scenario/Commands.h"
 #include "scenario/play/MeshPlay.h"
 #include "scenario/read/MeshReader.h"
 #include "scenario/Query.h"

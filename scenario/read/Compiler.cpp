@@ -1,6 +1,6 @@
 #include "scenario/read/Compiler.h"
 
-#include "scenario/CommandWords.h"
+#include "scenario/Commands.h"
 #include "scenario/read/DeviceValueReader.h"
 #include "scenario/read/MeshReader.h"
 #include "scenario/Scalars.h"

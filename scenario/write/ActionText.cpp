@@ -1,6 +1,6 @@
 #include "scenario/write/ActionText.h"
 
-#include "scenario/CommandWords.h"
+#include "scenario/Commands.h"
 #include "scenario/Scalars.h"
 #include "simulator/Names.h"
 

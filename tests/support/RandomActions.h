@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scenario/Action.h"
-#include "scenario/CommandWords.h"
+#include "scenario/Commands.h"
 #include "scenario/Scenario.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
