@@ -1,11 +1,5 @@
 #include "desktop/capture/MeshRecorder.h"
 
-namespace {
-
-constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
-
-}  // namespace
-
 MeshRecorder::MeshRecorder(QWidget* window, std::function<void(uint32_t)> pass, QObject* parent)
     : Recorder(window, QStringLiteral("varnel-mesh"), parent), pass_(std::move(pass)) {}
 
@@ -20,6 +14,7 @@ std::unique_ptr<scenario::SessionRecording> meshRecording(const std::string& mes
 }  // namespace
 
 void MeshRecorder::start(const std::string& meshSection, const scenario::RecordedStart& start) {
+    time_.dropCarry();
     begin(meshRecording(meshSection, start));
     if (keepsSession()) keepSession(meshSection, start);
 }
@@ -30,27 +25,26 @@ void MeshRecorder::keepSession(const std::string& meshSection, const scenario::R
 }
 
 void MeshRecorder::advance(uint32_t ms) {
-    if (!active() && !keepsSession()) {
-        pass_(ms);
-        return;
-    }
-    advanceInTicks(ms);
+    if (const std::optional<uint32_t> handed = time_.handOver(ms, keepsSteps(), pass_)) passed(*handed);
 }
 
-void MeshRecorder::passTick() { pass_(tickMs); }
-
 void MeshRecorder::catchUp() {
-    if (active() || keepsSession()) runUntil(readyAt());
+    if (const uint32_t wait = untilReady()) advance(wait);
 }
 
 void MeshRecorder::action(const scenario::Action& action) {
-    emit input();
-    if (active() || keepsSession()) note([&](scenario::SessionRecording& kept, uint64_t ms) { kept.action(ms, action); });
+    record([&](scenario::SessionRecording& kept, uint64_t ms) { kept.action(ms, action); });
 }
 
 void MeshRecorder::step(const std::string& text) {
+    record([&](scenario::SessionRecording& kept, uint64_t ms) { kept.step(ms, text); });
+}
+
+void MeshRecorder::record(const std::function<void(scenario::SessionRecording&, uint64_t ms)>& step) {
     emit input();
-    if (active() || keepsSession()) note([&](scenario::SessionRecording& kept, uint64_t ms) { kept.step(ms, text); });
+    if (!keepsSteps()) return;
+    catchUp();
+    note(step);
 }
 
 void MeshRecorder::snapshot(const std::string& name, const uint8_t* frame) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "desktop/capture/Recorder.h"
+#include "desktop/capture/TickedTime.h"
 #include "scenario/Action.h"
 
 class QWidget;
@@ -34,9 +35,10 @@ public:
     void step(const std::string& text);
     void snapshot(const std::string& name, const uint8_t* frame);
 
-protected:
-    void passTick() override;
-
 private:
+    // An input at the present: noted after catching up, when steps are kept.
+    void record(const std::function<void(scenario::SessionRecording&, uint64_t ms)>& step);
+
     std::function<void(uint32_t)> pass_;
+    TickedTime time_;
 };

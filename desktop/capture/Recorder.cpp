@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
-
 QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
 
 }  // namespace
@@ -31,7 +29,6 @@ void Recorder::begin(std::unique_ptr<scenario::SessionRecording> recording) {
     pictures_.clear();
     made_.clear();
     recordingFrom_ = nowMs_;
-    carryMs_ = 0;
     autosave_ = (target_.isEmpty() ? QDir(autosaveFolder()).filePath(QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp()))
                                    : target_) +
                 QStringLiteral(".autosave");
@@ -43,19 +40,16 @@ void Recorder::begin(std::unique_ptr<scenario::SessionRecording> recording) {
     emit activeChanged(true);
 }
 
-void Recorder::advanceInTicks(uint32_t ms) { passTicks(takeWholeTicks(carryMs_, ms)); }
-
-void Recorder::passTicks(uint32_t ticks) {
-    if (ticks == 0) return;
-    for (uint32_t i = 0; i < ticks; ++i) passTick();
-    nowMs_ += uint64_t(ticks) * tickMs;
+void Recorder::passed(uint32_t ms) {
+    if (!keepsSteps()) return;
+    nowMs_ += ms;
     showElapsed();
-    ticksPassed(ticks * tickMs);
 }
 
-void Recorder::runUntil(uint64_t ms) {
-    // Times are whole ticks, so the difference is too.
-    if (ms > nowMs_) passTicks(uint32_t((ms - nowMs_) / tickMs));
+uint32_t Recorder::untilReady() const {
+    if (!keepsSteps()) return 0;
+    const uint64_t ready = readyAt();
+    return ready > nowMs_ ? uint32_t(ready - nowMs_) : 0;
 }
 
 void Recorder::keepPicture(const std::string& name, const uint8_t* frame) {
@@ -146,11 +140,11 @@ void Recorder::continueSession(const QString& autosavePath, const scenario::Sess
 }
 
 uint64_t Recorder::readyAt() const {
-    return std::max(recordingReadyAt(), session_ ? sessionFrom_ + session_->readyAt() : 0);
+    const uint64_t recording = recording_ ? recordingFrom_ + recording_->readyAt() : nowMs_;
+    return std::max(recording, session_ ? sessionFrom_ + session_->readyAt() : 0);
 }
 
 void Recorder::note(const std::function<void(scenario::SessionRecording&, uint64_t ms)>& input, bool inSession) {
-    runUntil(readyAt());
     if (recording_) input(*recording_, recordingMs());
     if (session_ && inSession) input(*session_, sessionMs());
     writeAutosave();

@@ -18,7 +18,8 @@
 class QWidget;
 
 // What the window's "Aufnahme" does whatever it records (one device or a mesh): a recording under
-// way with its red indicator and autosave, time in whole scenario ticks, the snapshot pictures, and
+// way with its red indicator and autosave, the window's time counted in whole scenario ticks (the
+// window hands them over, TickedTime), the snapshot pictures, and
 // stopping: saved to the target, or where the window-modal dialog says. A stored picture that this
 // recording did not write is never replaced: the snapshot takes the next free name (end-2, ...).
 class Recorder : public QObject {
@@ -52,6 +53,14 @@ public:
     // Goes on with a session that a new build has just replayed up to ms.
     void continueSession(const QString& autosavePath, const scenario::SessionRecording& session, uint64_t ms);
 
+    // A recording or a live session notes the steps: time reaches what is recorded in whole ticks.
+    bool keepsSteps() const { return active() || keepsSession(); }
+    // How long what is recorded has to run on before the next step may be noted: a key's spacing,
+    // as the replay takes it; none when nothing is kept or the moment has passed.
+    uint32_t untilReady() const;
+    // What is recorded went on by ms (whole ticks while steps are kept); counted only then.
+    void passed(uint32_t ms);
+
 signals:
     void activeChanged(bool active);
     // A user input reached what is recorded (a key or a step).
@@ -63,11 +72,6 @@ signals:
 protected:
     // The recording starts now; its autosave is written at once.
     void begin(std::unique_ptr<scenario::SessionRecording> recording);
-    // Hands whole ticks of time over (passTick each), counting them; the rest of ms carries over.
-    void advanceInTicks(uint32_t ms);
-    void passTicks(uint32_t ticks);
-    // Time runs on in whole ticks to the moment ms of the window's clock (nothing when it is past).
-    void runUntil(uint64_t ms);
 
     // The window's simulated time in whole ticks. It only moves on, and every beginning (of a
     // recording, of a live session) is a moment of it, so no length measured from one can be negative.
@@ -75,23 +79,18 @@ protected:
     // A window that takes over a session already ms long starts its clock there.
     void clockAtLeast(uint64_t ms) { nowMs_ = std::max(nowMs_, ms); }
     uint64_t recordingMs() const { return nowMs_ - recordingFrom_; }
-    // On the window's clock: the earliest moment the recording's next step may be taken at.
-    uint64_t recordingReadyAt() const { return recording_ ? recordingFrom_ + recording_->readyAt() : nowMs_; }
     // The session begins anew now (kept in autosavePath, when given); the session text starts so.
     void beginSession(std::unique_ptr<scenario::SessionRecording> session, const QString& autosavePath = {});
     // On the window's clock: the earliest moment the next step of the recording and the session may be taken at.
     uint64_t readyAt() const;
-    // Time runs on to that moment, then the input is noted in the recording and (inSession) the
-    // session, each at its own time, and both are autosaved.
+    // The input is noted in the recording and (inSession) the session, each at its own time, and
+    // both are autosaved; what is recorded has run on to readyAt() before (untilReady).
     void note(const std::function<void(scenario::SessionRecording&, uint64_t ms)>& input, bool inSession = true);
     // The frame becomes a snapshot step at the present.
     void keepPicture(const std::string& name, const uint8_t* frame);
     // The recording's and the session's autosaves.
     void writeAutosave();
 
-    // One tick of time for whatever is recorded; ticksPassed follows each run of them.
-    virtual void passTick() = 0;
-    virtual void ticksPassed(uint32_t /*ms*/) {}
     // The last pictures before the recording stops.
     virtual void beforeStop() {}
 
@@ -113,7 +112,6 @@ private:
     uint64_t stoppedMs_ = 0;
     RecordedPictures stoppedPictures_;
     std::set<std::string> made_;  // stored pictures this recording wrote, which it may replace
-    uint32_t carryMs_ = 0;
     QString sessionAutosave_;
     uint64_t sessionFrom_ = 0;  // nowMs_ when the session began
 };

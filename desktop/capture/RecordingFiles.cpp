@@ -53,14 +53,6 @@ QString autosaveFolder() {
     return folder;
 }
 
-uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms) {
-    constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
-    carryMs += ms;
-    const uint32_t ticks = carryMs / tickMs;
-    carryMs -= ticks * tickMs;
-    return ticks;
-}
-
 bool writeRecordingText(const QString& path, const scenario::SessionRecording& recording, uint64_t endMs,
                         QString* problem) {
     const std::optional<std::string> text = recording.yaml(endMs);

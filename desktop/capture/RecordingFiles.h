@@ -34,9 +34,6 @@ QString recordingIndicatorText(uint64_t ms);
 // user's home ($XDG_STATE_HOME/varnel-oled-lab, else ~/.local/state/varnel-oled-lab), made when missing.
 QString autosaveFolder();
 
-// Adds ms to the carried rest and takes out the whole recording ticks in it; the rest stays carried.
-uint32_t takeWholeTicks(uint32_t& carryMs, uint32_t ms);
-
 // The recording up to endMs as its file, atomically; false when it cannot be written, with the
 // reason in problem (the system's, or a length no scenario may have).
 bool writeRecordingText(const QString& path, const scenario::SessionRecording& recording, uint64_t endMs,

@@ -1,14 +1,7 @@
 #include "desktop/capture/SessionRecorder.h"
 
+#include "scenario/Commands.h"
 #include "simulator/Simulator.h"
-
-#include <algorithm>
-
-namespace {
-
-constexpr uint32_t tickMs = scenario::SessionRecording::tickMs;
-
-} // namespace
 
 SessionRecorder::SessionRecorder(Simulator& sim, QWidget* window, QObject* parent)
     : Recorder(window, QStringLiteral("varnel-session"), parent), sim_(sim) {}
@@ -34,22 +27,11 @@ void SessionRecorder::markSnapshot() {
 }
 
 void SessionRecorder::takeSnapshot(const std::string& name) {
-    runUntil(recordingReadyAt());
+    if (const uint32_t wait = untilReady()) emit catchUpNeeded(wait);
     sim_.render();
     ++snapshots_;
     keepPicture(name, sim_.buffer());
 }
-
-void SessionRecorder::advance(uint32_t ms) {
-    if (!active() && !keepsSession()) {
-        sim_.advance(ms);
-        emit advanced(ms);
-        return;
-    }
-    advanceInTicks(ms);
-}
-
-void SessionRecorder::passTick() { sim_.advance(tickMs); }
 
 void SessionRecorder::keepSession(const QString& autosavePath) { restartSession(autosavePath); }
 
@@ -58,14 +40,11 @@ void SessionRecorder::restartSession(const QString& autosavePath) {
     beginSession(std::make_unique<scenario::SessionRecording>(std::string(), start), autosavePath);
 }
 
-void SessionRecorder::perform(const scenario::Action& action) {
+void SessionRecorder::performed(const scenario::Action& action) {
     emit input();
-    if (active() || keepsSession()) {
-        // A RESET begins the session anew: the device keeps only its settings and clock.
-        const auto* command = std::get_if<scenario::Command>(&action);
-        const bool reset = command && *command == scenario::Command::Reset;
-        note([&](scenario::SessionRecording& kept, uint64_t ms) { kept.action(ms, action); }, !reset);
-        if (reset && keepsSession()) restartSession();
-    }
-    scenario::perform(sim_, action);
+    if (!keepsSteps()) return;
+    // A RESET begins the session anew: the device keeps only its settings and clock.
+    const bool reset = scenario::isReset(action);
+    note([&](scenario::SessionRecording& kept, uint64_t ms) { kept.action(ms, action); }, !reset);
+    if (reset && keepsSession()) restartSession();
 }

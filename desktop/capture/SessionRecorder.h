@@ -17,10 +17,11 @@ class QWidget;
 class Simulator;
 
 // The window's "Aufnahme": turns a session into a scenario file that replays it exactly. Starting
-// restarts the device as RESET does and notes the settings and clock; then every input becomes a
-// step at its simulated time, and time passes in whole scenario ticks. Stopping takes the final
-// snapshot "end" and saves the file with its snapshot pictures, atomically; until then the steps so
-// far are kept in an autosave beside the target (what every recording does: Recorder).
+// restarts the device as RESET does and notes the settings and clock; then every action the window
+// announces becomes a step at its simulated time, counted in the whole scenario ticks the window
+// hands its device while steps are kept. Stopping takes the final snapshot "end" and saves the file
+// with its snapshot pictures, atomically; until then the steps so far are kept in an autosave beside
+// the target (what every recording does: Recorder).
 class SessionRecorder : public Recorder {
     Q_OBJECT
 public:
@@ -31,25 +32,20 @@ public:
     // "Schnappschuss": the current frame becomes a snapshot step.
     void markSnapshot();
 
-    // Hands ms of elapsed time to the simulator: at once normally, in whole ticks while recording
-    // (the rest carries over to the next call).
-    void advance(uint32_t ms);
-
-    // Every action of the window reaches the simulator here. While recording, time first runs on
-    // to the earliest instant the replay can take the step at, then the step is noted.
-    void perform(const scenario::Action& action);
+    // The window performed an action on the device (after running on by untilReady()): while
+    // steps are kept, it is noted.
+    void performed(const scenario::Action& action);
 
     // Live reload: the session since the window opened, the last RESET or the last recording start
     // is kept (Recorder::session).
     void keepSession(const QString& autosavePath);
 
 signals:
-    // Simulated time went on by ms (ticks, or a wait for the key spacing).
-    void advanced(uint32_t ms);
+    // A snapshot is due, but the key before it still takes its spacing in the replay: the window
+    // runs the device on by ms first.
+    void catchUpNeeded(uint32_t ms);
 
 protected:
-    void passTick() override;
-    void ticksPassed(uint32_t ms) override { emit advanced(ms); }
     // The final snapshot "end".
     void beforeStop() override { takeSnapshot("end"); }
 

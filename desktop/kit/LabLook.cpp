@@ -68,7 +68,7 @@ void labText(QPainter& painter, const QString& text, const QRectF& rect, const Q
     painter.restore();
 }
 
-QWidget* labRow(std::initializer_list<QWidget*> children) {
+QWidget* labRow(const QList<QWidget*>& children) {
     auto* container = new QWidget;
     auto* layout = new QHBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QRectF>
 #include <QRgb>
 #include <QString>
-
-#include <initializer_list>
 
 class QPainter;
 class QWidget;
@@ -30,7 +29,7 @@ QFont font(int pixelSize, bool bold = false);
 } // namespace lab
 
 // A row of controls centred vertically and packed from the leading edge.
-QWidget* labRow(std::initializer_list<QWidget*> children);
+QWidget* labRow(const QList<QWidget*>& children);
 
 // One plate: the rectangle inset by 1, corner radius 6, filled and outlined.
 void labBezel(QPainter& painter, const QRectF& rect, bool active);

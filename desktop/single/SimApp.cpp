@@ -1,7 +1,6 @@
 #include "desktop/single/SimApp.h"
 
 #include "desktop/kit/ElidedLabel.h"
-#include "desktop/single/EpochInput.h"
 #include "desktop/capture/GifCapture.h"
 #include "desktop/kit/LabButton.h"
 #include "desktop/kit/LabLook.h"
@@ -16,12 +15,12 @@
 #include "desktop/oled/ViewChoices.h"
 #include "desktop/oled/ViewStatus.h"
 #include "image/Png.h"
+#include "scenario/Commands.h"
 #include "simulator/FrontEndSession.h"
 #include "simulator/Simulator.h"
 
 #include <QApplication>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTimer>
@@ -70,6 +69,7 @@ void SimApp::launch(const std::function<void()>& beforeShow) {
     recorder_ = new SessionRecorder(*sim_, mainWindow, this);
     window_ = std::make_unique<SimWindow>(*mainWindow, *sim_, *gif_, *recorder_, !renderLayouts, nullptr);
     connectWindow();
+    connectCaptures();
     // Sized once the menu bar exists, which takes its height from the window, not from the content.
     const QScreen* screen = QGuiApplication::primaryScreen();
     mainWindow->move(40, 40);
@@ -106,17 +106,9 @@ void SimApp::launch(const std::function<void()>& beforeShow) {
 
 void SimApp::connectWindow() {
     SimWindow* window = window_.get();
+    connect(window, &SimWindow::actionRequested, this, &SimApp::perform);
     connect(window, &SimWindow::kibbuChosen, this, &SimApp::kibbuChanged);
-    connect(window, &SimWindow::pageChosen, this, &SimApp::pageChanged);
-    connect(window, &SimWindow::eventPressed, this, &SimApp::eventPressed);
-    connect(window, &SimWindow::keyPressed, this, &SimApp::pressKey);
-    connect(window, &SimWindow::resetRequested, this, &SimApp::hardwareReset);
-    connect(window, &SimWindow::splashRequested, this, &SimApp::showSplash);
-    connect(window, &SimWindow::previewRequested, this, &SimApp::showPreview);
-    connect(window, &SimWindow::optionsChanged, this, &SimApp::optionsChanged);
-    connect(window, &SimWindow::zoneChosen, this, &SimApp::zoneChanged);
-    connect(window, &SimWindow::timeEntered, this, &SimApp::setTime);
-    connect(window, &SimWindow::timePresetChosen, this, &SimApp::timePreset);
+    connect(window, &SimWindow::optionsChanged, this, &SimApp::sync);
     connect(window, &SimWindow::screenshotRequested, this, &SimApp::screenshot);
     connect(window, &SimWindow::stepRequested, this, &SimApp::step);
     connect(window, &SimWindow::meshRequested, this, &SimApp::meshRequested);
@@ -125,22 +117,36 @@ void SimApp::connectWindow() {
     connect(window, &SimWindow::keptFrameChanged, this, &SimApp::sync);
     connect(window, &SimWindow::saved, this, &SimApp::reportSaved);
     connect(window, &SimWindow::failed, this, &SimApp::reportFailure);
+}
 
+void SimApp::connectCaptures() {
+    connect(this, &SimApp::advanced, recorder_, &SessionRecorder::passed);
+    connect(this, &SimApp::advanced, gif_, &GifCapture::advanced);
+    connect(this, &SimApp::performed, recorder_, &SessionRecorder::performed);
+    connect(recorder_, &SessionRecorder::catchUpNeeded, this, &SimApp::handTime);
+    connect(recorder_, &SessionRecorder::activeChanged, this, [this](bool active) {
+        if (active) time_.dropCarry();
+        sync();
+    });
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
         reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });
-    connect(recorder_, &SessionRecorder::advanced, gif_, &GifCapture::advanced);
     connect(gif_, &GifCapture::lengthLimitReached, this, &SimApp::reportFailure);
     connect(recorder_, &SessionRecorder::failed, this, &SimApp::reportFailure);
     connect(recorder_, &SessionRecorder::notice, this, &SimApp::reportFailure);
-    connect(recorder_, &SessionRecorder::activeChanged, this, &SimApp::sync);
 }
 
 void SimApp::tick() {
     const int64_t now = clock_();
     const uint32_t ms = session_.takeTime(now);
-    if (!ui().paused->isChecked()) recorder_->advance(ms);
+    if (!ui().paused->isChecked()) handTime(ms);
     if (session_.paintDue(now, refreshRateHz(ui().rate->currentIndex()))) sync();
+}
+
+void SimApp::handTime(uint32_t ms) {
+    const bool inTicks = recorder_->keepsSteps();
+    if (const std::optional<uint32_t> handed = time_.handOver(ms, inTicks, [this](uint32_t part) { sim_->advance(part); }))
+        emit advanced(*handed);
 }
 
 void SimApp::sync() {
@@ -185,70 +191,41 @@ void SimApp::repaintChangedFrame() {
 }
 
 void SimApp::perform(const scenario::Action& action) {
-    recorder_->perform(action);
+    // A recording notes a step no sooner than its replay can take it (after a key's spacing).
+    if (const uint32_t wait = recorder_->untilReady()) handTime(wait);
+    if (scenario::isReset(action)) session_.restartClock(clock_());  // the time before it is not the new device's
+    scenario::perform(*sim_, action);
+    emit performed(action);
     sync();
 }
 
-void SimApp::kibbuChanged() {
-    sim_->selectKibbu(ui().kibbus->currentIndex());
+void SimApp::kibbuChanged(int index) {
+    sim_->selectKibbu(index);
     sync();
 }
 
-void SimApp::pageChanged() {
-    perform(scenario::Page{ui().pages->currentIndex()});
-}
+void SimApp::pageChanged(int index) { perform(scenario::Page{index}); }
 
-void SimApp::eventPressed(int event) {
-    perform(scenario::Event{Simulator::Event(event)});
-}
+void SimApp::eventPressed(int event) { perform(scenario::Event{Simulator::Event(event)}); }
 
-void SimApp::pressKey(qint64 code) {
-    perform(scenario::Keys{{uint8_t(code & 0xFF)}});
-}
+void SimApp::pressKey(qint64 code) { perform(scenario::Keys{{uint8_t(code & 0xFF)}}); }
 
-void SimApp::hardwareReset() {
-    session_.restartClock(clock_());  // time spent before the reset is not handed to the new device
-    perform(scenario::Command::Reset);
-}
+void SimApp::hardwareReset() { perform(scenario::Command::Reset); }
 
-void SimApp::showSplash() {
-    perform(scenario::Command::Splash);
-}
+void SimApp::showSplash() { perform(scenario::Command::Splash); }
 
-void SimApp::showPreview() {
-    perform(scenario::Command::Preview);
-}
+void SimApp::showPreview() { perform(scenario::Command::Preview); }
 
 void SimApp::optionsChanged() {
-    const int zoomIndex = ui().zoom->currentIndex();
-    ui().oled->requestedZoom = view_choices::zoomChoice(zoomIndex);
-    ui().oled->grid = ui().grid->isChecked();
-    ui().oled->update();
-    if (ui().animate->isChecked() != sim_->animations()) {
-        perform(scenario::Settings{.animations = ui().animate->isChecked()});
-    } else {
-        sync();
-    }
+    window_->applyViewOptions();
+    sync();
 }
 
-void SimApp::zoneChanged() {
-    perform(scenario::Settings{.luxembourg = ui().zone->selectedSegment() == 0});
-}
+void SimApp::zoneChanged(bool luxembourg) { perform(scenario::Settings{.luxembourg = luxembourg}); }
 
-void SimApp::setTime() {
-    const std::optional<uint32_t> epoch = parseEpoch(ui().utcInput->text());
-    if (!epoch) {
-        reportFailure(epochError);
-        return;
-    }
-    ui().oled->setFocus();
-    perform(scenario::Settings{.utc = *epoch});
-}
+void SimApp::setTime(uint32_t epoch) { perform(scenario::Settings{.utc = epoch}); }
 
-void SimApp::timePreset(qint64 epoch) {
-    ui().utcInput->setText(QString::number(epoch));
-    setTime();
-}
+void SimApp::timePreset(qint64 epoch) { setTime(uint32_t(epoch)); }
 
 void SimApp::screenshot() {
     openSaveDialog(ui().window, QStringLiteral("%1-simulation.png").arg(sim_->appSlug()),
@@ -266,7 +243,7 @@ void SimApp::saveScreenshot(const QString& path) {
 
 void SimApp::step(uint32_t ms) {
     if (!ui().paused->isChecked()) return;
-    recorder_->advance(ms);  // while recording, in whole scenario ticks
+    handTime(ms);
     sync();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "desktop/capture/TickedTime.h"
 #include "desktop/single/SettingsStore.h"
 #include "desktop/single/SimWindow.h"
 #include "desktop/kit/StatusNotice.h"
@@ -50,20 +51,22 @@ public:
     // state, hidden rows, stored settings, labels, and a repaint when the frame changed.
     void sync();
 
-    // Every action on the device goes this way: through the recorder, then a refresh.
+    // Every action on the device goes this way: the device first runs on to the moment a recording
+    // may note it at, then the action is done, announced (performed) and shown.
     void perform(const scenario::Action& action);
 
     // Control actions; each ends with a refresh.
-    void kibbuChanged();
-    void pageChanged();
+    void kibbuChanged(int index);
+    void pageChanged(int index);
     void eventPressed(int event);
     void pressKey(qint64 code);  // a joystick key, ENTER or MENU by its device code
     void hardwareReset();
     void showSplash();  // "STARTANIMATION": the splash runs again
     void showPreview();  // "Preview": the message preview with a demo entry
+    // The OLED view takes the zoom and grid the controls show (set from outside, as a takeover does).
     void optionsChanged();
-    void zoneChanged();
-    void setTime();
+    void zoneChanged(bool luxembourg);
+    void setTime(uint32_t epoch);
     void timePreset(qint64 epoch);
     void screenshot();
     // Writes the current frame as a 128 x 64 PNG; a failed write is reported in the status label.
@@ -84,6 +87,10 @@ public:
 signals:
     // "Mesh öffnen…": the person wants a mesh file in the mesh window.
     void meshRequested();
+    // What reached the device, for those who follow it (the recorder, the GIF capture): ms of
+    // simulated time (whole ticks while steps are kept), and each action after it was done.
+    void advanced(uint32_t ms);
+    void performed(const scenario::Action& action);
 
 private:
     // The steps of sync(), in its order.
@@ -95,6 +102,10 @@ private:
     const Controls& ui() const { return window_->controls(); }
     // Every signal of the window to the action that answers it.
     void connectWindow();
+    // The recorder and the GIF capture follow what reaches the device.
+    void connectCaptures();
+    // Simulated time reaches the device as TickedTime hands it over, and is announced.
+    void handTime(uint32_t ms);
 
     Clock clock_;
     std::unique_ptr<Simulator> sim_;
@@ -103,6 +114,7 @@ private:
     SessionRecorder* recorder_ = nullptr;
     std::unique_ptr<SimWindow> window_;  // gone before the simulator it shows
     QTimer* timer_ = nullptr;
+    TickedTime time_;
     StatusNotice notice_;
     StatusBanner banner_;
     FrontEndSession<int64_t> session_{nanosecondsPerMillisecond};  // lastTick, lastPaint, lastPixels

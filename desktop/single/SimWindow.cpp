@@ -13,6 +13,7 @@
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/kit/ShortcutHelp.h"
 #include "desktop/kit/StepControls.h"
+#include "desktop/single/EpochInput.h"
 #include "desktop/oled/ViewChoices.h"
 #include "desktop/oled/ViewMenu.h"
 #include "simulator/EventTable.h"
@@ -73,7 +74,7 @@ W* fullWidth(W* widget) {
 }
 
 // Children sit at the leading edge unless made full width.
-QWidget* column(std::initializer_list<QWidget*> children, Qt::Alignment alignment = Qt::AlignLeft) {
+QWidget* column(const QList<QWidget*>& children, Qt::Alignment alignment = Qt::AlignLeft) {
     auto* container = new QWidget;
     auto* layout = new QVBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,6 +84,10 @@ QWidget* column(std::initializer_list<QWidget*> children, Qt::Alignment alignmen
         layout->addWidget(child, 0, fills ? Qt::Alignment() : alignment);
     }
     return container;
+}
+
+QKeySequence commandShortcut(scenario::Command command) {
+    return QKeySequence::fromString(QString::fromLatin1(scenario::commandRow(command).shortcut), QKeySequence::PortableText);
 }
 
 void takeSpareHeight(QWidget* child) {
@@ -168,13 +173,12 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
     QStringList pageNames;
     for (int i = 0; i < sim.pageCount(); ++i) pageNames << QString::fromUtf8(sim.pageName(i));
     ui_.pages = fullWidth(new LabPopup(pageNames));
-    connect(ui_.pages, &QComboBox::activated, this, &SimWindow::pageChosen);
+    connect(ui_.pages, &QComboBox::activated, this, [this](int index) { emit actionRequested(scenario::Page{index}); });
 
     ui_.events = new EventStack;
     for (const EventRow& entry : eventTable) {
-        auto* eventButton = fullWidth(new LabButton(QString::fromUtf8(entry.title), entry.event));
-        connect(eventButton, &QAbstractButton::clicked, this, [this, eventButton] { emit eventPressed(int(eventButton->tag())); });
-        ui_.events->addArrangedWidget(eventButton);
+        const QString title = QString::fromUtf8(entry.title);
+        ui_.events->addArrangedWidget(fullWidth(actionButton(title, scenario::Event{entry.event}, entry.event)));
     }
     ui_.eventList = fullWidth(new QScrollArea);
     ui_.eventList->setWidget(ui_.events);
@@ -184,39 +188,18 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
     ui_.eventList->setFrameShape(QFrame::NoFrame);
     ui_.eventList->setMinimumHeight(80);
 
-    using names::Key;
-    QWidget* joystickCluster = column(
-        {
-            button(QStringLiteral("\u2191"), names::code(Key::Up), &SimWindow::keyPressed),
-            labRow({button(QStringLiteral("\u2190"), names::code(Key::Left), &SimWindow::keyPressed),
-                 label(QStringLiteral("\u25cf")),
-                 button(QStringLiteral("\u2192"), names::code(Key::Right), &SimWindow::keyPressed)}),
-            button(QStringLiteral("\u2193"), names::code(Key::Down), &SimWindow::keyPressed),
-        },
-        Qt::AlignHCenter);
-    ui_.enterButton = button(QStringLiteral("ENTER"), names::code(Key::Enter), &SimWindow::keyPressed);
-    ui_.enterButton->setToolTip(
-        QStringLiteral("Ein Ereignis: Druck auf den Joystick (SW2), keine zweite physische ENTER-Taste."));
-    LabButton* menuButton = button(QStringLiteral("MENU / Zur\u00fcck"), names::code(Key::Menu), &SimWindow::keyPressed);
-    menuButton->setToolTip(
-        QStringLiteral("MENU K1, P0.08: 1x Zur\u00fcck, 2x Sound, 3x Tastensperre innerhalb 1,2 s."));
-    ui_.resetButton = button(QStringLiteral("RESET"), &SimWindow::resetRequested);
-    ui_.resetButton->setToolTip(
-        QStringLiteral("Normaler Reset (K2). Einstellungen bleiben erhalten. Kein Factory Reset."));
-
-    const QString resetKey = QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText);
+    const QString resetKey = commandShortcut(scenario::Command::Reset).toString(QKeySequence::NativeText);
     ElidedLabel* hint = label(QStringLiteral("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
                      lab::font(10));
 
-    ui_.sidebar = column({
-        button(QStringLiteral("STARTANIMATION"), &SimWindow::splashRequested),
+    ui_.sidebar = column(commandButtons(scenario::CommandPlace::SidebarTop) + QList<QWidget*>{
         ui_.kibbus,
         label(QStringLiteral("ANSICHT")),
         ui_.pages,
         label(QStringLiteral("TESTEREIGNISSE \u2014 SIMULIERT")),
         ui_.eventList,
         label(QStringLiteral("WIO L1 PRO \u00b7 HARDWARETASTEN")),
-        labRow({joystickCluster, column({ui_.enterButton, menuButton, ui_.resetButton})}),
+        buildHardwareKeys(),
         hint,
     });
     takeSpareHeight(ui_.eventList);
@@ -224,16 +207,42 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
     return ui_.sidebar;
 }
 
+QWidget* SimWindow::buildHardwareKeys() {
+    using names::Key;
+    QWidget* joystickCluster = column(
+        {
+            keyButton(QStringLiteral("\u2191"), Key::Up),
+            labRow({keyButton(QStringLiteral("\u2190"), Key::Left), label(QStringLiteral("\u25cf")),
+                    keyButton(QStringLiteral("\u2192"), Key::Right)}),
+            keyButton(QStringLiteral("\u2193"), Key::Down),
+        },
+        Qt::AlignHCenter);
+    ui_.enterButton = keyButton(QStringLiteral("ENTER"), Key::Enter);
+    ui_.enterButton->setToolTip(
+        QStringLiteral("Ein Ereignis: Druck auf den Joystick (SW2), keine zweite physische ENTER-Taste."));
+    LabButton* menuButton = keyButton(QStringLiteral("MENU / Zur\u00fcck"), Key::Menu);
+    menuButton->setToolTip(
+        QStringLiteral("MENU K1, P0.08: 1x Zur\u00fcck, 2x Sound, 3x Tastensperre innerhalb 1,2 s."));
+    ui_.resetButton = actionButton(QStringLiteral("RESET"), scenario::Command::Reset);
+    ui_.resetButton->setToolTip(
+        QStringLiteral("Normaler Reset (K2). Einstellungen bleiben erhalten. Kein Factory Reset."));
+    return labRow({joystickCluster, column({ui_.enterButton, menuButton, ui_.resetButton})});
+}
+
 QWidget* SimWindow::buildOptionsRow(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
     ui_.zoom = new LabPopup(view_choices::zoomTitles());
-    connect(ui_.zoom, &QComboBox::activated, this, &SimWindow::optionsChanged);
+    connect(ui_.zoom, &QComboBox::activated, this, &SimWindow::viewChosen);
     ui_.grid = checkbox(QStringLiteral("Pixelraster"), false);
+    connect(ui_.grid, &QAbstractButton::clicked, this, &SimWindow::viewChosen);
     ui_.rate = new LabPopup(view_choices::rateTitles());
     ui_.rate->setCurrentIndex(view_choices::defaultRateIndex);  // read by every tick, no action of its own
     ui_.paused = checkbox(QStringLiteral("Pause"), false);
+    connect(ui_.paused, &QAbstractButton::clicked, this, &SimWindow::optionsChanged);
     steps_ = new StepControls(*ui_.paused, [this](uint32_t ms) { emit stepRequested(ms); }, this);
     ui_.animate = checkbox(QStringLiteral("Animationen"), sim.animations());
-    ui_.animate->hide();  // still read by the options action
+    ui_.animate->hide();  // the device's own setting; it still answers a click
+    connect(ui_.animate, &QAbstractButton::clicked, this,
+            [this](bool on) { emit actionRequested(scenario::Settings{.animations = on}); });
     ui_.gif = new LabButton(QStringLiteral("GIF"));
     ui_.gif->setCheckbox(true);
     ui_.gif->setToolTip(QStringLiteral("OLED als animiertes GIF aufnehmen (F8), auf simulierter Zeit."));
@@ -244,19 +253,22 @@ QWidget* SimWindow::buildOptionsRow(const Simulator& sim, GifCapture& gif, Sessi
     ui_.record->setToolTip(QStringLiteral("Sitzung als Szenario aufnehmen (F9); F10: Schnappschuss."));
     connect(ui_.record, &QAbstractButton::clicked, &recorder, &SessionRecorder::toggle);
     connect(&recorder, &SessionRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
-    return labRow({ui_.zoom, ui_.grid, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), ui_.animate,
-                button(QStringLiteral("PNG"), &SimWindow::screenshotRequested), ui_.gif, ui_.record,
-                button(QStringLiteral("Preview"), &SimWindow::previewRequested, 1), recorder.indicator()});
+    LabButton* png = button(QStringLiteral("PNG"), 0, [this] { emit screenshotRequested(); });
+    // The row's command buttons carry tag 1, as the Preview button always has.
+    return labRow(QList<QWidget*>{ui_.zoom, ui_.grid, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(),
+                                  ui_.animate, png, ui_.gif, ui_.record} +
+                  commandButtons(scenario::CommandPlace::OptionsRow, 1) + QList<QWidget*>{recorder.indicator()});
 }
 
 QWidget* SimWindow::buildClockRow(const Simulator& sim) {
     ui_.utcInput = new QLineEdit(QStringLiteral("1782864000"));
     ui_.utcInput->setFixedWidth(130);
     ui_.utcInput->setStyleSheet(QStringLiteral("color: white; background: rgb(41, 41, 41);"));
-    connect(ui_.utcInput, &QLineEdit::returnPressed, this, &SimWindow::timeEntered);
+    connect(ui_.utcInput, &QLineEdit::returnPressed, this, &SimWindow::enterTime);
     ui_.zone = new LabSegments({QStringLiteral("Luxembourg"), QStringLiteral("UTC")});
     ui_.zone->setSelectedSegment(sim.luxembourg() ? 0 : 1);
-    connect(ui_.zone, &LabSegments::segmentChosen, this, &SimWindow::zoneChosen);
+    connect(ui_.zone, &LabSegments::segmentChosen, this,
+            [this](int segment) { emit actionRequested(scenario::Settings{.luxembourg = segment == 0}); });
 
     auto* controls = new QWidget;
     auto* layout = new QHBoxLayout(controls);
@@ -264,22 +276,41 @@ QWidget* SimWindow::buildClockRow(const Simulator& sim) {
     layout->setSpacing(8);
     layout->addWidget(label(QStringLiteral("UTC-Epoch:")));
     layout->addWidget(ui_.utcInput);
-    layout->addWidget(button(QStringLiteral("Setzen"), &SimWindow::timeEntered));
+    layout->addWidget(button(QStringLiteral("Setzen"), 0, [this] { enterTime(); }));
     layout->addWidget(ui_.zone);
-    for (const TimePreset& preset : timePresets)
-        layout->addWidget(button(QString::fromUtf8(preset.title), preset.epoch, &SimWindow::timePresetChosen));
+    for (const TimePreset& preset : timePresets) {
+        layout->addWidget(button(QString::fromUtf8(preset.title), preset.epoch, [this, epoch = preset.epoch] {
+            ui_.utcInput->setText(QString::number(epoch));
+            enterTime();
+        }));
+    }
     layout->addStretch(1);
     ui_.clockRow = controls;
     return controls;
 }
 
+void SimWindow::enterTime() {
+    const std::optional<uint32_t> epoch = parseEpoch(ui_.utcInput->text());
+    if (!epoch) {
+        emit failed(epochError);
+        return;
+    }
+    ui_.oled->setFocus();
+    emit actionRequested(scenario::Settings{.utc = *epoch});
+}
+
 void SimWindow::installMenu(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
     QMenu* menu = ui_.window->menuBar()->addMenu(QString::fromUtf8(sim.appName()));
-    QAction* reset = menu->addAction(QStringLiteral("RESET (Einstellungen erhalten)"), this, &SimWindow::resetRequested);
-    reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    reset->setAutoRepeat(false);  // a held Ctrl+R resets once
+    for (const scenario::CommandRow& row : scenario::commandRows()) {
+        if (row.place != scenario::CommandPlace::DeviceMenu) continue;
+        QAction* command = menu->addAction(QString::fromUtf8(row.title), this,
+                                           [this, &row] { emit actionRequested(row.command); });
+        command->setShortcut(commandShortcut(row.command));
+        command->setAutoRepeat(false);  // a held shortcut does its command once
+    }
     monitor_ = new KeyboardMonitor(*ui_.window, this);
-    connect(monitor_, &KeyboardMonitor::devicePressed, this, [this](uint8_t code) { emit keyPressed(code); });
+    connect(monitor_, &KeyboardMonitor::devicePressed, this,
+            [this](uint8_t code) { emit actionRequested(scenario::Keys{{code}}); });
     qApp->installEventFilter(monitor_);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { qApp->removeEventFilter(monitor_); });
     QAction* gifAction = menu->addAction(QStringLiteral("GIF"), &gif, &GifCapture::toggle);
@@ -311,15 +342,37 @@ void SimWindow::installDeveloperMenus(const Simulator& sim, bool viewPreferences
     connect(ui_.oled, &OLEDView::pointerChanged, this, &SimWindow::labelsChanged);
 }
 
-LabButton* SimWindow::button(const QString& title, void (SimWindow::*signal)(), qint64 tag) {
+void SimWindow::applyViewOptions() {
+    ui_.oled->requestedZoom = view_choices::zoomChoice(ui_.zoom->currentIndex());
+    ui_.oled->grid = ui_.grid->isChecked();
+    ui_.oled->update();
+}
+
+void SimWindow::viewChosen() {
+    applyViewOptions();
+    emit optionsChanged();
+}
+
+LabButton* SimWindow::button(const QString& title, qint64 tag, const std::function<void()>& clicked) {
     auto* result = new LabButton(title, tag);
-    connect(result, &QAbstractButton::clicked, this, signal);
+    connect(result, &QAbstractButton::clicked, this, clicked);
     return result;
 }
 
-LabButton* SimWindow::button(const QString& title, qint64 tag, void (SimWindow::*signal)(qint64)) {
-    auto* result = new LabButton(title, tag);
-    connect(result, &QAbstractButton::clicked, this, [this, signal, tag] { emit(this->*signal)(tag); });
+LabButton* SimWindow::actionButton(const QString& title, const scenario::Action& action, qint64 tag) {
+    return button(title, tag, [this, action] { emit actionRequested(action); });
+}
+
+LabButton* SimWindow::keyButton(const QString& title, names::Key key) {
+    const uint8_t code = names::code(key);
+    return actionButton(title, scenario::Keys{{code}}, code);
+}
+
+QList<QWidget*> SimWindow::commandButtons(scenario::CommandPlace place, qint64 tag) {
+    QList<QWidget*> result;
+    for (const scenario::CommandRow& row : scenario::commandRows()) {
+        if (row.place == place) result << actionButton(QString::fromUtf8(row.title), row.command, tag);
+    }
     return result;
 }
 
@@ -327,7 +380,6 @@ LabButton* SimWindow::checkbox(const QString& title, bool on) {
     auto* result = new LabButton(title);
     result->setCheckbox(true);
     result->setChecked(on);
-    connect(result, &QAbstractButton::clicked, this, &SimWindow::optionsChanged);
     return result;
 }
 

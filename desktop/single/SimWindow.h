@@ -5,6 +5,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+#include "scenario/Action.h"
+#include "scenario/Commands.h"
+#include "simulator/Names.h"
 
 class ElidedLabel;
 class EventStack;
@@ -25,8 +30,10 @@ class StepControls;
 QSize launchContentSize(QSize visibleArea);
 
 // The single device's window: builds the widgets and menus and turns every click, menu command
-// and device key into a signal; what happens is the controller's decision. The GIF and recording
-// controls toggle their captures directly and follow their state.
+// and device key into a signal, whatever the person does to the device as the action it stands
+// for; what happens is the controller's decision. The command buttons and menu entries come from
+// the command rows. The GIF and recording controls toggle their captures directly and follow their
+// state.
 class SimWindow : public QObject {
     Q_OBJECT
 public:
@@ -73,19 +80,14 @@ public:
 
     // Sizes the window so that its content area is exactly size.
     void setContentSize(QSize size);
+    // The OLED view takes the zoom and grid the controls show.
+    void applyViewOptions();
 
 signals:
-    void kibbuChosen();
-    void pageChosen();
-    void eventPressed(int event);
-    void keyPressed(qint64 code);  // a joystick key, ENTER or MENU by its device code
-    void resetRequested();         // the RESET button or menu command (Ctrl+R)
-    void splashRequested();        // "STARTANIMATION"
-    void previewRequested();       // "Preview"
-    void optionsChanged();         // zoom, grid, pause or animations
-    void zoneChosen();
-    void timeEntered();            // "Setzen" or Return in the epoch field
-    void timePresetChosen(qint64 epoch);
+    // A key, MENU, event, page, command, zone, epoch or animations: what the person did to the device.
+    void actionRequested(const scenario::Action& action);
+    void kibbuChosen(int index);
+    void optionsChanged();         // zoom, grid or pause; the OLED view already follows zoom and grid
     void screenshotRequested();    // "PNG"
     void stepRequested(uint32_t ms);  // "+1 ms" and "+100 ms" while paused
     void meshRequested();          // "Mesh öffnen…"
@@ -93,7 +95,7 @@ signals:
     void labelsChanged();          // a view aid or the pointer changed what the labels say
     void keptFrameChanged();
     void saved();
-    void failed(const QString& message);
+    void failed(const QString& message);  // a frame export, or an epoch out of range
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,14 +103,22 @@ protected:
 private:
     void buildContent(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder);
     QWidget* buildSidebar(const Simulator& sim);
+    QWidget* buildHardwareKeys();  // the joystick, ENTER, MENU and RESET
     QWidget* buildOptionsRow(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder);
     QWidget* buildClockRow(const Simulator& sim);
     void installMenu(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder);
     // The view aids' "Ansicht", "Frame" and "Hilfe" menus.
     void installDeveloperMenus(const Simulator& sim, bool viewPreferences);
-    LabButton* button(const QString& title, void (SimWindow::*signal)(), qint64 tag = 0);
-    LabButton* button(const QString& title, qint64 tag, void (SimWindow::*signal)(qint64));
+    LabButton* button(const QString& title, qint64 tag, const std::function<void()>& clicked);
+    LabButton* actionButton(const QString& title, const scenario::Action& action, qint64 tag = 0);
+    LabButton* keyButton(const QString& title, names::Key key);
+    // The command rows offered at place, as buttons.
+    QList<QWidget*> commandButtons(scenario::CommandPlace place, qint64 tag = 0);
     LabButton* checkbox(const QString& title, bool on);
+    // Zoom or grid: the view follows, then the controller hears of it.
+    void viewChosen();
+    // "Setzen", Return in the epoch field or a preset: the field's epoch, or the failure to read it.
+    void enterTime();
 
     Controls ui_;
     StepControls* steps_ = nullptr;

@@ -309,7 +309,7 @@ private slots:
         QVERIFY2(QFileInfo::exists(variant), "VARNEL_LIVE_VARIANT names the second build");
         QVERIFY(open({"true"}, variant));
         window_.ui().pages->setCurrentIndex(2);
-        window_.app->pageChanged();
+        emit window_.ui().pages->activated(2);
         window_.runFor(700);
         window_.app->pressKey(names::code(names::Key::Right));
         window_.runFor(1234);

@@ -54,7 +54,7 @@ private slots:
         const uint32_t before = app.simulator().utc();
 
         ui.utcInput->setText("-18446744073709551615");
-        app.setTime();
+        findButton(ui.content, "Setzen")->click();
         QCOMPARE(ui.status->text(), QString("SIMULATION: UTC-Epoch muss zwischen 0 und 4294967295 liegen."));
         QCOMPARE(app.simulator().utc(), before);
     }

@@ -5,7 +5,11 @@
 #include "desktop/kit/LabPopup.h"
 #include "desktop/kit/LabSegments.h"
 #include "desktop/capture/SessionRecorder.h"
+#include "desktop/single/EpochInput.h"
 #include "desktop/single/SimWindow.h"
+#include "scenario/Action.h"
+#include "scenario/Commands.h"
+#include "simulator/Names.h"
 #include "simulator/Simulator.h"
 
 #include <QLineEdit>
@@ -18,7 +22,7 @@
 #include <memory>
 
 // The window only reports what the person did: each control emits exactly one signal, with the
-// device code, event, epoch or step it stands for, and calls nothing back.
+// action, pet, step or failure it stands for, and calls nothing back.
 class SimWindowTest : public QObject {
     Q_OBJECT
 
@@ -58,29 +62,43 @@ private slots:
             QVariantList arguments;
         };
         QMenuBar* bar = ui().window->menuBar();
+        const auto action = [](const scenario::Action& value) { return QVariantList{QVariant::fromValue(value)}; };
+        const auto key = [&](names::Key which) { return action(scenario::Keys{{names::code(which)}}); };
         const Case cases[] = {
-            {"pet pop-up", [&] { emit ui().kibbus->activated(1); }, "kibbuChosen", {}},
-            {"page pop-up", [&] { emit ui().pages->activated(3); }, "pageChosen", {}},
-            {"event button", [&] { button("RX-Paket")->click(); }, "eventPressed", {int(Simulator::Event::RxPacket)}},
-            {"up", [&] { button("\u2191")->click(); }, "keyPressed", {qint64(181)}},
-            {"left", [&] { button("\u2190")->click(); }, "keyPressed", {qint64(180)}},
-            {"right", [&] { button("\u2192")->click(); }, "keyPressed", {qint64(183)}},
-            {"down", [&] { button("\u2193")->click(); }, "keyPressed", {qint64(182)}},
-            {"ENTER", [&] { ui().enterButton->click(); }, "keyPressed", {qint64(13)}},
-            {"MENU", [&] { button("MENU / Zur\u00fcck")->click(); }, "keyPressed", {qint64(27)}},
-            {"RESET button", [&] { ui().resetButton->click(); }, "resetRequested", {}},
-            {"RESET command", [&] { findAction(bar, "RESET (Einstellungen erhalten)")->trigger(); }, "resetRequested", {}},
-            {"STARTANIMATION", [&] { button("STARTANIMATION")->click(); }, "splashRequested", {}},
-            {"Preview", [&] { button("Preview")->click(); }, "previewRequested", {}},
+            {"pet pop-up", [&] { emit ui().kibbus->activated(1); }, "kibbuChosen", {1}},
+            {"page pop-up", [&] { emit ui().pages->activated(3); }, "actionRequested", action(scenario::Page{3})},
+            {"event button", [&] { button("RX-Paket")->click(); }, "actionRequested",
+             action(scenario::Event{Simulator::Event::RxPacket})},
+            {"up", [&] { button("\u2191")->click(); }, "actionRequested", key(names::Key::Up)},
+            {"left", [&] { button("\u2190")->click(); }, "actionRequested", key(names::Key::Left)},
+            {"right", [&] { button("\u2192")->click(); }, "actionRequested", key(names::Key::Right)},
+            {"down", [&] { button("\u2193")->click(); }, "actionRequested", key(names::Key::Down)},
+            {"ENTER", [&] { ui().enterButton->click(); }, "actionRequested", key(names::Key::Enter)},
+            {"MENU", [&] { button("MENU / Zur\u00fcck")->click(); }, "actionRequested", key(names::Key::Menu)},
+            {"RESET button", [&] { ui().resetButton->click(); }, "actionRequested", action(scenario::Command::Reset)},
+            {"RESET command", [&] { findAction(bar, "RESET (Einstellungen erhalten)")->trigger(); }, "actionRequested",
+             action(scenario::Command::Reset)},
+            {"STARTANIMATION", [&] { button("STARTANIMATION")->click(); }, "actionRequested", action(scenario::Command::Splash)},
+            {"Preview", [&] { button("Preview")->click(); }, "actionRequested", action(scenario::Command::Preview)},
+            {"animations", [&] { ui().animate->click(); }, "actionRequested",
+             action(scenario::Settings{.animations = !sim_->animations()})},
             {"+1 ms", [&] { button("+1 ms")->click(); }, "stepRequested", {1u}},
             {"+100 ms command", [&] { findAction(bar, "Pausiert: +100 ms")->trigger(); }, "stepRequested", {100u}},
             {"zoom", [&] { emit ui().zoom->activated(2); }, "optionsChanged", {}},
             {"grid", [&] { ui().grid->click(); }, "optionsChanged", {}},
             {"pause", [&] { ui().paused->click(); }, "optionsChanged", {}},
-            {"zone", [&] { emit ui().zone->segmentChosen(1); }, "zoneChosen", {}},
-            {"Setzen", [&] { button("Setzen")->click(); }, "timeEntered", {}},
-            {"Return in the epoch field", [&] { emit ui().utcInput->returnPressed(); }, "timeEntered", {}},
-            {"preset", [&] { button("Winter")->click(); }, "timePresetChosen", {qint64(1767225600)}},
+            {"zone", [&] { emit ui().zone->segmentChosen(1); }, "actionRequested",
+             action(scenario::Settings{.luxembourg = false})},
+            {"Setzen", [&] { button("Setzen")->click(); }, "actionRequested", action(scenario::Settings{.utc = 1782864000u})},
+            {"Return in the epoch field", [&] {
+                 ui().utcInput->setText("17");
+                 emit ui().utcInput->returnPressed();
+             }, "actionRequested", action(scenario::Settings{.utc = 17u})},
+            {"preset", [&] { button("Winter")->click(); }, "actionRequested", action(scenario::Settings{.utc = 1767225600u})},
+            {"epoch out of range", [&] {
+                 ui().utcInput->setText("-1");
+                 button("Setzen")->click();
+             }, "failed", {epochError}},
             {"PNG", [&] { button("PNG")->click(); }, "screenshotRequested", {}},
             {"mesh", [&] { findAction(bar, "Mesh \u00f6ffnen\u2026")->trigger(); }, "meshRequested", {}},
             {"resize", [&] { window_->setContentSize({1100, 760}); }, "resized", {}},
@@ -104,6 +122,27 @@ private slots:
                 QVERIFY2(spy->count() == expected, qPrintable(QString("%1: %2 emitted %3 times").arg(c.control, name).arg(spy->count())));
             }
             QCOMPARE(spies[c.signal]->first(), c.arguments);
+        }
+    }
+
+    // Every command row the window offers is one control there, under the row's title, that requests
+    // the row's command (a menu entry with the row's shortcut); the rows for files only have none.
+    void commandRowsMakeTheirControls() {
+        QSignalSpy requested(window_.get(), &SimWindow::actionRequested);
+        for (const scenario::CommandRow& row : scenario::commandRows()) {
+            const QString title = QString::fromUtf8(row.title);
+            const bool offered = row.place != scenario::CommandPlace::Nowhere;
+            QVERIFY2(offered != title.isEmpty(), row.word);
+            if (!offered) continue;
+            LabButton* commandButton = findButton(ui().content, title);
+            QAction* menuEntry = findAction(ui().window->menuBar(), title);
+            QVERIFY2(bool(menuEntry) == (row.place == scenario::CommandPlace::DeviceMenu) && bool(commandButton) != bool(menuEntry),
+                     row.word);
+            if (menuEntry) QCOMPARE(menuEntry->shortcut(), QKeySequence::fromString(row.shortcut, QKeySequence::PortableText));
+            requested.clear();
+            commandButton ? commandButton->click() : menuEntry->trigger();
+            QCOMPARE(requested.count(), 1);
+            QVERIFY2(requested.first().first().value<scenario::Action>() == scenario::Action{row.command}, row.word);
         }
     }
 };

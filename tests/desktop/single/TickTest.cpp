@@ -2,6 +2,8 @@
 #include "tests/desktop/DesktopTestSupport.h"
 
 #include "desktop/kit/ElidedLabel.h"
+#include "desktop/capture/SessionRecorder.h"
+#include "desktop/kit/LabButton.h"
 #include "desktop/kit/LabPopup.h"
 #include "desktop/single/SimApp.h"
 #include "device/hal/Clock.h"
@@ -61,6 +63,23 @@ private slots:
         QCOMPARE(simMillis, 0u);
         window_.tickAt(launchTime + 316 * ms);
         QCOMPARE(simMillis, 16u);
+    }
+
+    // While a recording keeps steps, the device gets its time in whole scenario ticks, as the replay
+    // hands it over; the rest of a tick waits for the next timer.
+    void recordingHandsTimeInWholeTicks() {
+        window_.app->controls().record->click();  // restarts the device as RESET does
+        QCOMPARE(simMillis, 0u);
+        struct Case {
+            int64_t at;
+            uint32_t simMillis;
+        };
+        const Case cases[] = {{5, 0}, {13, 8}, {16, 16}, {23, 16}, {24, 24}, {64, 64}};
+        for (const Case& c : cases) {
+            window_.tickAt(launchTime + c.at * ms);
+            QVERIFY2(simMillis == c.simMillis, qPrintable(QString("at %1 ms: %2").arg(c.at).arg(simMillis)));
+        }
+        QFile::remove(window_.app->recorder().autosavePath());
     }
 
     void refreshFollowsTheChosenRate() {

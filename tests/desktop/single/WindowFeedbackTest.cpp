@@ -88,7 +88,7 @@ private slots:
             },
             [&] {
                 ui().utcInput->setText("-1");
-                window_.app->setTime();
+                emit ui().utcInput->returnPressed();
             },
         };
         fail[source]();
