@@ -214,6 +214,8 @@ async function framesCase() {
 async function controlsCase() {
   const { browser, page, errors } = await openPage('?pause', { hasTouch: true });
   await page.focus('body');
+  for (const [button, title] of [['#startanimation', 'STARTANIMATION'], ['#preview', 'Preview']])
+    check((await page.$eval(button, element => element.textContent)) === title, `${button} is titled as in the window`);
   await replayScript(page, controlStep, canvasHex);
   check((await page.$eval('#pages', select => select.value)) === '0',
     'the page selector follows the device back to Home after the reset');
@@ -436,6 +438,8 @@ async function meshCase() {
 async function meshControlsCase() {
   const { browser, page, errors } = await openPage('?pause', { hasTouch: true });
   await page.focus('body');
+  for (const [button, title] of [['#startanimation', 'STARTANIMATION'], ['#preview', 'Preview']])
+    check((await page.$eval(button, element => element.textContent)) === title, `${button} is titled as in the window`);
   await replayScript(page, controlStep, canvasHex);
   check(await page.$eval('#mesh', mesh => mesh.hidden), 'after a lone scenario the mesh views are gone');
   // The running page moves the mesh's clock; Pause stops it.

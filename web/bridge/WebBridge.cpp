@@ -2,6 +2,7 @@
 // calls through the WebAssembly exports. Names of keys, events and pages come from the shared
 // table, so the page never keeps a second list of them.
 #include "frame/Frame.h"
+#include "scenario/Commands.h"
 #include "scenario/read/Compiler.h"
 #include "scenario/read/ValueReader.h"
 #include "scenario/read/YamlText.h"
@@ -99,6 +100,14 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_event_titles() {
     std::vector<std::string> lines;
     for (const EventRow& entry : eventTable)
         lines.push_back(std::string(entry.name) + '\t' + entry.title);
+    return hand(asLines(lines));
+}
+
+// The command buttons' titles as the window shows them: "word<TAB>title" a line, in table order.
+EMSCRIPTEN_KEEPALIVE const char* varnel_command_titles() {
+    std::vector<std::string> lines;
+    for (const scenario::CommandRow& row : scenario::commandRows())
+        if (*row.title) lines.push_back(std::string(row.word) + '\t' + row.title);
     return hand(asLines(lines));
 }
 

@@ -28,6 +28,11 @@ const device = (() => {
     return text === '' ? [] : text.split('\n');
   }
 
+  // "name<TAB>title" lines as [name, title] pairs.
+  function namedLines(text) {
+    return lines(text).map(line => line.split('\t'));
+  }
+
   function unknown(what, kind, name, valid) {
     return new Error(`varnel.${what}: unknown ${kind} ${JSON.stringify(name)}; valid ${kind}s: ${valid.join(', ')}`);
   }
@@ -167,7 +172,8 @@ const device = (() => {
     status: () => calls.status(),
     appName: () => calls.appName(),
     appSlug: () => calls.appSlug(),
-    eventTitles: () => lines(calls.eventTitles()).map(line => line.split('\t')),
+    eventTitles: () => namedLines(calls.eventTitles()),
+    commandTitles: () => namedLines(calls.commandTitles()),
     // The scenario document tree as the page's YAML parser walks it; the adding calls are false
     // once the tree is too large to be a scenario file.
     tree: {

@@ -113,6 +113,13 @@
     }
   }
 
+  // A command button says what the window's does (data-command: its scenario word).
+  function titleCommands() {
+    for (const [word, title] of lab.commandTitles()) {
+      for (const button of document.querySelectorAll(`[data-command="${word}"]`)) button.textContent = title;
+    }
+  }
+
   function wireControls() {
     for (const button of document.querySelectorAll('[data-key]'))
       button.addEventListener('click', () => api.key(button.dataset.key));
@@ -136,6 +143,7 @@
       element('header').textContent = `${appName} / Display Simulator`;
       keyboard = lab.keyboard();
       buildLists();
+      titleCommands();
       wireControls();
       lab.onChange(show);
       // ?pause starts with the clock stopped, for tests and embedding that drive time themselves.
