@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 // The window only reports what the person did: each control emits exactly one signal, with the
 // action, pet, step or failure it stands for, and calls nothing back.
@@ -34,6 +35,59 @@ class SimWindowTest : public QObject {
 
     const SimWindow::Controls& ui() const { return window_->controls(); }
     LabButton* button(const char* title) const { return findButton(ui().content, QString::fromUtf8(title)); }
+    QAction* menuEntry(const char* text) const { return findAction(ui().window->menuBar(), QString::fromUtf8(text)); }
+
+    struct ControlCase {
+        const char* control;
+        std::function<void()> use;
+        const char* signal;
+        QVariantList arguments;
+    };
+
+    // Each control, how the person uses it, and the one signal it gives with what.
+    std::vector<ControlCase> controlCases() {
+        const auto action = [](const scenario::Action& value) { return QVariantList{QVariant::fromValue(value)}; };
+        const auto key = [action](names::Key which) { return action(scenario::Keys{{names::code(which)}}); };
+        return {
+            {"pet pop-up", [this] { emit ui().kibbus->activated(1); }, "kibbuChosen", {1}},
+            {"page pop-up", [this] { emit ui().pages->activated(3); }, "actionRequested", action(scenario::Page{3})},
+            {"event button", [this] { button("RX-Paket")->click(); }, "actionRequested",
+             action(scenario::Event{Simulator::Event::RxPacket})},
+            {"up", [this] { button("\u2191")->click(); }, "actionRequested", key(names::Key::Up)},
+            {"left", [this] { button("\u2190")->click(); }, "actionRequested", key(names::Key::Left)},
+            {"right", [this] { button("\u2192")->click(); }, "actionRequested", key(names::Key::Right)},
+            {"down", [this] { button("\u2193")->click(); }, "actionRequested", key(names::Key::Down)},
+            {"ENTER", [this] { ui().enterButton->click(); }, "actionRequested", key(names::Key::Enter)},
+            {"MENU", [this] { button("MENU / Zur\u00fcck")->click(); }, "actionRequested", key(names::Key::Menu)},
+            {"RESET button", [this] { ui().resetButton->click(); }, "actionRequested", action(scenario::Command::Reset)},
+            {"RESET command", [this] { menuEntry("RESET (Einstellungen erhalten)")->trigger(); }, "actionRequested",
+             action(scenario::Command::Reset)},
+            {"STARTANIMATION", [this] { button("STARTANIMATION")->click(); }, "actionRequested", action(scenario::Command::Splash)},
+            {"Preview", [this] { button("Preview")->click(); }, "actionRequested", action(scenario::Command::Preview)},
+            {"animations", [this] { ui().animate->click(); }, "actionRequested",
+             action(scenario::Settings{.animations = !sim_->animations()})},
+            {"+1 ms", [this] { button("+1 ms")->click(); }, "stepRequested", {1u}},
+            {"+100 ms command", [this] { menuEntry("Pausiert: +100 ms")->trigger(); }, "stepRequested", {100u}},
+            {"zoom", [this] { emit ui().zoom->activated(2); }, "optionsChanged", {}},
+            {"grid", [this] { ui().grid->click(); }, "optionsChanged", {}},
+            {"pause", [this] { ui().paused->click(); }, "optionsChanged", {}},
+            {"zone", [this] { emit ui().zone->segmentChosen(1); }, "actionRequested",
+             action(scenario::Settings{.luxembourg = false})},
+            {"Setzen", [this] { button("Setzen")->click(); }, "actionRequested", action(scenario::Settings{.utc = 1782864000u})},
+            {"Return in the epoch field", [this] {
+                 ui().utcInput->setText("17");
+                 emit ui().utcInput->returnPressed();
+             }, "actionRequested", action(scenario::Settings{.utc = 17u})},
+            {"preset", [this] { button("Winter")->click(); }, "actionRequested", action(scenario::Settings{.utc = 1767225600u})},
+            {"epoch out of range", [this] {
+                 ui().utcInput->setText("-1");
+                 button("Setzen")->click();
+             }, "failed", {epochError}},
+            {"PNG", [this] { button("PNG")->click(); }, "screenshotRequested", {}},
+            {"mesh", [this] { menuEntry("Mesh \u00f6ffnen\u2026")->trigger(); }, "meshRequested", {}},
+            {"resize", [this] { window_->setContentSize({1100, 760}); }, "resized", {}},
+        };
+    }
 
 private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
@@ -55,55 +109,7 @@ private slots:
     }
 
     void eachControlEmitsItsOneSignal() {
-        struct Case {
-            const char* control;
-            std::function<void()> use;
-            const char* signal;
-            QVariantList arguments;
-        };
-        QMenuBar* bar = ui().window->menuBar();
-        const auto action = [](const scenario::Action& value) { return QVariantList{QVariant::fromValue(value)}; };
-        const auto key = [&](names::Key which) { return action(scenario::Keys{{names::code(which)}}); };
-        const Case cases[] = {
-            {"pet pop-up", [&] { emit ui().kibbus->activated(1); }, "kibbuChosen", {1}},
-            {"page pop-up", [&] { emit ui().pages->activated(3); }, "actionRequested", action(scenario::Page{3})},
-            {"event button", [&] { button("RX-Paket")->click(); }, "actionRequested",
-             action(scenario::Event{Simulator::Event::RxPacket})},
-            {"up", [&] { button("\u2191")->click(); }, "actionRequested", key(names::Key::Up)},
-            {"left", [&] { button("\u2190")->click(); }, "actionRequested", key(names::Key::Left)},
-            {"right", [&] { button("\u2192")->click(); }, "actionRequested", key(names::Key::Right)},
-            {"down", [&] { button("\u2193")->click(); }, "actionRequested", key(names::Key::Down)},
-            {"ENTER", [&] { ui().enterButton->click(); }, "actionRequested", key(names::Key::Enter)},
-            {"MENU", [&] { button("MENU / Zur\u00fcck")->click(); }, "actionRequested", key(names::Key::Menu)},
-            {"RESET button", [&] { ui().resetButton->click(); }, "actionRequested", action(scenario::Command::Reset)},
-            {"RESET command", [&] { findAction(bar, "RESET (Einstellungen erhalten)")->trigger(); }, "actionRequested",
-             action(scenario::Command::Reset)},
-            {"STARTANIMATION", [&] { button("STARTANIMATION")->click(); }, "actionRequested", action(scenario::Command::Splash)},
-            {"Preview", [&] { button("Preview")->click(); }, "actionRequested", action(scenario::Command::Preview)},
-            {"animations", [&] { ui().animate->click(); }, "actionRequested",
-             action(scenario::Settings{.animations = !sim_->animations()})},
-            {"+1 ms", [&] { button("+1 ms")->click(); }, "stepRequested", {1u}},
-            {"+100 ms command", [&] { findAction(bar, "Pausiert: +100 ms")->trigger(); }, "stepRequested", {100u}},
-            {"zoom", [&] { emit ui().zoom->activated(2); }, "optionsChanged", {}},
-            {"grid", [&] { ui().grid->click(); }, "optionsChanged", {}},
-            {"pause", [&] { ui().paused->click(); }, "optionsChanged", {}},
-            {"zone", [&] { emit ui().zone->segmentChosen(1); }, "actionRequested",
-             action(scenario::Settings{.luxembourg = false})},
-            {"Setzen", [&] { button("Setzen")->click(); }, "actionRequested", action(scenario::Settings{.utc = 1782864000u})},
-            {"Return in the epoch field", [&] {
-                 ui().utcInput->setText("17");
-                 emit ui().utcInput->returnPressed();
-             }, "actionRequested", action(scenario::Settings{.utc = 17u})},
-            {"preset", [&] { button("Winter")->click(); }, "actionRequested", action(scenario::Settings{.utc = 1767225600u})},
-            {"epoch out of range", [&] {
-                 ui().utcInput->setText("-1");
-                 button("Setzen")->click();
-             }, "failed", {epochError}},
-            {"PNG", [&] { button("PNG")->click(); }, "screenshotRequested", {}},
-            {"mesh", [&] { findAction(bar, "Mesh \u00f6ffnen\u2026")->trigger(); }, "meshRequested", {}},
-            {"resize", [&] { window_->setContentSize({1100, 760}); }, "resized", {}},
-        };
-
+        const std::vector<ControlCase> cases = controlCases();
         std::map<QByteArray, std::unique_ptr<QSignalSpy>> spies;
         const QMetaObject& meta = SimWindow::staticMetaObject;
         for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
@@ -113,7 +119,7 @@ private slots:
         }
         ui().paused->setChecked(true);  // the steps act while paused; the pause case below ends it
 
-        for (const Case& c : cases) {
+        for (const ControlCase& c : cases) {
             for (auto& [name, spy] : spies) spy->clear();
             QVERIFY2(spies.count(c.signal), c.signal);
             c.use();
@@ -130,17 +136,16 @@ private slots:
     void commandRowsMakeTheirControls() {
         QSignalSpy requested(window_.get(), &SimWindow::actionRequested);
         for (const scenario::CommandRow& row : scenario::commandRows()) {
-            const QString title = QString::fromUtf8(row.title);
             const bool offered = row.place != scenario::CommandPlace::Nowhere;
-            QVERIFY2(offered != title.isEmpty(), row.word);
+            QVERIFY2(offered == (*row.title != '\0'), row.word);
             if (!offered) continue;
-            LabButton* commandButton = findButton(ui().content, title);
-            QAction* menuEntry = findAction(ui().window->menuBar(), title);
-            QVERIFY2(bool(menuEntry) == (row.place == scenario::CommandPlace::DeviceMenu) && bool(commandButton) != bool(menuEntry),
+            LabButton* commandButton = button(row.title);
+            QAction* entry = menuEntry(row.title);
+            QVERIFY2(bool(entry) == (row.place == scenario::CommandPlace::DeviceMenu) && bool(commandButton) != bool(entry),
                      row.word);
-            if (menuEntry) QCOMPARE(menuEntry->shortcut(), QKeySequence::fromString(row.shortcut, QKeySequence::PortableText));
+            if (entry) QCOMPARE(entry->shortcut(), QKeySequence::fromString(row.shortcut, QKeySequence::PortableText));
             requested.clear();
-            commandButton ? commandButton->click() : menuEntry->trigger();
+            commandButton ? commandButton->click() : entry->trigger();
             QCOMPARE(requested.count(), 1);
             QVERIFY2(requested.first().first().value<scenario::Action>() == scenario::Action{row.command}, row.word);
         }
