@@ -83,8 +83,8 @@ int MeshLive::takeOver(const LiveHandover& handover, const QString& autosavePath
         std::array<uint8_t, 1024> old;
         std::memcpy(old.data(), handover.frame.constData() + i * 1024, old.size());
         NodeView& view = *ui.grid->view(nodes[i]);
-        const FrameDifference difference = compareFrames(old.data(), view.frame().data());
-        changed += difference.appeared + difference.disappeared;
+        const frame::Difference difference = frame::difference(old.data(), view.frame().data());
+        changed += difference.pixels();
         view.keptFrame = old;
         view.update();
     }

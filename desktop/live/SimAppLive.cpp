@@ -69,10 +69,10 @@ int SimAppLive::takeOver(const LiveHandover& handover, const QString& autosavePa
 
     std::array<uint8_t, 1024> old;
     std::memcpy(old.data(), handover.frame.constData(), old.size());
-    const FrameDifference difference = compareFrames(old.data(), app_.simulator().buffer());
+    const frame::Difference difference = frame::difference(old.data(), app_.simulator().buffer());
     marked_ = old;
     ui.oled->keptFrame = old;
-    return difference.appeared + difference.disappeared;
+    return difference.pixels();
 }
 
 void SimAppLive::unmark() {
