@@ -130,9 +130,9 @@ int meshMode(const Invocation& invocation) {
         return usageError;
     }
 #ifdef VARNEL_HAS_DESKTOP
-    if (invocation.flagGiven) return watchMeshWindow(invocation.programPath, invocation.operands[0]);
+    if (invocation.flagGiven) return watchMeshWindow(invocation.programPath, invocation.operands[0], loaded.scenario);
     char* toolkitArguments[] = {invocation.programPath, nullptr};
-    return runMeshDesktop(1, toolkitArguments, invocation.operands[0]);
+    return runMeshDesktop(1, toolkitArguments, invocation.operands[0], &loaded.scenario);
 #else
     return openWindow(invocation.programPath, false);
 #endif

@@ -5,7 +5,7 @@
 #include "desktop/live/LiveReload.h"
 #include "desktop/live/LiveWindow.h"
 #include "desktop/live/MeshLive.h"
-#include "desktop/mesh/MeshWindow.h"
+#include "desktop/mesh/MeshApp.h"
 #include "desktop/oled/ProcessWide.h"
 #include "desktop/kit/SaveDialog.h"
 #include "desktop/ReplayWindow.h"
@@ -65,14 +65,14 @@ void openMeshProcess(SimApp& controller) {
 
 }  // namespace
 
-int runMeshDesktop(int argc, char** argv, const std::string& meshFile, const LiveWindow* live) {
+int runMeshDesktop(int argc, char** argv, const std::string& meshFile, const scenario::Scenario* mesh,
+                   const LiveWindow* live) {
     if (!chooseToolkitDisplay()) return 1;
     QApplication application(argc, argv);
     applyLabLook(application);
-    if (live) return runLiveMesh(argv[0], meshFile, *live);
-    const runner::LoadedScenario loaded = runner::loadScenarioFile(meshFile);
-    MeshWindow window(meshFile, loaded.scenario);
-    window.launch();
+    if (live) return runLiveMesh(argv[0], meshFile, mesh, *live);
+    MeshApp app(meshFile, *mesh);
+    app.launch();
     return application.exec();
 }
 

@@ -4,7 +4,11 @@
 
 #include <string>
 
-class MeshWindow;
+class MeshApp;
+
+namespace scenario {
+struct Scenario;
+}
 struct LiveWindow;
 
 // The mesh window as live reload sees it: its session is the mesh's (every device's inputs, the
@@ -12,7 +16,7 @@ struct LiveWindow;
 // controls are the zoom, refresh, grid and pause; each device's frame is marked where it changed.
 class MeshLive : public LiveSubject {
 public:
-    explicit MeshLive(MeshWindow& window) : window_(window) {}
+    explicit MeshLive(MeshApp& app) : app_(app) {}
 
     QMainWindow& window() override;
     QWidget& statusLine() override;
@@ -29,10 +33,11 @@ public:
     int page() override;
 
 private:
-    MeshWindow& window_;
+    MeshApp& app_;
 };
 
 // --mesh FILE --watch (after the toolkit is up): the mesh window, rebuilt and taken over by each new
-// build, and restarted from FILE whenever it is saved; with live.resumeFile, a new build's window
-// taking over from that handover.
-int runLiveMesh(const char* programPath, const std::string& file, const LiveWindow& live);
+// build, and restarted from FILE whenever it is saved. The first window starts from mesh, FILE as the
+// caller read it; with live.resumeFile, a new build's window takes over from that handover, starting
+// from its session (mesh is null: the file is not read again).
+int runLiveMesh(const char* programPath, const std::string& file, const scenario::Scenario* mesh, const LiveWindow& live);
