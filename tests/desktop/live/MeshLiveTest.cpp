@@ -112,7 +112,7 @@ class MeshLiveTest : public QObject {
     // The mesh window of mesh.yaml with live reload, building with command and starting program.
     bool open(const QStringList& command, const QString& program) {
         mesh_ = meshOn(runner::loadScenarioFile(meshFile().toStdString()).scenario);
-        reload_ = std::make_unique<LiveReload>(std::make_unique<MeshLive>(mesh_->app), setup(command, program));
+        reload_ = std::make_unique<LiveReload>(meshLive(mesh_->app), setup(command, program));
         reload_->begin();
         return mesh_->open();
     }
@@ -168,14 +168,14 @@ private slots:
         QVERIFY(before.transmissions > 0);
 
         QString problem;
-        const LiveHandover handover = readHandover(handoverJson(MeshLive(mesh_->app).handover()), &problem).value();
+        const LiveHandover handover = readHandover(handoverJson(meshLive(mesh_->app)->handover()), &problem).value();
         reload_.reset();
         mesh_.reset();  // one mesh per process: the devices' statics are swapped per mesh
 
         const std::optional<scenario::Scenario> session = LiveReload::replayableSession(handover);
         QVERIFY(session);
         mesh_ = meshOn(*session);
-        reload_ = std::make_unique<LiveReload>(std::make_unique<MeshLive>(mesh_->app), setup({"true"}, "/nonexistent"));
+        reload_ = std::make_unique<LiveReload>(meshLive(mesh_->app), setup({"true"}, "/nonexistent"));
         QVERIFY(reload_->replay(handover, *session));
         mesh_->app.launch();
         const MeshState after = MeshState::of(mesh_->app.play());
