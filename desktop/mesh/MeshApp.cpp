@@ -24,14 +24,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
-
-int64_t steadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // A snapshot name from a node's name: letters and digits kept, the rest a dash.
 std::string snapshotName(const std::string& node) {
@@ -45,8 +39,8 @@ std::string snapshotName(const std::string& node) {
 
 }  // namespace
 
-MeshApp::MeshApp(const std::string& file, const scenario::Scenario& scenario, Clock clock)
-    : file_(file), scenario_(scenario), clock_(clock ? std::move(clock) : Clock(steadyNanoseconds)),
+MeshApp::MeshApp(const std::string& file, const scenario::Scenario& scenario, WindowClock clock)
+    : file_(file), scenario_(scenario), clock_(clock ? std::move(clock) : WindowClock(steadyNanoseconds)),
       play_(std::make_unique<scenario::MeshPlay>(*scenario_.mesh)) {
     play_->start(scenario_.start);
     lab::applyDarkLook();
@@ -68,32 +62,43 @@ MeshApp::MeshApp(const std::string& file, const scenario::Scenario& scenario, Cl
 
 MeshApp::~MeshApp() = default;
 
+// Each of the window's requests to what answers it.
 void MeshApp::connectWindow() {
-    MeshWindow* window = window_.get();
+    using Request = void (MeshWindow::*)();
+    using NumberRequest = void (MeshWindow::*)(uint32_t);
+    const std::pair<Request, void (MeshApp::*)()> requests[] = {
+        {&MeshWindow::nodePngRequested, &MeshApp::askNodePng},
+        {&MeshWindow::meshPngRequested, &MeshApp::askMeshPng},
+        {&MeshWindow::gifRequested, &MeshApp::toggleGif},
+        {&MeshWindow::recordRequested, &MeshApp::toggleRecording},
+        {&MeshWindow::radioLogRequested, &MeshApp::askRadioLog},
+        {&MeshWindow::closing, &MeshApp::finish},
+    };
+    const std::pair<NumberRequest, void (MeshApp::*)(uint32_t)> numberRequests[] = {
+        {&MeshWindow::focusRequested, &MeshApp::focusNode},
+        {&MeshWindow::switchRequested, &MeshApp::switchNode},
+        {&MeshWindow::dragStarted, &MeshApp::nodeTaken},
+        {&MeshWindow::stepRequested, &MeshApp::step},
+    };
+    const MeshWindow* window = window_.get();
+    for (const auto& [request, answer] : requests) connect(window, request, this, answer);
+    for (const auto& [request, answer] : numberRequests) connect(window, request, this, answer);
     connect(window, &MeshWindow::actionRequested, this, &MeshApp::perform);
-    connect(window, &MeshWindow::focusRequested, this, &MeshApp::focusNode);
     connect(window, &MeshWindow::focusStepped, this, &MeshApp::focusNext);
-    connect(window, &MeshWindow::dragStarted, this, &MeshApp::nodeTaken);
     connect(window, &MeshWindow::nodeDragged, this, [this](uint32_t node, mesh::Position to) { play_->mesh().move(node, to); });
     connect(window, &MeshWindow::nodeDropped, this, &MeshApp::nodeDropped);
-    connect(window, &MeshWindow::switchRequested, this, &MeshApp::switchNode);
-    connect(window, &MeshWindow::stepRequested, this, &MeshApp::step);
-    connect(window, &MeshWindow::nodePngRequested, this, &MeshApp::askNodePng);
-    connect(window, &MeshWindow::meshPngRequested, this, &MeshApp::askMeshPng);
-    connect(window, &MeshWindow::gifRequested, this, &MeshApp::toggleGif);
-    connect(window, &MeshWindow::recordRequested, this, &MeshApp::toggleRecording);
-    connect(window, &MeshWindow::radioLogRequested, this, &MeshApp::askRadioLog);
-    connect(window, &MeshWindow::closing, this, &MeshApp::finish);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MeshApp::finish);  // Ctrl+Q closes no window first
     connect(timer_, &QTimer::timeout, this, &MeshApp::tick);
+    connectCaptures();
+}
 
-    connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
-        reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
-    });
+// The GIF's and the recording's failures go to the status line, their state to the window's checkboxes.
+void MeshApp::connectCaptures() {
+    connect(gif_, &GifCapture::saveFailed, this,
+            [this](const QString& path) { reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path)); });
     connect(gif_, &GifCapture::lengthLimitReached, this, &MeshApp::reportFailure);
+    for (const auto failure : {&MeshRecorder::failed, &MeshRecorder::notice}) connect(recorder_, failure, this, &MeshApp::reportFailure);
     connect(gif_, &GifCapture::activeChanged, ui().gif, &QAbstractButton::setChecked);
-    connect(recorder_, &MeshRecorder::failed, this, &MeshApp::reportFailure);
-    connect(recorder_, &MeshRecorder::notice, this, &MeshApp::reportFailure);
     connect(recorder_, &MeshRecorder::activeChanged, ui().record, &QAbstractButton::setChecked);
 }
 

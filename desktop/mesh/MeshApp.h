@@ -4,12 +4,12 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
 
 #include "desktop/kit/StatusNotice.h"
+#include "desktop/kit/WindowClock.h"
 #include "desktop/mesh/MeshWindow.h"
 #include "mesh/Air.h"
 #include "scenario/Action.h"
@@ -28,14 +28,12 @@ class QTimer;
 class MeshApp : public QObject {
     Q_OBJECT
 public:
-    // Steady clock in nanoseconds; tests hand in their own.
-    using Clock = std::function<int64_t()>;
-    using Controls = MeshWindow::Controls;
     // What the person does to the mesh rather than to a device, each written as its mesh step.
     using NodeStep = std::variant<scenario::OnNode, scenario::MoveNode, scenario::SwitchNode>;
+    using Controls = MeshWindow::Controls;
 
-    // scenario is file as already read and checked (it has a mesh).
-    MeshApp(const std::string& file, const scenario::Scenario& scenario, Clock clock = {});
+    // scenario is file as already read and checked (it has a mesh); the clock is the host's unless given.
+    MeshApp(const std::string& file, const scenario::Scenario& scenario, WindowClock clock = {});
     ~MeshApp() override;
 
     // Shows the window and starts the clock.
@@ -80,8 +78,9 @@ public:
 
 private:
     const Controls& ui() const { return window_->controls(); }
-    // Every signal of the window to what answers it.
+    // Every signal of the window, the captures and the timer to what answers it.
     void connectWindow();
+    void connectCaptures();
     // Written as its mesh step while recording, then done on the mesh.
     void apply(const NodeStep& step);
     void nodeTaken(uint32_t node);
@@ -100,7 +99,7 @@ private:
 
     std::string file_;
     scenario::Scenario scenario_;
-    Clock clock_;
+    WindowClock clock_;
     std::unique_ptr<scenario::MeshPlay> play_;
     GifCapture* gif_ = nullptr;
     MeshRecorder* recorder_ = nullptr;
