@@ -76,8 +76,16 @@ int runMeshDesktop(int argc, char** argv, const std::string& meshFile, const sce
     return application.exec();
 }
 
-int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget, const std::string& replayFile,
-               const LiveWindow* live) {
+int runReplayDesktop(int argc, char** argv, const std::string& file, const scenario::Scenario& scenario) {
+    if (!chooseToolkitDisplay()) return 1;
+    QApplication application(argc, argv);
+    applyLabLook(application);
+    ReplayWindow replay(file, scenario);
+    replay.show();
+    return application.exec();
+}
+
+int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget, const LiveWindow* live) {
     renderLayouts = layoutExport;
     if (layoutExport) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
@@ -87,12 +95,6 @@ int runDesktop(int argc, char** argv, bool layoutExport, const std::string& reco
     QApplication application(argc, argv);
     applyLabLook(application);
 
-    if (!replayFile.empty()) {
-        const runner::LoadedScenario loaded = runner::loadScenarioFile(replayFile);
-        ReplayWindow replay(replayFile, loaded.scenario);
-        replay.show();
-        return application.exec();
-    }
     SimApp controller;
     const std::unique_ptr<LiveReload> reload = live ? makeLiveReload(controller, argv[0], *live) : nullptr;
     controller.launch(reload ? [&] { prepareLiveWindow(*reload, *live); } : std::function<void()>());

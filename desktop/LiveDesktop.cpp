@@ -9,7 +9,7 @@ int watchWindow(char* programPath) {
     return superviseLiveWindows([&] {
         char* toolkitArguments[] = {programPath, nullptr};
         const LiveWindow live;
-        return runDesktop(1, toolkitArguments, false, {}, {}, &live);
+        return runDesktop(1, toolkitArguments, false, {}, &live);
     });
 }
 
@@ -17,7 +17,7 @@ int resumeWindow(char* programPath, const std::string& file) {
     if (!livePlacesOrComplaint(programPath)) return liveUsageError;
     char* toolkitArguments[] = {programPath, nullptr};
     const LiveWindow live{file};
-    return runDesktop(1, toolkitArguments, false, {}, {}, &live);
+    return runDesktop(1, toolkitArguments, false, {}, &live);
 }
 
 int watchMeshWindow(char* programPath, const std::string& meshFile, const scenario::Scenario& mesh) {
