@@ -85,7 +85,8 @@ void MeshApp::connectWindow() {
     for (const auto& [request, answer] : numberRequests) connect(window, request, this, answer);
     connect(window, &MeshWindow::actionRequested, this, &MeshApp::perform);
     connect(window, &MeshWindow::focusStepped, this, &MeshApp::focusNext);
-    connect(window, &MeshWindow::nodeDragged, this, [this](uint32_t node, mesh::Position to) { play_->mesh().move(node, to); });
+    connect(window, &MeshWindow::nodeDragged, this,
+            [this](uint32_t node, mesh::Position to) { play_->mesh().move(node, to); });
     connect(window, &MeshWindow::nodeDropped, this, &MeshApp::nodeDropped);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MeshApp::finish);  // Ctrl+Q closes no window first
     connect(timer_, &QTimer::timeout, this, &MeshApp::tick);
@@ -94,10 +95,12 @@ void MeshApp::connectWindow() {
 
 // The GIF's and the recording's failures go to the status line, their state to the window's checkboxes.
 void MeshApp::connectCaptures() {
-    connect(gif_, &GifCapture::saveFailed, this,
-            [this](const QString& path) { reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path)); });
+    connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
+        reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
+    });
     connect(gif_, &GifCapture::lengthLimitReached, this, &MeshApp::reportFailure);
-    for (const auto failure : {&MeshRecorder::failed, &MeshRecorder::notice}) connect(recorder_, failure, this, &MeshApp::reportFailure);
+    for (const auto failure : {&MeshRecorder::failed, &MeshRecorder::notice})
+        connect(recorder_, failure, this, &MeshApp::reportFailure);
     connect(gif_, &GifCapture::activeChanged, ui().gif, &QAbstractButton::setChecked);
     connect(recorder_, &MeshRecorder::activeChanged, ui().record, &QAbstractButton::setChecked);
 }
@@ -229,8 +232,8 @@ void MeshApp::toggleGif() {
 }
 
 void MeshApp::askNodePng() {
-    openSaveDialog(ui().window, QStringLiteral("%1.png").arg(QString::fromStdString(play_->mesh().node(play_->focus()).name)),
-                   [this](const QString& path) { saveNodePng(path); });
+    const QString name = QString::fromStdString(play_->mesh().node(play_->focus()).name);
+    openSaveDialog(ui().window, QStringLiteral("%1.png").arg(name), [this](const QString& path) { saveNodePng(path); });
 }
 
 void MeshApp::askMeshPng() {
@@ -238,12 +241,12 @@ void MeshApp::askMeshPng() {
 }
 
 void MeshApp::askRadioLog() {
-    openSaveDialogWritingBeside(
-        ui().window, QStringLiteral("radio-log.jsonl"), [](const QString& path) { return QStringList{timelinePathBeside(path)}; },
-        [this](const QString& path) {
-            const QString failure = saveRadioLog(*play_, path);
-            if (!failure.isEmpty()) reportFailure(QStringLiteral("SIMULATION: Funkprotokoll nicht gespeichert: %1").arg(failure));
-        });
+    const auto beside = [](const QString& path) { return QStringList{timelinePathBeside(path)}; };
+    openSaveDialogWritingBeside(ui().window, QStringLiteral("radio-log.jsonl"), beside, [this](const QString& path) {
+        const QString failure = saveRadioLog(*play_, path);
+        if (failure.isEmpty()) return;
+        reportFailure(QStringLiteral("SIMULATION: Funkprotokoll nicht gespeichert: %1").arg(failure));
+    });
 }
 
 bool MeshApp::saveNodePng(const QString& path) {

@@ -19,7 +19,9 @@ constexpr int pictureTitle = 18;
 QImage framePicture(const uint8_t* buffer) {
     QImage frame(128, 64, QImage::Format_RGB32);
     for (int py = 0; py < 64; ++py) {
-        for (int px = 0; px < 128; ++px) frame.setPixel(px, py, frame::lit(buffer, px, py) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        for (int px = 0; px < 128; ++px) {
+            frame.setPixel(px, py, frame::lit(buffer, px, py) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
     }
     return frame;
 }

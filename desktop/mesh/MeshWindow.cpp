@@ -75,7 +75,8 @@ void MeshWindow::buildContent(scenario::MeshPlay& play, QWidget& recordingIndica
     ui_.status = new ElidedLabel(QString(), lab::font(11));
     ui_.status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    QLabel* notice = labCaption(QStringLiteral("SIMULATION \u00b7 keine Ger\u00e4teverbindung \u00b7 kein echter Funkverkehr"));
+    QLabel* notice =
+        labCaption(QStringLiteral("SIMULATION \u00b7 keine Ger\u00e4teverbindung \u00b7 kein echter Funkverkehr"));
     QPalette orange = notice->palette();
     orange.setColor(QPalette::WindowText, QColor(255, 159, 10));
     notice->setPalette(orange);

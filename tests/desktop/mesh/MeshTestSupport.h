@@ -22,12 +22,13 @@ inline std::string shortRangeMesh(int seed, const std::string& nodes) {
 
 // Anna, Ben and Carl 300 m apart on a line, so everyone hears everyone; Dora far off, out of
 // everyone's range.
-inline const std::string lineOfDevices = "version: 1\n" +
-                                         shortRangeMesh(4, "    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
-                                                           "    - {name: Ben, kind: device, at: [300, 0], channels: [Public]}\n"
-                                                           "    - {name: Carl, kind: device, at: [600, 0], channels: [Public]}\n"
-                                                           "    - {name: Dora, kind: device, at: [5000, 0], channels: [Public]}\n") +
-                                         "steps: [home]\n";
+inline const std::string lineOfDevices =
+    "version: 1\n" +
+    shortRangeMesh(4, "    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
+                      "    - {name: Ben, kind: device, at: [300, 0], channels: [Public]}\n"
+                      "    - {name: Carl, kind: device, at: [600, 0], channels: [Public]}\n"
+                      "    - {name: Dora, kind: device, at: [5000, 0], channels: [Public]}\n") +
+    "steps: [home]\n";
 
 inline scenario::Scenario compiledMesh(const std::string& yaml) {
     const runner::ParsedYaml parsed = runner::parseYaml(yaml);
