@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+class QLabel;
 class QPainter;
 class QWidget;
 
@@ -31,6 +32,9 @@ QFont font(int pixelSize, bool bold = false);
 
 // A row of controls centred vertically and packed from the leading edge.
 QWidget* labRow(std::initializer_list<QWidget*> children);
+
+// A group's heading, as "KARTE" over the map.
+QLabel* labCaption(const QString& text);
 
 // One plate: the rectangle inset by 1, corner radius 6, filled and outlined.
 void labBezel(QPainter& painter, const QRectF& rect, bool active);
