@@ -63,17 +63,15 @@ int selfTest(const Invocation& invocation, bool bless) {
 int compareMode(const Invocation& invocation) { return selfTest(invocation, false); }
 int blessMode(const Invocation& invocation) { return selfTest(invocation, true); }
 
-int openWindow(char* programPath, bool layoutExport, const std::string& recordTarget = {},
-               const std::string& replayFile = {}) {
+int openWindow(char* programPath, bool layoutExport, const std::string& recordTarget = {}) {
 #ifdef VARNEL_HAS_DESKTOP
     // The toolkit sees the program name only: the command line is ours alone.
     char* toolkitArguments[] = {programPath, nullptr};
-    return runDesktop(1, toolkitArguments, layoutExport, recordTarget, replayFile);
+    return runDesktop(1, toolkitArguments, layoutExport, recordTarget);
 #else
     (void)programPath;
     (void)layoutExport;
     (void)recordTarget;
-    (void)replayFile;
     std::fprintf(stderr,
                  "This build has no window; headless modes: --self-test [output], --bless [output], --run PATH..., --help\n");
     return 1;
@@ -111,7 +109,12 @@ int replayMode(const Invocation& invocation) {
     const runner::LoadedScenario loaded = runner::loadScenarioFile(invocation.operands[0]);
     for (const std::string& failure : loaded.failures) std::fprintf(stderr, "%s\n", failure.c_str());
     if (!loaded.failures.empty()) return usageError;
-    return openWindow(invocation.programPath, false, {}, invocation.operands[0]);
+#ifdef VARNEL_HAS_DESKTOP
+    char* toolkitArguments[] = {invocation.programPath, nullptr};
+    return runReplayDesktop(1, toolkitArguments, invocation.operands[0], loaded.scenario);
+#else
+    return openWindow(invocation.programPath, false);
+#endif
 }
 // A mesh file that cannot be played says where, as --run does, before any window opens. A new
 // build taking over a watched mesh window replays the handed-over session instead of the file.
@@ -130,9 +133,9 @@ int meshMode(const Invocation& invocation) {
         return usageError;
     }
 #ifdef VARNEL_HAS_DESKTOP
-    if (invocation.flagGiven) return watchMeshWindow(invocation.programPath, invocation.operands[0]);
+    if (invocation.flagGiven) return watchMeshWindow(invocation.programPath, invocation.operands[0], loaded.scenario);
     char* toolkitArguments[] = {invocation.programPath, nullptr};
-    return runMeshDesktop(1, toolkitArguments, invocation.operands[0]);
+    return runMeshDesktop(1, toolkitArguments, invocation.operands[0], &loaded.scenario);
 #else
     return openWindow(invocation.programPath, false);
 #endif

@@ -5,7 +5,7 @@
 #include "desktop/live/LiveReload.h"
 #include "desktop/live/LiveWindow.h"
 #include "desktop/live/MeshLive.h"
-#include "desktop/mesh/MeshWindow.h"
+#include "desktop/mesh/MeshApp.h"
 #include "desktop/oled/ProcessWide.h"
 #include "desktop/kit/SaveDialog.h"
 #include "desktop/ReplayWindow.h"
@@ -65,19 +65,27 @@ void openMeshProcess(SimApp& controller) {
 
 }  // namespace
 
-int runMeshDesktop(int argc, char** argv, const std::string& meshFile, const LiveWindow* live) {
+int runMeshDesktop(int argc, char** argv, const std::string& meshFile, const scenario::Scenario* mesh,
+                   const LiveWindow* live) {
     if (!chooseToolkitDisplay()) return 1;
     QApplication application(argc, argv);
     applyLabLook(application);
-    if (live) return runLiveMesh(argv[0], meshFile, *live);
-    const runner::LoadedScenario loaded = runner::loadScenarioFile(meshFile);
-    MeshWindow window(meshFile, loaded.scenario);
-    window.launch();
+    if (live) return runLiveMesh(argv[0], meshFile, mesh, *live);
+    MeshApp app(meshFile, *mesh);
+    app.launch();
     return application.exec();
 }
 
-int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget, const std::string& replayFile,
-               const LiveWindow* live) {
+int runReplayDesktop(int argc, char** argv, const std::string& file, const scenario::Scenario& scenario) {
+    if (!chooseToolkitDisplay()) return 1;
+    QApplication application(argc, argv);
+    applyLabLook(application);
+    ReplayWindow replay(file, scenario);
+    replay.show();
+    return application.exec();
+}
+
+int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget, const LiveWindow* live) {
     renderLayouts = layoutExport;
     if (layoutExport) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
@@ -87,12 +95,6 @@ int runDesktop(int argc, char** argv, bool layoutExport, const std::string& reco
     QApplication application(argc, argv);
     applyLabLook(application);
 
-    if (!replayFile.empty()) {
-        const runner::LoadedScenario loaded = runner::loadScenarioFile(replayFile);
-        ReplayWindow replay(replayFile, loaded.scenario);
-        replay.show();
-        return application.exec();
-    }
     SimApp controller;
     const std::unique_ptr<LiveReload> reload = live ? makeLiveReload(controller, argv[0], *live) : nullptr;
     controller.launch(reload ? [&] { prepareLiveWindow(*reload, *live); } : std::function<void()>());

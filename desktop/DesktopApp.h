@@ -4,16 +4,24 @@
 
 struct LiveWindow;
 
+namespace scenario {
+struct Scenario;
+}
+
 // Runs the desktop window until it quits and returns the process exit status.
 // With layoutExport the window is built hidden, the layout pictures are written and
 // checked, and the status is 0 after a complete export or 1 when a check failed.
 // With a recordTarget the window opens recording a session and saves it there when the
 // recording stops or the window closes.
-// With a replayFile (already checked by the caller) a window plays that scenario instead.
 // With live, the window reloads itself on every change of its sources.
 int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget = {},
-               const std::string& replayFile = {}, const LiveWindow* live = nullptr);
+               const LiveWindow* live = nullptr);
 
-// Runs the mesh window on meshFile (already checked by the caller) until it quits; with live, with
-// live reload of the program and of the mesh file.
-int runMeshDesktop(int argc, char** argv, const std::string& meshFile, const LiveWindow* live = nullptr);
+// Runs the replay window (--replay FILE) on file, as the caller read and checked it, until it closes.
+int runReplayDesktop(int argc, char** argv, const std::string& file, const scenario::Scenario& scenario);
+
+// Runs the mesh window on meshFile until it quits, starting from mesh, the file as the caller read
+// and checked it; with live, with live reload of the program and of the mesh file, where a new build
+// taking over (live->resumeFile) starts from the handed-over session and mesh is null.
+int runMeshDesktop(int argc, char** argv, const std::string& meshFile, const scenario::Scenario* mesh,
+                   const LiveWindow* live = nullptr);

@@ -9,7 +9,7 @@ int watchWindow(char* programPath) {
     return superviseLiveWindows([&] {
         char* toolkitArguments[] = {programPath, nullptr};
         const LiveWindow live;
-        return runDesktop(1, toolkitArguments, false, {}, {}, &live);
+        return runDesktop(1, toolkitArguments, false, {}, &live);
     });
 }
 
@@ -17,15 +17,15 @@ int resumeWindow(char* programPath, const std::string& file) {
     if (!livePlacesOrComplaint(programPath)) return liveUsageError;
     char* toolkitArguments[] = {programPath, nullptr};
     const LiveWindow live{file};
-    return runDesktop(1, toolkitArguments, false, {}, {}, &live);
+    return runDesktop(1, toolkitArguments, false, {}, &live);
 }
 
-int watchMeshWindow(char* programPath, const std::string& meshFile) {
+int watchMeshWindow(char* programPath, const std::string& meshFile, const scenario::Scenario& mesh) {
     if (!livePlacesOrComplaint(programPath)) return liveUsageError;
     return superviseLiveWindows([&] {
         char* toolkitArguments[] = {programPath, nullptr};
         const LiveWindow live;
-        return runMeshDesktop(1, toolkitArguments, meshFile, &live);
+        return runMeshDesktop(1, toolkitArguments, meshFile, &mesh, &live);
     });
 }
 
@@ -33,5 +33,5 @@ int resumeMeshWindow(char* programPath, const std::string& meshFile, const std::
     if (!livePlacesOrComplaint(programPath)) return liveUsageError;
     char* toolkitArguments[] = {programPath, nullptr};
     const LiveWindow live{file};
-    return runMeshDesktop(1, toolkitArguments, meshFile, &live);
+    return runMeshDesktop(1, toolkitArguments, meshFile, nullptr, &live);
 }

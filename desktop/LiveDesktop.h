@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace scenario {
+struct Scenario;
+}
+
 // --watch: the window, rebuilt and taken over by each new build, for a program in its build folder;
 // any other program is refused with exit status 2.
 int watchWindow(char* programPath);
@@ -10,7 +14,7 @@ int watchWindow(char* programPath);
 // build cannot replay its session.
 int resumeWindow(char* programPath, const std::string& file);
 
-// --mesh FILE --watch: the mesh window the same way (FILE already checked by the caller); a new
-// build takes over with resumeMeshWindow.
-int watchMeshWindow(char* programPath, const std::string& meshFile);
+// --mesh FILE --watch: the mesh window the same way, from mesh (FILE as the caller read and checked
+// it); a new build takes over with resumeMeshWindow, which does not read FILE.
+int watchMeshWindow(char* programPath, const std::string& meshFile, const scenario::Scenario& mesh);
 int resumeMeshWindow(char* programPath, const std::string& meshFile, const std::string& file);

@@ -1,11 +1,9 @@
 #include "desktop/ReplayWindow.h"
 
 #include "desktop/kit/LabLook.h"
-#include "desktop/mesh/MeshMap.h"
-#include "desktop/mesh/NodeGrid.h"
+#include "desktop/mesh/MeshPanel.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/oled/ProcessWide.h"
-#include "desktop/mesh/RadioTimeline.h"
 #include "scenario/play/MeshPlay.h"
 #include "simulator/Simulator.h"
 
@@ -42,18 +40,8 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
     message_->setWordWrap(true);
     auto* column = new QVBoxLayout;
     if (scenario::MeshPlay* mesh = player_->mesh()) {
-        grid_ = new NodeGrid(*mesh);
-        map_ = new MeshMap;
-        map_->setPlay(mesh);
-        timeline_ = new RadioTimeline;
-        timeline_->setPlay(mesh);
-        auto* meshRow = new QHBoxLayout;
-        meshRow->addWidget(grid_, 3);
-        auto* radio = new QVBoxLayout;
-        radio->addWidget(map_, 1);
-        radio->addWidget(timeline_);
-        meshRow->addLayout(radio, 2);
-        column->addLayout(meshRow, 1);
+        panel_ = new MeshPanel(*mesh);
+        column->addWidget(panel_, 1);
     } else {
         oled_ = new OLEDView;
         column->addWidget(oled_, 1);
@@ -62,7 +50,7 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(column, 1);
     layout->addWidget(steps_);
-    resize(grid_ ? 1400 : 1000, grid_ ? 860 : 600);
+    resize(panel_ ? 1400 : 1000, panel_ ? 860 : 600);
     // It has no menu bar, so the usual ways out are here: without them only a window manager closes it.
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
@@ -80,10 +68,9 @@ void ReplayWindow::playNext() {
     const uint64_t before = player_->result().simulatedMs;
     const scenario::StepOutcome& outcome = player_->playNext();
     player_->simulator().render();
-    if (grid_) {
-        grid_->showMesh(*player_->mesh());
-        map_->update();
-        timeline_->update();
+    if (panel_) {
+        panel_->refresh();
+        panel_->nodesChanged();  // a step may have moved the keys, a node or a switch
     }
     if (oled_) oled_->update();
     if (outcome.status == scenario::StepOutcome::Status::Failed) {

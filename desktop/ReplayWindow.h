@@ -11,9 +11,7 @@
 
 class QLabel;
 class QListWidget;
-class MeshMap;
-class NodeGrid;
-class RadioTimeline;
+class MeshPanel;
 class OLEDView;
 
 // --replay FILE: plays a scenario at real speed on the OLED, the steps listed with the one playing
@@ -38,9 +36,7 @@ private:
     runner::SnapshotStore store_;
     std::unique_ptr<scenario::Player> player_;
     OLEDView* oled_ = nullptr;
-    NodeGrid* grid_ = nullptr;
-    MeshMap* map_ = nullptr;
-    RadioTimeline* timeline_ = nullptr;
+    MeshPanel* panel_ = nullptr;
     QListWidget* steps_;
     QLabel* message_;
     int next_ = 0;

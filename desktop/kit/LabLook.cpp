@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -66,6 +67,12 @@ void labText(QPainter& painter, const QString& text, const QRectF& rect, const Q
     painter.setPen(QColor(lab::textColour));
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
     painter.restore();
+}
+
+QLabel* labCaption(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setFont(lab::font(12));
+    return label;
 }
 
 QWidget* labRow(const QList<QWidget*>& children) {

@@ -6,6 +6,7 @@
 #include <QRgb>
 #include <QString>
 
+class QLabel;
 class QPainter;
 class QWidget;
 
@@ -30,6 +31,9 @@ QFont font(int pixelSize, bool bold = false);
 
 // A row of controls centred vertically and packed from the leading edge.
 QWidget* labRow(const QList<QWidget*>& children);
+
+// A group's heading, as "KARTE" over the map.
+QLabel* labCaption(const QString& text);
 
 // One plate: the rectangle inset by 1, corner radius 6, filled and outlined.
 void labBezel(QPainter& painter, const QRectF& rect, bool active);

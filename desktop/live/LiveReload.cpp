@@ -38,7 +38,7 @@ QString signalName(int signal) {
 
 } // namespace
 
-LiveReload::LiveReload(SimApp& app, LiveSetup setup) : LiveReload(std::make_unique<SimAppLive>(app), std::move(setup)) {}
+LiveReload::LiveReload(SimApp& app, LiveSetup setup) : LiveReload(simAppLive(app), std::move(setup)) {}
 
 LiveReload::LiveReload(std::unique_ptr<LiveSubject> subject, LiveSetup setup)
     : subject_(std::move(subject)),

@@ -27,7 +27,7 @@ std::optional<LivePlaces> livePlacesOrComplaint(const char* programPath) {
 }
 
 std::unique_ptr<LiveReload> makeLiveReload(SimApp& app, const char* programPath, const LiveWindow& live) {
-    return makeLiveReload(std::make_unique<SimAppLive>(app), programPath, live, "live-reload");
+    return makeLiveReload(simAppLive(app), programPath, live, "live-reload");
 }
 
 std::unique_ptr<LiveReload> makeLiveReload(std::unique_ptr<LiveSubject> subject, const char* programPath,

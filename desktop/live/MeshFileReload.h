@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class MeshWindow;
+class MeshApp;
 class SourceWatcher;
 
 // A saved mesh file restarts the mesh window's mesh from it (its `mesh:` and `start:`); the window
@@ -12,11 +12,11 @@ class SourceWatcher;
 class MeshFileReload : public QObject {
     Q_OBJECT
 public:
-    explicit MeshFileReload(MeshWindow& window);
+    explicit MeshFileReload(MeshApp& app);
 
 private:
     void fileSaved();
 
-    MeshWindow& window_;
+    MeshApp& app_;
     SourceWatcher* watcher_;
 };

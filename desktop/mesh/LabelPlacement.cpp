@@ -60,13 +60,15 @@ Box labelBox(const Label& label, Spot spot, double gap) {
     return {};
 }
 
-std::vector<std::optional<Box>> placeLabels(const std::vector<Label>& labels, const std::vector<Box>& obstacles,
-                                            const Box& area, double gap) {
-    const size_t count = labels.size();
+namespace {
+
+// Each label's spots that stay inside the area and clear of every mark and obstacle.
+std::vector<Candidates> freeSpots(const std::vector<Label>& labels, const std::vector<Box>& obstacles, const Box& area,
+                                  double gap) {
     std::vector<Box> marks;
     for (const Label& label : labels) marks.push_back(label.mark);
-    std::vector<Candidates> candidates(count);
-    for (size_t i = 0; i < count; ++i) {
+    std::vector<Candidates> candidates(labels.size());
+    for (size_t i = 0; i < labels.size(); ++i) {
         for (Spot spot : spots) {
             const Box box = labelBox(labels[i], spot, gap);
             if (area.contains(box) && !overlapsAny(box, marks) && !overlapsAny(box, obstacles)) {
@@ -77,60 +79,83 @@ std::vector<std::optional<Box>> placeLabels(const std::vector<Label>& labels, co
         candidates[i].left = int(candidates[i].boxes.size());
         candidates[i].reach = around(candidates[i].boxes);
     }
-    // The labels whose spots can meet, so that a choice looks at its neighbours, not the whole map.
-    std::vector<std::vector<size_t>> neighbours(count);
-    for (size_t i = 0; i < count; ++i) {
-        for (size_t j = i + 1; j < count; ++j) {
+    return candidates;
+}
+
+// The labels whose spots can meet, so that a choice looks at its neighbours, not the whole map.
+std::vector<std::vector<size_t>> neighboursOf(const std::vector<Candidates>& candidates) {
+    std::vector<std::vector<size_t>> neighbours(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        for (size_t j = i + 1; j < candidates.size(); ++j) {
             if (candidates[i].left > 0 && candidates[j].left > 0 && candidates[i].reach.overlaps(candidates[j].reach)) {
                 neighbours[i].push_back(j);
                 neighbours[j].push_back(i);
             }
         }
     }
+    return neighbours;
+}
 
+// The spot of label that leaves out the fewest other names; of those, the earliest, so that a map
+// with room writes every name below its node.
+size_t leastHarmfulSpot(const std::vector<Candidates>& candidates, const std::vector<size_t>& neighbours,
+                        const std::vector<char>& done, size_t label) {
+    const Candidates& own = candidates[label];
+    size_t best = own.boxes.size();
+    int bestLost = 0;
+    for (size_t spot = 0; spot < own.boxes.size(); ++spot) {
+        if (!own.alive[spot]) continue;
+        int lost = 0;
+        for (size_t j : neighbours) {
+            if (done[j]) continue;
+            const Candidates& other = candidates[j];
+            int taken = 0;
+            for (size_t k = 0; k < other.boxes.size(); ++k) taken += other.alive[k] && own.boxes[spot].overlaps(other.boxes[k]);
+            lost += taken > 0 && taken == other.left;
+        }
+        if (best == own.boxes.size() || lost < bestLost) {
+            best = spot;
+            bestLost = lost;
+        }
+    }
+    return best;
+}
+
+// The neighbours' spots that the chosen box covers are no longer free.
+void coverSpots(std::vector<Candidates>& candidates, const std::vector<size_t>& neighbours,
+                const std::vector<char>& done, const Box& chosen) {
+    for (size_t j : neighbours) {
+        if (done[j]) continue;
+        Candidates& other = candidates[j];
+        for (size_t k = 0; k < other.boxes.size(); ++k) {
+            if (other.alive[k] && chosen.overlaps(other.boxes[k])) {
+                other.alive[k] = 0;
+                --other.left;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::optional<Box>> placeLabels(const std::vector<Label>& labels, const std::vector<Box>& obstacles,
+                                            const Box& area, double gap) {
+    const size_t count = labels.size();
+    std::vector<Candidates> candidates = freeSpots(labels, obstacles, area, gap);
+    const std::vector<std::vector<size_t>> neighbours = neighboursOf(candidates);
     std::vector<std::optional<Box>> placed(count);
     std::vector<char> done(count, 0);
+    // The label with the fewest free spots chooses first.
     for (size_t round = 0; round < count; ++round) {
         size_t next = count;
         for (size_t i = 0; i < count; ++i) {
             if (!done[i] && (next == count || candidates[i].left < candidates[next].left)) next = i;
         }
         done[next] = 1;
-        const Candidates& own = candidates[next];
-        if (own.left == 0) continue;  // left out: the map names it on hover
-        // The spot that leaves out the fewest other names; of those, the earliest, so that a map with
-        // room writes every name below its node.
-        size_t best = own.boxes.size();
-        int bestLost = 0;
-        for (size_t spot = 0; spot < own.boxes.size(); ++spot) {
-            if (!own.alive[spot]) continue;
-            int lost = 0;
-            for (size_t j : neighbours[next]) {
-                if (done[j]) continue;
-                const Candidates& other = candidates[j];
-                int taken = 0;
-                for (size_t k = 0; k < other.boxes.size(); ++k) {
-                    taken += other.alive[k] && own.boxes[spot].overlaps(other.boxes[k]);
-                }
-                lost += taken > 0 && taken == other.left;
-            }
-            if (best == own.boxes.size() || lost < bestLost) {
-                best = spot;
-                bestLost = lost;
-            }
-        }
-        const Box chosen = own.boxes[best];
+        if (candidates[next].left == 0) continue;  // left out: the map names it on hover
+        const Box chosen = candidates[next].boxes[leastHarmfulSpot(candidates, neighbours[next], done, next)];
         placed[next] = chosen;
-        for (size_t j : neighbours[next]) {
-            if (done[j]) continue;
-            Candidates& other = candidates[j];
-            for (size_t k = 0; k < other.boxes.size(); ++k) {
-                if (other.alive[k] && chosen.overlaps(other.boxes[k])) {
-                    other.alive[k] = 0;
-                    --other.left;
-                }
-            }
-        }
+        coverSpots(candidates, neighbours[next], done, chosen);
     }
     return placed;
 }

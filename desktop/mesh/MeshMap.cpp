@@ -2,13 +2,13 @@
 
 #include "desktop/kit/LabLook.h"
 #include "desktop/mesh/MapScale.h"
+#include "desktop/mesh/NodeSymbol.h"
 #include "mesh/Propagation.h"
 #include "scenario/play/MeshPlay.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -48,28 +48,6 @@ QColor outcomeColour(mesh::Outcome outcome, bool fresh) {
 
 label_placement::Box toBox(const QRectF& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 QRectF toRect(const label_placement::Box& b) { return {b.left, b.top, b.width, b.height}; }
-
-QPainterPath symbol(mesh::NodeKind kind, QPointF at) {
-    const double r = symbolRadius;
-    QPainterPath path;
-    switch (kind) {
-    case mesh::NodeKind::Device: path.addRoundedRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), 3, 3); break;
-    case mesh::NodeKind::Relay:
-        path.moveTo(at.x(), at.y() - r);
-        path.lineTo(at.x() + r, at.y() + r * 0.8);
-        path.lineTo(at.x() - r, at.y() + r * 0.8);
-        path.closeSubpath();
-        break;
-    case mesh::NodeKind::Bot:
-        path.moveTo(at.x(), at.y() - r);
-        path.lineTo(at.x() + r, at.y());
-        path.lineTo(at.x(), at.y() + r);
-        path.lineTo(at.x() - r, at.y());
-        path.closeSubpath();
-        break;
-    }
-    return path;
-}
 
 }  // namespace
 
@@ -276,7 +254,7 @@ void MeshMap::paintNodes(QPainter& painter) const {
         painter.setPen(QPen(focused ? focusColour : on ? nodeColour : offColour, focused ? 3 : 1.5,
                             on ? Qt::SolidLine : Qt::DashLine));
         painter.setBrush(on ? QColor(60, 60, 60) : background);
-        painter.drawPath(symbol(mesh.node(node).kind, placeOf(node)));
+        painter.drawPath(nodeSymbol(mesh.node(node).kind, placeOf(node), symbolRadius));
     }
 }
 

@@ -7,16 +7,6 @@
 #include <QImage>
 #include <QPainter>
 
-namespace {
-
-
-} // namespace
-
-FrameDifference compareFrames(const uint8_t* kept, const uint8_t* now) {
-    const frame::Difference difference = frame::difference(kept, now);
-    return {difference.appeared, difference.disappeared};
-}
-
 void drawDifference(QPainter& painter, const PanelGeometry& geometry, const uint8_t* kept, const uint8_t* now) {
     QImage tint(panel::width, panel::height, QImage::Format_ARGB32);
     for (int y = 0; y < panel::height; ++y) {
@@ -33,9 +23,9 @@ void drawDifference(QPainter& painter, const PanelGeometry& geometry, const uint
     painter.restore();
 }
 
-QString differenceText(FrameDifference difference) {
+QString differenceText(const frame::Difference& difference) {
     return QStringLiteral("Vergleich: %1 Pixel anders (%2 neu an, %3 neu aus)")
-        .arg(difference.appeared + difference.disappeared)
+        .arg(difference.pixels())
         .arg(difference.appeared)
         .arg(difference.disappeared);
 }

@@ -10,6 +10,8 @@ namespace view_choices {
 constexpr int zoomChoices[] = {0, 4, 8, 12};  // 0: automatic
 constexpr int refreshRates[] = {1, 5, 15, 30, 60};
 constexpr int defaultRateIndex = 2;
+// The windows' timer: the whole milliseconds nearest 1/60 s, which still paint at the fastest rate.
+constexpr int tickMilliseconds = 17;
 
 inline int refreshRateHz(int index) {
     return index >= 0 && index < int(std::size(refreshRates)) ? refreshRates[index] : refreshRates[defaultRateIndex];

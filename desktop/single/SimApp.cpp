@@ -32,7 +32,7 @@ namespace {
 
 using view_choices::refreshRateHz;
 
-constexpr int tickMilliseconds = 17;  // whole milliseconds nearest 1/60 s that still paint at 60 Hz
+using view_choices::tickMilliseconds;
 
 int64_t steadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -46,6 +46,8 @@ public:
 private:
     std::optional<Diagnostic> escape(int number, std::string_view text, size_t& i);
     std::optional<Diagnostic> tokenStart(int number, std::string_view text, size_t& i, bool& atToken);
+    std::optional<Diagnostic> lineStart(int number, std::string_view text, int indent, size_t firstNonBlank, size_t& i);
+    std::optional<Diagnostic> quoted(int number, std::string_view text, size_t& i, bool& inQuote);
 
     char quote_ = 0;  // '"' or '\'' while a quoted text runs on
     Location quoteOpened_;
@@ -121,6 +123,49 @@ std::optional<Diagnostic> Scanner::tokenStart(int number, std::string_view text,
     return std::nullopt;
 }
 
+// A line outside a quoted text: comments, document markers, directives, tabs, and where its key sits.
+std::optional<Diagnostic> Scanner::lineStart(int number, std::string_view text, int indent, size_t firstNonBlank,
+                                             size_t& i) {
+    if (flowDepth_ == 0 && text.substr(0, firstNonBlank).find('\t') != std::string_view::npos)
+        return at(number, text.find('\t'), "a tab used for indentation; YAML indents with spaces only");
+    if (startsWithMarker(text, "---")) {
+        if (content_ || ended_) return at(number, 0, "a second document (---) in the file; a scenario file is one document");
+        i = 3;
+    } else if (startsWithMarker(text, "...")) {
+        ended_ = true;
+        i = text.size();
+        return std::nullopt;
+    } else if (text[0] == '%') {
+        return at(number, 0, "the directive " + std::string(text.substr(0, text.find('#'))) +
+                                 "; a scenario file takes no directives");
+    } else if (ended_) {
+        return at(number, firstNonBlank, "a second document after the end marker (...); a scenario file is one document");
+    }
+    keyIndent_ = indent;
+    while (text.substr(size_t(keyIndent_)).substr(0, 2) == "- ") {
+        keyIndent_ += 2;
+        while (keyIndent_ < int(text.size()) && text[keyIndent_] == ' ') ++keyIndent_;
+    }
+    return std::nullopt;
+}
+
+// Inside a quoted text: escapes are checked and the closing quote found; false outside one.
+std::optional<Diagnostic> Scanner::quoted(int number, std::string_view text, size_t& i, bool& inQuote) {
+    inQuote = quote_ != 0;
+    if (!inQuote) return std::nullopt;
+    const char c = text[i];
+    if (quote_ == '"') {
+        if (c == '\\') return escape(number, text, i);
+        if (c == '"') quote_ = 0;
+    } else if (c == '\'' && i + 1 < text.size() && text[i + 1] == '\'') {
+        ++i;
+    } else if (c == '\'') {
+        quote_ = 0;
+    }
+    ++i;
+    return std::nullopt;
+}
+
 std::optional<Diagnostic> Scanner::line(int number, std::string_view text) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     int indent = 0;
@@ -140,45 +185,15 @@ std::optional<Diagnostic> Scanner::line(int number, std::string_view text) {
                           " continues on a line indented no further than its key; indent the line further or close the quote");
     } else {
         if (blank || text[firstNonBlank] == '#') return std::nullopt;
-        if (flowDepth_ == 0 && text.substr(0, firstNonBlank).find('\t') != std::string_view::npos)
-            return at(number, text.find('\t'), "a tab used for indentation; YAML indents with spaces only");
-        if (startsWithMarker(text, "---")) {
-            if (content_ || ended_) return at(number, 0, "a second document (---) in the file; a scenario file is one document");
-            i = 3;
-        } else if (startsWithMarker(text, "...")) {
-            ended_ = true;
-            return std::nullopt;
-        } else if (text[0] == '%') {
-            return at(number, 0, "the directive " + std::string(text.substr(0, text.find('#'))) +
-                                     "; a scenario file takes no directives");
-        } else if (ended_) {
-            return at(number, firstNonBlank, "a second document after the end marker (...); a scenario file is one document");
-        }
-        keyIndent_ = indent;
-        while (text.substr(size_t(keyIndent_)).substr(0, 2) == "- ") {
-            keyIndent_ += 2;
-            while (keyIndent_ < int(text.size()) && text[keyIndent_] == ' ') ++keyIndent_;
-        }
+        if (auto problem = lineStart(number, text, indent, firstNonBlank, i)) return problem;
     }
     bool atToken = !quote_;
     bool afterBlank = true;
     while (i < text.size()) {
+        bool inQuote = false;
+        if (auto problem = quoted(number, text, i, inQuote)) return problem;
+        if (inQuote) continue;
         const char c = text[i];
-        if (quote_ == '"') {
-            if (c == '\\') {
-                if (auto problem = escape(number, text, i)) return problem;
-                continue;
-            }
-            if (c == '"') quote_ = 0;
-            ++i;
-            continue;
-        }
-        if (quote_ == '\'') {
-            if (c == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
-            else if (c == '\'') quote_ = 0;
-            ++i;
-            continue;
-        }
         if (isBlank(c)) {
             afterBlank = true;
             ++i;

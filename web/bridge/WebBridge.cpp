@@ -58,6 +58,9 @@ EMSCRIPTEN_KEEPALIVE void varnel_start() { lab = std::make_unique<WebLab>(); }
 EMSCRIPTEN_KEEPALIVE void varnel_clock(double nowMs, int running) { lab->clockAt(nowMs, running != 0); }
 EMSCRIPTEN_KEEPALIVE void varnel_clock_restart(double nowMs) { lab->restartClock(nowMs); }
 EMSCRIPTEN_KEEPALIVE void varnel_render() { lab->render(); }
+// The window's paint throttle and its check for a changed frame, so the page paints by the same rules.
+EMSCRIPTEN_KEEPALIVE int varnel_paint_due(double nowMs, double refreshHz) { return lab->paintDue(nowMs, refreshHz); }
+EMSCRIPTEN_KEEPALIVE int varnel_frame_changed() { return lab->frameChanged(); }
 EMSCRIPTEN_KEEPALIVE const uint8_t* varnel_frame() { return lab->simulator().buffer(); }
 // Where pixel (x, y) sits in a frame: its byte and its bit's mask, so the page paints by the one rule.
 EMSCRIPTEN_KEEPALIVE int varnel_pixel_byte(int x, int y) { return frame::byteIndex(x, y); }

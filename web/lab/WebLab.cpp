@@ -24,12 +24,19 @@ WebLab::~WebLab() = default;
 Simulator& WebLab::simulator() { return player_ ? player_->simulator() : *sim_; }
 
 void WebLab::clockAt(double nowMs, bool running) {
-    if (!lastTickMs_) lastTickMs_ = nowMs;
-    const uint32_t ms = takeWholeMilliseconds(*lastTickMs_, nowMs, 1.0);
+    if (!clockStarted_) restartClock(nowMs);
+    const uint32_t ms = session_.takeTime(nowMs);
     if (running) tick(std::min(ms, maxStepMs));
 }
 
-void WebLab::restartClock(double nowMs) { lastTickMs_ = nowMs; }
+void WebLab::restartClock(double nowMs) {
+    session_.restartClock(nowMs);
+    clockStarted_ = true;
+}
+
+bool WebLab::paintDue(double nowMs, double refreshHz) { return session_.paintDue(nowMs, refreshHz); }
+
+bool WebLab::frameChanged() { return session_.frameChanged(simulator().buffer()); }
 
 void WebLab::tick(uint32_t ms) {
     if (WebMesh* mesh = liveMesh()) return mesh->pass(ms);

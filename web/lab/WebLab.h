@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "scenario/play/Player.h"
+#include "simulator/FrontEndSession.h"
 #include "web/lab/WebMesh.h"
 
 class Simulator;
@@ -29,6 +30,10 @@ public:
     void clockAt(double nowMs, bool running);
     // After a RESET: the time spent before it is not handed to the new device.
     void restartClock(double nowMs);
+    // The window's paint throttle: true, and counted as painted, when a frame is due at refreshHz.
+    bool paintDue(double nowMs, double refreshHz);
+    // True, and kept as the frame shown, when the device's frame differs from the one shown last.
+    bool frameChanged();
     static constexpr uint32_t maxStepMs = 250;
     // Time without a frame; the page renders at its refresh rate.
     void tick(uint32_t ms);
@@ -72,7 +77,8 @@ private:
     };
 
     std::unique_ptr<Simulator> sim_;
-    std::optional<double> lastTickMs_;
+    FrontEndSession<double> session_{1.0};  // the browser counts in fractional milliseconds
+    bool clockStarted_ = false;
     scenario::Scenario scenario_;
     UncomparedSnapshots snapshots_;
     size_t replayed_ = 0;  // steps of the replay played so far

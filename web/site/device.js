@@ -150,6 +150,10 @@ const device = (() => {
     restartClock(now) {
       calls.clockRestart(now);
     },
+    // The window's paint throttle: true, and counted as painted, when a frame is due at rate Hz.
+    paintDue: (now, rate) => calls.paintDue(now, rate) === 1,
+    // True, and kept as the frame shown, when the device's frame differs from the one shown last.
+    frameChanged: () => calls.frameChanged() === 1,
     // The window's zoom rule for an area of the page and the zoom selector's value.
     effectiveZoom: (width, height, requested) => calls.effectiveZoom(width, height, requested),
     // The window's keyboard: the device key's name by the web name of the computer key.

@@ -10,8 +10,7 @@
   const resetKey = 'r';  // plain R: Ctrl+R would reload the page
 
   let keyboard = {};
-  let lastPaint = -Infinity;
-  let lastPixels = null;
+  let lastPixels = null;  // the frame shown, for a repaint at another zoom or size
   let appSlug = 'varnel';
 
   function factor() {
@@ -26,19 +25,14 @@
     element('fit-label').textContent = oled.fitText(z);
   }
 
-  function samePixels(a, b) {
-    return b !== null && a.every((byte, i) => byte === b[i]);
-  }
-
   // Selectors and status follow the device; the canvas only when a pixel changed.
   function show() {
     element('pages').value = String(lab.pageIndex());
     element('paused').checked = api.paused;
     element('status').textContent = lab.status();
     if (meshView.show()) return;
-    const frame = api.frame();
-    if (samePixels(frame, lastPixels)) return;
-    lastPixels = frame;
+    if (!lab.frameChanged()) return;
+    lastPixels = api.frame();
     repaint();
   }
 
@@ -50,10 +44,7 @@
 
   function tick(now) {
     lab.clock(now);
-    if (now - lastPaint >= 1000 / Number(element('rate').value)) {
-      lastPaint = now;
-      refresh();
-    }
+    if (lab.paintDue(now, Number(element('rate').value))) refresh();
     requestAnimationFrame(tick);
   }
 

@@ -1,6 +1,7 @@
 #include "tests/desktop/DesktopTests.h"
 #include "tests/desktop/DesktopTestSupport.h"
 #include "LiveTestSupport.h"
+#include "tests/desktop/mesh/MeshTestSupport.h"
 
 #include "desktop/live/BuildRunner.h"
 #include "desktop/kit/ElidedLabel.h"
@@ -9,7 +10,6 @@
 #include "desktop/live/MeshFileReload.h"
 #include "desktop/live/MeshLive.h"
 #include "desktop/capture/MeshRecorder.h"
-#include "desktop/mesh/MeshWindow.h"
 #include "desktop/mesh/NodeGrid.h"
 #include "desktop/mesh/NodeView.h"
 #include "runner/ScenarioRun.h"
@@ -27,23 +27,16 @@
 
 namespace {
 
-constexpr int64_t ms = 1'000'000;
 // Long enough for the watcher's quiet spell and the file system's notices.
 constexpr int settleMs = 2000;
 
 // Anna and Ben 300 m apart, the relay Hill between Ben and Carl, Dora far off, out of everyone's range.
-const QByteArray meshWithRelay = R"(version: 1
-steps: [home]
-mesh:
-  seed: 9
-  radio: {frequency: 869.525, sf: 7, bandwidth: 125, coding-rate: 5, power: 14}
-  nodes:
-    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}
-    - {name: Ben, kind: device, at: [300, 0], channels: [Public]}
-    - {name: Hill, kind: relay, at: [600, 0]}
-    - {name: Carl, kind: device, at: [900, 0], channels: [Public]}
-    - {name: Dora, kind: device, at: [6000, 0], channels: [Public]}
-)";
+const QByteArray meshWithRelay = QByteArray::fromStdString(
+    "version: 1\nsteps: [home]\n" + shortRangeMesh(9, "    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
+                                                      "    - {name: Ben, kind: device, at: [300, 0], channels: [Public]}\n"
+                                                      "    - {name: Hill, kind: relay, at: [600, 0]}\n"
+                                                      "    - {name: Carl, kind: device, at: [900, 0], channels: [Public]}\n"
+                                                      "    - {name: Dora, kind: device, at: [6000, 0], channels: [Public]}\n"));
 
 // What a test compares of a mesh before and after a takeover: every device's page and frame,
 // every node's place and switch, the keys, the clock and the radio log's length.
@@ -102,14 +95,13 @@ class MeshLiveTest : public QObject {
 
     QTemporaryDir settingsDir_;
     QTemporaryDir folder_;
-    int64_t now_ = 0;
-    std::unique_ptr<MeshWindow> window_;
+    std::unique_ptr<HandClockedMesh> mesh_;
     std::unique_ptr<LiveReload> reload_;
 
     QString meshFile() const { return folder_.filePath("mesh.yaml"); }
 
-    std::unique_ptr<MeshWindow> windowOn(const scenario::Scenario& scenario) {
-        return std::make_unique<MeshWindow>(meshFile().toStdString(), scenario, [this] { return now_; });
+    std::unique_ptr<HandClockedMesh> meshOn(const scenario::Scenario& scenario) {
+        return std::make_unique<HandClockedMesh>(meshFile().toStdString(), scenario);
     }
 
     LiveSetup setup(const QStringList& command, const QString& program) const {
@@ -119,41 +111,29 @@ class MeshLiveTest : public QObject {
 
     // The mesh window of mesh.yaml with live reload, building with command and starting program.
     bool open(const QStringList& command, const QString& program) {
-        window_ = windowOn(runner::loadScenarioFile(meshFile().toStdString()).scenario);
-        reload_ = std::make_unique<LiveReload>(std::make_unique<MeshLive>(*window_), setup(command, program));
+        mesh_ = meshOn(runner::loadScenarioFile(meshFile().toStdString()).scenario);
+        reload_ = std::make_unique<LiveReload>(meshLive(mesh_->app), setup(command, program));
         reload_->begin();
-        window_->launch();
-        return QTest::qWaitForWindowActive(window_.get());
+        return mesh_->open();
     }
 
-    void runFor(int64_t milliseconds) {
-        const int64_t until = now_ + milliseconds * ms;
-        while (now_ < until) {
-            now_ = std::min(until, now_ + 16'666'667);
-            window_->tick();
-        }
-    }
+    void runFor(int64_t milliseconds) { mesh_->runFor(milliseconds); }
 
     // Anna sends the first Quick TX preset; then the keys go to Carl, Dora is dragged next to
     // Anna, the relay Hill is switched off and Carl goes to page 2: a session of every kind of mesh input.
     void workTheMesh() {
         runFor(6000);
-        window_->perform(scenario::Page{*names::pageNamed("Messages")});
-        for (int i = 0; i < 5; ++i) {
-            window_->perform(scenario::Keys{{names::code(names::Key::Enter)}});
-            runFor(50);
-        }
-        runFor(700);
-        window_->focusNode(3);
-        window_->moveNode(4, mesh::Position{100, 0});
-        window_->switchNode(2);
-        window_->perform(scenario::Page{2});
+        mesh_->sendHallo(700);
+        mesh_->app.focusNode(3);
+        mesh_->app.moveNode(4, mesh::Position{100, 0});
+        mesh_->app.switchNode(2);
+        mesh_->app.perform(scenario::Page{2});
         runFor(1234);
     }
 
-    QString status() const { return window_->controls().status->text(); }
+    QString status() const { return mesh_->app.controls().status->text(); }
     bool statusIsRed() const {
-        return window_->controls().status->palette().color(QPalette::WindowText) == statusFailureColour();
+        return mesh_->app.controls().status->palette().color(QPalette::WindowText) == statusFailureColour();
     }
 
 private slots:
@@ -170,7 +150,7 @@ private slots:
             successor->waitForFinished();
         }
         reload_.reset();
-        window_.reset();
+        mesh_.reset();
     }
 
     // A new build's window, as the new program builds it from the handover file: every device on
@@ -180,38 +160,38 @@ private slots:
     void aNewBuildTakesOverTheMeshAtTheSameMoment() {
         QVERIFY(open({"true"}, "/nonexistent"));
         workTheMesh();
-        window_->controls().zoom->setCurrentIndex(1);
-        window_->setGeometry(QRect(40, 50, 1300, 850));
-        const MeshState before = MeshState::of(window_->play());
+        mesh_->app.controls().zoom->setCurrentIndex(1);
+        mesh_->window().setGeometry(QRect(40, 50, 1300, 850));
+        const MeshState before = MeshState::of(mesh_->app.play());
         QCOMPARE(before.focus, 3u);
         QVERIFY(!before.on[2]);
         QVERIFY(before.transmissions > 0);
 
         QString problem;
-        const LiveHandover handover = readHandover(handoverJson(MeshLive(*window_).handover()), &problem).value();
+        const LiveHandover handover = readHandover(handoverJson(meshLive(mesh_->app)->handover()), &problem).value();
         reload_.reset();
-        window_.reset();  // one mesh per process: the devices' statics are swapped per mesh
+        mesh_.reset();  // one mesh per process: the devices' statics are swapped per mesh
 
         const std::optional<scenario::Scenario> session = LiveReload::replayableSession(handover);
         QVERIFY(session);
-        window_ = windowOn(*session);
-        reload_ = std::make_unique<LiveReload>(std::make_unique<MeshLive>(*window_), setup({"true"}, "/nonexistent"));
+        mesh_ = meshOn(*session);
+        reload_ = std::make_unique<LiveReload>(meshLive(mesh_->app), setup({"true"}, "/nonexistent"));
         QVERIFY(reload_->replay(handover, *session));
-        window_->launch();
-        const MeshState after = MeshState::of(window_->play());
+        mesh_->app.launch();
+        const MeshState after = MeshState::of(mesh_->app.play());
         QVERIFY2(after == before, qPrintable(describe(before) + "\n" + describe(after)));
-        QCOMPARE(window_->recorder().sessionMs(), handover.sessionMs);
-        QCOMPARE(window_->geometry(), QRect(40, 50, 1300, 850));
-        QCOMPARE(window_->controls().zoom->currentIndex(), 1);
+        QCOMPARE(mesh_->app.recorder().sessionMs(), handover.sessionMs);
+        QCOMPARE(mesh_->window().geometry(), QRect(40, 50, 1300, 850));
+        QCOMPARE(mesh_->app.controls().zoom->currentIndex(), 1);
         QCOMPARE(reload_->changedPixels(), std::optional<int>(0));
-        QVERIFY(window_->controls().grid->view(3)->focused());
+        QVERIFY(mesh_->app.controls().grid->view(3)->focused());
 
         // The next input ends the marks, and it belongs to the session the new window goes on with.
-        QVERIFY(window_->controls().grid->view(0)->keptFrame);
-        window_->perform(scenario::Keys{{names::code(names::Key::Right)}});
-        QVERIFY(!window_->controls().grid->view(0)->keptFrame);
+        QVERIFY(mesh_->app.controls().grid->view(0)->keptFrame);
+        mesh_->app.perform(scenario::Keys{{names::code(names::Key::Right)}});
+        QVERIFY(!mesh_->app.controls().grid->view(0)->keptFrame);
         QVERIFY(!reload_->changedPixels());
-        const std::optional<std::string> yaml = window_->recorder().session()->yaml(window_->recorder().sessionMs());
+        const std::optional<std::string> yaml = mesh_->app.recorder().session()->yaml(mesh_->app.recorder().sessionMs());
         QVERIFY(yaml && yaml->find("switch-off: Hill") != std::string::npos && yaml->find("right") != std::string::npos);
     }
 
@@ -227,14 +207,14 @@ private slots:
         writeFile(folder_.filePath("page.cpp"), "int body() { return 2; }\n");
         QVERIFY(handedOver.wait(30000));
         int cornersLit = 0;
-        for (uint32_t node : window_->play().devices()) {
-            Simulator& device = window_->play().device(node);
+        for (uint32_t node : mesh_->app.play().devices()) {
+            Simulator& device = mesh_->app.play().device(node);
             device.render();
             cornersLit += litPixels(device.buffer(), 16, 8);
         }
         QVERIFY(cornersLit > 0);
         const LiveReload::Takeover& takeover = reload_->takeover();
-        QCOMPARE(takeover.sessionMs, window_->recorder().sessionMs());
+        QCOMPARE(takeover.sessionMs, mesh_->app.recorder().sessionMs());
         QCOMPARE(takeover.page, 2);  // Carl's, who has the keys
         QCOMPARE(takeover.changedPixels, cornersLit);
     }
@@ -266,12 +246,12 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(status().startsWith(message), qPrintable(status()), 5000);
         QVERIFY(statusIsRed());
         QCOMPARE(handedOver.count(), 0);
-        QVERIFY(window_->isVisible());
-        const uint64_t before = window_->play().mesh().nowMs();
+        QVERIFY(mesh_->window().isVisible());
+        const uint64_t before = mesh_->app.play().mesh().nowMs();
         runFor(500);  // time runs again
-        QVERIFY(window_->play().mesh().nowMs() >= before + 400);
+        QVERIFY(mesh_->app.play().mesh().nowMs() >= before + 400);
         if (!program.isEmpty()) return;
-        click(window_->controls().status, QPointF(5, 5));
+        click(mesh_->app.controls().status, QPointF(5, 5));
         QVERIFY(reload_->logPanel()->isVisible());
     }
 
@@ -280,24 +260,24 @@ private slots:
     // the mistake's place in red; the next good save restarts again.
     void aSavedMeshFileRestartsTheMeshAndABrokenOneKeepsIt() {
         QVERIFY(open({"true"}, "/nonexistent"));
-        new MeshFileReload(*window_);
-        window_->focusNode(3);
+        new MeshFileReload(mesh_->app);
+        mesh_->app.focusNode(3);
         runFor(3000);
-        window_->setGeometry(QRect(30, 40, 1200, 800));
+        mesh_->window().setGeometry(QRect(30, 40, 1200, 800));
         QByteArray withEmil = meshWithRelay;
         withEmil += "    - {name: Emil, kind: device, at: [1200, 0], channels: [Public]}\n";
         withEmil.replace("Anna, kind", "Aaron, kind");
         writeFile(meshFile(), withEmil);
-        QTRY_VERIFY_WITH_TIMEOUT(window_->play().devices().size() == 5, settleMs);
-        QCOMPARE(window_->controls().grid->nodes().size(), size_t(5));
-        QCOMPARE(window_->play().mesh().node(0).name, std::string("Aaron"));
-        QCOMPARE(window_->play().mesh().node(window_->play().focus()).name, std::string("Carl"));
-        QCOMPARE(window_->play().mesh().nowMs(), uint64_t(0));
-        QCOMPARE(window_->geometry(), QRect(30, 40, 1200, 800));
+        QTRY_VERIFY_WITH_TIMEOUT(mesh_->app.play().devices().size() == 5, settleMs);
+        QCOMPARE(mesh_->app.controls().grid->nodes().size(), size_t(5));
+        QCOMPARE(mesh_->app.play().mesh().node(0).name, std::string("Aaron"));
+        QCOMPARE(mesh_->app.play().mesh().node(mesh_->app.play().focus()).name, std::string("Carl"));
+        QCOMPARE(mesh_->app.play().mesh().nowMs(), uint64_t(0));
+        QCOMPARE(mesh_->window().geometry(), QRect(30, 40, 1200, 800));
         QVERIFY2(status().startsWith("Mesh neu gestartet aus"), qPrintable(status()));
         QVERIFY(!statusIsRed());
         // The kept session is the new mesh's, so that a new build replays this one.
-        QVERIFY(window_->recorder().session()->meshSection().find("Emil") != std::string::npos);
+        QVERIFY(mesh_->app.recorder().session()->meshSection().find("Emil") != std::string::npos);
 
         struct Save {
             const char* how;
@@ -310,7 +290,7 @@ private slots:
         };
         for (const Save& save : broken) {
             runFor(1000);
-            const uint64_t running = window_->play().mesh().nowMs();
+            const uint64_t running = mesh_->app.play().mesh().nowMs();
             if (QByteArray(save.how) == "in place") {
                 writeFile(meshFile(), save.text);
             } else {
@@ -321,12 +301,12 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(status().contains(save.place), qPrintable(save.how + QString(": ") + status()), settleMs);
             QVERIFY2(status().startsWith("Mesh l\u00e4uft weiter: "), qPrintable(status()));
             QVERIFY(statusIsRed());
-            QCOMPARE(window_->play().devices().size(), size_t(5));
-            QVERIFY(window_->play().mesh().nowMs() >= running);
+            QCOMPARE(mesh_->app.play().devices().size(), size_t(5));
+            QVERIFY(mesh_->app.play().mesh().nowMs() >= running);
         }
         writeFile(meshFile(), meshWithRelay);  // the path is watched again after the rename
-        QTRY_VERIFY_WITH_TIMEOUT(window_->play().devices().size() == 4, settleMs);
-        QCOMPARE(window_->controls().grid->nodes().size(), size_t(4));
+        QTRY_VERIFY_WITH_TIMEOUT(mesh_->app.play().devices().size() == 4, settleMs);
+        QCOMPARE(mesh_->app.controls().grid->nodes().size(), size_t(4));
         QVERIFY(!statusIsRed());
     }
 };

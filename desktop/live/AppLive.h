@@ -1,0 +1,78 @@
+#pragma once
+
+#include "desktop/capture/Recorder.h"
+#include "desktop/kit/LabButton.h"
+#include "desktop/kit/LabPopup.h"
+#include "desktop/live/LiveSubject.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// A window as live reload sees it, through its controller App (SimApp, MeshApp): what every window
+// answers alike is here (its place and status line, banner, held time, inputs, and the session,
+// place, zoom, refresh, pixel grid and pause handed over); what a window answers its own way (its
+// frames, its session's start, the new build's arguments) is specialised in that window's file
+// (SimAppLive.cpp, MeshLive.cpp), where the class is instantiated.
+template <class App>
+class AppLive : public LiveSubject {
+public:
+    explicit AppLive(App& app) : app_(app) {}
+
+    QMainWindow& window() override { return *app_.controls().window; }
+    QWidget& statusLine() override { return *app_.controls().status; }
+    void setBanner(const QString& text, bool failure) override { app_.setBanner(text, failure); }
+    void holdTime(bool held) override { app_.holdTime(held); }
+    void onInput(std::function<void()> input) override {
+        QObject::connect(&app_.recorder(), &Recorder::input, &app_.recorder(), std::move(input));
+    }
+    LiveHandover handover() override;
+    int takeOver(const LiveHandover& handover, const QString& autosavePath) override;
+
+    QWidget& frameView() override;
+    void keepSession(const QString& autosavePath) override;
+    QStringList resumeArguments(const QString& handoverFile) const override;
+    std::unique_ptr<scenario::Player> player(const scenario::Scenario& session, scenario::FrameSink& sink) override;
+    void unmark() override;
+    int page() override;
+
+private:
+    LabButton& pixelGrid();
+    // The window's own part of the handover: the frames it shows (and the single window's pins).
+    void handOverFrames(LiveHandover& handover);
+    // After the controls are taken over: the window shows the replayed frames with the pixels that
+    // differ from the handed-over ones marked, and returns their number.
+    int markChanges(const LiveHandover& handover);
+
+    App& app_;
+    std::optional<std::array<uint8_t, 1024>> marked_;  // the single window's old frame while its differences show
+};
+
+template <class App>
+LiveHandover AppLive<App>::handover() {
+    const auto& ui = app_.controls();
+    LiveHandover handover;
+    handover.session = *app_.recorder().session();
+    handover.sessionMs = app_.recorder().sessionMs();
+    handover.geometry = ui.window->geometry();
+    handover.zoom = ui.zoom->currentIndex();
+    handover.rate = ui.rate->currentIndex();
+    handover.grid = pixelGrid().isChecked();
+    handover.paused = ui.paused->isChecked();
+    handOverFrames(handover);
+    return handover;
+}
+
+template <class App>
+int AppLive<App>::takeOver(const LiveHandover& handover, const QString& autosavePath) {
+    app_.recorder().continueSession(autosavePath, handover.session, handover.sessionMs);
+    const auto& ui = app_.controls();
+    ui.window->setGeometry(handover.geometry);
+    ui.zoom->setCurrentIndex(handover.zoom);
+    ui.rate->setCurrentIndex(handover.rate);
+    pixelGrid().setChecked(handover.grid);
+    ui.paused->setChecked(handover.paused);
+    return markChanges(handover);
+}
