@@ -1,8 +1,6 @@
 #pragma once
 
 #include "desktop/capture/Recorder.h"
-#include "desktop/kit/LabButton.h"
-#include "desktop/kit/LabPopup.h"
 #include "desktop/live/LiveSubject.h"
 
 #include <QMainWindow>
@@ -13,7 +11,7 @@
 
 // A window as live reload sees it, through its controller App (SimApp, MeshApp): what every window
 // answers alike is here (its place and status line, banner, held time, inputs, and the session,
-// place, zoom, refresh, pixel grid and pause handed over); what a window answers its own way (its
+// place and view handed over); what a window answers its own way (its
 // frames, its session's start, the new build's arguments) is specialised in that window's file
 // (SimAppLive.cpp, MeshLive.cpp), where the class is instantiated.
 template <class App>
@@ -39,7 +37,6 @@ public:
     int page() override;
 
 private:
-    LabButton& pixelGrid();
     // The window's own part of the handover: the frames it shows (and the single window's pins).
     void handOverFrames(LiveHandover& handover);
     // After the controls are taken over: the window shows the replayed frames with the pixels that
@@ -57,10 +54,7 @@ LiveHandover AppLive<App>::handover() {
     handover.session = *app_.recorder().session();
     handover.sessionMs = app_.recorder().sessionMs();
     handover.geometry = ui.window->geometry();
-    handover.zoom = ui.zoom->currentIndex();
-    handover.rate = ui.rate->currentIndex();
-    handover.grid = pixelGrid().isChecked();
-    handover.paused = ui.paused->isChecked();
+    handover.view = app_.viewState();
     handOverFrames(handover);
     return handover;
 }
@@ -70,9 +64,6 @@ int AppLive<App>::takeOver(const LiveHandover& handover, const QString& autosave
     app_.recorder().continueSession(autosavePath, handover.session, handover.sessionMs);
     const auto& ui = app_.controls();
     ui.window->setGeometry(handover.geometry);
-    ui.zoom->setCurrentIndex(handover.zoom);
-    ui.rate->setCurrentIndex(handover.rate);
-    pixelGrid().setChecked(handover.grid);
-    ui.paused->setChecked(handover.paused);
+    app_.showViewState(handover.view);
     return markChanges(handover);
 }

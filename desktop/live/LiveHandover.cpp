@@ -23,10 +23,10 @@ QByteArray handoverJson(const LiveHandover& handover) {
         {QStringLiteral("sessionMs"), double(handover.sessionMs)},
         {QStringLiteral("geometry"), QJsonArray{handover.geometry.x(), handover.geometry.y(), handover.geometry.width(),
                                                 handover.geometry.height()}},
-        {QStringLiteral("zoom"), handover.zoom},
-        {QStringLiteral("rate"), handover.rate},
-        {QStringLiteral("grid"), handover.grid},
-        {QStringLiteral("paused"), handover.paused},
+        {QStringLiteral("zoom"), handover.view.zoom},
+        {QStringLiteral("rate"), handover.view.rate},
+        {QStringLiteral("grid"), handover.view.grid},
+        {QStringLiteral("paused"), handover.view.paused},
         {QStringLiteral("pins"), pins},
         {QStringLiteral("frame"), QString::fromLatin1(handover.frame.toBase64())},
         {QStringLiteral("buildSeconds"), handover.buildSeconds},
@@ -59,10 +59,8 @@ std::optional<LiveHandover> readHandover(const QByteArray& json, QString* proble
     handover.sessionMs = uint64_t(object.value(QStringLiteral("sessionMs")).toDouble());
     const QJsonArray geometry = object.value(QStringLiteral("geometry")).toArray();
     handover.geometry = QRect(geometry.at(0).toInt(), geometry.at(1).toInt(), geometry.at(2).toInt(), geometry.at(3).toInt());
-    handover.zoom = object.value(QStringLiteral("zoom")).toInt();
-    handover.rate = object.value(QStringLiteral("rate")).toInt();
-    handover.grid = object.value(QStringLiteral("grid")).toBool();
-    handover.paused = object.value(QStringLiteral("paused")).toBool();
+    handover.view = {object.value(QStringLiteral("zoom")).toInt(), object.value(QStringLiteral("rate")).toInt(),
+                     object.value(QStringLiteral("grid")).toBool(), object.value(QStringLiteral("paused")).toBool()};
     // Pinned in their order, as the clicks that made them.
     for (const QJsonValue& value : object.value(QStringLiteral("pins")).toArray())
         handover.pins.click(QPoint(value.toArray().at(0).toInt(), value.toArray().at(1).toInt()));

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "desktop/oled/PixelReadout.h"
+#include "desktop/oled/ViewChoices.h"
 #include "scenario/write/SessionRecording.h"
 
 // What a running window hands to the new build that takes over: the session to replay to the
@@ -16,10 +17,7 @@ struct LiveHandover {
     scenario::SessionRecording session{std::string(), {}};
     uint64_t sessionMs = 0;  // the simulated moment, since the session began
     QRect geometry;          // the window's frame on the screen
-    int zoom = 0;            // the zoom and refresh pop-ups' indexes
-    int rate = 0;
-    bool grid = false;
-    bool paused = false;
+    view_choices::ViewState view;
     PixelPins pins;          // the pixels marked on the panel
     QByteArray frame;        // the 1024 bytes the old build showed at that moment, one after another per device of a mesh
     double buildSeconds = 0;

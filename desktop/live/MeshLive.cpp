@@ -29,11 +29,6 @@ QWidget& MeshLive::frameView() {
     return grid.nodes().empty() ? static_cast<QWidget&>(grid) : *grid.view(grid.nodes().front());
 }
 
-template <>
-LabButton& MeshLive::pixelGrid() {
-    return *app_.controls().gridLines;
-}
-
 // The device with the keys.
 template <>
 int MeshLive::page() {
@@ -70,8 +65,6 @@ std::unique_ptr<scenario::Player> MeshLive::player(const scenario::Scenario& ses
 template <>
 int MeshLive::markChanges(const LiveHandover& handover) {
     const MeshApp::Controls& ui = app_.controls();
-    ui.grid->setView(view_choices::zoomChoice(handover.zoom), handover.grid);
-    app_.sync();
     const std::vector<uint32_t>& nodes = ui.grid->nodes();
     if (qsizetype(nodes.size()) * 1024 != handover.frame.size()) return 0;
     int changed = 0;

@@ -19,11 +19,6 @@ QWidget& SimAppLive::frameView() {
 }
 
 template <>
-LabButton& SimAppLive::pixelGrid() {
-    return *app_.controls().grid;
-}
-
-template <>
 int SimAppLive::page() {
     return app_.simulator().pageIndex();
 }
@@ -56,8 +51,6 @@ template <>
 int SimAppLive::markChanges(const LiveHandover& handover) {
     const SimApp::Controls& ui = app_.controls();
     ui.oled->setPins(handover.pins);
-    app_.sync();  // the pop-ups follow the replayed device before the options are read
-    app_.optionsChanged();
 
     std::array<uint8_t, 1024> old;
     std::memcpy(old.data(), handover.frame.constData(), old.size());

@@ -147,6 +147,11 @@ void MeshApp::reportFailure(const QString& message) {
     syncStatus();
 }
 
+void MeshApp::showViewState(const view_choices::ViewState& view) {
+    window_->showViewState(view);
+    sync();
+}
+
 void MeshApp::setBanner(const QString& text, bool failure) {
     banner_ = {text, failure};
     syncStatus();

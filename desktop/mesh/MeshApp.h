@@ -71,6 +71,9 @@ public:
     // restarts the mesh from its `mesh:` and `start:`, the keys staying with the device of the same name.
     void keepSession(const QString& autosavePath);
     void restartFrom(const scenario::Scenario& file);
+    // The view controls as one value, and shown so (a new build takes over the old one's).
+    view_choices::ViewState viewState() const { return window_->viewState(); }
+    void showViewState(const view_choices::ViewState& view);
     // A line of news that leads the status line until replaced (empty: none), red when failure.
     void setBanner(const QString& text, bool failure);
     // Simulated time stands still while held (a node is dragged, a new build takes over).

@@ -54,7 +54,20 @@ void MeshWindow::show() {
 }
 
 void MeshWindow::applyView() {
-    ui_.grid->setView(view_choices::zoomChoice(ui_.zoom->currentIndex()), ui_.gridLines->isChecked());
+    const view_choices::ViewState view = viewState();
+    ui_.grid->setView(view_choices::zoomChoice(view.zoom), view.grid);
+}
+
+view_choices::ViewState MeshWindow::viewState() const {
+    return {ui_.zoom->currentIndex(), ui_.rate->currentIndex(), ui_.gridLines->isChecked(), ui_.paused->isChecked()};
+}
+
+void MeshWindow::showViewState(const view_choices::ViewState& view) {
+    ui_.zoom->setCurrentIndex(view.zoom);
+    ui_.rate->setCurrentIndex(view.rate);
+    ui_.gridLines->setChecked(view.grid);
+    ui_.paused->setChecked(view.paused);
+    applyView();
 }
 
 bool MeshWindow::eventFilter(QObject* watched, QEvent* event) {

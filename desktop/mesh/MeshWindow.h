@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "desktop/oled/ViewChoices.h"
 #include "mesh/Air.h"
 #include "scenario/Action.h"
 
@@ -61,6 +62,9 @@ public:
     void show();
     // The zoom and pixel grid chosen, on every device's view (also on the views of a new mesh).
     void applyView();
+    // What the view controls say; shown by the controls, whose zoom and grid every device's view takes.
+    view_choices::ViewState viewState() const;
+    void showViewState(const view_choices::ViewState& view);
 
 signals:
     // The person's action for the device with the keys: a key, the page jump, a test event, RESET.

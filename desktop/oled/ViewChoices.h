@@ -13,6 +13,14 @@ constexpr int defaultRateIndex = 2;
 // The windows' timer: the whole milliseconds nearest 1/60 s, which still paint at the fastest rate.
 constexpr int tickMilliseconds = 17;
 
+// What a window's view controls say, as one value: a new build takes it over as it is.
+struct ViewState {
+    int zoom = 0;  // the zoom and refresh pop-ups' indexes
+    int rate = defaultRateIndex;
+    bool grid = false;
+    bool paused = false;
+};
+
 inline int refreshRateHz(int index) {
     return index >= 0 && index < int(std::size(refreshRates)) ? refreshRates[index] : refreshRates[defaultRateIndex];
 }

@@ -221,6 +221,11 @@ void SimApp::optionsChanged() {
     sync();
 }
 
+void SimApp::showViewState(const view_choices::ViewState& view) {
+    window_->showViewState(view);
+    sync();
+}
+
 void SimApp::zoneChanged(bool luxembourg) { perform(scenario::Settings{.luxembourg = luxembourg}); }
 
 void SimApp::setTime(uint32_t epoch) { perform(scenario::Settings{.utc = epoch}); }

@@ -63,8 +63,11 @@ public:
     void hardwareReset();
     void showSplash();  // "STARTANIMATION": the splash runs again
     void showPreview();  // "Preview": the message preview with a demo entry
-    // The OLED view takes the zoom and grid the controls show (set from outside, as a takeover does).
+    // The OLED view takes the zoom and grid the controls show (set from outside, as a test does).
     void optionsChanged();
+    // The view controls as one value, and shown so (a new build takes over the old one's).
+    view_choices::ViewState viewState() const { return window_->viewState(); }
+    void showViewState(const view_choices::ViewState& view);
     void zoneChanged(bool luxembourg);
     void setTime(uint32_t epoch);
     void timePreset(qint64 epoch);

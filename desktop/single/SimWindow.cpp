@@ -342,10 +342,24 @@ void SimWindow::installDeveloperMenus(const Simulator& sim, bool viewPreferences
     connect(ui_.oled, &OLEDView::pointerChanged, this, &SimWindow::labelsChanged);
 }
 
-void SimWindow::applyViewOptions() {
-    ui_.oled->requestedZoom = view_choices::zoomChoice(ui_.zoom->currentIndex());
-    ui_.oled->grid = ui_.grid->isChecked();
+void SimWindow::applyViewOptions() { showOnPanel(viewState()); }
+
+void SimWindow::showOnPanel(const view_choices::ViewState& view) {
+    ui_.oled->requestedZoom = view_choices::zoomChoice(view.zoom);
+    ui_.oled->grid = view.grid;
     ui_.oled->update();
+}
+
+view_choices::ViewState SimWindow::viewState() const {
+    return {ui_.zoom->currentIndex(), ui_.rate->currentIndex(), ui_.grid->isChecked(), ui_.paused->isChecked()};
+}
+
+void SimWindow::showViewState(const view_choices::ViewState& view) {
+    ui_.zoom->setCurrentIndex(view.zoom);
+    ui_.rate->setCurrentIndex(view.rate);
+    ui_.grid->setChecked(view.grid);
+    ui_.paused->setChecked(view.paused);
+    showOnPanel(view);
 }
 
 void SimWindow::viewChosen() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "desktop/oled/ViewChoices.h"
 #include "scenario/Action.h"
 #include "scenario/Commands.h"
 #include "simulator/Names.h"
@@ -82,6 +83,9 @@ public:
     void setContentSize(QSize size);
     // The OLED view takes the zoom and grid the controls show.
     void applyViewOptions();
+    // What the view controls say; shown by the controls, whose zoom and grid the OLED view takes.
+    view_choices::ViewState viewState() const;
+    void showViewState(const view_choices::ViewState& view);
 
 signals:
     // A key, MENU, event, page, command, zone, epoch or animations: what the person did to the device.
@@ -117,6 +121,8 @@ private:
     LabButton* checkbox(const QString& title, bool on);
     // Zoom or grid: the view follows, then the controller hears of it.
     void viewChosen();
+    // The OLED view takes view's zoom and grid.
+    void showOnPanel(const view_choices::ViewState& view);
     // "Setzen", Return in the epoch field or a preset: the field's epoch, or the failure to read it.
     void enterTime();
 

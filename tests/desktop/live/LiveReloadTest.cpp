@@ -421,9 +421,9 @@ private slots:
         handover.session.action(800, scenario::Page{4});
         handover.sessionMs = 2000;
         handover.geometry = QRect(70, 80, 1100, 760);
-        handover.zoom = 2;
-        handover.grid = true;
-        handover.paused = true;
+        handover.view.zoom = 2;
+        handover.view.grid = true;
+        handover.view.paused = true;
         handover.frame = QByteArray(1024, '\0');
         handover.buildSeconds = 2.44;
         handover.pins.click(QPoint(63, 23));
