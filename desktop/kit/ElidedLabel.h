@@ -10,6 +10,10 @@ public:
 
     QSize minimumSizeHint() const override;
 
+signals:
+    void pressed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 };

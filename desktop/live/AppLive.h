@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/capture/Recorder.h"
+#include "desktop/kit/ElidedLabel.h"
 #include "desktop/live/LiveSubject.h"
 
 #include <QMainWindow>
@@ -20,7 +21,9 @@ public:
     explicit AppLive(App& app) : app_(app) {}
 
     QMainWindow& window() override { return *app_.controls().window; }
-    QWidget& statusLine() override { return *app_.controls().status; }
+    void onStatusPressed(std::function<void()> pressed) override {
+        QObject::connect(app_.controls().status, &ElidedLabel::pressed, app_.controls().status, std::move(pressed));
+    }
     void setBanner(const QString& text, bool failure) override { app_.setBanner(text, failure); }
     void holdTime(bool held) override { app_.holdTime(held); }
     void onInput(std::function<void()> input) override {
@@ -29,7 +32,7 @@ public:
     LiveHandover handover() override;
     int takeOver(const LiveHandover& handover, const QString& autosavePath) override;
 
-    QWidget& frameView() override;
+    void onFramePainted(std::function<void()> painted) override;
     void keepSession(const QString& autosavePath) override;
     QStringList resumeArguments(const QString& handoverFile) const override;
     std::unique_ptr<scenario::Player> player(const scenario::Scenario& session, scenario::FrameSink& sink) override;

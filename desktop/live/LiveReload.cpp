@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QDockWidget>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMainWindow>
@@ -83,8 +82,14 @@ void LiveReload::installLogPanel() {
     menu->addAction(log);
     QAction* rebuild = menu->addAction(QStringLiteral("Jetzt neu bauen"), builder_, &BuildRunner::request);
     rebuild->setShortcut(QKeySequence(Qt::Key_F5));
-    subject_->statusLine().installEventFilter(this);
-    subject_->frameView().installEventFilter(this);
+    subject_->onStatusPressed([this] {
+        if (buildFailed_) logPanel_->show();
+    });
+    subject_->onFramePainted([this] {
+        if (!resumed_ || announced_) return;
+        announced_ = true;
+        QTimer::singleShot(0, this, &LiveReload::announceFirstFrame);
+    });
     subject_->onInput([this] { inputArrived(); });
 }
 
@@ -257,15 +262,6 @@ void LiveReload::inputArrived() {
     subject_->unmark();
     changedPixels_.reset();
     if (!buildFailed_) subject_->setBanner(QString(), false);
-}
-
-bool LiveReload::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &subject_->statusLine() && event->type() == QEvent::MouseButtonPress && buildFailed_) logPanel_->show();
-    if (watched == &subject_->frameView() && event->type() == QEvent::Paint && resumed_ && !announced_) {
-        announced_ = true;
-        QTimer::singleShot(0, this, &LiveReload::announceFirstFrame);
-    }
-    return false;
 }
 
 void LiveReload::announceFirstFrame() {

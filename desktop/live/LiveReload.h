@@ -87,9 +87,6 @@ signals:
     // The new program shows its first frame: this window's work is done.
     void handedOver();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void sourcesChanged(const QStringList& files);
     void buildFinished(bool ok, double seconds, const QString& log);

@@ -9,7 +9,6 @@
 #include "desktop/live/LiveHandover.h"
 
 class QMainWindow;
-class QWidget;
 
 namespace scenario {
 class FrameSink;
@@ -27,10 +26,11 @@ public:
     virtual ~LiveSubject() = default;
 
     virtual QMainWindow& window() = 0;
-    // A click on it opens the build log after a failed build.
-    virtual QWidget& statusLine() = 0;
-    // Its first paint in a window that took over is the new window's first frame.
-    virtual QWidget& frameView() = 0;
+    // Called when the person presses the status line (after a failed build, the log opens).
+    virtual void onStatusPressed(std::function<void()> pressed) = 0;
+    // Called whenever the window paints its frames: the first paint in a window that took over is
+    // the new window's first frame.
+    virtual void onFramePainted(std::function<void()> painted) = 0;
     // A line of news that leads the status line until replaced (empty: none), red when failure.
     virtual void setBanner(const QString& text, bool failure) = 0;
     // Simulated time stands still while held.

@@ -22,11 +22,9 @@
 
 using MeshLive = AppLive<MeshApp>;
 
-// The first device's view: a mesh without devices paints its empty grid.
 template <>
-QWidget& MeshLive::frameView() {
-    NodeGrid& grid = *app_.controls().grid;
-    return grid.nodes().empty() ? static_cast<QWidget&>(grid) : *grid.view(grid.nodes().front());
+void MeshLive::onFramePainted(std::function<void()> painted) {
+    QObject::connect(app_.controls().grid, &NodeGrid::painted, app_.controls().grid, std::move(painted));
 }
 
 // The device with the keys.

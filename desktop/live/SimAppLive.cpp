@@ -14,8 +14,8 @@
 using SimAppLive = AppLive<SimApp>;
 
 template <>
-QWidget& SimAppLive::frameView() {
-    return *app_.controls().oled;
+void SimAppLive::onFramePainted(std::function<void()> painted) {
+    QObject::connect(app_.controls().oled, &OLEDView::painted, app_.controls().oled, std::move(painted));
 }
 
 template <>

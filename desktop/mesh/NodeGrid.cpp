@@ -38,10 +38,16 @@ void NodeGrid::showDevicesOf(scenario::MeshPlay& play) {
     for (uint32_t node : nodes_) {
         auto* view = new NodeView(QString::fromStdString(play.mesh().node(node).name), widget());
         connect(view, &NodeView::chosen, this, [this, node] { emit nodeChosen(node); });
+        connect(view, &NodeView::painted, this, &NodeGrid::painted);
         views_.push_back(view);
     }
     arrange(int(std::min<size_t>(views_.size(), 2)));
     if (isVisible()) arrange(columnsFor(maximumViewportSize()));
+}
+
+bool NodeGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Paint && views_.empty()) emit painted();
+    return QScrollArea::viewportEvent(event);
 }
 
 NodeView* NodeGrid::view(uint32_t node) const {

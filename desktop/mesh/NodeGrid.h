@@ -33,9 +33,12 @@ public:
 
 signals:
     void nodeChosen(uint32_t node);
+    // A device's frame, or the empty grid of a mesh without devices, was painted on the screen.
+    void painted();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void arrange(int columns);

@@ -60,10 +60,12 @@ void NodeView::paintEvent(QPaintEvent*) {
     const PanelGeometry panel = zoomedPanel(area, requestedZoom_, margin);
     drawPanel(painter, panelImage(frame_.data(), PanelColour::White), area, panel, grid_);
     if (keptFrame) drawDifference(painter, panel, keptFrame->data(), frame_.data());
-    if (!focused_) return;
-    painter.setPen(QPen(QColor(focusColour), 3));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(panel.panel().adjusted(-4, -4, 4, 4));
+    if (focused_) {
+        painter.setPen(QPen(QColor(focusColour), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(panel.panel().adjusted(-4, -4, 4, 4));
+    }
+    emit painted();
 }
 
 void NodeView::mousePressEvent(QMouseEvent* event) {

@@ -32,6 +32,8 @@ public:
 
 signals:
     void chosen();
+    // Its frame was painted on the screen.
+    void painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

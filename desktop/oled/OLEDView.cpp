@@ -43,6 +43,7 @@ void OLEDView::paintEvent(QPaintEvent*) {
     if (keptFrame) drawDifference(painter, panel, keptFrame->data(), frame);
     if (pageBands) drawPageBands(painter, panel, markChangedPages ? changedPages : 0);
     pins_.draw(painter, panel);
+    emit painted();
 }
 
 std::optional<QPoint> OLEDView::hovered() const {

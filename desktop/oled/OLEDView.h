@@ -48,6 +48,8 @@ public:
 signals:
     // The hovered pixel or the pins changed.
     void pointerChanged();
+    // A frame was painted on the screen.
+    void painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
