@@ -25,20 +25,12 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <chrono>
 #include <ctime>
 
 namespace {
 
 using view_choices::refreshRateHz;
-
 using view_choices::tickMilliseconds;
-
-int64_t steadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Seconds broken down as universal time, so the host's own zone never applies.
 QString universalTime(int64_t seconds) {
@@ -51,7 +43,7 @@ QString universalTime(int64_t seconds) {
 
 } // namespace
 
-SimApp::SimApp(Clock clock) : clock_(clock ? std::move(clock) : Clock(steadyNanoseconds)) {}
+SimApp::SimApp(WindowClock clock) : clock_(clock ? std::move(clock) : WindowClock(steadyNanoseconds)) {}
 
 SimApp::~SimApp() {
     if (model == sim_.get()) model = nullptr;

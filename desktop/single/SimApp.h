@@ -11,6 +11,7 @@
 #include "desktop/single/SettingsStore.h"
 #include "desktop/single/SimWindow.h"
 #include "desktop/kit/StatusNotice.h"
+#include "desktop/kit/WindowClock.h"
 #include "scenario/Action.h"
 #include "simulator/FrontEndSession.h"
 
@@ -25,12 +26,9 @@ class StepControls;
 class SimApp : public QObject {
     Q_OBJECT
 public:
-    // Steady clock in nanoseconds; tests hand in their own.
-    using Clock = std::function<int64_t()>;
-
     using Controls = SimWindow::Controls;
 
-    explicit SimApp(Clock clock = {});
+    explicit SimApp(WindowClock clock = {});
     ~SimApp() override;
 
     // The launch steps: simulator, stored settings, window, splash, first refresh; then, unless
@@ -110,7 +108,7 @@ private:
     // Simulated time reaches the device as TickedTime hands it over, and is announced.
     void handTime(uint32_t ms);
 
-    Clock clock_;
+    WindowClock clock_;
     std::unique_ptr<Simulator> sim_;
     SettingsStore settings_;
     GifCapture* gif_ = nullptr;
