@@ -6,9 +6,10 @@
 #include "selftest/ReferenceListLookup.h"
 #include "selftest/SelfTest.h"
 
-#ifdef VARNEL_HAS_DESKTOP
+// The window's entry points are declared in every build; a build without the window never calls them.
 #include "desktop/DesktopApp.h"
 #include "desktop/LiveDesktop.h"
+#ifdef VARNEL_HAS_DESKTOP
 #include "desktop/live/ScenarioWatch.h"
 #endif
 
@@ -65,9 +66,7 @@ int blessMode(const Invocation& invocation) { return selfTest(invocation, true);
 
 int openWindow(char* programPath, bool layoutExport, const std::string& recordTarget = {}) {
 #ifdef VARNEL_HAS_DESKTOP
-    // The toolkit sees the program name only: the command line is ours alone.
-    char* toolkitArguments[] = {programPath, nullptr};
-    return runDesktop(1, toolkitArguments, layoutExport, recordTarget);
+    return runDesktop(programPath, layoutExport, recordTarget);
 #else
     (void)programPath;
     (void)layoutExport;
@@ -75,6 +74,17 @@ int openWindow(char* programPath, bool layoutExport, const std::string& recordTa
     std::fprintf(stderr,
                  "This build has no window; headless modes: --self-test [output], --bless [output], --run PATH..., --help\n");
     return 1;
+#endif
+}
+
+// A mode that opens a window, where this build has one; elsewhere the same answer as every window.
+template <typename Open>
+int inWindow([[maybe_unused]] const Invocation& invocation, Open open) {
+#ifdef VARNEL_HAS_DESKTOP
+    return open();
+#else
+    (void)open;  // never called: this build has none of the window's entry points
+    return openWindow(invocation.programPath, false);
 #endif
 }
 
@@ -103,57 +113,45 @@ int recordMode(const Invocation& invocation) {
     }
     return openWindow(invocation.programPath, false, target);
 }
+// A file that cannot be played: its problems, one a line, as --run names them.
+bool refused(const runner::LoadedScenario& loaded) {
+    for (const std::string& failure : loaded.failures) std::fprintf(stderr, "%s\n", failure.c_str());
+    return !loaded.failures.empty();
+}
 // A file that cannot be played says where, as --run does, before any window opens.
 int replayMode(const Invocation& invocation) {
     if (invocation.operands.empty()) return usageFailure("--replay needs a FILE");
     const runner::LoadedScenario loaded = runner::loadScenarioFile(invocation.operands[0]);
-    for (const std::string& failure : loaded.failures) std::fprintf(stderr, "%s\n", failure.c_str());
-    if (!loaded.failures.empty()) return usageError;
-#ifdef VARNEL_HAS_DESKTOP
-    char* toolkitArguments[] = {invocation.programPath, nullptr};
-    return runReplayDesktop(1, toolkitArguments, invocation.operands[0], loaded.scenario);
-#else
-    return openWindow(invocation.programPath, false);
-#endif
+    if (refused(loaded)) return usageError;
+    return inWindow(invocation,
+                    [&] { return runReplayDesktop(invocation.programPath, invocation.operands[0], loaded.scenario); });
 }
 // A mesh file that cannot be played says where, as --run does, before any window opens. A new
 // build taking over a watched mesh window replays the handed-over session instead of the file.
 int meshMode(const Invocation& invocation) {
     if (invocation.operands.empty()) return usageFailure("--mesh needs a FILE");
-#ifdef VARNEL_HAS_DESKTOP
-    if (!invocation.optionValue.empty())
-        return resumeMeshWindow(invocation.programPath, invocation.operands[0], invocation.optionValue);
-#endif
+    if (!invocation.optionValue.empty()) {
+        return inWindow(invocation,
+                        [&] { return resumeMeshWindow(invocation.programPath, invocation.operands[0], invocation.optionValue); });
+    }
     const runner::LoadedScenario loaded = runner::loadScenarioFile(invocation.operands[0]);
-    for (const std::string& failure : loaded.failures) std::fprintf(stderr, "%s\n", failure.c_str());
-    if (!loaded.failures.empty()) return usageError;
+    if (refused(loaded)) return usageError;
     if (!loaded.scenario.mesh) {
         std::fprintf(stderr, "%s: has no mesh: section (a lone device's scenario plays with --replay)\n",
                      invocation.operands[0].c_str());
         return usageError;
     }
-#ifdef VARNEL_HAS_DESKTOP
-    if (invocation.flagGiven) return watchMeshWindow(invocation.programPath, invocation.operands[0], loaded.scenario);
-    char* toolkitArguments[] = {invocation.programPath, nullptr};
-    return runMeshDesktop(1, toolkitArguments, invocation.operands[0], &loaded.scenario);
-#else
-    return openWindow(invocation.programPath, false);
-#endif
+    return inWindow(invocation, [&] {
+        if (invocation.flagGiven) return watchMeshWindow(invocation.programPath, invocation.operands[0], loaded.scenario);
+        return runMeshDesktop(invocation.programPath, invocation.operands[0], &loaded.scenario);
+    });
 }
 int watchMode(const Invocation& invocation) {
-#ifdef VARNEL_HAS_DESKTOP
-    return watchWindow(invocation.programPath);
-#else
-    return openWindow(invocation.programPath, false);
-#endif
+    return inWindow(invocation, [&] { return watchWindow(invocation.programPath); });
 }
 int liveResumeMode(const Invocation& invocation) {
     if (invocation.operands.empty()) return usageFailure("--live-resume needs a FILE");
-#ifdef VARNEL_HAS_DESKTOP
-    return resumeWindow(invocation.programPath, invocation.operands[0]);
-#else
-    return openWindow(invocation.programPath, false);
-#endif
+    return inWindow(invocation, [&] { return resumeWindow(invocation.programPath, invocation.operands[0]); });
 }
 int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);

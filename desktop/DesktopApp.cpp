@@ -45,6 +45,21 @@ void applyLabLook(QApplication& application) {
     QApplication::setFont(font);
 }
 
+// The toolkit sees the program name only: the command line is ours alone.
+struct ToolkitArguments {
+    explicit ToolkitArguments(char* programPath) : values{programPath, nullptr} {}
+    int count = 1;
+    char* values[2];
+};
+
+// The application every window runs in, with the lab's German texts and font.
+class LabApplication : private ToolkitArguments, public QApplication {
+public:
+    explicit LabApplication(char* programPath) : ToolkitArguments(programPath), QApplication(count, values) {
+        applyLabLook(*this);
+    }
+};
+
 // A mesh from the single window's menu runs in a process of its own: the devices' statics are the
 // process's, and the single window's device keeps its own.
 void openMeshProcess(SimApp& controller) {
@@ -65,38 +80,33 @@ void openMeshProcess(SimApp& controller) {
 
 }  // namespace
 
-int runMeshDesktop(int argc, char** argv, const std::string& meshFile, const scenario::Scenario* mesh,
-                   const LiveWindow* live) {
+int runMeshDesktop(char* programPath, const std::string& meshFile, const scenario::Scenario* mesh, const LiveWindow* live) {
     if (!chooseToolkitDisplay()) return 1;
-    QApplication application(argc, argv);
-    applyLabLook(application);
-    if (live) return runLiveMesh(argv[0], meshFile, mesh, *live);
+    LabApplication application(programPath);
+    if (live) return runLiveMesh(programPath, meshFile, mesh, *live);
     MeshApp app(meshFile, *mesh);
     app.launch();
     return application.exec();
 }
 
-int runReplayDesktop(int argc, char** argv, const std::string& file, const scenario::Scenario& scenario) {
+int runReplayDesktop(char* programPath, const std::string& file, const scenario::Scenario& scenario) {
     if (!chooseToolkitDisplay()) return 1;
-    QApplication application(argc, argv);
-    applyLabLook(application);
+    LabApplication application(programPath);
     ReplayWindow replay(file, scenario);
     replay.show();
     return application.exec();
 }
 
-int runDesktop(int argc, char** argv, bool layoutExport, const std::string& recordTarget, const LiveWindow* live) {
+int runDesktop(char* programPath, bool layoutExport, const std::string& recordTarget, const LiveWindow* live) {
     renderLayouts = layoutExport;
     if (layoutExport) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
     } else if (!chooseToolkitDisplay()) {
         return 1;
     }
-    QApplication application(argc, argv);
-    applyLabLook(application);
-
+    LabApplication application(programPath);
     SimApp controller;
-    const std::unique_ptr<LiveReload> reload = live ? makeLiveReload(controller, argv[0], *live) : nullptr;
+    const std::unique_ptr<LiveReload> reload = live ? makeLiveReload(controller, programPath, *live) : nullptr;
     controller.launch(reload ? [&] { prepareLiveWindow(*reload, *live); } : std::function<void()>());
     QObject::connect(&controller, &SimApp::meshRequested, &controller, [&controller] { openMeshProcess(controller); });
     if (layoutExport) {

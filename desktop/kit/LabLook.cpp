@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QStyleFactory>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -73,6 +74,18 @@ QLabel* labCaption(const QString& text) {
     auto* label = new QLabel(text);
     label->setFont(lab::font(12));
     return label;
+}
+
+QWidget* labColumn(const QList<QWidget*>& children, Qt::Alignment alignment) {
+    auto* container = new QWidget;
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* child : children) {
+        const bool fills = child->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+        layout->addWidget(child, 0, fills ? Qt::Alignment() : alignment);
+    }
+    return container;
 }
 
 QWidget* labRow(const QList<QWidget*>& children) {

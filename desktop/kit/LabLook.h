@@ -31,6 +31,8 @@ QFont font(int pixelSize, bool bold = false);
 
 // A row of controls centred vertically and packed from the leading edge.
 QWidget* labRow(const QList<QWidget*>& children);
+// A column whose children sit at the leading edge unless their size policy makes them full width.
+QWidget* labColumn(const QList<QWidget*>& children, Qt::Alignment alignment = Qt::AlignLeft);
 
 // A group's heading, as "KARTE" over the map.
 QLabel* labCaption(const QString& text);

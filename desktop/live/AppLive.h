@@ -32,12 +32,14 @@ public:
     LiveHandover handover() override;
     int takeOver(const LiveHandover& handover, const QString& autosavePath) override;
 
-    void onFramePainted(std::function<void()> painted) override;
-    void keepSession(const QString& autosavePath) override;
+    void onFramePainted(std::function<void()> painted) override {
+        QObject::connect(&app_, &App::framePainted, &app_, std::move(painted));
+    }
+    void keepSession(const QString& autosavePath) override { app_.keepSession(autosavePath); }
     QStringList resumeArguments(const QString& handoverFile) const override;
     std::unique_ptr<scenario::Player> player(const scenario::Scenario& session, scenario::FrameSink& sink) override;
     void unmark() override;
-    int page() override;
+    int page() override { return app_.shownPage(); }
 
 private:
     // The window's own part of the handover: the frames it shows (and the single window's pins).

@@ -23,22 +23,6 @@
 using MeshLive = AppLive<MeshApp>;
 
 template <>
-void MeshLive::onFramePainted(std::function<void()> painted) {
-    QObject::connect(app_.controls().grid, &NodeGrid::painted, app_.controls().grid, std::move(painted));
-}
-
-// The device with the keys.
-template <>
-int MeshLive::page() {
-    return app_.play().device().pageIndex();
-}
-
-template <>
-void MeshLive::keepSession(const QString& autosavePath) {
-    app_.keepSession(autosavePath);
-}
-
-template <>
 void MeshLive::handOverFrames(LiveHandover& handover) {
     for (uint32_t node : app_.controls().grid->nodes()) {
         Simulator& device = app_.play().device(node);

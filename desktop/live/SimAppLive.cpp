@@ -14,23 +14,6 @@
 using SimAppLive = AppLive<SimApp>;
 
 template <>
-void SimAppLive::onFramePainted(std::function<void()> painted) {
-    QObject::connect(app_.controls().oled, &OLEDView::painted, app_.controls().oled, std::move(painted));
-}
-
-template <>
-int SimAppLive::page() {
-    return app_.simulator().pageIndex();
-}
-
-template <>
-void SimAppLive::keepSession(const QString& autosavePath) {
-    // The session starts as a recording does, so that its replay starts from the same device.
-    app_.simulator().resetPreservingSettings();
-    app_.recorder().keepSession(autosavePath);
-}
-
-template <>
 void SimAppLive::handOverFrames(LiveHandover& handover) {
     app_.simulator().render();
     handover.pins = app_.controls().oled->pins();

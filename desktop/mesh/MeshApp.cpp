@@ -88,6 +88,7 @@ void MeshApp::connectWindow() {
     connect(window, &MeshWindow::nodeDragged, this,
             [this](uint32_t node, mesh::Position to) { play_->mesh().move(node, to); });
     connect(window, &MeshWindow::nodeDropped, this, &MeshApp::nodeDropped);
+    connect(ui().grid, &NodeGrid::painted, this, &MeshApp::framePainted);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MeshApp::finish);  // Ctrl+Q closes no window first
     connect(timer_, &QTimer::timeout, this, &MeshApp::tick);
     connectCaptures();
@@ -146,6 +147,8 @@ void MeshApp::reportFailure(const QString& message) {
     notice_.fail(message, clock_());
     syncStatus();
 }
+
+int MeshApp::shownPage() const { return play_->device().pageIndex(); }
 
 void MeshApp::showViewState(const view_choices::ViewState& view) {
     window_->showViewState(view);

@@ -40,6 +40,8 @@ public:
     void launch();
     const Controls& controls() const { return window_->controls(); }
     scenario::MeshPlay& play() { return *play_; }
+    // The home page the device with the keys shows.
+    int shownPage() const;
     MeshRecorder& recorder() { return *recorder_; }
     GifCapture& gifCapture() { return *gif_; }
     const std::string& file() const { return file_; }
@@ -78,6 +80,10 @@ public:
     void setBanner(const QString& text, bool failure);
     // Simulated time stands still while held (a node is dragged, a new build takes over).
     void holdTime(bool held);
+
+signals:
+    // A device's frame, or the empty grid of a mesh without devices, was painted on the screen.
+    void framePainted();
 
 private:
     const Controls& ui() const { return window_->controls(); }

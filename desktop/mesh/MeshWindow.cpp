@@ -1,5 +1,7 @@
 #include "desktop/mesh/MeshWindow.h"
 
+#include "desktop/oled/ViewControls.h"
+
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/kit/LabButton.h"
 #include "desktop/kit/LabLook.h"
@@ -58,17 +60,14 @@ void MeshWindow::applyView() {
     ui_.grid->setView(view_choices::zoomChoice(view.zoom), view.grid);
 }
 
-view_choices::ViewState MeshWindow::viewState() const {
-    return {ui_.zoom->currentIndex(), ui_.rate->currentIndex(), ui_.gridLines->isChecked(), ui_.paused->isChecked()};
-}
+view_choices::ViewState MeshWindow::viewState() const { return viewControls().state(); }
 
 void MeshWindow::showViewState(const view_choices::ViewState& view) {
-    ui_.zoom->setCurrentIndex(view.zoom);
-    ui_.rate->setCurrentIndex(view.rate);
-    ui_.gridLines->setChecked(view.grid);
-    ui_.paused->setChecked(view.paused);
+    viewControls().show(view);
     applyView();
 }
+
+ViewControls MeshWindow::viewControls() const { return {ui_.zoom, ui_.rate, ui_.gridLines, ui_.paused}; }
 
 bool MeshWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_.window && event->type() == QEvent::Close) emit closing();

@@ -19,6 +19,7 @@ class NodeGrid;
 class QLabel;
 class QMainWindow;
 class RadioTimeline;
+struct ViewControls;
 class StepControls;
 
 namespace scenario {
@@ -93,6 +94,7 @@ private:
     QWidget* buildNodeRow();
     void connectPanel();
     void installMenu();
+    ViewControls viewControls() const;
 
     Controls ui_;
     StepControls* steps_ = nullptr;

@@ -18,7 +18,7 @@ constexpr QRgb titleColour = qRgb(200, 200, 200);
 
 }  // namespace
 
-NodeView::NodeView(const QString& name, QWidget* parent) : QWidget(parent), name_(name) {
+NodeView::NodeView(const QString& name, QWidget* parent) : FrameWidget(parent), name_(name) {
     setMinimumSize(128 + 2 * margin, 64 + titleHeight + 2 * margin);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);

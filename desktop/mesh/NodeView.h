@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
+
+#include "desktop/oled/FrameWidget.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,7 @@
 // One mesh device's display in the mesh window: its name above, the frame at a whole factor, a
 // frame around it while it has the keyboard focus. It paints the frame it was last given; a click
 // asks for the focus.
-class NodeView : public QWidget {
+class NodeView : public FrameWidget {
     Q_OBJECT
 public:
     static constexpr int titleHeight = 18;
@@ -32,8 +33,6 @@ public:
 
 signals:
     void chosen();
-    // Its frame was painted on the screen.
-    void painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr uint64_t microsPerMs = 1000;
+constexpr uint64_t shortestSpanMs = 100;  // the closest zoom
 constexpr double zoomPerNotch = 1.25;
 constexpr double panPerNotch = 0.1;   // of the plot's width
 constexpr double dragThreshold = 3;   // pixels a press moves before it pans instead of clicking

@@ -19,8 +19,6 @@ class MeshPlay;
 class RadioTimeline : public QWidget {
     Q_OBJECT
 public:
-    static constexpr uint64_t spanMs = 30000;
-    static constexpr uint64_t shortestSpanMs = 100;
     static constexpr int rowHeight = 16;
     static constexpr int labelWidth = 90;
     static constexpr int axisHeight = 14;
@@ -34,6 +32,8 @@ public:
     // Repaints when the shown span moved, the log grew or a packet is on the air.
     void refresh();
 
+    // The span of simulated time shown at first and after a double click.
+    static constexpr uint64_t spanMs = 30000;
     // The simulated time at the left and right edge.
     uint64_t startMicros() const;
     uint64_t endMicros() const;

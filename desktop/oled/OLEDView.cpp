@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-OLEDView::OLEDView(QWidget* parent) : QWidget(parent) {
+OLEDView::OLEDView(QWidget* parent) : FrameWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(400, 240);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "desktop/oled/FrameWidget.h"
 #include "desktop/oled/PanelGeometry.h"
 #include "desktop/oled/PanelLook.h"
 #include "desktop/oled/PixelReadout.h"
-
-#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -12,7 +11,7 @@
 
 // The enlarged device display; every paint reads the frame of the process's simulator (model).
 // The developer aids (looks, page bands, compare tint, pins, real size) change only this picture.
-class OLEDView : public QWidget {
+class OLEDView : public FrameWidget {
     Q_OBJECT
 public:
     static constexpr int margin = display_zoom::margin;
@@ -48,8 +47,6 @@ public:
 signals:
     // The hovered pixel or the pins changed.
     void pointerChanged();
-    // A frame was painted on the screen.
-    void painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -109,6 +109,7 @@ void SimApp::connectWindow() {
     connect(window, &SimWindow::keptFrameChanged, this, &SimApp::sync);
     connect(window, &SimWindow::saved, this, &SimApp::reportSaved);
     connect(window, &SimWindow::failed, this, &SimApp::reportFailure);
+    connect(ui().oled, &OLEDView::painted, this, &SimApp::framePainted);
 }
 
 void SimApp::connectCaptures() {
@@ -203,6 +204,14 @@ void SimApp::eventPressed(int event) { perform(scenario::Event{Simulator::Event(
 void SimApp::pressKey(qint64 code) { perform(scenario::Keys{{uint8_t(code & 0xFF)}}); }
 
 void SimApp::hardwareReset() { perform(scenario::Command::Reset); }
+
+int SimApp::shownPage() const { return sim_->pageIndex(); }
+
+void SimApp::keepSession(const QString& autosavePath) {
+    // The session starts as a recording does, so that its replay starts from the same device.
+    sim_->resetPreservingSettings();
+    recorder_->keepSession(autosavePath);
+}
 
 void SimApp::showSplash() { perform(scenario::Command::Splash); }
 

@@ -38,6 +38,10 @@ public:
 
     const Controls& controls() const { return window_->controls(); }
     Simulator& simulator() { return *sim_; }
+    // The home page the device shows.
+    int shownPage() const;
+    // Live reload: the session is kept from now on (in autosavePath), starting as a recording does.
+    void keepSession(const QString& autosavePath);
     GifCapture& gifCapture() { return *gif_; }
     SessionRecorder& recorder() { return *recorder_; }
 
@@ -92,6 +96,8 @@ signals:
     // simulated time (whole ticks while steps are kept), and each action after it was done.
     void advanced(uint32_t ms);
     void performed(const scenario::Action& action);
+    // The OLED view painted a frame on the screen.
+    void framePainted();
 
 private:
     // The steps of sync(), in its order.

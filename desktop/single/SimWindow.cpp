@@ -1,5 +1,7 @@
 #include "desktop/single/SimWindow.h"
 
+#include "desktop/oled/ViewControls.h"
+
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/kit/EventStack.h"
 #include "desktop/oled/FrameMenu.h"
@@ -73,19 +75,6 @@ W* fullWidth(W* widget) {
     return widget;
 }
 
-// Children sit at the leading edge unless made full width.
-QWidget* column(const QList<QWidget*>& children, Qt::Alignment alignment = Qt::AlignLeft) {
-    auto* container = new QWidget;
-    auto* layout = new QVBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QWidget* child : children) {
-        const bool fills = child->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
-        layout->addWidget(child, 0, fills ? Qt::Alignment() : alignment);
-    }
-    return container;
-}
-
 QKeySequence commandShortcut(scenario::Command command) {
     return QKeySequence::fromString(QString::fromLatin1(scenario::commandRow(command).shortcut), QKeySequence::PortableText);
 }
@@ -130,7 +119,7 @@ void SimWindow::setContentSize(QSize size) {
 void SimWindow::buildContent(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
     ui_.oled = new OLEDView;
     ui_.fitLabel = label(QString());
-    QWidget* oledColumn = column({ui_.oled, fullWidth(ui_.fitLabel)});
+    QWidget* oledColumn = labColumn({ui_.oled, fullWidth(ui_.fitLabel)});
     takeSpareHeight(ui_.oled);
 
     QWidget* mainRow = new QWidget;
@@ -147,7 +136,7 @@ void SimWindow::buildContent(const Simulator& sim, GifCapture& gif, SessionRecor
     noticeColours.setColor(QPalette::WindowText, QColor(255, 159, 10));  // the system orange
     notice->setPalette(noticeColours);
 
-    ui_.content = column({
+    ui_.content = labColumn({
         label(QStringLiteral("%1 / Display Simulator").arg(sim.appName()), lab::font(22, true)),
         notice,
         ui_.status,
@@ -192,7 +181,7 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
     ElidedLabel* hint = label(QStringLiteral("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
                      lab::font(10));
 
-    ui_.sidebar = column(commandButtons(scenario::CommandPlace::SidebarTop) + QList<QWidget*>{
+    ui_.sidebar = labColumn(commandButtons(scenario::CommandPlace::SidebarTop) + QList<QWidget*>{
         ui_.kibbus,
         label(QStringLiteral("ANSICHT")),
         ui_.pages,
@@ -209,7 +198,7 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
 
 QWidget* SimWindow::buildHardwareKeys() {
     using names::Key;
-    QWidget* joystickCluster = column(
+    QWidget* joystickCluster = labColumn(
         {
             keyButton(QStringLiteral("\u2191"), Key::Up),
             labRow({keyButton(QStringLiteral("\u2190"), Key::Left), label(QStringLiteral("\u25cf")),
@@ -226,7 +215,7 @@ QWidget* SimWindow::buildHardwareKeys() {
     ui_.resetButton = actionButton(QStringLiteral("RESET"), scenario::Command::Reset);
     ui_.resetButton->setToolTip(
         QStringLiteral("Normaler Reset (K2). Einstellungen bleiben erhalten. Kein Factory Reset."));
-    return labRow({joystickCluster, column({ui_.enterButton, menuButton, ui_.resetButton})});
+    return labRow({joystickCluster, labColumn({ui_.enterButton, menuButton, ui_.resetButton})});
 }
 
 QWidget* SimWindow::buildOptionsRow(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
@@ -350,17 +339,14 @@ void SimWindow::showOnPanel(const view_choices::ViewState& view) {
     ui_.oled->update();
 }
 
-view_choices::ViewState SimWindow::viewState() const {
-    return {ui_.zoom->currentIndex(), ui_.rate->currentIndex(), ui_.grid->isChecked(), ui_.paused->isChecked()};
-}
+view_choices::ViewState SimWindow::viewState() const { return viewControls().state(); }
 
 void SimWindow::showViewState(const view_choices::ViewState& view) {
-    ui_.zoom->setCurrentIndex(view.zoom);
-    ui_.rate->setCurrentIndex(view.rate);
-    ui_.grid->setChecked(view.grid);
-    ui_.paused->setChecked(view.paused);
+    viewControls().show(view);
     showOnPanel(view);
 }
+
+ViewControls SimWindow::viewControls() const { return {ui_.zoom, ui_.rate, ui_.grid, ui_.paused}; }
 
 void SimWindow::viewChosen() {
     applyViewOptions();

@@ -13,6 +13,7 @@
 #include "simulator/Names.h"
 
 class ElidedLabel;
+struct ViewControls;
 class EventStack;
 class GifCapture;
 class KeyboardMonitor;
@@ -123,6 +124,7 @@ private:
     void viewChosen();
     // The OLED view takes view's zoom and grid.
     void showOnPanel(const view_choices::ViewState& view);
+    ViewControls viewControls() const;
     // "Setzen", Return in the epoch field or a preset: the field's epoch, or the failure to read it.
     void enterTime();
 
