@@ -338,40 +338,24 @@ void addStepMethod(Class& cls, const std::string& step) {
         py::doc(("The scenario step `" + step + "`: takes what the step takes in a file (docs/scenarios.md).").c_str()));
 }
 
-}  // namespace
+// The step methods of a device and of a mesh, by their scenario words.
+struct StepMethods {
+    std::vector<std::string> device;
+    std::vector<std::string> mesh;
+};
 
-PYBIND11_MODULE(_varnel, m) {
-    m.doc() = "Varnel OLED Lab from Python: the compiled part of the varnel package";
-    checkFailedType = py::reinterpret_steal<py::object>(
-        PyErr_NewExceptionWithDoc("varnel.CheckFailed",
-                                  "A step's check failed; the message is the runner's, .frame the frame it saw.",
-                                  PyExc_AssertionError, nullptr));
-    m.attr("CheckFailed") = checkFailedType;
-    m.attr("BUILD_IDENTITY") = DeviceState::buildIdentity();
-
-    std::vector<std::string> deviceSteps, meshSteps;
-    for (const auto& row : scenario::deviceStepRows()) deviceSteps.emplace_back(row.name);
-    for (const std::string& command : scenario::commandNames()) deviceSteps.push_back(command);
+StepMethods stepMethods() {
+    StepMethods methods;
+    for (const auto& row : scenario::deviceStepRows()) methods.device.emplace_back(row.name);
+    for (const std::string& command : scenario::commandNames()) methods.device.push_back(command);
     for (const auto& row : scenario::meshStepRows()) {
-        if (std::string(row.name) != "on") meshSteps.emplace_back(row.name);  // a node's own methods choose it
+        if (std::string(row.name) != "on") methods.mesh.emplace_back(row.name);  // a node's own methods choose it
     }
-    meshSteps.push_back("wait");
-    std::vector<std::string> pages;
-    for (int page = 0; page < Simulator::pageCount(); ++page) pages.emplace_back(Simulator::pageName(page));
-    m.attr("page_names") = pages;
-    m.attr("step_names") = scenario::stepNames();
-    m.attr("device_steps") = deviceSteps;
-    m.attr("mesh_steps") = meshSteps;
+    methods.mesh.push_back("wait");
+    return methods;
+}
 
-    m.def("_read_snapshot", &readSnapshotPicture, py::arg("path"));
-    m.def(
-        "_write_diff",
-        [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& expected,
-           const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& actual, const std::string& path) {
-            return writeDiffPng(pageBytes(expected).data(), pageBytes(actual).data(), path, runner::snapshotFactor);
-        },
-        py::arg("expected"), py::arg("actual"), py::arg("path"));
-
+void addDeviceClasses(py::module_& m, const StepMethods& steps) {
     py::class_<State>(m, "State", "A device's whole saved state; bytes(state) and State.from_bytes round-trip it.")
         .def("__bytes__", [](const State& s) { return py::bytes(reinterpret_cast<const char*>(s.bytes.data()), s.bytes.size()); })
         .def_static("from_bytes", &State::fromBytes, py::arg("data"))
@@ -385,7 +369,7 @@ PYBIND11_MODULE(_varnel, m) {
              "True when the frame shows the text, matched as expect-text matches it.")
         .def_property_readonly("now", &Device::now, "Simulated milliseconds since the start.")
         .def_property_readonly("name", &Device::name);
-    for (const std::string& step : deviceSteps) addStepMethod<Device>(device, step);
+    for (const std::string& step : steps.device) addStepMethod<Device>(device, step);
 
     py::class_<Lab, Device>(m, "Lab", "A fresh device, as a scenario file's start.")
         .def(py::init<const py::object&, const py::object&, const py::object&, const py::object&, bool>(),
@@ -402,5 +386,35 @@ PYBIND11_MODULE(_varnel, m) {
         .def("_log_text", &Mesh::logText)
         .def_property_readonly("now", &Mesh::now)
         .def("close", &Mesh::close, "Ends the mesh; its nodes refuse calls afterwards.");
-    for (const std::string& step : meshSteps) addStepMethod<Mesh>(meshClass, step);
+    for (const std::string& step : steps.mesh) addStepMethod<Mesh>(meshClass, step);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_varnel, m) {
+    m.doc() = "Varnel OLED Lab from Python: the compiled part of the varnel package";
+    checkFailedType = py::reinterpret_steal<py::object>(
+        PyErr_NewExceptionWithDoc("varnel.CheckFailed",
+                                  "A step's check failed; the message is the runner's, .frame the frame it saw.",
+                                  PyExc_AssertionError, nullptr));
+    m.attr("CheckFailed") = checkFailedType;
+    m.attr("BUILD_IDENTITY") = DeviceState::buildIdentity();
+
+    const StepMethods steps = stepMethods();
+    std::vector<std::string> pages;
+    for (int page = 0; page < Simulator::pageCount(); ++page) pages.emplace_back(Simulator::pageName(page));
+    m.attr("page_names") = pages;
+    m.attr("step_names") = scenario::stepNames();
+    m.attr("device_steps") = steps.device;
+    m.attr("mesh_steps") = steps.mesh;
+
+    m.def("_read_snapshot", &readSnapshotPicture, py::arg("path"));
+    m.def(
+        "_write_diff",
+        [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& expected,
+           const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& actual, const std::string& path) {
+            return writeDiffPng(pageBytes(expected).data(), pageBytes(actual).data(), path, runner::snapshotFactor);
+        },
+        py::arg("expected"), py::arg("actual"), py::arg("path"));
+    addDeviceClasses(m, steps);
 }
