@@ -37,6 +37,9 @@ public:
 
     // An empty name leaves the scenario named after its file.
     SessionRecording(std::string name, RecordedStart start);
+    // A session that goes on from a file's text, as yaml() wrote it, whose replay reached fromMs:
+    // later inputs follow the text's last step, from fromMs on (no earlier: the replay is there).
+    static SessionRecording resuming(std::string text, uint64_t fromMs);
     // A recording in the mesh window carries its mesh: the `mesh:` section, written before `start:`.
     void setMeshSection(std::string section) { meshSection_ = std::move(section); }
 
@@ -66,9 +69,14 @@ public:
     std::optional<std::string> yaml(uint64_t endMs) const;
 
 private:
+    // The file up to its steps: name, version, mesh, start and tick.
+    std::string header() const;
+
     std::string name_;
     RecordedStart start_;
     std::string meshSection_;
+    std::optional<std::string> resumed_;  // the text a resumed session goes on from, header and steps
+    uint64_t resumedMs_ = 0;              // where its replay ends
     std::vector<Input> steps_;
     uint64_t readyAt_ = 0;
 };
