@@ -491,6 +491,25 @@ private slots:
         QCOMPARE(again.scenario.longestMs, moment);
     }
 
+    // A handover right after a key: the replay spends the key's spacing, and the new window's session
+    // goes on where the replay ended; the next key, taken there at once, follows the handed-over text
+    // without a wait.
+    void aTakeoverWithinAKeysSpacingGoesOnWhereTheReplayEnded() {
+        QVERIFY(open({"true"}, "/nonexistent"));
+        const QString file = sources_.filePath("state/session.yaml");
+        window_.app->perform(scenario::Page{2});
+        window_.runFor(700);
+        window_.app->pressKey(names::code(names::Key::Right));
+        const uint64_t pressed = window_.app->recorder().sessionMs();
+        handOverInPlace();
+        const QByteArray handedOver = readAll(file);
+        QCOMPARE(window_.app->recorder().sessionMs(), pressed + scenario::keySpacingMs);
+        window_.app->pressKey(names::code(names::Key::Right));
+        QCOMPARE(window_.app->simulator().pageIndex(), 4);
+        QCOMPARE(window_.app->recorder().sessionMs(), pressed + scenario::keySpacingMs);
+        QCOMPARE(readAll(file), handedOver + "  - key: right\n");
+    }
+
     // A new build refuses, before showing anything, a handover whose session file it cannot play to
     // the moment handed over, naming the file and why.
     void aHandoverIsRefusedWhenItsSessionFileCannotBeReplayed_data() {
