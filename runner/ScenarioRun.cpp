@@ -117,10 +117,10 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
 
 LoadedScenario loadScenarioFile(const std::string& file) {
     LoadedScenario loaded;
-    std::string text, problem;
-    if (!readScenario(file, text, problem)) {
+    std::string problem;
+    if (!readScenario(file, loaded.text, problem)) {
         loaded.failures.push_back(fileError(file, problem));
-    } else if (const ParsedYaml parsed = parseYaml(text); parsed.error) {
+    } else if (const ParsedYaml parsed = parseYaml(loaded.text); parsed.error) {
         loaded.failures.push_back(scenario::formatDiagnostic(file, *parsed.error));
     } else {
         scenario::Compiled compiled = scenario::compile(parsed.root, fs::path(file).stem().string());

@@ -47,10 +47,12 @@ struct ScenarioRunOptions {
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);
 
 // The file read, parsed and compiled, as the run does it; failures holds its "file:line:column:
-// message" lines when it cannot be played.
+// message" lines when it cannot be played. The text is the file as read, for a reader that goes
+// on writing it (live reload's session).
 struct LoadedScenario {
     scenario::Scenario scenario;
     std::vector<std::string> failures;
+    std::string text;
 };
 LoadedScenario loadScenarioFile(const std::string& file);
 

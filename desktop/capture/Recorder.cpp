@@ -120,7 +120,7 @@ void Recorder::writeAutosave() {
     QString problem;
     if (recording_ && !writeRecordingText(autosave_, *recording_, recordingMs(), &problem))
         emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1 (%2)").arg(autosave_, problem));
-    if (session_ && !writeRecordingText(sessionAutosave_, *session_, sessionMs(), &problem))
+    if (session_ && !writeSessionAutosave(&problem))
         emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1 (%2)").arg(sessionAutosave_, problem));
 }
 
@@ -131,11 +131,15 @@ void Recorder::beginSession(std::unique_ptr<scenario::SessionRecording> session,
     writeAutosave();
 }
 
-void Recorder::continueSession(const QString& autosavePath, const scenario::SessionRecording& session, uint64_t ms) {
+bool Recorder::writeSessionAutosave(QString* problem) const {
+    return writeRecordingText(sessionAutosave_, *session_, sessionMs(), problem);
+}
+
+void Recorder::continueSession(const QString& autosavePath, const std::string& text, uint64_t replayedMs) {
     sessionAutosave_ = autosavePath;
-    session_ = std::make_unique<scenario::SessionRecording>(session);
-    clockAtLeast(ms);
-    sessionFrom_ = nowMs_ - ms;
+    session_ = std::make_unique<scenario::SessionRecording>(scenario::SessionRecording::resuming(text, replayedMs));
+    clockAtLeast(replayedMs);
+    sessionFrom_ = nowMs_ - replayedMs;
     writeAutosave();
 }
 

@@ -50,8 +50,13 @@ public:
     bool keepsSession() const { return session_ != nullptr; }
     const scenario::SessionRecording* session() const { return session_.get(); }
     uint64_t sessionMs() const { return nowMs() - sessionFrom_; }
-    // Goes on with a session that a new build has just replayed up to ms.
-    void continueSession(const QString& autosavePath, const scenario::SessionRecording& session, uint64_t ms);
+    // Where the session is kept, and (while one is) that file written at this moment, as a new
+    // build replays it; false with the reason in problem.
+    const QString& sessionAutosavePath() const { return sessionAutosave_; }
+    bool writeSessionAutosave(QString* problem) const;
+    // Goes on with the session file a new build has just replayed, from its text and the moment the
+    // replay reached: later inputs are kept below that text, in the same file.
+    void continueSession(const QString& autosavePath, const std::string& text, uint64_t replayedMs);
 
     // A recording or a live session notes the steps: time reaches what is recorded in whole ticks.
     bool keepsSteps() const { return active() || keepsSession(); }

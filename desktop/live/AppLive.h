@@ -30,7 +30,8 @@ public:
         QObject::connect(&app_.recorder(), &Recorder::input, &app_.recorder(), std::move(input));
     }
     LiveHandover handover() override;
-    int takeOver(const LiveHandover& handover, const QString& autosavePath) override;
+    bool writeSession(QString* problem) override { return app_.recorder().writeSessionAutosave(problem); }
+    int takeOver(const LiveHandover& handover, const std::string& sessionText, uint64_t replayedMs) override;
 
     void onFramePainted(std::function<void()> painted) override {
         QObject::connect(&app_, &App::framePainted, &app_, std::move(painted));
@@ -56,7 +57,7 @@ template <class App>
 LiveHandover AppLive<App>::handover() {
     const auto& ui = app_.controls();
     LiveHandover handover;
-    handover.session = *app_.recorder().session();
+    handover.sessionFile = app_.recorder().sessionAutosavePath();
     handover.sessionMs = app_.recorder().sessionMs();
     handover.geometry = ui.window->geometry();
     handover.view = app_.viewState();
@@ -65,8 +66,8 @@ LiveHandover AppLive<App>::handover() {
 }
 
 template <class App>
-int AppLive<App>::takeOver(const LiveHandover& handover, const QString& autosavePath) {
-    app_.recorder().continueSession(autosavePath, handover.session, handover.sessionMs);
+int AppLive<App>::takeOver(const LiveHandover& handover, const std::string& sessionText, uint64_t replayedMs) {
+    app_.recorder().continueSession(handover.sessionFile, sessionText, replayedMs);
     const auto& ui = app_.controls();
     ui.window->setGeometry(handover.geometry);
     app_.showViewState(handover.view);

@@ -5,21 +5,11 @@
 #include <QJsonObject>
 
 QByteArray handoverJson(const LiveHandover& handover) {
-    const scenario::RecordedStart& start = handover.session.start();
-    QJsonArray inputs;
-    for (const scenario::SessionRecording::Input& input : handover.session.inputs())
-        inputs.append(QJsonArray{double(input.ms), input.key, QString::fromStdString(input.text)});
     QJsonArray pins;
     for (const std::optional<QPoint>& pin : {handover.pins.first(), handover.pins.second()})
         if (pin) pins.append(QJsonArray{pin->x(), pin->y()});
     const QJsonObject object{
-        {QStringLiteral("start"), QJsonObject{{QStringLiteral("utc"), double(start.utc)},
-                                              {QStringLiteral("luxembourg"), start.luxembourg},
-                                              {QStringLiteral("sound"), start.sound},
-                                              {QStringLiteral("animations"), start.animations},
-                                              {QStringLiteral("splash"), start.splash}}},
-        {QStringLiteral("mesh"), QString::fromStdString(handover.session.meshSection())},
-        {QStringLiteral("inputs"), inputs},
+        {QStringLiteral("session"), handover.sessionFile},
         {QStringLiteral("sessionMs"), double(handover.sessionMs)},
         {QStringLiteral("geometry"), QJsonArray{handover.geometry.x(), handover.geometry.y(), handover.geometry.width(),
                                                 handover.geometry.height()}},
@@ -41,21 +31,8 @@ std::optional<LiveHandover> readHandover(const QByteArray& json, QString* proble
         *problem = QStringLiteral("not a handover file: %1").arg(error.errorString());
         return std::nullopt;
     }
-    const QJsonObject start = object.value(QStringLiteral("start")).toObject();
     LiveHandover handover;
-    handover.session = scenario::SessionRecording(
-        std::string(), scenario::RecordedStart{uint32_t(start.value(QStringLiteral("utc")).toDouble()),
-                                               start.value(QStringLiteral("luxembourg")).toBool(),
-                                               start.value(QStringLiteral("sound")).toBool(),
-                                               start.value(QStringLiteral("animations")).toBool(),
-                                               start.value(QStringLiteral("splash")).toBool(true)});
-    handover.session.setMeshSection(object.value(QStringLiteral("mesh")).toString().toStdString());
-    for (const QJsonValue& value : object.value(QStringLiteral("inputs")).toArray()) {
-        const QJsonArray input = value.toArray();
-        const uint64_t ms = uint64_t(input.at(0).toDouble());
-        if (input.at(1).toInt() >= 0) handover.session.key(ms, uint8_t(input.at(1).toInt()));
-        else handover.session.step(ms, input.at(2).toString().toStdString());
-    }
+    handover.sessionFile = object.value(QStringLiteral("session")).toString();
     handover.sessionMs = uint64_t(object.value(QStringLiteral("sessionMs")).toDouble());
     const QJsonArray geometry = object.value(QStringLiteral("geometry")).toArray();
     handover.geometry = QRect(geometry.at(0).toInt(), geometry.at(1).toInt(), geometry.at(2).toInt(), geometry.at(3).toInt());
@@ -66,6 +43,10 @@ std::optional<LiveHandover> readHandover(const QByteArray& json, QString* proble
         handover.pins.click(QPoint(value.toArray().at(0).toInt(), value.toArray().at(1).toInt()));
     handover.frame = QByteArray::fromBase64(object.value(QStringLiteral("frame")).toString().toLatin1());
     handover.buildSeconds = object.value(QStringLiteral("buildSeconds")).toDouble();
+    if (handover.sessionFile.isEmpty()) {
+        *problem = QStringLiteral("the handover file names no session file");
+        return std::nullopt;
+    }
     if (handover.frame.isEmpty() || handover.frame.size() % 1024 != 0) {
         *problem = QStringLiteral("the handover file holds no frames of 1024 bytes");
         return std::nullopt;

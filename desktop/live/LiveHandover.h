@@ -8,13 +8,15 @@
 
 #include "desktop/oled/PixelReadout.h"
 #include "desktop/oled/ViewChoices.h"
-#include "scenario/write/SessionRecording.h"
 
-// What a running window hands to the new build that takes over: the session to replay to the
-// same simulated moment (a mesh window's with its mesh), the window's place, controls and pinned
-// pixels, the frames it showed and the build time.
+#include <cstdint>
+
+// What a running window hands to the new build that takes over: the file its session is kept in
+// (a mesh window's with its mesh), written at the moment handed over, for the new build to replay
+// to that moment and go on in; the window's place, controls and pinned pixels, the frames it
+// showed and the build time.
 struct LiveHandover {
-    scenario::SessionRecording session{std::string(), {}};
+    QString sessionFile;
     uint64_t sessionMs = 0;  // the simulated moment, since the session began
     QRect geometry;          // the window's frame on the screen
     view_choices::ViewState view;

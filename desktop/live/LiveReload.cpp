@@ -3,12 +3,12 @@
 #include "desktop/live/BuildRunner.h"
 #include "desktop/live/SimAppLive.h"
 #include "desktop/live/SourceWatcher.h"
-#include "runner/YamlDocument.h"
 #include "scenario/play/Player.h"
 #include "scenario/Scalars.h"
 
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMainWindow>
@@ -101,36 +101,27 @@ void LiveReload::begin() {
 }
 
 bool LiveReload::resume(const LiveHandover& handover) {
-    const std::optional<scenario::Scenario> session = replayableSession(handover);
+    const std::optional<runner::LoadedScenario> session = replayableSession(handover);
     return session && replay(handover, *session);
 }
 
-std::optional<scenario::Scenario> LiveReload::replayableSession(const LiveHandover& handover) {
-    const std::optional<std::string> yaml = handover.session.yaml(handover.sessionMs);
-    if (!yaml) {
-        std::fprintf(stderr, "varnel-simulator: this build cannot replay the session: it lasts longer than %s\n",
-                     scenario::formatDuration(scenario::limits::maxTotalMs).c_str());
+std::optional<runner::LoadedScenario> LiveReload::replayableSession(const LiveHandover& handover) {
+    runner::LoadedScenario session = runner::loadScenarioFile(QFile::encodeName(handover.sessionFile).toStdString());
+    if (!session.failures.empty()) {
+        std::fprintf(stderr, "varnel-simulator: this build cannot replay the session: %s\n", session.failures.front().c_str());
         return std::nullopt;
     }
-    const runner::ParsedYaml parsed = runner::parseYaml(*yaml);
-    scenario::Compiled compiled = scenario::compile(parsed.root, "live-session");
-    if (parsed.error || !compiled.ok()) {
-        const scenario::Diagnostic problem = parsed.error ? *parsed.error : compiled.errors.front();
-        std::fprintf(stderr, "varnel-simulator: this build cannot replay the session: %s\n",
-                     scenario::formatDiagnostic("session", problem).c_str());
-        return std::nullopt;
-    }
-    return std::move(compiled.scenario);
+    return session;
 }
 
-bool LiveReload::replay(const LiveHandover& handover, const scenario::Scenario& session) {
+bool LiveReload::replay(const LiveHandover& handover, const runner::LoadedScenario& session) {
     // The window that started this one may be gone by the time anything is written here.
     std::signal(SIGPIPE, SIG_IGN);
     QElapsedTimer replayClock;
     replayClock.start();
     NoPictures noPictures;
-    const std::unique_ptr<scenario::Player> player = subject_->player(session, noPictures);
-    const size_t total = session.steps.size();
+    const std::unique_ptr<scenario::Player> player = subject_->player(session.scenario, noPictures);
+    const size_t total = session.scenario.steps.size();
     for (size_t done = 1; !player->finished(); ++done) {
         const scenario::StepOutcome& outcome = player->playNext();
         std::printf("replayed %zu %zu\n", done, total);
@@ -143,9 +134,18 @@ bool LiveReload::replay(const LiveHandover& handover, const scenario::Scenario& 
     }
     replayMs_ = replayClock.elapsed();
     replayedToMs_ = player->result().simulatedMs;
+    // A file that ends sooner is not the one written at the moment handed over (begun anew since).
+    if (replayedToMs_ < handover.sessionMs) {
+        std::fprintf(stderr,
+                     "varnel-simulator: this build cannot replay the session: %s ends at %s, before the moment "
+                     "handed over (%s)\n",
+                     QFile::encodeName(handover.sessionFile).constData(), scenario::formatDuration(replayedToMs_).c_str(),
+                     scenario::formatDuration(handover.sessionMs).c_str());
+        return false;
+    }
 
     installLogPanel();
-    changedPixels_ = subject_->takeOver(handover, sessionFile());
+    changedPixels_ = subject_->takeOver(handover, session.text, replayedToMs_);
     resumed_ = true;
     subject_->setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 %2 Pixel ge\u00e4ndert")
                        .arg(seconds(handover.buildSeconds))
@@ -188,13 +188,7 @@ void LiveReload::startSuccessor(double buildSeconds) {
     LiveHandover handover = subject_->handover();
     handover.buildSeconds = buildSeconds;
     const QString file = QDir(setup_.stateFolder).filePath(QStringLiteral("handover.json"));
-    QSaveFile save(file);
-    if (!save.open(QIODevice::WriteOnly) || save.write(handoverJson(handover)) < 0 || !save.commit()) {
-        subject_->holdTime(false);
-        subject_->setBanner(QStringLiteral("Neuer Stand nicht gestartet: %1 nicht geschrieben (%2)").arg(file, save.errorString()),
-                       true);
-        return;
-    }
+    if (!writeHandover(handover, file)) return;
     successorOutput_.clear();
     replayProgress_.clear();
     buildSeconds_ = buildSeconds;
@@ -209,6 +203,22 @@ void LiveReload::startSuccessor(double buildSeconds) {
     startClock_.start();
     startLimit_->start();
     successor_->start(setup_.program, subject_->resumeArguments(file));
+}
+
+// The session file once more at this moment, then the handover that names it; false after the
+// banner says which was not written.
+bool LiveReload::writeHandover(const LiveHandover& handover, const QString& file) {
+    QString unwritten = handover.sessionFile;
+    QString problem;
+    if (subject_->writeSession(&problem)) {
+        QSaveFile save(file);
+        if (save.open(QIODevice::WriteOnly) && save.write(handoverJson(handover)) >= 0 && save.commit()) return true;
+        unwritten = file;
+        problem = save.errorString();
+    }
+    subject_->holdTime(false);
+    subject_->setBanner(QStringLiteral("Neuer Stand nicht gestartet: %1 nicht geschrieben (%2)").arg(unwritten, problem), true);
+    return false;
 }
 
 void LiveReload::readSuccessor() {

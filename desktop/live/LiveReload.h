@@ -15,6 +15,7 @@
 
 #include "desktop/live/LiveHandover.h"
 #include "desktop/live/LiveSubject.h"
+#include "runner/ScenarioRun.h"
 
 #include <memory>
 
@@ -24,10 +25,6 @@ class QMainWindow;
 class QPlainTextEdit;
 class SimApp;
 class SourceWatcher;
-
-namespace scenario {
-struct Scenario;
-}
 
 // What a live window watches, how it builds and what it starts.
 struct LiveSetup {
@@ -53,13 +50,14 @@ public:
     ~LiveReload() override;
 
     // Before the window shows: keep the session from the start, or, for a program started to take
-    // over, replay the handed-over one and take over the window's state (false after a report on
-    // standard error: the session cannot be played by this build).
+    // over, replay the session file the handover names and take over the window's state, going on
+    // in that file (false after a report on standard error: the session cannot be played by this build).
     void begin();
     bool resume(const LiveHandover& handover);
-    // The same in two parts, for a window that is built from the session it replays.
-    static std::optional<scenario::Scenario> replayableSession(const LiveHandover& handover);
-    bool replay(const LiveHandover& handover, const scenario::Scenario& session);
+    // The same in two parts, for a window that is built from the session it replays: the file read
+    // and compiled once, as --run reads a file, then replayed.
+    static std::optional<runner::LoadedScenario> replayableSession(const LiveHandover& handover);
+    bool replay(const LiveHandover& handover, const runner::LoadedScenario& session);
 
     // A new program that shows nothing for this long is given up.
     static constexpr int startLimitMilliseconds = 60'000;
@@ -91,6 +89,7 @@ private:
     void sourcesChanged(const QStringList& files);
     void buildFinished(bool ok, double seconds, const QString& log);
     void startSuccessor(double buildSeconds);
+    bool writeHandover(const LiveHandover& handover, const QString& file);
     void readSuccessor();
     void successorEnded(int exitCode, QProcess::ExitStatus status);
     void inputArrived();

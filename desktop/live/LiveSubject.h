@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "desktop/live/LiveHandover.h"
 
@@ -40,16 +42,20 @@ public:
 
     // The first window: its session is kept from now on in autosavePath.
     virtual void keepSession(const QString& autosavePath) = 0;
-    // This window's session, place, controls and frames at this moment.
+    // This window's session file, place, controls and frames at this moment...
     virtual LiveHandover handover() = 0;
+    // ...and the session file written as of this moment, so that it is what the handover names;
+    // false with the reason in problem.
+    virtual bool writeSession(QString* problem) = 0;
     // The program arguments that start a new build to take over from handoverFile.
     virtual QStringList resumeArguments(const QString& handoverFile) const = 0;
 
     // A new build's window: plays the handed-over session on what the window shows...
     virtual std::unique_ptr<scenario::Player> player(const scenario::Scenario& session, scenario::FrameSink& sink) = 0;
-    // ...then goes on with it (kept in autosavePath), takes over the handed-over place and controls
-    // and marks the pixels that differ from the frames handed over, returning their number.
-    virtual int takeOver(const LiveHandover& handover, const QString& autosavePath) = 0;
+    // ...then goes on with it in the file the handover names, from its text and the moment the
+    // replay reached, takes over the handed-over place and controls and marks the pixels that
+    // differ from the frames handed over, returning their number.
+    virtual int takeOver(const LiveHandover& handover, const std::string& sessionText, uint64_t replayedMs) = 0;
     // The marks go (the next input).
     virtual void unmark() = 0;
     // The page the window shows (of the device with the keys), announced with the first frame.

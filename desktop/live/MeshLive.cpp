@@ -75,13 +75,13 @@ std::unique_ptr<LiveSubject> meshLive(MeshApp& app) { return std::make_unique<Me
 
 int runLiveMesh(const char* programPath, const std::string& file, const scenario::Scenario* mesh, const LiveWindow& live) {
     std::optional<LiveHandover> handover;
-    std::optional<scenario::Scenario> session;
+    std::optional<runner::LoadedScenario> session;
     if (!live.resumeFile.empty()) {
         handover = handoverOrExit(live);
         session = LiveReload::replayableSession(*handover);
         if (!session) unplayableSessionExit();
     }
-    MeshApp app(file, session ? *session : *mesh);
+    MeshApp app(file, session ? session->scenario : *mesh);
     const std::unique_ptr<LiveReload> reload =
         makeLiveReload(meshLive(app), programPath, live, "live-reload-mesh");
     if (!handover) reload->begin();

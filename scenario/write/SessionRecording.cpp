@@ -23,6 +23,14 @@ RecordedStart startOf(const Simulator& device) {
 
 SessionRecording::SessionRecording(std::string name, RecordedStart start) : name_(std::move(name)), start_(start) {}
 
+SessionRecording SessionRecording::resuming(std::string text, uint64_t fromMs) {
+    SessionRecording session(std::string(), RecordedStart{});
+    session.resumed_ = std::move(text);
+    session.resumedMs_ = fromMs;
+    session.readyAt_ = fromMs;
+    return session;
+}
+
 void SessionRecording::key(uint64_t ms, uint8_t code) {
     ms = std::max(ms, readyAt_);
     steps_.push_back({ms, code, {}});
@@ -55,20 +63,9 @@ std::optional<std::string> SessionRecording::yaml(uint64_t endMs) const {
     const bool possible = endMs <= limits::maxTotalMs &&
                           std::all_of(steps_.begin(), steps_.end(), [](const Input& input) { return input.ms <= limits::maxTotalMs; });
     if (!possible) return std::nullopt;
-    std::string out = "# Recorded in the " + std::string(Simulator::appName()) + " window. Replay: varnel-simulator --run <this file>\n";
-    if (!name_.empty()) out += "name: " + yamlScalar(name_) + "\n";
-    out += "version: 1\n";
-    out += meshSection_;
-    out += "start:\n";
-    out += "  utc: " + std::to_string(start_.utc) + "\n";
-    out += "  luxembourg: " + flag(start_.luxembourg) + "\n";
-    out += "  sound: " + flag(start_.sound) + "\n";
-    out += "  animations: " + flag(start_.animations) + "\n";
-    if (start_.splash) out += "  boot: splash\n";  // recording starts with a RESET
-    out += "tick: " + std::to_string(tickMs) + "ms\n";
-    out += "steps:\n";
-
-    uint64_t now = 0;  // where the replay's clock stands
+    // Steps is the file's last section: a resumed session's steps go on below the text's.
+    std::string out = resumed_ ? *resumed_ : header();
+    uint64_t now = resumedMs_;  // where the replay's clock stands
     std::vector<uint8_t> keys;
     const auto flushKeys = [&] {
         if (!keys.empty()) out += "  - " + stepText(Keys{keys}) + "\n";
@@ -97,7 +94,23 @@ std::optional<std::string> SessionRecording::yaml(uint64_t endMs) const {
     waitUntil(endMs);
     flushKeys();
     // Nothing happened yet (a reload right after a RESET while paused): still a file that plays.
-    if (steps_.empty() && endMs == 0) out += "  - wait: 0ms\n";
+    if (!resumed_ && steps_.empty() && endMs == 0) out += "  - wait: 0ms\n";
+    return out;
+}
+
+std::string SessionRecording::header() const {
+    std::string out = "# Recorded in the " + std::string(Simulator::appName()) + " window. Replay: varnel-simulator --run <this file>\n";
+    if (!name_.empty()) out += "name: " + yamlScalar(name_) + "\n";
+    out += "version: 1\n";
+    out += meshSection_;
+    out += "start:\n";
+    out += "  utc: " + std::to_string(start_.utc) + "\n";
+    out += "  luxembourg: " + flag(start_.luxembourg) + "\n";
+    out += "  sound: " + flag(start_.sound) + "\n";
+    out += "  animations: " + flag(start_.animations) + "\n";
+    if (start_.splash) out += "  boot: splash\n";  // recording starts with a RESET
+    out += "tick: " + std::to_string(tickMs) + "ms\n";
+    out += "steps:\n";
     return out;
 }
 

@@ -25,18 +25,15 @@ RecordedStart startOf(const Simulator& device);
 
 class SessionRecording {
 public:
-    struct Input {
-        uint64_t ms;
-        int key;  // the device key code, or -1 for a step given as text
-        std::string text;
-    };
-
     // The scenario tick of recorded files: it divides the runner's key spacing, so that every
     // advance of the window and of the replay is the same whole tick.
     static constexpr uint32_t tickMs = 8;
 
     // An empty name leaves the scenario named after its file.
     SessionRecording(std::string name, RecordedStart start);
+    // A session that goes on from a file's text, as yaml() wrote it, whose replay reached fromMs:
+    // later inputs follow the text's last step, from fromMs on (no earlier: the replay is there).
+    static SessionRecording resuming(std::string text, uint64_t fromMs);
     // A recording in the mesh window carries its mesh: the `mesh:` section, written before `start:`.
     void setMeshSection(std::string section) { meshSection_ = std::move(section); }
 
@@ -55,10 +52,7 @@ public:
     void renameSnapshot(const std::string& from, const std::string& to);
 
     size_t steps() const { return steps_.size(); }
-    // What it was built from, so that another process can build the same recording again.
-    const RecordedStart& start() const { return start_; }
     const std::string& meshSection() const { return meshSection_; }
-    const std::vector<Input>& inputs() const { return steps_; }
 
     // The file: steps so far, waits merged, keys in a row as one step, and a wait up to endMs.
     // Nothing when endMs or a step lies beyond what one scenario may last (limits::maxTotalMs):
@@ -66,9 +60,20 @@ public:
     std::optional<std::string> yaml(uint64_t endMs) const;
 
 private:
+    struct Input {
+        uint64_t ms;
+        int key;  // the device key code, or -1 for a step given as text
+        std::string text;
+    };
+
+    // The file up to its steps: name, version, mesh, start and tick.
+    std::string header() const;
+
     std::string name_;
     RecordedStart start_;
     std::string meshSection_;
+    std::optional<std::string> resumed_;  // the text a resumed session goes on from, header and steps
+    uint64_t resumedMs_ = 0;              // where its replay ends
     std::vector<Input> steps_;
     uint64_t readyAt_ = 0;
 };

@@ -78,6 +78,28 @@ TEST(SessionRecording, ASessionWithNothingInItIsStillAFile) {
     EXPECT_TRUE(scenario::compile(parsed.root, "session").ok());
 }
 
+// A new build goes on with the session file it replayed: the text stays as it is, and later
+// inputs follow it, waiting from where the replay ended, which is also the earliest they may be at.
+TEST(SessionRecording, AResumedSessionGoesOnBelowItsText) {
+    SessionRecording first = recording();
+    first.key(1000, right);
+    const std::string text = first.yaml(1500).value();
+    SessionRecording resumed = SessionRecording::resuming(text, 1500);
+    EXPECT_EQ(resumed.readyAt(), 1500u);
+    EXPECT_EQ(resumed.yaml(1500), text);
+    resumed.step(1200, "home");  // before the replay's end: held back to it
+    resumed.key(2000, down);
+    EXPECT_EQ(resumed.yaml(2100), text + "  - home\n"
+                                         "  - wait: 500ms\n"
+                                         "  - key: down\n"
+                                         "  - wait: 60ms\n");
+    const runner::ParsedYaml parsed = runner::parseYaml(resumed.yaml(2100).value());
+    ASSERT_FALSE(parsed.error);
+    const scenario::Compiled compiled = scenario::compile(parsed.root, "session");
+    ASSERT_TRUE(compiled.ok());
+    EXPECT_EQ(compiled.scenario.longestMs, 2100u);
+}
+
 TEST(SessionRecording, WaitsBeyondADayAreSplit) {
     SessionRecording session = recording();
     session.step(25ull * 60 * 60 * 1000 + 8, "home");

@@ -2,13 +2,16 @@
 #include "tests/desktop/DesktopTestSupport.h"
 #include "LiveTestSupport.h"
 
+#include "desktop/capture/RecordingFiles.h"
 #include "desktop/live/BuildRunner.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/kit/LabPopup.h"
 #include "desktop/live/LiveReload.h"
+#include "desktop/live/SimAppLive.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/live/SourceWatcher.h"
+#include "runner/ScenarioRun.h"
 #include "runner/YamlDocument.h"
 #include "scenario/read/Compiler.h"
 #include "scenario/write/SessionRecording.h"
@@ -118,14 +121,18 @@ class LiveReloadTest : public QObject {
         return replayed;
     }
 
-    // A new build takes over this window's session (its recording ends with it).
+    // A new build takes over this window's session (its recording ends with it), handed over as to
+    // a new program: the session file written at this moment and named in the handover file.
     void handOverInPlace() {
-        LiveHandover handover;
-        handover.session = *window_.app->recorder().session();
-        handover.sessionMs = window_.app->recorder().sessionMs();
-        handover.geometry = window_.ui().window->geometry();
-        handover.frame = QByteArray(reinterpret_cast<const char*>(window_.app->simulator().buffer()), 1024);
-        QVERIFY(takeOver(handover));
+        std::optional<LiveHandover> handover;
+        {
+            const std::unique_ptr<LiveSubject> oldWindow = simAppLive(*window_.app);
+            QString problem;
+            QVERIFY2(oldWindow->writeSession(&problem), qPrintable(problem));
+            handover = readHandover(handoverJson(oldWindow->handover()), &problem);
+            QVERIFY2(handover, qPrintable(problem));
+        }
+        QVERIFY(takeOver(*handover));
         QVERIFY(QTest::qWaitForWindowActive(window_.ui().window));
     }
 
@@ -416,9 +423,11 @@ private slots:
 
     void aTakenOverWindowMarksWhatTheBuildChangedUntilTheNextInput() {
         QVERIFY(open({"true"}, "/nonexistent"));
+        scenario::SessionRecording handedOver(std::string(), {1782864000, true, false, true});
+        handedOver.action(800, scenario::Page{4});
         LiveHandover handover;
-        handover.session = scenario::SessionRecording(std::string(), {1782864000, true, false, true});
-        handover.session.action(800, scenario::Page{4});
+        handover.sessionFile = sources_.filePath("state/session.yaml");
+        QVERIFY(writeRecordingText(handover.sessionFile, handedOver, 2000));
         handover.sessionMs = 2000;
         handover.geometry = QRect(70, 80, 1100, 760);
         handover.view.zoom = 2;
@@ -454,6 +463,77 @@ private slots:
         QVERIFY(session.open(QIODevice::ReadOnly));
         const QByteArray yaml = session.readAll();
         QVERIFY2(yaml.contains("page:") && yaml.contains("left"), yaml.constData());
+    }
+
+    // Each new build replays the file its handover names and goes on in it: after two takeovers the
+    // third window stands where the second stood, frame for frame, on a page that both earlier
+    // windows' inputs lead to, and the file begins as the first window handed it over.
+    void aSessionGoesOnInTheFileItsHandoverNamesAcrossTwoTakeovers() {
+        QVERIFY(open({"true"}, "/nonexistent"));
+        const QString file = sources_.filePath("state/session.yaml");
+        window_.app->perform(scenario::Page{2});
+        window_.runFor(700);
+        handOverInPlace();
+        const QByteArray first = readAll(file);
+        QCOMPARE(window_.app->simulator().pageIndex(), 2);
+        window_.app->pressKey(names::code(names::Key::Right));
+        window_.runFor(1234);
+        QCOMPARE(window_.app->simulator().pageIndex(), 3);
+        const uint64_t moment = window_.app->recorder().sessionMs();
+        handOverInPlace();
+        QCOMPARE(window_.app->simulator().pageIndex(), 3);
+        QCOMPARE(window_.app->recorder().sessionMs(), moment);
+        QCOMPARE(reload_->changedPixels(), std::optional<int>(0));
+        const QByteArray both = readAll(file);
+        QVERIFY2(both.startsWith(first) && both.mid(first.size()).contains("right"), both.constData());
+        const runner::LoadedScenario again = runner::loadScenarioFile(file.toStdString());
+        QVERIFY(again.failures.empty());
+        QCOMPARE(again.scenario.longestMs, moment);
+    }
+
+    // A handover right after a key: the replay spends the key's spacing, and the new window's session
+    // goes on where the replay ended; the next key, taken there at once, follows the handed-over text
+    // without a wait.
+    void aTakeoverWithinAKeysSpacingGoesOnWhereTheReplayEnded() {
+        QVERIFY(open({"true"}, "/nonexistent"));
+        const QString file = sources_.filePath("state/session.yaml");
+        window_.app->perform(scenario::Page{2});
+        window_.runFor(700);
+        window_.app->pressKey(names::code(names::Key::Right));
+        const uint64_t pressed = window_.app->recorder().sessionMs();
+        handOverInPlace();
+        const QByteArray handedOver = readAll(file);
+        QCOMPARE(window_.app->recorder().sessionMs(), pressed + scenario::keySpacingMs);
+        window_.app->pressKey(names::code(names::Key::Right));
+        QCOMPARE(window_.app->simulator().pageIndex(), 4);
+        QCOMPARE(window_.app->recorder().sessionMs(), pressed + scenario::keySpacingMs);
+        QCOMPARE(readAll(file), handedOver + "  - key: right\n");
+    }
+
+    // A new build refuses, before showing anything, a handover whose session file it cannot play to
+    // the moment handed over, naming the file and why.
+    void aHandoverIsRefusedWhenItsSessionFileCannotBeReplayed_data() {
+        QTest::addColumn<QByteArray>("text");  // none: the file is missing
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << ":1:1: no such file";
+        QTest::newRow("not YAML") << QByteArray("version: 1\nsteps: [home\n") << ":3:1: YAML: end of sequence flow not found";
+        QTest::newRow("not a scenario") << QByteArray("version: 1\nsteps:\n  - fly: away\n") << ":3:5: unknown step \"fly\"; did you mean \"key\"?";
+        QTest::newRow("ends before the moment") << QByteArray("version: 1\nsteps:\n  - wait: 1s\n")
+                                                << " ends at 1s, before the moment handed over (5s)";
+    }
+
+    void aHandoverIsRefusedWhenItsSessionFileCannotBeReplayed() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
+        LiveHandover handover;
+        handover.sessionFile = sources_.filePath("handed-over.yaml");
+        QFile::remove(handover.sessionFile);
+        if (!text.isNull()) writeFile(handover.sessionFile, text);
+        handover.sessionMs = 5000;
+        handover.frame = QByteArray(1024, '\0');
+        const CapturedStandardError terminal;
+        QVERIFY(!takeOver(handover));
+        QCOMPARE(terminal.text(), "varnel-simulator: this build cannot replay the session: " + handover.sessionFile + reason + "\n");
     }
 };
 

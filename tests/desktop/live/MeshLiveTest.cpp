@@ -167,14 +167,16 @@ private slots:
         QVERIFY(!before.on[2]);
         QVERIFY(before.transmissions > 0);
 
+        const std::unique_ptr<LiveSubject> oldWindow = meshLive(mesh_->app);
         QString problem;
-        const LiveHandover handover = readHandover(handoverJson(meshLive(mesh_->app)->handover()), &problem).value();
+        const LiveHandover handover = readHandover(handoverJson(oldWindow->handover()), &problem).value();
+        QVERIFY2(oldWindow->writeSession(&problem), qPrintable(problem));
         reload_.reset();
         mesh_.reset();  // one mesh per process: the devices' statics are swapped per mesh
 
-        const std::optional<scenario::Scenario> session = LiveReload::replayableSession(handover);
+        const std::optional<runner::LoadedScenario> session = LiveReload::replayableSession(handover);
         QVERIFY(session);
-        mesh_ = meshOn(*session);
+        mesh_ = meshOn(session->scenario);
         reload_ = std::make_unique<LiveReload>(meshLive(mesh_->app), setup({"true"}, "/nonexistent"));
         QVERIFY(reload_->replay(handover, *session));
         mesh_->app.launch();
