@@ -116,7 +116,7 @@ int runDesktop(char* programPath, bool layoutExport, const std::string& recordTa
     }
     if (!recordTarget.empty()) {
         controller.recorder().setTarget(QString::fromStdString(recordTarget));
-        controller.recorder().start();
+        controller.startRecording();
     }
     return application.exec();
 }

@@ -6,15 +6,8 @@
 SessionRecorder::SessionRecorder(Simulator& sim, QWidget* window, QObject* parent)
     : Recorder(window, QStringLiteral("varnel-session"), parent), sim_(sim) {}
 
-void SessionRecorder::toggle() {
-    if (active()) stop();
-    else start();
-}
-
-void SessionRecorder::start() {
+void SessionRecorder::start(const scenario::RecordedStart& start) {
     if (active()) return;
-    const scenario::RecordedStart start = scenario::startOf(sim_);
-    sim_.resetPreservingSettings();
     snapshots_ = 0;
     begin(std::make_unique<scenario::SessionRecording>(std::string(), start));
     if (keepsSession()) restartSession();

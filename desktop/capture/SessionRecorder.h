@@ -16,10 +16,10 @@
 class QWidget;
 class Simulator;
 
-// The window's "Aufnahme": turns a session into a scenario file that replays it exactly. Starting
-// restarts the device as RESET does and notes the settings and clock; then every action the window
-// announces becomes a step at its simulated time, counted in the whole scenario ticks the window
-// hands its device while steps are kept. Stopping takes the final snapshot "end" and saves the file
+// The window's "Aufnahme": turns a session into a scenario file that replays it exactly. It starts
+// from the settings and clock the window noted before it restarted the device as RESET does; then
+// every action the window announces becomes a step at its simulated time, counted in the whole
+// scenario ticks the window hands its device while steps are kept. Stopping takes the final snapshot "end" and saves the file
 // with its snapshot pictures, atomically; until then the steps so far are kept in an autosave beside
 // the target (what every recording does: Recorder).
 class SessionRecorder : public Recorder {
@@ -27,8 +27,8 @@ class SessionRecorder : public Recorder {
 public:
     SessionRecorder(Simulator& sim, QWidget* window, QObject* parent);
 
-    void toggle();
-    void start();
+    // The window has just restarted its device, which stood at start before.
+    void start(const scenario::RecordedStart& start);
     // "Schnappschuss": the current frame becomes a snapshot step.
     void markSnapshot();
 

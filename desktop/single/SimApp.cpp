@@ -104,6 +104,7 @@ void SimApp::connectWindow() {
     connect(window, &SimWindow::screenshotRequested, this, &SimApp::screenshot);
     connect(window, &SimWindow::stepRequested, this, &SimApp::step);
     connect(window, &SimWindow::meshRequested, this, &SimApp::meshRequested);
+    connect(window, &SimWindow::recordRequested, this, &SimApp::toggleRecording);
     connect(window, &SimWindow::resized, this, &SimApp::sync);
     connect(window, &SimWindow::labelsChanged, this, &SimApp::syncLabels);
     connect(window, &SimWindow::keptFrameChanged, this, &SimApp::sync);
@@ -206,6 +207,19 @@ void SimApp::pressKey(qint64 code) { perform(scenario::Keys{{uint8_t(code & 0xFF
 void SimApp::hardwareReset() { perform(scenario::Command::Reset); }
 
 int SimApp::shownPage() const { return sim_->pageIndex(); }
+
+void SimApp::startRecording() {
+    if (recorder_->active()) return;
+    // A recording replays from a RESET with the settings and clock the device has now.
+    const scenario::RecordedStart start = scenario::startOf(*sim_);
+    sim_->resetPreservingSettings();
+    recorder_->start(start);
+}
+
+void SimApp::toggleRecording() {
+    if (recorder_->active()) recorder_->stop();
+    else startRecording();
+}
 
 void SimApp::keepSession(const QString& autosavePath) {
     // The session starts as a recording does, so that its replay starts from the same device.

@@ -40,6 +40,9 @@ public:
     Simulator& simulator() { return *sim_; }
     // The home page the device shows.
     int shownPage() const;
+    // "Aufnahme": the device restarts as after a RESET and the recorder notes what follows; stopping saves.
+    void startRecording();
+    void toggleRecording();
     // Live reload: the session is kept from now on (in autosavePath), starting as a recording does.
     void keepSession(const QString& autosavePath);
     GifCapture& gifCapture() { return *gif_; }

@@ -240,7 +240,7 @@ QWidget* SimWindow::buildOptionsRow(const Simulator& sim, GifCapture& gif, Sessi
     ui_.record = new LabButton(QStringLiteral("Aufnahme"));
     ui_.record->setCheckbox(true);
     ui_.record->setToolTip(QStringLiteral("Sitzung als Szenario aufnehmen (F9); F10: Schnappschuss."));
-    connect(ui_.record, &QAbstractButton::clicked, &recorder, &SessionRecorder::toggle);
+    connect(ui_.record, &QAbstractButton::clicked, this, &SimWindow::recordRequested);
     connect(&recorder, &SessionRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
     LabButton* png = button(QStringLiteral("PNG"), 0, [this] { emit screenshotRequested(); });
     // The row's command buttons carry tag 1, as the Preview button always has.
@@ -306,7 +306,7 @@ void SimWindow::installMenu(const Simulator& sim, GifCapture& gif, SessionRecord
     gifAction->setCheckable(true);
     gifAction->setShortcut(QKeySequence(Qt::Key_F8));
     connect(&gif, &GifCapture::activeChanged, gifAction, &QAction::setChecked);
-    QAction* record = menu->addAction(QStringLiteral("Aufnahme"), &recorder, &SessionRecorder::toggle);
+    QAction* record = menu->addAction(QStringLiteral("Aufnahme"), this, &SimWindow::recordRequested);
     record->setCheckable(true);
     record->setShortcut(QKeySequence(Qt::Key_F9));
     connect(&recorder, &SessionRecorder::activeChanged, record, &QAction::setChecked);

@@ -34,8 +34,8 @@ QSize launchContentSize(QSize visibleArea);
 // The single device's window: builds the widgets and menus and turns every click, menu command
 // and device key into a signal, whatever the person does to the device as the action it stands
 // for; what happens is the controller's decision. The command buttons and menu entries come from
-// the command rows. The GIF and recording controls toggle their captures directly and follow their
-// state.
+// the command rows. The GIF control toggles its capture directly; both captures' controls follow
+// their state.
 class SimWindow : public QObject {
     Q_OBJECT
 public:
@@ -95,6 +95,7 @@ signals:
     void optionsChanged();         // zoom, grid or pause; the OLED view already follows zoom and grid
     void screenshotRequested();    // "PNG"
     void stepRequested(uint32_t ms);  // "+1 ms" and "+100 ms" while paused
+    void recordRequested();        // "Aufnahme" (F9): start or stop recording
     void meshRequested();          // "Mesh öffnen…"
     void resized();
     void labelsChanged();          // a view aid or the pointer changed what the labels say
