@@ -1,7 +1,6 @@
 #include "desktop/capture/MeshRecorder.h"
 
-MeshRecorder::MeshRecorder(QWidget* window, std::function<void(uint32_t)> pass, QObject* parent)
-    : Recorder(window, QStringLiteral("varnel-mesh"), parent), pass_(std::move(pass)) {}
+MeshRecorder::MeshRecorder(QWidget* window, QObject* parent) : Recorder(window, QStringLiteral("varnel-mesh"), parent) {}
 
 namespace {
 
@@ -14,7 +13,6 @@ std::unique_ptr<scenario::SessionRecording> meshRecording(const std::string& mes
 }  // namespace
 
 void MeshRecorder::start(const std::string& meshSection, const scenario::RecordedStart& start) {
-    time_.dropCarry();
     begin(meshRecording(meshSection, start));
     if (keepsSession()) keepSession(meshSection, start);
 }
@@ -22,14 +20,6 @@ void MeshRecorder::start(const std::string& meshSection, const scenario::Recorde
 void MeshRecorder::keepSession(const std::string& meshSection, const scenario::RecordedStart& start,
                                const QString& autosavePath) {
     beginSession(meshRecording(meshSection, start), autosavePath);
-}
-
-void MeshRecorder::advance(uint32_t ms) {
-    if (const std::optional<uint32_t> handed = time_.handOver(ms, keepsSteps(), pass_)) passed(*handed);
-}
-
-void MeshRecorder::catchUp() {
-    if (const uint32_t wait = untilReady()) advance(wait);
 }
 
 void MeshRecorder::action(const scenario::Action& action) {
@@ -42,9 +32,7 @@ void MeshRecorder::step(const std::string& text) {
 
 void MeshRecorder::record(const std::function<void(scenario::SessionRecording&, uint64_t ms)>& step) {
     emit input();
-    if (!keepsSteps()) return;
-    catchUp();
-    note(step);
+    if (keepsSteps()) note(step);
 }
 
 void MeshRecorder::snapshot(const std::string& name, const uint8_t* frame) {

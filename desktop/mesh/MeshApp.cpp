@@ -46,13 +46,7 @@ MeshApp::MeshApp(const std::string& file, const scenario::Scenario& scenario, Wi
     lab::applyDarkLook();
     auto* mainWindow = new QMainWindow;
     gif_ = new GifCapture([this]() -> Simulator& { return play_->device(gifNode_); }, mainWindow, this);
-    recorder_ = new MeshRecorder(
-        mainWindow,
-        [this](uint32_t ms) {
-            play_->advance(ms);
-            gif_->advanced(ms);
-        },
-        this);
+    recorder_ = new MeshRecorder(mainWindow, this);
     window_ = std::make_unique<MeshWindow>(*mainWindow, QString::fromStdString(file), *play_, *recorder_->indicator(),
                                            nullptr);
     timer_ = new QTimer(this);
@@ -122,7 +116,7 @@ void MeshApp::tick() {
     const int64_t now = clock_();
     const uint32_t ms = session_.takeTime(now);
     // Paused or held (a node dragged), the time is let go; the map still paints the drag.
-    if (!held_ && !ui().paused->isChecked()) recorder_->advance(ms);
+    if (!held_ && !ui().paused->isChecked()) handTime(ms);
     if (session_.paintDue(now, view_choices::refreshRateHz(ui().rate->currentIndex()))) sync();
 }
 
@@ -160,7 +154,24 @@ void MeshApp::setBanner(const QString& text, bool failure) {
     syncStatus();
 }
 
+// Time reaches the mesh at once, or in whole ticks while a recording or live session keeps steps
+// (as their replay hands it); the recorder counts what was handed.
+void MeshApp::handTime(uint32_t ms) {
+    const auto pass = [this](uint32_t part) {
+        play_->advance(part);
+        gif_->advanced(part);
+    };
+    const std::optional<uint32_t> handed = time_.handOver(ms, recorder_->keepsSteps(), pass);
+    if (handed) recorder_->passed(*handed);
+}
+
+// The mesh runs on to the moment the recording may note the next step at (a key's spacing).
+void MeshApp::catchUp() {
+    if (const uint32_t wait = recorder_->untilReady()) handTime(wait);
+}
+
 void MeshApp::perform(const scenario::Action& action) {
+    catchUp();
     recorder_->action(action);
     scenario::perform(play_->device(), action);
     // Scripted MENU clicks move the device on by their own time; the mesh goes with it, as in a replay.
@@ -176,6 +187,7 @@ void MeshApp::perform(const scenario::Action& action) {
 void MeshApp::apply(const NodeStep& step) {
     std::visit(
         [this](const auto& change) {
+            catchUp();
             recorder_->step(scenario::meshStepText(change, *scenario_.mesh));
             play_->perform(change);
         },
@@ -224,7 +236,7 @@ void MeshApp::nodeDropped(uint32_t node, mesh::Position to) {
 
 void MeshApp::step(uint32_t ms) {
     if (!ui().paused->isChecked()) return;
-    recorder_->advance(ms);
+    handTime(ms);
     sync();
 }
 
@@ -324,6 +336,7 @@ void MeshApp::startRecording() {
     }
     const mesh::MeshSetup setup = currentSetup();
     restart(setup, start);
+    time_.dropCarry();  // no rest of an earlier tick is carried into the recording
     recorder_->start(scenario::meshSectionText(setup), recorded);
     if (focus != play_->focus()) apply(scenario::OnNode{focus});
     for (uint32_t node : off) apply(scenario::SwitchNode{node, false});
@@ -338,7 +351,7 @@ void MeshApp::toggleRecording() {
         startRecording();
         return;
     }
-    recorder_->catchUp();
+    catchUp();
     const uint32_t focus = play_->focus();
     for (uint32_t node : ui().grid->nodes()) {
         apply(scenario::OnNode{node});

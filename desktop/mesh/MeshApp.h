@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "desktop/capture/TickedTime.h"
 #include "desktop/kit/StatusNotice.h"
 #include "desktop/kit/WindowClock.h"
 #include "desktop/mesh/MeshWindow.h"
@@ -92,6 +93,8 @@ private:
     void connectCaptures();
     // Written as its mesh step while recording, then done on the mesh.
     void apply(const NodeStep& step);
+    void handTime(uint32_t ms);
+    void catchUp();
     void nodeTaken(uint32_t node);
     void nodeDropped(uint32_t node, mesh::Position to);
     void toggleGif();
@@ -120,4 +123,5 @@ private:
     StatusNotice notice_;
     StatusBanner banner_;
     FrontEndSession<int64_t> session_{nanosecondsPerMillisecond};
+    TickedTime time_;
 };
