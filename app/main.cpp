@@ -9,9 +9,7 @@
 // The window's entry points are declared in every build; a build without the window never calls them.
 #include "desktop/DesktopApp.h"
 #include "desktop/LiveDesktop.h"
-#ifdef VARNEL_HAS_DESKTOP
 #include "desktop/live/ScenarioWatch.h"
-#endif
 
 #include <sys/stat.h>
 
@@ -64,31 +62,25 @@ int selfTest(const Invocation& invocation, bool bless) {
 int compareMode(const Invocation& invocation) { return selfTest(invocation, false); }
 int blessMode(const Invocation& invocation) { return selfTest(invocation, true); }
 
-int openWindow(char* programPath, bool layoutExport, const std::string& recordTarget = {}) {
+// A mode that opens a window, where this build has one; elsewhere every window mode answers the same.
+template <typename Open>
+int inWindow(Open open) {
 #ifdef VARNEL_HAS_DESKTOP
-    return runDesktop(programPath, layoutExport, recordTarget);
+    return open();
 #else
-    (void)programPath;
-    (void)layoutExport;
-    (void)recordTarget;
+    (void)open;  // never called: this build has none of the window's entry points
     std::fprintf(stderr,
                  "This build has no window; headless modes: --self-test [output], --bless [output], --run PATH..., --help\n");
     return 1;
 #endif
 }
 
-// A mode that opens a window, where this build has one; elsewhere the same answer as every window.
-template <typename Open>
-int inWindow([[maybe_unused]] const Invocation& invocation, Open open) {
-#ifdef VARNEL_HAS_DESKTOP
-    return open();
-#else
-    (void)open;  // never called: this build has none of the window's entry points
-    return openWindow(invocation.programPath, false);
-#endif
+int windowMode(char* programPath) {
+    return inWindow([&] { return runWindow(programPath); });
 }
-
-int layoutMode(const Invocation& invocation) { return openWindow(invocation.programPath, true); }
+int layoutMode(const Invocation& invocation) {
+    return inWindow([&] { return runLayoutExport(invocation.programPath); });
+}
 int usageFailure(const std::string& problem);
 
 bool exists(const std::string& path) {
@@ -111,7 +103,7 @@ int recordMode(const Invocation& invocation) {
         std::fprintf(stderr, "varnel-simulator: cannot record to %s: %s\n", target.c_str(), problem.c_str());
         return usageError;
     }
-    return openWindow(invocation.programPath, false, target);
+    return inWindow([&] { return runRecordingWindow(invocation.programPath, target); });
 }
 // A file that cannot be played: its problems, one a line, as --run names them.
 bool refused(const runner::LoadedScenario& loaded) {
@@ -123,16 +115,15 @@ int replayMode(const Invocation& invocation) {
     if (invocation.operands.empty()) return usageFailure("--replay needs a FILE");
     const runner::LoadedScenario loaded = runner::loadScenarioFile(invocation.operands[0]);
     if (refused(loaded)) return usageError;
-    return inWindow(invocation,
-                    [&] { return runReplayDesktop(invocation.programPath, invocation.operands[0], loaded.scenario); });
+    return inWindow([&] { return runReplayDesktop(invocation.programPath, invocation.operands[0], loaded.scenario); });
 }
 // A mesh file that cannot be played says where, as --run does, before any window opens. A new
 // build taking over a watched mesh window replays the handed-over session instead of the file.
 int meshMode(const Invocation& invocation) {
     if (invocation.operands.empty()) return usageFailure("--mesh needs a FILE");
     if (!invocation.optionValue.empty()) {
-        return inWindow(invocation,
-                        [&] { return resumeMeshWindow(invocation.programPath, invocation.operands[0], invocation.optionValue); });
+        return inWindow(
+            [&] { return resumeMeshWindow(invocation.programPath, invocation.operands[0], invocation.optionValue); });
     }
     const runner::LoadedScenario loaded = runner::loadScenarioFile(invocation.operands[0]);
     if (refused(loaded)) return usageError;
@@ -141,17 +132,18 @@ int meshMode(const Invocation& invocation) {
                      invocation.operands[0].c_str());
         return usageError;
     }
-    return inWindow(invocation, [&] {
-        if (invocation.flagGiven) return watchMeshWindow(invocation.programPath, invocation.operands[0], loaded.scenario);
-        return runMeshDesktop(invocation.programPath, invocation.operands[0], &loaded.scenario);
+    return inWindow([&] {
+        const std::string& file = invocation.operands[0];
+        if (invocation.flagGiven) return watchMeshWindow(invocation.programPath, file, loaded.scenario);
+        return runMeshDesktop(invocation.programPath, file, &loaded.scenario);
     });
 }
 int watchMode(const Invocation& invocation) {
-    return inWindow(invocation, [&] { return watchWindow(invocation.programPath); });
+    return inWindow([&] { return watchWindow(invocation.programPath); });
 }
 int liveResumeMode(const Invocation& invocation) {
     if (invocation.operands.empty()) return usageFailure("--live-resume needs a FILE");
-    return inWindow(invocation, [&] { return resumeWindow(invocation.programPath, invocation.operands[0]); });
+    return inWindow([&] { return resumeWindow(invocation.programPath, invocation.operands[0]); });
 }
 int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
@@ -242,11 +234,7 @@ int runMode(const Invocation& invocation) {
         parsed.options.shard = fromCi.shard;
     }
     if (!watching) return runner::runScenarios(parsed.options, stdout);
-#ifdef VARNEL_HAS_DESKTOP
-    return watchScenarioRuns(invocation.programPath, arguments, parsed.options.paths);
-#else
-    return openWindow(invocation.programPath, false);
-#endif
+    return inWindow([&] { return watchScenarioRuns(invocation.programPath, arguments, parsed.options.paths); });
 }
 
 const Mode* findMode(const char* name) {
@@ -264,7 +252,7 @@ int main(int argc, char** argv) {
     // Every mode may write files (a run's reports, a window's saves and autosaves); Ctrl-C or
     // SIGTERM removes those still being written.
     removePendingFilesOnInterrupt();
-    if (argc < 2) return openWindow(argv[0], false);
+    if (argc < 2) return windowMode(argv[0]);
     const std::string first = argv[1];
     const Mode* mode = findMode(argv[1]);
     if (!mode) return usageFailure((first[0] == '-' ? "unknown option '" : "unknown mode '") + first + "'");

@@ -80,7 +80,8 @@ void openMeshProcess(SimApp& controller) {
 
 }  // namespace
 
-int runMeshDesktop(char* programPath, const std::string& meshFile, const scenario::Scenario* mesh, const LiveWindow* live) {
+int runMeshDesktop(char* programPath, const std::string& meshFile, const scenario::Scenario* mesh,
+                   const LiveWindow* live) {
     if (!chooseToolkitDisplay()) return 1;
     LabApplication application(programPath);
     if (live) return runLiveMesh(programPath, meshFile, mesh, *live);
@@ -97,26 +98,49 @@ int runReplayDesktop(char* programPath, const std::string& file, const scenario:
     return application.exec();
 }
 
-int runDesktop(char* programPath, bool layoutExport, const std::string& recordTarget, const LiveWindow* live) {
-    renderLayouts = layoutExport;
-    if (layoutExport) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
-    } else if (!chooseToolkitDisplay()) {
-        return 1;
-    }
+namespace {
+
+// The single window launched (with live reload when live) and its mesh menu wired; then gives the
+// controller to run, which returns the exit status.
+template <typename Run>
+int withSingleWindow(char* programPath, const LiveWindow* live, Run run) {
     LabApplication application(programPath);
     SimApp controller;
     const std::unique_ptr<LiveReload> reload = live ? makeLiveReload(controller, programPath, *live) : nullptr;
     controller.launch(reload ? [&] { prepareLiveWindow(*reload, *live); } : std::function<void()>());
     QObject::connect(&controller, &SimApp::meshRequested, &controller, [&controller] { openMeshProcess(controller); });
-    if (layoutExport) {
+    return run(controller);
+}
+
+int untilQuit(SimApp&) { return QApplication::exec(); }
+
+}  // namespace
+
+int runWindow(char* programPath) {
+    if (!chooseToolkitDisplay()) return 1;
+    return withSingleWindow(programPath, nullptr, untilQuit);
+}
+
+int runRecordingWindow(char* programPath, const std::string& target) {
+    if (!chooseToolkitDisplay()) return 1;
+    return withSingleWindow(programPath, nullptr, [&](SimApp& controller) {
+        controller.recorder().setTarget(QString::fromStdString(target));
+        controller.startRecording();
+        return QApplication::exec();
+    });
+}
+
+int runLiveWindow(char* programPath, const LiveWindow& live) {
+    if (!chooseToolkitDisplay()) return 1;
+    return withSingleWindow(programPath, &live, untilQuit);
+}
+
+int runLayoutExport(char* programPath) {
+    renderLayouts = true;
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
+    return withSingleWindow(programPath, nullptr, [](SimApp& controller) {
         QTextStream out(stdout);
         QTextStream err(stderr);
         return exportLayoutScreenshots(controller, layoutDirectory(controller.simulator().appSlug()), out, err);
-    }
-    if (!recordTarget.empty()) {
-        controller.recorder().setTarget(QString::fromStdString(recordTarget));
-        controller.startRecording();
-    }
-    return application.exec();
+    });
 }

@@ -8,14 +8,19 @@ namespace scenario {
 struct Scenario;
 }
 
-// Runs the desktop window until it quits and returns the process exit status.
-// With layoutExport the window is built hidden, the layout pictures are written and
-// checked, and the status is 0 after a complete export or 1 when a check failed.
-// With a recordTarget the window opens recording a session and saves it there when the
-// recording stops or the window closes.
-// With live, the window reloads itself on every change of its sources.
-int runDesktop(char* programPath, bool layoutExport, const std::string& recordTarget = {},
-               const LiveWindow* live = nullptr);
+// One entry point per window mode; each runs until the window quits and returns the process's exit
+// status.
+
+// The window.
+int runWindow(char* programPath);
+// --record FILE: the window, already recording into target; saved when the recording stops or the
+// window closes.
+int runRecordingWindow(char* programPath, const std::string& target);
+// --watch and a new build's takeover: the window reloads itself on every change of its sources.
+int runLiveWindow(char* programPath, const LiveWindow& live);
+// --layout-screenshots: the window built hidden, the layout pictures written and checked; 0 after a
+// complete export, 1 when a check failed.
+int runLayoutExport(char* programPath);
 
 // Runs the replay window (--replay FILE) on file, as the caller read and checked it, until it closes.
 int runReplayDesktop(char* programPath, const std::string& file, const scenario::Scenario& scenario);

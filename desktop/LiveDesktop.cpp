@@ -8,14 +8,14 @@ int watchWindow(char* programPath) {
     if (!livePlacesOrComplaint(programPath)) return liveUsageError;
     return superviseLiveWindows([&] {
         const LiveWindow live;
-        return runDesktop(programPath, false, {}, &live);
+        return runLiveWindow(programPath, live);
     });
 }
 
 int resumeWindow(char* programPath, const std::string& file) {
     if (!livePlacesOrComplaint(programPath)) return liveUsageError;
     const LiveWindow live{file};
-    return runDesktop(programPath, false, {}, &live);
+    return runLiveWindow(programPath, live);
 }
 
 int watchMeshWindow(char* programPath, const std::string& meshFile, const scenario::Scenario& mesh) {
