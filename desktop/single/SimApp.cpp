@@ -62,6 +62,7 @@ void SimApp::launch(const std::function<void()>& beforeShow) {
     window_ = std::make_unique<SimWindow>(*mainWindow, *sim_, *gif_, *recorder_, !renderLayouts, nullptr);
     connectWindow();
     connectCaptures();
+    connect(ui().oled, &OLEDView::painted, this, &SimApp::framePainted);
     // Sized once the menu bar exists, which takes its height from the window, not from the content.
     const QScreen* screen = QGuiApplication::primaryScreen();
     mainWindow->move(40, 40);
@@ -104,13 +105,11 @@ void SimApp::connectWindow() {
     connect(window, &SimWindow::screenshotRequested, this, &SimApp::screenshot);
     connect(window, &SimWindow::stepRequested, this, &SimApp::step);
     connect(window, &SimWindow::meshRequested, this, &SimApp::meshRequested);
-    connect(window, &SimWindow::recordRequested, this, &SimApp::toggleRecording);
     connect(window, &SimWindow::resized, this, &SimApp::sync);
     connect(window, &SimWindow::labelsChanged, this, &SimApp::syncLabels);
     connect(window, &SimWindow::keptFrameChanged, this, &SimApp::sync);
     connect(window, &SimWindow::saved, this, &SimApp::reportSaved);
     connect(window, &SimWindow::failed, this, &SimApp::reportFailure);
-    connect(ui().oled, &OLEDView::painted, this, &SimApp::framePainted);
 }
 
 void SimApp::connectCaptures() {
@@ -122,6 +121,7 @@ void SimApp::connectCaptures() {
         if (active) time_.dropCarry();
         sync();
     });
+    connect(window_.get(), &SimWindow::recordRequested, this, &SimApp::toggleRecording);
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
         reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });
