@@ -19,9 +19,9 @@ class Simulator;
 // The window's "Aufnahme": turns a session into a scenario file that replays it exactly. It starts
 // from the settings and clock the window noted before it restarted the device as RESET does; then
 // every action the window announces becomes a step at its simulated time, counted in the whole
-// scenario ticks the window hands its device while steps are kept. Stopping takes the final snapshot "end" and saves the file
-// with its snapshot pictures, atomically; until then the steps so far are kept in an autosave beside
-// the target (what every recording does: Recorder).
+// scenario ticks the window hands its device while steps are kept. Stopping takes the final
+// snapshot "end" and saves the file with its snapshot pictures, atomically; until then the steps
+// so far are kept in an autosave beside the target (what every recording does: Recorder).
 class SessionRecorder : public Recorder {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include "desktop/mesh/RadioLogSave.h"
 #include "desktop/oled/ViewChoices.h"
 #include "image/Png.h"
+#include "scenario/Commands.h"
 #include "scenario/play/MeshPlay.h"
 #include "scenario/write/MeshText.h"
 #include "simulator/ScriptedInput.h"
@@ -179,7 +180,7 @@ void MeshApp::perform(const scenario::Action& action) {
         play_->advance(scripted::menuClicksDurationMs(menu->clicks), true);
     }
     // Time spent before a reset is not handed to the new device.
-    if (action == scenario::Action(scenario::Command::Reset)) session_.restartClock(clock_());
+    if (scenario::isReset(action)) session_.restartClock(clock_());
     sync();
     if (gifNode_ == play_->focus()) gif_->rendered();
 }

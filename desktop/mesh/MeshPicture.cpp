@@ -2,7 +2,7 @@
 
 #include "desktop/kit/LabLook.h"
 #include "desktop/mesh/NodeGrid.h"
-#include "frame/Frame.h"
+#include "desktop/oled/PanelLook.h"
 #include "scenario/play/MeshPlay.h"
 #include "simulator/Simulator.h"
 
@@ -15,16 +15,6 @@ namespace {
 constexpr int pictureFactor = 2;
 constexpr int pictureGap = 8;
 constexpr int pictureTitle = 18;
-
-QImage framePicture(const uint8_t* buffer) {
-    QImage frame(128, 64, QImage::Format_RGB32);
-    for (int py = 0; py < 64; ++py) {
-        for (int px = 0; px < 128; ++px) {
-            frame.setPixel(px, py, frame::lit(buffer, px, py) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-        }
-    }
-    return frame;
-}
 
 }  // namespace
 
@@ -47,7 +37,7 @@ QImage meshPicture(const NodeGrid& grid, scenario::MeshPlay& play) {
         device.render();
         painter.drawText(QRect(x, y, cellWidth, pictureTitle), Qt::AlignCenter,
                          QString::fromStdString(play.mesh().node(devices[i]).name));
-        painter.drawImage(QRect(x, y + pictureTitle, cellWidth, 64 * pictureFactor), framePicture(device.buffer()));
+        painter.drawImage(QRect(x, y + pictureTitle, cellWidth, 64 * pictureFactor), panelImage(device.buffer(), PanelColour::White));
     }
     return picture;
 }
