@@ -3,7 +3,6 @@
 #include "desktop/kit/SaveDialog.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 
@@ -29,9 +28,8 @@ void Recorder::begin(std::unique_ptr<scenario::SessionRecording> recording) {
     pictures_.clear();
     made_.clear();
     recordingFrom_ = nowMs_;
-    autosave_ = (target_.isEmpty() ? QDir(autosaveFolder()).filePath(QStringLiteral("%1-%2.yaml").arg(fileStem_, stamp()))
-                                   : target_) +
-                QStringLiteral(".autosave");
+    autosave_ = target_.isEmpty() ? newAutosave(QStringLiteral("%1-%2").arg(fileStem_, stamp()))
+                                  : target_ + QStringLiteral(".autosave");
     indicator_->setToolTip(QStringLiteral("Zwischenstand: %1").arg(autosave_));
     std::fprintf(stderr, "Aufnahme l\u00e4uft; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
     writeAutosave();

@@ -53,6 +53,18 @@ QString autosaveFolder() {
     return folder;
 }
 
+QString newAutosave(const QString& name) {
+    const QDir folder(autosaveFolder());
+    QString path = folder.filePath(name + QStringLiteral(".yaml.autosave"));
+    for (int n = 2; n < 1000; ++n) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+        if (!file.exists()) break;  // the folder takes no file at all: writing the autosave says why
+        path = folder.filePath(QStringLiteral("%1-%2.yaml.autosave").arg(name).arg(n));
+    }
+    return path;
+}
+
 bool writeRecordingText(const QString& path, const scenario::SessionRecording& recording, uint64_t endMs,
                         QString* problem) {
     const std::optional<std::string> text = recording.yaml(endMs);

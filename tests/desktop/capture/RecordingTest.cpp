@@ -5,6 +5,7 @@
 #include "desktop/kit/LabPopup.h"
 #include "desktop/kit/LabSegments.h"
 #include "desktop/oled/OLEDView.h"
+#include "desktop/capture/RecordingFiles.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/single/SimApp.h"
 #include "image/Png.h"
@@ -73,6 +74,17 @@ private slots:
         dialog->reject();
         QVERIFY(QFileInfo::exists(window_.app->recorder().autosavePath()));  // nothing saved: the autosave stays
         QFile::remove(window_.app->recorder().autosavePath());
+    }
+
+    // Windows that start recording in the same second keep apart autosaves: each name is taken at
+    // once, and a later one gets the next free number (two windows once wrote into one file).
+    void autosavesOfTheSameSecondKeepApart() {
+        const QString name = QStringLiteral("varnel-session-20270104-120000");
+        const QStringList paths = {newAutosave(name), newAutosave(name), newAutosave(name)};
+        const QString folder = autosaveFolder() + "/";
+        QCOMPARE(paths, QStringList({folder + name + ".yaml.autosave", folder + name + "-2.yaml.autosave",
+                                     folder + name + "-3.yaml.autosave"}));
+        for (const QString& path : paths) QVERIFY(QFile::remove(path));
     }
 
     // Keys, MENU clicks, events, a page jump, a setting change and a RESET while recording; the file
