@@ -104,7 +104,7 @@ void Air::settle(uint32_t transmission) {
     const Transmission& wanted = log_.transmissions[transmission];
     for (const Hearer& hearer : reach_.hearers(wanted.node)) {
         const Outcome outcome = outcomeAt(wanted, transmission, hearer.node, hearer.power);
-        log_.receptions.push_back({transmission, hearer.node, outcome, hearer.power, wanted.endMicros, false});
+        log_.receptions.push_back({transmission, wanted.node, hearer.node, outcome, hearer.power, wanted.endMicros, false});
     }
 }
 

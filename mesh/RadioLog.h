@@ -29,8 +29,11 @@ enum class Outcome {
     Lost,        // the seeded extra loss took it
 };
 
+// A reception says who sent it: a long run lets go of a transmission while receptions that ended
+// after it are still kept, so nothing that draws or counts a kept reception needs its transmission.
 struct Reception {
-    uint32_t transmission = 0;  // index into RadioLog::transmissions
+    uint32_t transmission = 0;  // its number in RadioLog::transmissions, which may have let it go
+    uint32_t from = 0;          // the sender of that transmission
     uint32_t node = 0;          // the receiver
     Outcome outcome = Outcome::Received;
     CentiDbm power = 0;

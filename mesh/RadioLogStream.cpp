@@ -13,6 +13,7 @@ void RadioLogStream::receptionsUpTo(const RadioLog& log, uint64_t micros, bool i
     for (; nextReception_ < log.receptions.size(); ++nextReception_) {
         const Reception& r = log.receptions[nextReception_];
         if (r.atMicros > micros || (!including && r.atMicros == micros)) break;
+        if (r.atMicros > 0) dropsUpTo(log, r.atMicros - 1);  // those before it, in time order
         write_(receptionLine(r, names_));
     }
 }

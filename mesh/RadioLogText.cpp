@@ -116,7 +116,7 @@ std::string receptionMarks(const RadioLog& log, const std::vector<std::string>& 
                                                                             : std::string(outcomeName(r.outcome));
         svg += "<path class=\"rx\" d=\"M" + decimal(plot.x(r.atMicros)) + " " +
                std::to_string(TimelinePlot::rowTop(r.node) + 18) + "l-4 6h8z\" fill=\"" + colour + "\"><title>" +
-               xmlText(names[r.node] + ": " + what + " from " + names[log.transmissions[r.transmission].node] + ", " +
+               xmlText(names[r.node] + ": " + what + " from " + names[r.from] + ", " +
                        dbmText(r.power) + " dBm") +
                "</title></path>";
     }

@@ -229,7 +229,7 @@ void MeshMap::paintAir(QPainter& painter) const {
     for (auto r = log.receptions.rbegin(); r != log.receptions.rend(); ++r) {
         if (r->atMicros + window < now) break;
         if (r->atMicros > now) continue;
-        const QPointF from = placeOf(log.transmissions[r->transmission].node);
+        const QPointF from = placeOf(r->from);
         const QPointF to = placeOf(r->node);
         const QColor colour = outcomeColour(r->outcome, r->fresh);
         painter.setPen(QPen(colour, 2, Qt::DashLine));
