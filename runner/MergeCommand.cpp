@@ -1,6 +1,5 @@
 #include "runner/MergeCommand.h"
 
-#include "runner/Markup.h"
 #include "runner/RadioLogFile.h"
 #include "runner/Reports.h"
 #include "runner/SnapshotStore.h"
@@ -52,7 +51,7 @@ std::string readRuns(const std::vector<std::string>& runFolders, std::vector<Mer
 }
 
 // Copies a scenario's pictures into the merged folder under a name not yet taken, and points its
-// section's radio log link there.
+// radio log link there.
 std::string copyPictures(const std::string& outputFolder, const std::string& runFolder, ScenarioRecord& record,
                          std::set<std::string>& taken) {
     std::string name = record.folder;
@@ -66,13 +65,7 @@ std::string copyPictures(const std::string& outputFolder, const std::string& run
         fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
         if (error) return "cannot copy " + from.string() + " to " + to.string() + ": " + error.message();
     }
-    if (name != record.folder && !record.radioLogLink.empty()) {
-        const std::string link = name + "/" + radioLogName;
-        const std::string before = "href=\"" + escapeMarkup(record.radioLogLink) + "\"";
-        if (const size_t at = record.section.find(before); at != std::string::npos)
-            record.section.replace(at, before.size(), "href=\"" + escapeMarkup(link) + "\"");
-        record.radioLogLink = link;
-    }
+    if (name != record.folder && !record.radioLogLink.empty()) record.radioLogLink = name + "/" + radioLogName;
     record.folder = name;
     return "";
 }
@@ -119,7 +112,7 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
     std::fprintf(out, "%zu passed, %zu failed\n", records.size() - failed, failed);
     const fs::path folder(outputFolder);
     const std::string reportPath = (folder / "report.html").string();
-    if (writeResultFile(out, reportPath, htmlReport(records))) {
+    if (writeResultFile(out, reportPath, htmlReport(records, outputFolder))) {
         std::fprintf(out, "report: %s\n", reportPath.c_str());
     } else {
         written = false;

@@ -248,7 +248,7 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     const std::vector<ScenarioRecord> records = playSuite(suite, options, out);
     const size_t failed = failedCount(records);
     std::fprintf(out, "%zu passed, %zu failed\n", records.size() - failed, failed);
-    bool written = writeResultFile(out, reportPath, htmlReport(records));
+    bool written = writeResultFile(out, reportPath, htmlReport(records, options.outputFolder));
     if (written) std::fprintf(out, "report: %s\n", reportPath.c_str());
     if (!options.junitFile.empty()) written = writeResultFile(out, options.junitFile, junitReport(records)) && written;
     written = writeResultFile(out, recordPath, runRecordJson(records)) && written;

@@ -1,13 +1,51 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-// What a run keeps of each scenario once it is played: its verdict, its console lines and its part
-// of the reports. A child process of --jobs hands it to the run that started it, and every output
-// folder holds its run's records (run.json), from which --merge makes one report of several runs.
+#include "mesh/TimelinePicture.h"
+
+// What a run keeps of each scenario once it is played: its verdict, its console lines and the data
+// its part of the reports is drawn from (never the drawn part itself, so a report made again from
+// records escapes every text as the first did). A child process of --jobs hands it to the run that
+// started it, and every output folder holds its run's records (run.json), from which --merge makes
+// one report of several runs. Pictures are named by their file in the scenario's folder.
 namespace runner {
+
+struct RecordedStep {
+    int line = 0;
+    std::string label;
+    std::string status;  // "passed", "failed", "not run"
+    std::string message;
+};
+
+struct RecordedSnapshot {
+    std::string name;
+    std::string node;    // whose screen, in a mesh file
+    std::string status;  // "matches", "differs", ...
+    bool failed = false;
+    uint64_t pixels = 0;  // that differ
+    std::string expected;  // picture files, "" when there is none
+    std::string actual;
+    std::string diff;
+};
+
+struct RecordedCapture {
+    std::string name;
+    uint64_t frames = 0;
+    uint64_t lengthMs = 0;
+    std::string picture;
+};
+
+// A mesh file's radio: its timeline's picture and the sends it dropped.
+struct RecordedMesh {
+    mesh::TimelinePicture timeline;
+    uint64_t droppedInFlight = 0;
+    uint64_t droppedRadioOff = 0;
+};
 
 struct ScenarioRecord {
     std::string file;  // as named on the command line or found in a folder
@@ -19,7 +57,13 @@ struct ScenarioRecord {
     std::string radioLogLink;  // as its section links the radio log, "" when none
     size_t order = 0;          // its place in a run of the whole suite (unsharded), for --merge
     std::string console;       // its block of console lines
-    std::string section;       // its part of report.html
+    std::string name;          // its title in the report
+    uint64_t simulatedMs = 0;
+    std::string failureFrame;  // the frame a failed step ended on, "" when none
+    std::vector<RecordedStep> steps;
+    std::vector<RecordedSnapshot> snapshots;
+    std::vector<RecordedCapture> captures;
+    std::optional<RecordedMesh> mesh;
 };
 
 inline constexpr char runRecordName[] = "run.json";

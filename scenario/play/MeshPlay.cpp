@@ -28,8 +28,8 @@ void MeshPlay::advance(uint32_t ms, bool deviceMovedItself) {
 
 void MeshPlay::streamLog(mesh::RadioLogStream::Write write) {
     stream_.emplace(names(), std::move(write));
-    // A summary cell per node and span, some 20,000 in all, keeps the report's picture small.
-    mesh_.log().summarised.maxSpans = std::clamp<std::size_t>(20000 / mesh_.size(), 1, 200);
+    // A summary cell per node and span, some 8,000 in all, keeps the report's picture small.
+    mesh_.log().summarised.maxSpans = std::clamp<std::size_t>(8000 / mesh_.size(), 1, 200);
 }
 
 void MeshPlay::finishLog() {

@@ -58,9 +58,14 @@ TEST(LongMesh, AReceptionOutlivingItsTransmissionIsDrawnWithItsSender) {
     ASSERT_GE(behind, 4u) << "the run never came to the state the report crashed on";
     runner::ScenarioReport report;
     report.mesh = play.outcome();
+    const runner::ScenarioRecord record = runner::recordOf(report, "");
+    // The report shows the newest transmissions in full, and every reception of them.
+    const size_t firstShown = report.mesh->log.transmissions.size() - record.mesh->timeline.sent.size();
     std::map<std::string, size_t> expected;
-    for (const mesh::Reception& r : report.mesh->log.receptions) ++expected[senders.at(r.transmission)];
-    const std::string html = runner::meshSection(report);
+    for (const mesh::Reception& r : report.mesh->log.receptions) {
+        if (r.transmission >= firstShown) ++expected[senders.at(r.transmission)];
+    }
+    const std::string html = runner::meshSection(record);
     const std::string wholeRun = html.substr(0, html.find("</svg>"));  // before the closer looks
     for (const auto& [sender, marks] : expected) EXPECT_EQ(occurrences(wholeRun, " from " + sender + ","), marks) << sender;
 }
@@ -145,7 +150,7 @@ TEST(LongMesh, RandomLongRunsWriteWholeTrueLogsAndReports) {
         checkLog(readText(full + "/radio-log.jsonl"), known, counts);
         EXPECT_GT(counts.sent, 100u);
 
-        const std::string html = runner::htmlReport({runner::recordOf(played, "full")});
+        const std::string html = runner::htmlReport({runner::recordOf(played, "full-" + std::to_string(seed))}, dir.path);
         EXPECT_LT(html.size(), 10'000'000u);
         const std::regex sender(" from ([^,<]*), -?[0-9]");
         for (auto m = std::sregex_iterator(html.begin(), html.end(), sender); m != std::sregex_iterator(); ++m)

@@ -45,7 +45,7 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
     EXPECT_EQ(occurrences(log, "{\"event\":\"rx\""), full.mesh->log.receptions.size());
     EXPECT_GT(full.mesh->log.transmissions.firstKept(), 0u) << "the run let go of what it wrote";
 
-    const std::string html = runner::htmlReport({runner::recordOf(full, "full")});
+    const std::string html = runner::htmlReport({runner::recordOf(full, "full")}, dir.path);
     EXPECT_NE(html.find("A long run: the timeline shows"), std::string::npos);
     EXPECT_NE(html.find("<a href=\"full/radio-log.jsonl\">radio-log.jsonl</a>"), std::string::npos);
     EXPECT_LT(html.size(), 2'000'000u);
@@ -59,7 +59,7 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
     const runner::ScenarioReport none = run(runner::RadioLogMode::None, "none");
     EXPECT_TRUE(none.passed);
     EXPECT_FALSE(std::filesystem::exists(dir.file("none/radio-log.jsonl")));
-    EXPECT_EQ(runner::htmlReport({runner::recordOf(none, "none")}).find("radio-log.jsonl</a>"), std::string::npos);
+    EXPECT_EQ(runner::htmlReport({runner::recordOf(none, "none")}, dir.path).find("radio-log.jsonl</a>"), std::string::npos);
 }
 
 }  // namespace

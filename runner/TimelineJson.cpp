@@ -1,0 +1,133 @@
+#include "runner/TimelineJson.h"
+
+#include "mesh/JsonString.h"
+#include "runner/JsonFields.h"
+
+namespace runner {
+
+namespace {
+
+using Kind = JsonValue::Kind;
+
+std::string number(uint64_t value) { return std::to_string(value); }
+
+std::string summaryJson(const mesh::TimelineSummary& summary) {
+    std::string cells;
+    for (const auto& [key, cell] : summary.cells) {
+        cells += std::string(cells.empty() ? "" : ",") + "[" + number(key.first) + "," + number(key.second) + "," +
+                 number(cell.sent) + "," + number(cell.forwarded) + "," + number(cell.received) + "," + number(cell.failed) + "]";
+    }
+    return "{\"maxSpans\": " + number(summary.maxSpans) + ", \"spanMicros\": " + number(summary.spanMicros) +
+           ", \"transmissions\": " + number(summary.transmissions) + ", \"receptions\": " + number(summary.receptions) +
+           ", \"untilMicros\": " + number(summary.untilMicros) + ", \"cells\": [" + cells + "]}";
+}
+
+// The counts a tuple holds from index first on, each a whole number from 0 up.
+bool countsOf(const JsonValue& tuple, size_t first, std::initializer_list<uint64_t*> counts) {
+    size_t i = first;
+    for (uint64_t* count : counts) {
+        if (!isCount(tuple.items[i])) return false;
+        *count = static_cast<uint64_t>(tuple.items[i++].number);
+    }
+    return true;
+}
+
+bool readSummary(const JsonValue& value, mesh::TimelineSummary& summary, size_t nodes) {
+    uint64_t maxSpans = 0;
+    const JsonValue* cells = fieldOf(value, "cells", Kind::Array);
+    if (!cells || !countField(value, "maxSpans", maxSpans) || !countField(value, "spanMicros", summary.spanMicros) ||
+        !countField(value, "transmissions", summary.transmissions) || !countField(value, "receptions", summary.receptions) ||
+        !countField(value, "untilMicros", summary.untilMicros) || summary.spanMicros == 0)
+        return false;
+    summary.maxSpans = static_cast<size_t>(maxSpans);
+    for (const JsonValue& cell : cells->items) {
+        if (!tupleOf(cell, {Kind::Number, Kind::Number, Kind::Number, Kind::Number, Kind::Number, Kind::Number})) return false;
+        uint64_t span = 0, node = 0, sent = 0, forwarded = 0, received = 0, failed = 0;
+        if (!countsOf(cell, 0, {&span, &node, &sent, &forwarded, &received, &failed}) || node >= nodes) return false;
+        summary.cells[{span, static_cast<uint32_t>(node)}] = {static_cast<uint32_t>(sent), static_cast<uint32_t>(forwarded),
+                                                              static_cast<uint32_t>(received), static_cast<uint32_t>(failed)};
+    }
+    return true;
+}
+
+bool readSent(const JsonValue& value, std::vector<mesh::ShownTransmission>& sent, size_t nodes) {
+    for (const JsonValue& item : value.items) {
+        if (!tupleOf(item, {Kind::Number, Kind::Number, Kind::Number, Kind::Number, Kind::Number, Kind::Number, Kind::String}))
+            return false;
+        uint64_t node = 0, origin = 0, packet = 0, hops = 0;
+        mesh::ShownTransmission t;
+        if (!countsOf(item, 0, {&node, &origin, &packet, &hops, &t.startMicros, &t.endMicros}) || node >= nodes ||
+            origin >= nodes || t.endMicros < t.startMicros)
+            return false;
+        t.node = static_cast<uint32_t>(node);
+        t.origin = static_cast<uint32_t>(origin);
+        t.number = static_cast<uint32_t>(packet);
+        t.hops = static_cast<uint32_t>(hops);
+        t.content = item.items[6].text;
+        sent.push_back(std::move(t));
+    }
+    return true;
+}
+
+bool readHeard(const JsonValue& value, std::vector<mesh::ShownReception>& heard, size_t nodes) {
+    for (const JsonValue& item : value.items) {
+        if (!tupleOf(item, {Kind::Number, Kind::Number, Kind::Number, Kind::Boolean, Kind::Number, Kind::Number})) return false;
+        uint64_t node = 0, from = 0, outcome = 0;
+        mesh::ShownReception r;
+        if (!countsOf(item, 0, {&node, &from, &outcome}) || !countsOf(item, 5, {&r.atMicros}) || node >= nodes ||
+            from >= nodes || outcome > static_cast<uint64_t>(mesh::Outcome::Lost))
+            return false;
+        r.node = static_cast<uint32_t>(node);
+        r.from = static_cast<uint32_t>(from);
+        r.outcome = static_cast<mesh::Outcome>(outcome);
+        r.fresh = item.items[3].boolean;
+        r.power = static_cast<mesh::CentiDbm>(item.items[4].number);
+        heard.push_back(r);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string meshJson(const RecordedMesh& mesh) {
+    const mesh::TimelinePicture& picture = mesh.timeline;
+    std::string names;
+    for (const std::string& name : picture.names) names += (names.empty() ? "" : ", ") + mesh::jsonString(name);
+    std::string sent;
+    for (const mesh::ShownTransmission& t : picture.sent) {
+        sent += std::string(sent.empty() ? "" : ",\n    ") + "[" + number(t.node) + "," + number(t.origin) + "," +
+                number(t.number) + "," + number(t.hops) + "," + number(t.startMicros) + "," + number(t.endMicros) + "," +
+                mesh::jsonString(t.content) + "]";
+    }
+    std::string heard;
+    for (const mesh::ShownReception& r : picture.heard) {
+        heard += std::string(heard.empty() ? "" : ",") + "[" + number(r.node) + "," + number(r.from) + "," +
+                 number(static_cast<uint64_t>(r.outcome)) + "," + (r.fresh ? "true" : "false") + "," +
+                 std::to_string(r.power) + "," + number(r.atMicros) + "]";
+    }
+    return "{\"names\": [" + names + "], \"runMicros\": " + number(picture.runMicros) +
+           ", \"transmissions\": " + number(picture.transmissions) + ", \"receptions\": " + number(picture.receptions) +
+           ", \"droppedInFlight\": " + number(mesh.droppedInFlight) + ", \"droppedRadioOff\": " + number(mesh.droppedRadioOff) +
+           ",\n   \"summary\": " + summaryJson(picture.summary) + ",\n   \"sent\": [" + sent + "],\n   \"heard\": [" + heard + "]}";
+}
+
+bool readMesh(const JsonValue& value, RecordedMesh& mesh) {
+    mesh::TimelinePicture& picture = mesh.timeline;
+    const JsonValue* names = fieldOf(value, "names", Kind::Array);
+    const JsonValue* summary = fieldOf(value, "summary", Kind::Object);
+    const JsonValue* sent = fieldOf(value, "sent", Kind::Array);
+    const JsonValue* heard = fieldOf(value, "heard", Kind::Array);
+    if (!names || !summary || !sent || !heard || !countField(value, "runMicros", picture.runMicros) ||
+        !countField(value, "transmissions", picture.transmissions) || !countField(value, "receptions", picture.receptions) ||
+        !countField(value, "droppedInFlight", mesh.droppedInFlight) || !countField(value, "droppedRadioOff", mesh.droppedRadioOff))
+        return false;
+    for (const JsonValue& name : names->items) {
+        if (name.kind != Kind::String) return false;
+        picture.names.push_back(name.text);
+    }
+    const size_t nodes = picture.names.size();
+    return readSummary(*summary, picture.summary, nodes) && readSent(*sent, picture.sent, nodes) &&
+           readHeard(*heard, picture.heard, nodes);
+}
+
+}  // namespace runner
