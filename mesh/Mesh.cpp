@@ -154,7 +154,9 @@ void Mesh::schedule(uint32_t node, Packet packet, uint64_t atMicros) {
 }
 
 void Mesh::drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind kind, std::optional<Packet> packet) {
-    air_.log().drops.push_back({node, atMicros, reason, kind, std::move(packet)});
+    RadioLog& log = air_.log();
+    log.drops.push_back({node, atMicros, reason, kind, std::move(packet)});
+    ++(reason == DropReason::InFlight ? log.dropped.inFlight : log.dropped.radioOff);
 }
 
 void Mesh::start(Event& event, std::optional<std::size_t> focused) {

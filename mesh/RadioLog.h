@@ -94,10 +94,18 @@ private:
     TimelineCell& cell(uint64_t micros, uint32_t node);
 };
 
+// Every send refused so far, also those a streamed log let go.
+struct DropCounts {
+    uint64_t inFlight = 0;
+    uint64_t radioOff = 0;
+    uint64_t all() const { return inFlight + radioOff; }
+};
+
 struct RadioLog {
     LogEntries<Transmission> transmissions;  // in the order they started
     LogEntries<Reception> receptions;        // in the order they ended
-    std::vector<Drop> drops;                 // in the order they were refused
+    LogEntries<Drop> drops;                  // in the order they were refused
+    DropCounts dropped;
     RadioTally letGo;                        // of the entries no longer kept
     TimelineSummary summarised;              // the same, for the report's timeline
 };

@@ -55,18 +55,23 @@ void RadioLogStream::finish(const RadioLog& log) {
 
 void RadioLogStream::letGo(RadioLog& log, uint64_t micros, uint64_t keepMicros, std::size_t keepAtLeast) const {
     auto& sent = log.transmissions;
-    while (sent.firstKept() < nextTransmission_ && sent.size() - sent.firstKept() > keepAtLeast &&
-           sent.front().endMicros + keepMicros <= micros) {
+    auto& heard = log.receptions;
+    const auto kept = [&] { return sent.size() - sent.firstKept() + heard.size() - heard.firstKept(); };
+    while (sent.firstKept() < nextTransmission_ && kept() > keepAtLeast && sent.front().endMicros + keepMicros <= micros) {
         log.letGo.count(sent.front());
         log.summarised.add(sent.front());
         sent.letGoOfOldest();
+        while (heard.firstKept() < nextReception_ && heard.front().transmission < sent.firstKept()) {
+            log.letGo.count(heard.front());
+            log.summarised.add(heard.front());
+            heard.letGoOfOldest();
+        }
     }
-    auto& heard = log.receptions;
-    while (heard.firstKept() < nextReception_ && heard.front().transmission < sent.firstKept()) {
-        log.letGo.count(heard.front());
-        log.summarised.add(heard.front());
-        heard.letGoOfOldest();
-    }
+    // A drop goes once written; those still waiting for their moment stay, and so all after them.
+    auto& refused = log.drops;
+    const std::size_t firstWaiting =
+        waitingDrops_.empty() ? dropsSeen_ : *std::min_element(waitingDrops_.begin(), waitingDrops_.end());
+    while (refused.firstKept() < firstWaiting) refused.letGoOfOldest();
 }
 
 }  // namespace mesh

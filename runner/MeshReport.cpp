@@ -62,19 +62,17 @@ std::string closerTimelines(const mesh::TimelinePicture& picture, size_t element
 RecordedMesh recordedMesh(const scenario::MeshOutcome& outcome) {
     RecordedMesh mesh;
     mesh.timeline = mesh::timelinePicture(outcome.log, outcome.names, outcome.endMs, mesh::reportBudget);
-    for (const mesh::Drop& drop : outcome.log.drops) {
-        ++(drop.reason == mesh::DropReason::InFlight ? mesh.droppedInFlight : mesh.droppedRadioOff);
-    }
+    mesh.dropped = outcome.log.dropped;
     return mesh;
 }
 
 std::string dropSummary(const RecordedMesh& mesh) {
-    const uint64_t all = mesh.droppedInFlight + mesh.droppedRadioOff;
+    const uint64_t all = mesh.dropped.all();
     if (all == 0) return "";
     std::string parts;
-    if (mesh.droppedInFlight > 0) parts = std::to_string(mesh.droppedInFlight) + " with too many packets in flight";
-    if (mesh.droppedRadioOff > 0) {
-        parts += (parts.empty() ? "" : ", ") + std::to_string(mesh.droppedRadioOff) + " with the radio off";
+    if (mesh.dropped.inFlight > 0) parts = std::to_string(mesh.dropped.inFlight) + " with too many packets in flight";
+    if (mesh.dropped.radioOff > 0) {
+        parts += (parts.empty() ? "" : ", ") + std::to_string(mesh.dropped.radioOff) + " with the radio off";
     }
     return std::to_string(all) + (all == 1 ? " send" : " sends") + " dropped (" + parts + ")";
 }

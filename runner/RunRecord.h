@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/RadioLog.h"
 #include "mesh/TimelinePicture.h"
 
 // What a run keeps of each scenario once it is played: its verdict, its console lines and the data
@@ -43,8 +44,7 @@ struct RecordedCapture {
 // A mesh file's radio: its timeline's picture and the sends it dropped.
 struct RecordedMesh {
     mesh::TimelinePicture timeline;
-    uint64_t droppedInFlight = 0;
-    uint64_t droppedRadioOff = 0;
+    mesh::DropCounts dropped;
 };
 
 struct ScenarioRecord {

@@ -107,7 +107,7 @@ std::string meshJson(const RecordedMesh& mesh) {
     }
     return "{\"names\": [" + names + "], \"runMicros\": " + number(picture.runMicros) +
            ", \"transmissions\": " + number(picture.transmissions) + ", \"receptions\": " + number(picture.receptions) +
-           ", \"droppedInFlight\": " + number(mesh.droppedInFlight) + ", \"droppedRadioOff\": " + number(mesh.droppedRadioOff) +
+           ", \"droppedInFlight\": " + number(mesh.dropped.inFlight) + ", \"droppedRadioOff\": " + number(mesh.dropped.radioOff) +
            ",\n   \"summary\": " + summaryJson(picture.summary) + ",\n   \"sent\": [" + sent + "],\n   \"heard\": [" + heard + "]}";
 }
 
@@ -119,7 +119,7 @@ bool readMesh(const JsonValue& value, RecordedMesh& mesh) {
     const JsonValue* heard = fieldOf(value, "heard", Kind::Array);
     if (!names || !summary || !sent || !heard || !countField(value, "runMicros", picture.runMicros) ||
         !countField(value, "transmissions", picture.transmissions) || !countField(value, "receptions", picture.receptions) ||
-        !countField(value, "droppedInFlight", mesh.droppedInFlight) || !countField(value, "droppedRadioOff", mesh.droppedRadioOff))
+        !countField(value, "droppedInFlight", mesh.dropped.inFlight) || !countField(value, "droppedRadioOff", mesh.dropped.radioOff))
         return false;
     for (const JsonValue& name : names->items) {
         if (name.kind != Kind::String) return false;

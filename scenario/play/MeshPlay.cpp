@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "mesh/TimelinePicture.h"
+
 namespace scenario {
 
 MeshPlay::MeshPlay(const mesh::MeshSetup& setup) : mesh_(setup) {
@@ -11,9 +13,10 @@ MeshPlay::MeshPlay(const mesh::MeshSetup& setup) : mesh_(setup) {
 
 namespace {
 
-// What a streamed log keeps: the newest transmissions, and any that ended less than this ago (more
-// than two of the longest airtimes, which the air may still look back on).
-constexpr std::size_t keptTransmissions = 2000;
+// What a streamed log keeps: the newest entries (transmissions and receptions, twice what the
+// report shows in full), and any that ended less than this ago (more than two of the longest
+// airtimes, which the air may still look back on).
+constexpr std::size_t keptEntries = 2 * mesh::reportBudget.entries;
 constexpr uint64_t keptMicros = 30'000'000;
 
 }  // namespace
@@ -23,7 +26,7 @@ void MeshPlay::advance(uint32_t ms, bool deviceMovedItself) {
     if (!stream_) return;
     const uint64_t now = mesh_.nowMs() * 1000;
     stream_->writeBefore(mesh_.log(), now);
-    stream_->letGo(mesh_.log(), now, keptMicros, keptTransmissions);
+    stream_->letGo(mesh_.log(), now, keptMicros, keptEntries);
 }
 
 void MeshPlay::streamLog(mesh::RadioLogStream::Write write) {

@@ -142,7 +142,7 @@ TEST(MeshDrops, SendsBeyondThePacketsInFlightAreLogged) {
     constexpr size_t adverts = mesh_limits::maxPacketsInFlight + 76;
     for (size_t i = 0; i < adverts; ++i) anna.key(keyEnter);
     mesh.advance(16, 0);
-    const std::vector<Drop>& drops = mesh.log().drops;
+    const auto& drops = mesh.log().drops;
     ASSERT_EQ(drops.size(), 76u);
     for (const Drop& drop : drops) {
         EXPECT_EQ(drop.reason, DropReason::InFlight);

@@ -38,8 +38,8 @@ runner::ScenarioRecord recordHolding(const std::string& text) {
     mesh.timeline.summary.untilMicros = 30'000'000;
     mesh.timeline.sent = {{0, 1, 5, 1, 40'000'000, 41'000'000, "#Public: " + text}};
     mesh.timeline.heard = {{1, 0, mesh::Outcome::Collision, true, -11423, 41'000'000}};
-    mesh.droppedInFlight = 2;
-    mesh.droppedRadioOff = 1;
+    mesh.dropped.inFlight = 2;
+    mesh.dropped.radioOff = 1;
     record.mesh = mesh;
     return record;
 }
