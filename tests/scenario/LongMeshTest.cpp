@@ -3,6 +3,7 @@
 #include "runner/Json.h"
 #include "runner/MeshReport.h"
 #include "runner/Reports.h"
+#include "runner/RunRecord.h"
 #include "runner/ScenarioRun.h"
 #include "scenario/play/MeshPlay.h"
 #include "tests/image/PngTestFiles.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -163,6 +165,57 @@ TEST(LongMesh, RandomLongRunsWriteWholeTrueLogsAndReports) {
         EXPECT_EQ(totals.value.member("sent")->number, counts.sent) << summary.substr(0, 200);
         EXPECT_EQ(totals.value.member("dropped")->number, counts.dropped);
     }
+}
+
+// A mesh of nodes all in range of each other, chattering every 10 s (and dropping what the air
+// cannot carry): every transmission has a reception at every other node.
+std::string denseMesh(int nodes, const std::string& wait) {
+    std::string yaml = "version: 1\nmesh:\n  hop-limit: 1\n  nodes:\n    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n";
+    for (int i = 1; i < nodes; ++i) {
+        yaml += "    - {name: Relay-" + std::to_string(i) + ", kind: relay, at: [" + std::to_string(i % 8 * 100) + ", " +
+                std::to_string(i / 8 * 100) + "], chatter: {every: 10s, channel: Public, text: \"Stau am Ring " +
+                std::to_string(i) + "\"}}\n";
+    }
+    return yaml + "steps:\n  - wait: " + wait + "\n";
+}
+
+size_t svgElements(const std::string& html) {
+    size_t elements = 0;
+    const size_t begin = html.find("<svg");
+    for (size_t at = html.find('<', begin); at != std::string::npos && begin != std::string::npos; at = html.find('<', at + 1))
+        elements += html[at + 1] != '/';
+    return elements;
+}
+
+// What a run hands over stays within its bounds however dense the mesh: the report a browser
+// opens (bytes and SVG elements), the record beside it, and the entries the run keeps meanwhile,
+// which is what its memory follows.
+TEST(LongMesh, ADenseMeshsReportRecordAndMemoryStayBounded) {
+    TempDir dir;
+    const std::string file = dir.file("dense.yaml");
+    std::ofstream(file) << denseMesh(40, "10min");
+    const scenario::Compiled compiled = scenario_test::compileYaml(readText(file));
+    ASSERT_TRUE(compiled.ok());
+    scenario::MeshPlay play(*compiled.scenario.mesh);
+    play.streamLog([](const std::string&) {});
+    size_t mostKept = 0;
+    for (int second = 0; second < 10 * 60; ++second) {
+        play.advance(1000);
+        const mesh::RadioLog& log = play.mesh().log();
+        mostKept = std::max(mostKept, log.transmissions.size() - log.transmissions.firstKept() + log.receptions.size() -
+                                          log.receptions.firstKept() + log.drops.size() - log.drops.firstKept());
+    }
+    EXPECT_GT(play.mesh().log().receptions.size(), 30'000u) << "dense enough to show the bounds";
+    EXPECT_LT(mostKept, 15'000u) << "the newest entries the report draws, and what the air still needs";
+
+    const runner::ScenarioReport report = runner::runScenarioFile(file, {dir.file("dense"), false, "varnel-simulator", runner::RadioLogMode::None});
+    ASSERT_TRUE(report.passed);
+    const runner::ScenarioRecord record = runner::recordOf(report, "dense");
+    const std::string html = runner::htmlReport({record}, dir.path);
+    EXPECT_LT(html.size(), 10'000'000u);
+    EXPECT_LE(svgElements(html), 50'000u);
+    EXPECT_NE(html.find("A long run: the timeline shows"), std::string::npos);
+    EXPECT_LT(runner::runRecordJson({record}).size(), 1'000'000u);
 }
 
 }  // namespace
