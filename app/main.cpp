@@ -175,7 +175,7 @@ constexpr Mode modes[] = {
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
      "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--jobs N] "
-     "[--radio-log none|summary|full] [--watch]: play scenario files (a folder: its *.yaml) headless; --shard plays "
+     "[--radio-log none|summary|full] [--radio-log-max SIZE] [--watch]: play scenario files (a folder: its *.yaml) headless; --shard plays "
      "one CI shard's share, --list names the files instead; --jobs (-j) plays N files at once (0: one per core); "
      "--watch plays them again on every change",
      runMode, true},

@@ -1,25 +1,30 @@
 #include "mesh/JsonString.h"
 
-#include <cstdio>
-
 namespace mesh {
 
-std::string jsonString(const std::string& text) {
-    std::string result = "\"";
+void appendJsonString(std::string& out, const std::string& text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
-            result += '\\';
-            result += c;
+            out += '\\';
+            out += c;
         } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            result += escaped;
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
         } else {
-            result += c;
+            out += c;
         }
     }
-    return result + "\"";
+    out += '"';
+}
+
+std::string jsonString(const std::string& text) {
+    std::string result;
+    appendJsonString(result, text);
+    return result;
 }
 
 }  // namespace mesh

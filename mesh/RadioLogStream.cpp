@@ -14,7 +14,9 @@ void RadioLogStream::receptionsUpTo(const RadioLog& log, uint64_t micros, bool i
         const Reception& r = log.receptions[nextReception_];
         if (r.atMicros > micros || (!including && r.atMicros == micros)) break;
         if (r.atMicros > 0) dropsUpTo(log, r.atMicros - 1);  // those before it, in time order
-        write_(receptionLine(r, names_));
+        line_.clear();
+        appendReceptionLine(line_, r, names_);
+        write_(line_);
     }
 }
 
@@ -29,7 +31,11 @@ void RadioLogStream::dropsUpTo(const RadioLog& log, uint64_t micros) {
     if (waitingDrops_.empty() || log.drops[waitingDrops_.front()].atMicros > micros) return;
     const auto due = std::find_if(waitingDrops_.begin(), waitingDrops_.end(),
                                   [&](std::size_t d) { return log.drops[d].atMicros > micros; });
-    for (auto d = waitingDrops_.begin(); d != due; ++d) write_(dropLine(log.drops[*d], names_));
+    for (auto d = waitingDrops_.begin(); d != due; ++d) {
+        line_.clear();
+        appendDropLine(line_, log.drops[*d], names_);
+        write_(line_);
+    }
     waitingDrops_.erase(waitingDrops_.begin(), due);
 }
 
@@ -42,7 +48,9 @@ void RadioLogStream::writeBefore(const RadioLog& log, uint64_t micros) {
         if (start >= micros) break;
         receptionsUpTo(log, start, true);
         dropsUpTo(log, start);
-        write_(transmissionLine(log, nextTransmission_, names_));
+        line_.clear();
+        appendTransmissionLine(line_, log, nextTransmission_, names_);
+        write_(line_);
     }
     receptionsUpTo(log, micros, false);
 }

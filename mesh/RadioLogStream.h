@@ -35,6 +35,7 @@ private:
     std::size_t nextReception_ = 0;
     std::size_t dropsSeen_ = 0;
     std::vector<std::size_t> waitingDrops_;  // refused sends not written yet, by number in the log
+    std::string line_;                       // the line being written, its memory kept for the next
 
     void receptionsUpTo(const RadioLog& log, uint64_t micros, bool including);
     void dropsUpTo(const RadioLog& log, uint64_t micros);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,15 +11,22 @@
 
 // A mesh run's radio-log.jsonl: every line written as the run goes (full, the default), the
 // totals per node at its end (summary), or no file (none). In every case the mesh writes its log
-// as it grows and lets go of what it wrote, so a long run does not hold its whole log.
+// as it grows and lets go of what it wrote, so a long run does not hold its whole log. Lines are
+// gathered and written a megabyte at a time.
 namespace runner {
 
 enum class RadioLogMode { None, Summary, Full };
 
 inline constexpr char radioLogName[] = "radio-log.jsonl";
+// How large a full log grows before it stops taking lines: a 48-hour city mesh could fill a disk.
+inline constexpr uint64_t defaultRadioLogMaxBytes = 4ull << 30;
 
 // "none", "summary" or "full"; nothing for another word.
 std::optional<RadioLogMode> radioLogModeNamed(const std::string& word);
+// "4G", "500M", "64K" or a number of bytes; nothing for another text or 0.
+std::optional<uint64_t> radioLogSizeNamed(const std::string& text);
+// A size for people: "4 GB", "512 MB", "100 kB", "12 bytes".
+std::string sizeText(uint64_t bytes);
 
 // A radio log kept whole (the mesh window's) written to path in the lines of a run's file, on disk
 // before it takes the name: "" or why not, naming the file and the system's reason.
@@ -28,7 +37,11 @@ std::string radioLogPath(const std::string& outputFolder);
 
 class RadioLogFile {
 public:
-    RadioLogFile(std::string outputFolder, RadioLogMode mode);
+    // A full log stops at maxBytes: a line says where, and its summary lines follow at the end.
+    // Past the first simulated minute, a log that grows fast enough to reach a gigabyte in an
+    // hour is named on notices with its rate.
+    RadioLogFile(std::string outputFolder, RadioLogMode mode, uint64_t maxBytes = defaultRadioLogMaxBytes,
+                 FILE* notices = stderr);
 
     void attach(scenario::MeshPlay& mesh);
     // The rest written and the file in place; "" or why not, naming the file and the system's reason.
@@ -37,7 +50,16 @@ public:
 private:
     std::string path_;
     RadioLogMode mode_;
+    uint64_t maxBytes_;
+    FILE* notices_;
     std::optional<AtomicFile> file_;
+    std::string buffer_;
+    uint64_t bytes_ = 0;  // the lines taken, also those already written
+    bool stopped_ = false;
+    bool estimated_ = false;
+
+    void take(const std::string& line, const scenario::MeshPlay& mesh);
+    void flush();
 };
 
 }  // namespace runner

@@ -141,6 +141,15 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
             options.radioLog = *mode;
             options.radioLogGiven = true;
             ++i;
+        } else if (argument == "--radio-log-max") {
+            if (options.radioLogMaxGiven) return {options, "--radio-log-max given twice"};
+            const std::string needs = "--radio-log-max needs a size: bytes, or a number with K, M, G or T (4G)";
+            if (i + 1 == arguments.size()) return {options, needs};
+            const std::string& value = arguments[++i];
+            const auto size = radioLogSizeNamed(value);
+            if (!size) return {options, needs + ", not '" + value + "'"};
+            options.radioLogMaxBytes = *size;
+            options.radioLogMaxGiven = true;
         } else if (argument == "--jobs" || argument == "-j") {
             if (options.jobsGiven) return {options, "--jobs given twice"};
             const std::string needs = argument + " needs a number of processes (0: one per core)";
@@ -195,7 +204,7 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
             continue;
         }
         const ScenarioRunOptions scenarioOptions{pictureFolder(options, planned.file, folders), options.update,
-                                                 options.program, options.radioLog};
+                                                 options.program, options.radioLog, options.radioLogMaxBytes};
         if (jobs == 1) {
             const ScenarioReport report = runScenarioFile(planned.file, scenarioOptions);
             done(i, recordOf(report, fs::path(scenarioOptions.outputFolder).filename().string()));

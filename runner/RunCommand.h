@@ -24,6 +24,8 @@ struct RunOptions {
     bool jobsGiven = false;
     RadioLogMode radioLog = RadioLogMode::Full;
     bool radioLogGiven = false;
+    uint64_t radioLogMaxBytes = defaultRadioLogMaxBytes;
+    bool radioLogMaxGiven = false;
 };
 
 struct ParsedRunArguments {
@@ -32,7 +34,7 @@ struct ParsedRunArguments {
 };
 
 // The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list]
-// [--jobs N] [--radio-log none|summary|full], options anywhere.
+// [--jobs N] [--radio-log none|summary|full] [--radio-log-max SIZE], options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 
 // Makes the output folder (the parent of one given with --out must exist) and checks that the JUnit file can be written

@@ -79,7 +79,7 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     SnapshotStore store(snapshotFolderFor(file), options.outputFolder, options.update,
                         acceptCommand(options.program, file));
     scenario::Player player(compiled, store);
-    RadioLogFile radioLog(options.outputFolder, options.radioLog);
+    RadioLogFile radioLog(options.outputFolder, options.radioLog, options.radioLogMaxBytes);
     if (scenario::MeshPlay* mesh = player.mesh()) radioLog.attach(*mesh);
     while (!player.finished()) player.playNext();
     const scenario::PlayResult& result = player.result();

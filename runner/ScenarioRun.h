@@ -42,6 +42,7 @@ struct ScenarioRunOptions {
     bool update = false;
     std::string program = "varnel-simulator";  // as invoked, for the commands that hints name
     RadioLogMode radioLog = RadioLogMode::Full;
+    uint64_t radioLogMaxBytes = defaultRadioLogMaxBytes;
 };
 
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +61,48 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
     EXPECT_TRUE(none.passed);
     EXPECT_FALSE(std::filesystem::exists(dir.file("none/radio-log.jsonl")));
     EXPECT_EQ(runner::htmlReport({runner::recordOf(none, "none")}, dir.path).find("radio-log.jsonl</a>"), std::string::npos);
+}
+
+size_t writeCalls = 0;
+ssize_t countedWrite(int fd, const void* bytes, size_t size) {
+    ++writeCalls;
+    return write(fd, bytes, size);
+}
+
+// The log is written in large pieces, not a call per line; past --radio-log-max it stops, says
+// where, and ends with the totals of the whole run, as a summary log has them.
+TEST(RadioLogFile, WrittenInLargePiecesAndStoppedAtItsLimit) {
+    TempDir dir;
+    const std::string file = dir.file("city.yaml");
+    std::ofstream(file) << chatteringHour;
+    writeCalls = 0;
+    setFileWriter(countedWrite);
+    const runner::ScenarioReport full = runner::runScenarioFile(file, {dir.file("full"), false, "varnel-simulator", runner::RadioLogMode::Full});
+    setFileWriter(nullptr);
+    ASSERT_TRUE(full.passed);
+    const std::string log = readText(dir.file("full/radio-log.jsonl"));
+    EXPECT_GT(occurrences(log, "\n"), 20'000u);
+    EXPECT_LE(writeCalls, log.size() / 1'000'000 + 2) << "a megabyte at a time";
+
+    const runner::ScenarioReport stopped =
+        runner::runScenarioFile(file, {dir.file("small"), false, "varnel-simulator", runner::RadioLogMode::Full, 100'000});
+    ASSERT_TRUE(stopped.passed);
+    const std::string small = readText(dir.file("small/radio-log.jsonl"));
+    const size_t stop = small.find("{\"event\":\"stopped\"");
+    ASSERT_NE(stop, std::string::npos);
+    EXPECT_LE(stop, 100'000u);
+    EXPECT_EQ(small.compare(0, stop, log, 0, stop), 0) << "the same lines up to there";
+    EXPECT_NE(small.find("the log reached --radio-log-max 98 kB; the summary follows"), std::string::npos);
+    runner::runScenarioFile(file, {dir.file("summary"), false, "varnel-simulator", runner::RadioLogMode::Summary});
+    EXPECT_EQ(small.substr(small.find('\n', stop) + 1), readText(dir.file("summary/radio-log.jsonl")));
+}
+
+TEST(RadioLogFile, SizesReadAsPeopleWriteThem) {
+    EXPECT_EQ(runner::radioLogSizeNamed("4G"), 4ull << 30);
+    EXPECT_EQ(runner::radioLogSizeNamed("500M"), 500ull << 20);
+    EXPECT_EQ(runner::radioLogSizeNamed("64K"), 64ull << 10);
+    EXPECT_EQ(runner::radioLogSizeNamed("12345"), 12345u);
+    for (const char* bad : {"", "0", "4GB", "-1", "G", "1.5G", "99999999999999T"}) EXPECT_FALSE(runner::radioLogSizeNamed(bad)) << bad;
 }
 
 }  // namespace
