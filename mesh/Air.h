@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "mesh/Random.h"
@@ -66,6 +67,8 @@ private:
     // [node]: the transmissions it sends or hears that can still overlap one not yet decided, so a
     // reception's outcome looks at what that receiver heard, not at the whole mesh's traffic.
     std::vector<std::vector<Heard>> onAir_;
+    // [transmission]: who hears it and how strongly, as when it was sent, until it is settled.
+    std::unordered_map<uint32_t, std::vector<Hearer>> hearersAtSend_;
 
     void meet(uint32_t transmission);
     void forgetBefore(std::vector<Heard>& heard, uint64_t micros) const;

@@ -145,11 +145,11 @@ void Mesh::originate(uint32_t index, Packet packet, uint64_t atMicros) {
 }
 
 void Mesh::schedule(uint32_t node, Packet packet, uint64_t atMicros) {
-    if (startsWaiting_ >= mesh_limits::maxPacketsInFlight) {
+    if (nodes_[node].queued >= mesh_limits::radioQueuePackets) {
         drop(node, atMicros, DropReason::InFlight, packet.kind, std::move(packet));
         return;
     }
-    ++startsWaiting_;
+    ++nodes_[node].queued;
     events_.push(Event{atMicros, order_++, EventKind::Start, node, 0, std::move(packet)});
 }
 
@@ -178,7 +178,7 @@ void Mesh::start(Event& event, std::optional<std::size_t> focused) {
             return;
         }
     }
-    --startsWaiting_;
+    --node.queued;
     if (!air_.isOn(event.node)) {
         drop(event.node, event.atMicros, DropReason::RadioOff, event.packet.kind, std::move(event.packet));
         return;
