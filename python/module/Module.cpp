@@ -12,12 +12,12 @@
 #include "frame/Frame.h"
 #include "image/FrameDiff.h"
 #include "image/Png.h"
-#include "mesh/RadioLogText.h"
 #include "python/module/PythonValues.h"
 #include "python/module/Session.h"
 #include "runner/SnapshotStore.h"
 #include "runner/YamlDocument.h"
 #include "scenario/Commands.h"
+#include "python/module/KeptLogLines.h"
 #include "scenario/play/MeshPlay.h"
 #include "scenario/read/MeshReader.h"
 #include "scenario/Query.h"
@@ -253,7 +253,10 @@ class Mesh {
 public:
     Mesh(const std::string& pathOrText, const py::object& snapshots, const py::object& out, bool update)
         : session_(std::make_shared<std::shared_ptr<Session>>(
-              openSession(opening(pathOrText), folders(snapshots, out, update)))) {}
+              openSession(opening(pathOrText), folders(snapshots, out, update)))),
+          log_(std::make_shared<KeptLogLines>()) {
+        live().mesh()->streamLog([log = log_](const std::string& line) { log->add(line); });
+    }
 
     void step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
         live();  // its own message when closed
@@ -278,10 +281,8 @@ public:
     }
 
     std::string logText() {
-        scenario::MeshPlay& play = *live().mesh();
-        std::vector<std::string> names;
-        for (std::size_t node = 0; node < play.mesh().size(); ++node) names.push_back(play.mesh().node(node).name);
-        return mesh::radioLogJsonLines(play.mesh().log(), names);
+        live();  // its own message when closed
+        return log_->text();
     }
 
     uint64_t now() { return live().now(); }
@@ -289,6 +290,7 @@ public:
 
 private:
     MeshSession session_;
+    std::shared_ptr<KeptLogLines> log_;
 
     Session& live() {
         if (!*session_) throw py::value_error("the mesh is closed; open it again with varnel.Mesh(...)");
