@@ -144,7 +144,7 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder)
     record.name = report.name;
     record.simulatedMs = report.simulatedMs;
     record.failureFrame = fileName(report.failureFrame);
-    for (const StepLine& step : report.steps) record.steps.push_back({step.line, step.label, step.status, step.message});
+    record.steps = report.steps;
     for (const SnapshotRecord& snapshot : report.snapshots)
         record.snapshots.push_back(recordedSnapshot(snapshot, snapshotNode(report, snapshot.name)));
     for (const CaptureRecord& capture : report.captures)

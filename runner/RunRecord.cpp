@@ -15,49 +15,43 @@ constexpr int recordVersion = 2;
 
 std::string boolean(bool value) { return value ? "true" : "false"; }
 
-std::string stepsJson(const std::vector<RecordedStep>& steps) {
+// An array of the items, each as write makes it.
+template <typename Item, typename Write>
+std::string jsonList(const std::vector<Item>& items, Write write) {
     std::string json;
-    for (const RecordedStep& step : steps) {
-        json += std::string(json.empty() ? "" : ", ") + "[" + std::to_string(step.line) + ", " + mesh::jsonString(step.label) +
-                ", " + mesh::jsonString(step.status) + ", " + mesh::jsonString(step.message) + "]";
-    }
+    for (const Item& item : items) json += (json.empty() ? "" : ", ") + write(item);
     return "[" + json + "]";
 }
 
-std::string snapshotsJson(const std::vector<RecordedSnapshot>& snapshots) {
-    std::string json;
-    for (const RecordedSnapshot& s : snapshots) {
-        json += std::string(json.empty() ? "" : ", ") + "{\"name\": " + mesh::jsonString(s.name) +
-                ", \"node\": " + mesh::jsonString(s.node) + ", \"status\": " + mesh::jsonString(s.status) +
-                ", \"failed\": " + boolean(s.failed) + ", \"pixels\": " + std::to_string(s.pixels) +
-                ", \"expected\": " + mesh::jsonString(s.expected) + ", \"actual\": " + mesh::jsonString(s.actual) +
-                ", \"diff\": " + mesh::jsonString(s.diff) + "}";
-    }
-    return "[" + json + "]";
+std::string stepJson(const RecordedStep& step) {
+    return "[" + std::to_string(step.line) + ", " + mesh::jsonString(step.label) + ", " + mesh::jsonString(step.status) +
+           ", " + mesh::jsonString(step.message) + "]";
 }
 
-std::string capturesJson(const std::vector<RecordedCapture>& captures) {
-    std::string json;
-    for (const RecordedCapture& c : captures) {
-        json += std::string(json.empty() ? "" : ", ") + "{\"name\": " + mesh::jsonString(c.name) +
-                ", \"frames\": " + std::to_string(c.frames) + ", \"lengthMs\": " + std::to_string(c.lengthMs) +
-                ", \"picture\": " + mesh::jsonString(c.picture) + "}";
-    }
-    return "[" + json + "]";
+std::string snapshotJson(const RecordedSnapshot& s) {
+    return "{\"name\": " + mesh::jsonString(s.name) + ", \"node\": " + mesh::jsonString(s.node) +
+           ", \"status\": " + mesh::jsonString(s.status) + ", \"failed\": " + boolean(s.failed) +
+           ", \"pixels\": " + std::to_string(s.pixels) + ", \"expected\": " + mesh::jsonString(s.expected) +
+           ", \"actual\": " + mesh::jsonString(s.actual) + ", \"diff\": " + mesh::jsonString(s.diff) + "}";
+}
+
+std::string captureJson(const RecordedCapture& c) {
+    return "{\"name\": " + mesh::jsonString(c.name) + ", \"frames\": " + std::to_string(c.frames) +
+           ", \"lengthMs\": " + std::to_string(c.lengthMs) + ", \"picture\": " + mesh::jsonString(c.picture) + "}";
 }
 
 std::string recordJson(const ScenarioRecord& record) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", record.seconds);
-    std::string failures;
-    for (const std::string& failure : record.failures) failures += (failures.empty() ? "" : ", ") + mesh::jsonString(failure);
     return "{\"file\": " + mesh::jsonString(record.file) + ", \"passed\": " + boolean(record.passed) +
-           ", \"failures\": [" + failures + "], \"seconds\": " + seconds + ", \"outputFailed\": " + boolean(record.outputFailed) +
+           ", \"failures\": " + jsonList(record.failures, mesh::jsonString) + ", \"seconds\": " + seconds +
+           ", \"outputFailed\": " + boolean(record.outputFailed) +
            ", \"folder\": " + mesh::jsonString(record.folder) + ", \"radioLogLink\": " + mesh::jsonString(record.radioLogLink) +
            ", \"order\": " + std::to_string(record.order) + ",\n   \"console\": " + mesh::jsonString(record.console) +
            ",\n   \"name\": " + mesh::jsonString(record.name) + ", \"simulatedMs\": " + std::to_string(record.simulatedMs) +
-           ", \"failureFrame\": " + mesh::jsonString(record.failureFrame) + ",\n   \"steps\": " + stepsJson(record.steps) +
-           ",\n   \"snapshots\": " + snapshotsJson(record.snapshots) + ",\n   \"captures\": " + capturesJson(record.captures) +
+           ", \"failureFrame\": " + mesh::jsonString(record.failureFrame) + ",\n   \"steps\": " + jsonList(record.steps, stepJson) +
+           ",\n   \"snapshots\": " + jsonList(record.snapshots, snapshotJson) +
+           ",\n   \"captures\": " + jsonList(record.captures, captureJson) +
            ",\n   \"mesh\": " + (record.mesh ? meshJson(*record.mesh) : std::string("null")) + "}";
 }
 
