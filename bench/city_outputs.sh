@@ -31,30 +31,4 @@ for mesh in dense-64 star-1000 grid-1024; do
     fi
   done
 done
-python3 - "$work" "$rounds" <<'PY'
-import re, statistics, sys
-work, rounds = sys.argv[1], int(sys.argv[2])
-def read(name):
-    return open(f"{work}/{name}").read().strip()
-def timed(mesh, mode):
-    cpu, kb = [], []
-    for r in range(1, rounds + 1):
-        text = read(f"{mesh}-{mode}-{r}.time")
-        user = float(re.search(r"User time \(seconds\): ([0-9.]+)", text).group(1))
-        system = float(re.search(r"System time \(seconds\): ([0-9.]+)", text).group(1))
-        cpu.append(user + system)
-        kb.append(int(re.search(r"Maximum resident set size \(kbytes\): ([0-9]+)", text).group(1)))
-    return statistics.median(cpu), statistics.median(kb)
-print("| mesh | --radio-log | report.html | SVG elements | run.json | peak memory | CPU | per reception line | write calls |")
-print("|---|---|---|---|---|---|---|---|---|")
-for mesh in ["dense-64", "star-1000", "grid-1024"]:
-    receptions = int(read(f"{mesh}.receptions"))
-    writes = re.search(r"\s([0-9]+)\s+(?:[0-9]+\s+)?write", read(f"{mesh}.strace"))
-    logbytes = int(read(f"{mesh}.logbytes"))
-    for mode in ["full", "summary", "none"]:
-        cpu, kb = timed(mesh, mode)
-        calls = f"{writes.group(1)} for {logbytes / 1e6:.0f} MB" if mode == "full" and writes else ""
-        print(f"| {mesh} ({receptions:,} receptions) | {mode} | {int(read(f'{mesh}-{mode}.report')) / 1e6:.1f} MB | "
-              f"{int(read(f'{mesh}-{mode}.elements')):,} | {int(read(f'{mesh}-{mode}.record')) / 1e6:.2f} MB | "
-              f"{kb / 1024:.0f} MB | {cpu:.2f} s | {cpu / receptions * 1e6:.2f} µs | {calls} |")
-PY
+python3 "$here/city_outputs_table.py" "$work" "$rounds"
