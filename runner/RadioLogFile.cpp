@@ -2,6 +2,7 @@
 
 #include "mesh/RadioLogLines.h"
 #include "mesh/RadioLogStream.h"
+#include "runner/RunManifest.h"
 
 #include <filesystem>
 #include <system_error>
@@ -12,7 +13,7 @@ namespace {
 
 // "" once the file is in place, else why not.
 std::string committed(AtomicFile& file, const std::string& path) {
-    if (file.commit()) return "";
+    if (file.commitAs(path)) return "";
     return "cannot write " + path + (file.failure().empty() ? "" : ": " + file.failure());
 }
 
@@ -35,11 +36,18 @@ std::string radioLogPath(const std::string& outputFolder) {
     return (std::filesystem::path(outputFolder) / radioLogName).string();
 }
 
-RadioLogFile::RadioLogFile(std::string outputFolder, RadioLogMode mode)
+RadioLogFile::RadioLogFile(std::string outputFolder, RadioLogMode mode, const std::string& runFolder)
     : path_(radioLogPath(outputFolder)), mode_(mode) {
     if (mode_ == RadioLogMode::None) return;
     std::error_code ignored;
     std::filesystem::create_directories(outputFolder, ignored);
+    listInManifest(runFolder, path_);
+    listInManifest(runFolder, (std::filesystem::path(outputFolder) / partialRadioLogName).string());
+}
+
+std::string RadioLogFile::contents() const {
+    if (mode_ == RadioLogMode::Summary) return interrupted_ ? "the totals per node up to the interruption" : "the totals per node";
+    return interrupted_ ? "every line up to the interruption" : "every line";
 }
 
 void RadioLogFile::attach(scenario::MeshPlay& mesh) {
@@ -49,12 +57,16 @@ void RadioLogFile::attach(scenario::MeshPlay& mesh) {
     });
 }
 
-std::string RadioLogFile::finish(scenario::MeshPlay& mesh) {
+std::string RadioLogFile::finish(scenario::MeshPlay& mesh, bool interrupted) {
     mesh.finishLog();
     if (mode_ == RadioLogMode::Summary) {
         const std::string lines = mesh::tallyLines(mesh.tally(), mesh.mesh().log().drops.size(), mesh.names());
         file_.emplace(path_, Durability::Regenerated);
         file_->write(lines.data(), lines.size());
+    }
+    if (interrupted && file_) {
+        interrupted_ = true;
+        path_ = (std::filesystem::path(path_).parent_path() / partialRadioLogName).string();
     }
     return file_ ? committed(*file_, path_) : "";
 }

@@ -1,0 +1,94 @@
+#include "runner/RunManifest.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+namespace runner {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path manifestPath(const std::string& folder) { return fs::path(folder) / runManifestName; }
+
+// A listed name that stays inside the folder: relative, with no "." or ".." part.
+bool staysInside(const std::string& name) {
+    const fs::path path(name);
+    if (name.empty() || path.is_absolute() || name.find('\0') != std::string::npos) return false;
+    for (const fs::path& part : path) {
+        if (part == "." || part == ".." || part.empty()) return false;
+    }
+    return true;
+}
+
+// The complete lines of the folder's manifest; listed is false when it has none.
+std::set<std::string> listedNames(const std::string& folder, bool& listed) {
+    std::ifstream in(manifestPath(folder), std::ios::binary);
+    listed = static_cast<bool>(in);
+    std::set<std::string> names;
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string name = text.substr(start, end - start);
+        if (staysInside(name)) names.insert(std::move(name));
+    }
+    return names;
+}
+
+}  // namespace
+
+EarlierRun removeEarlierRun(const std::string& folder) {
+    EarlierRun earlier;
+    const std::set<std::string> names = listedNames(folder, earlier.listed);
+    std::error_code error;
+    for (const std::string& name : names) {
+        const fs::path path = fs::path(folder) / name;
+        // Only files: a folder of that name is something else now. A symbolic link goes itself, never
+        // what it points to.
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (!fs::is_regular_file(status) && !fs::is_symlink(status)) continue;
+        if (fs::remove(path, error)) ++earlier.removed;
+    }
+    fs::remove(manifestPath(folder), error);
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        earlier.leftAlone.push_back(it->path().filename().string());
+    }
+    std::sort(earlier.leftAlone.begin(), earlier.leftAlone.end());
+    return earlier;
+}
+
+bool listedInManifest(const std::string& folder, const std::string& name) {
+    bool listed = false;
+    return listedNames(folder, listed).contains(name);
+}
+
+bool listInManifest(const std::string& runFolder, const std::string& path) {
+    if (runFolder.empty()) return true;
+    const std::string line = fs::path(path).lexically_relative(runFolder).generic_string() + "\n";
+    if (!staysInside(line.substr(0, line.size() - 1))) return false;
+    const int fd = open(manifestPath(runFolder).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ssize_t wrote;
+    while ((wrote = write(fd, line.data(), line.size())) < 0 && errno == EINTR) {
+    }
+    const bool closed = close(fd) == 0;
+    return wrote == static_cast<ssize_t>(line.size()) && closed;
+}
+
+std::string leftAloneNote(const std::string& folder, const EarlierRun& earlier) {
+    if (earlier.listed || earlier.leftAlone.empty()) return "";
+    std::string names;
+    for (size_t i = 0; i < earlier.leftAlone.size() && i < 3; ++i) names += (i == 0 ? "" : ", ") + earlier.leftAlone[i];
+    if (earlier.leftAlone.size() > 3) names += ", ...";
+    return "note: " + folder + " holds " + std::to_string(earlier.leftAlone.size()) +
+           (earlier.leftAlone.size() == 1 ? " entry" : " entries") + " that no run listed in " + runManifestName + " (" +
+           names + "); the run leaves them alone\n";
+}
+
+}  // namespace runner
