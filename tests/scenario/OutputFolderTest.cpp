@@ -19,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 constexpr char onePicture[] = "version: 1\nsteps:\n  - snapshot: home\n";
 
 // A file whose stem is no folder name inside --out gets a safe folder, and the console and the
@@ -43,9 +38,9 @@ TEST(OutputFolders, AStemThatIsNoFolderNameGetsASafeOne) {
     for (const Case& c : cases) {
         TempDir dir;
         const std::string file = dir.file("in/" + c.file);
-        write(file, onePicture);
-        write(dir.file("holiday.gif"), "a person's animation beside --out");
-        write(dir.file("res/holiday.gif"), "and one in the folder above the scenario's");
+        writeMakingFolders(file, onePicture);
+        writeMakingFolders(dir.file("holiday.gif"), "a person's animation beside --out");
+        writeMakingFolders(dir.file("res/holiday.gif"), "and one in the folder above the scenario's");
         const RunOutcome outcome = runCommand({file, "--out", dir.file("res/out")});
         EXPECT_EQ(outcome.status, 1) << c.file << outcome.output;  // no stored picture yet
         EXPECT_NE(outcome.output.find("note: " + file + ": its pictures are in " + c.folder + "/"), std::string::npos)
@@ -65,16 +60,16 @@ TEST(OutputFolders, ARunRemovesOnlyWhatTheEarlierRunListed) {
     TempDir dir;
     const std::string file = dir.file("docs.yaml");
     const std::string out = dir.file("proj/results");
-    write(out + "/docs/mesh.gif", "a person's animation");
-    write(out + "/notes.txt", "a person's notes");
-    write(file, "version: 1\nsteps:\n  - snapshot: home\n  - page: Timezone\n  - snapshot: timezone\n");
+    writeMakingFolders(out + "/docs/mesh.gif", "a person's animation");
+    writeMakingFolders(out + "/notes.txt", "a person's notes");
+    writeMakingFolders(file, "version: 1\nsteps:\n  - snapshot: home\n  - page: Timezone\n  - snapshot: timezone\n");
     const RunOutcome first = runCommand({file, "--out", out});
     EXPECT_NE(first.output.find("note: " + out + " holds 2 entries that no run listed in run-files.txt (docs, notes.txt)"),
               std::string::npos)
         << first.output;
     EXPECT_TRUE(fs::exists(out + "/docs/timezone.actual.png"));
 
-    write(file, "version: 1\nsteps:\n  - snapshot: home\n");
+    writeMakingFolders(file, "version: 1\nsteps:\n  - snapshot: home\n");
     const RunOutcome second = runCommand({file, "--out", out});
     EXPECT_EQ(second.output.find("note: "), std::string::npos) << second.output;
     EXPECT_FALSE(fs::exists(out + "/docs/timezone.actual.png")) << "listed by the earlier run";
@@ -83,8 +78,8 @@ TEST(OutputFolders, ARunRemovesOnlyWhatTheEarlierRunListed) {
     EXPECT_EQ(readText(out + "/notes.txt"), "a person's notes");
 
     // A manifest line that would leave the folder is never followed.
-    write(dir.file("proj/victim.gif"), "outside");
-    write(out + "/" + runner::runManifestName, "../victim.gif\n" + fs::absolute(dir.file("proj/victim.gif")).string() + "\n");
+    writeMakingFolders(dir.file("proj/victim.gif"), "outside");
+    writeMakingFolders(out + "/" + runner::runManifestName, "../victim.gif\n" + fs::absolute(dir.file("proj/victim.gif")).string() + "\n");
     runCommand({file, "--out", out});
     EXPECT_TRUE(fs::exists(dir.file("proj/victim.gif")));
 }
@@ -94,8 +89,8 @@ TEST(OutputFolders, ARunRemovesOnlyWhatTheEarlierRunListed) {
 TEST(OutputFolders, AReportNoRunWroteIsNotReplaced) {
     TempDir dir;
     const std::string file = dir.file("tour.yaml");
-    write(file, "version: 1\nsteps:\n  - home\n");
-    write(dir.file("out/report.html"), "a person's page");
+    writeMakingFolders(file, "version: 1\nsteps:\n  - home\n");
+    writeMakingFolders(dir.file("out/report.html"), "a person's page");
     const RunOutcome refused = runCommand({file, "--out", dir.file("out")});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.output, "cannot write the results: --out " + dir.file("out") +
@@ -103,8 +98,8 @@ TEST(OutputFolders, AReportNoRunWroteIsNotReplaced) {
                                   "another folder)\n");
     EXPECT_EQ(readText(dir.file("out/report.html")), "a person's page");
 
-    write(dir.file("old/run.json"), "{\"version\": 1, \"scenarios\": []}\n");
-    write(dir.file("old/report.html"), "an earlier version's report");
+    writeMakingFolders(dir.file("old/run.json"), "{\"version\": 1, \"scenarios\": []}\n");
+    writeMakingFolders(dir.file("old/report.html"), "an earlier version's report");
     EXPECT_EQ(runCommand({file, "--out", dir.file("old")}).status, 0);
     EXPECT_NE(readText(dir.file("old/report.html")).find("1 passed"), std::string::npos);
 }
@@ -114,7 +109,7 @@ TEST(OutputFolders, AReportNoRunWroteIsNotReplaced) {
 TEST(OutputFolders, AnOutputThatIsOrHoldsAnInputIsRefused) {
     TempDir dir;
     const std::string file = dir.file("proj/scenarios/x.yaml");
-    write(file, onePicture);
+    writeMakingFolders(file, onePicture);
     const std::string folder = dir.file("proj/scenarios");
     struct Case {
         std::vector<std::string> arguments;
@@ -143,19 +138,19 @@ TEST(OutputFolders, AnOutputThatIsOrHoldsAnInputIsRefused) {
 TEST(OutputFolders, TemporariesOfAKilledRunGoWithTheNextRun) {
     TempDir dir;
     const std::string file = dir.file("tour.yaml");
-    write(file, "version: 1\nsteps:\n  - home\n");
+    writeMakingFolders(file, "version: 1\nsteps:\n  - home\n");
     const std::string out = dir.file("out");
     const std::string abandoned[] = {out + "/report.html.tmp-Ab12Cd", out + "/tour/home.actual.png.tmp-x9Y8z7",
                                      dir.file("tour.snapshots/home.png.tmp-QQQQQQ")};
     const std::string kept[] = {out + "/tour/notes.tmp-short", out + "/tour/held.png.tmp-Held00"};
-    for (const std::string& path : abandoned) write(path, "half a file");
-    for (const std::string& path : kept) write(path, "not ours, or still written");
+    for (const std::string& path : abandoned) writeMakingFolders(path, "half a file");
+    for (const std::string& path : kept) writeMakingFolders(path, "not ours, or still written");
     const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const std::string& path : abandoned) fs::last_write_time(path, anHourAgo);
     for (const std::string& path : kept) fs::last_write_time(path, anHourAgo);
     const int held = open(kept[1].c_str(), O_RDONLY);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    write(out + "/tour/new.png.tmp-Newer1", "newer than the run");
+    writeMakingFolders(out + "/tour/new.png.tmp-Newer1", "newer than the run");
     fs::last_write_time(out + "/tour/new.png.tmp-Newer1", fs::file_time_type::clock::now() + std::chrono::hours(1));
     EXPECT_EQ(runCommand({file, "--out", out}).status, 0);  // a lock of another open file, as a live writer's
     close(held);

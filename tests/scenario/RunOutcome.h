@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,4 +28,10 @@ inline RunOutcome runCommand(const std::vector<std::string>& arguments) {
     RunOutcome outcome{status, std::string(buffer, size)};
     std::free(buffer);
     return outcome;
+}
+
+// Writes text to path, making its folders first.
+inline void writeMakingFolders(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
 }
