@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
@@ -132,6 +133,7 @@ void finishWorkOnInterrupt(bool secondEndsAtOnce) {
 int interruptionAsked() { return asked.load(); }
 
 void endAsInterrupted(int signal) {
+    std::fflush(nullptr);  // what the program said of its end is shown
     std::signal(signal, SIG_DFL);
     std::raise(signal);
     _exit(128 + signal);  // when the signal is blocked here

@@ -37,12 +37,10 @@ std::string radioLogPath(const std::string& outputFolder) {
 }
 
 RadioLogFile::RadioLogFile(std::string outputFolder, RadioLogMode mode, const std::string& runFolder)
-    : path_(radioLogPath(outputFolder)), mode_(mode) {
+    : path_(radioLogPath(outputFolder)), runFolder_(runFolder), mode_(mode) {
     if (mode_ == RadioLogMode::None) return;
     std::error_code ignored;
     std::filesystem::create_directories(outputFolder, ignored);
-    listInManifest(runFolder, path_);
-    listInManifest(runFolder, (std::filesystem::path(outputFolder) / partialRadioLogName).string());
 }
 
 std::string RadioLogFile::contents() const {
@@ -51,6 +49,7 @@ std::string RadioLogFile::contents() const {
 }
 
 void RadioLogFile::attach(scenario::MeshPlay& mesh) {
+    if (mode_ != RadioLogMode::None) listInManifest(runFolder_, path_);
     if (mode_ == RadioLogMode::Full) file_.emplace(path_, Durability::Regenerated);
     mesh.streamLog([this](const std::string& line) {
         if (file_) file_->write(line.data(), line.size());
@@ -67,6 +66,7 @@ std::string RadioLogFile::finish(scenario::MeshPlay& mesh, bool interrupted) {
     if (interrupted && file_) {
         interrupted_ = true;
         path_ = (std::filesystem::path(path_).parent_path() / partialRadioLogName).string();
+        listInManifest(runFolder_, path_);
     }
     return file_ ? committed(*file_, path_) : "";
 }

@@ -44,6 +44,7 @@ public:
 
 private:
     std::string path_;
+    std::string runFolder_;
     bool interrupted_ = false;
     RadioLogMode mode_;
     std::optional<AtomicFile> file_;

@@ -305,9 +305,10 @@ std::string interruptedLine(int signal, const std::vector<ScenarioRecord>& recor
         return std::any_of(record.failures.begin(), record.failures.end(),
                            [](const std::string& failure) { return failure.find(interruptedAtWords) != std::string::npos; });
     }));
-    return std::string("interrupted by ") + (signal == SIGINT ? "SIGINT (Ctrl-C)" : "SIGTERM") + ": the reports hold " +
-           std::to_string(records.size() - cut) + " scenario files played and " + std::to_string(cut) +
-           " stopped part way; " + std::to_string(planned - records.size()) + " not started\n";
+    return std::string("interrupted by ") + (signal == SIGINT ? "SIGINT (Ctrl-C)" : "SIGTERM") + ": the reports tell of " +
+           std::to_string(records.size() - cut) + " scenario files played through and " + std::to_string(cut) +
+           " stopped part way (a radio log up to then is " + partialRadioLogName + "); " +
+           std::to_string(planned - records.size()) + " not started\n";
 }
 
 RunStatus runScenarios(const RunOptions& options, FILE* out) {
@@ -330,7 +331,10 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     std::fputs(leftAloneNote(options.outputFolder, earlier).c_str(), out);
     listInManifest(options.outputFolder, reportPath);
     listInManifest(options.outputFolder, recordPath);
-    if (!options.junitFile.empty()) fs::remove(options.junitFile, ignored);
+    if (!options.junitFile.empty()) {
+        fs::remove(options.junitFile, ignored);
+        listInManifest(options.outputFolder, options.junitFile);  // when it is in the folder
+    }
     const Suite suite = suiteOf(options);
     for (const PlannedScenario& planned : suite.planned) {
         if (planned.problem.empty()) removeAbandonedTemporaries(snapshotFolderFor(planned.file), began);
