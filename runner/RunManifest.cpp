@@ -1,6 +1,7 @@
 #include "runner/RunManifest.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,8 +78,11 @@ bool listInManifest(const std::string& runFolder, const std::string& path) {
     ssize_t wrote;
     while ((wrote = write(fd, line.data(), line.size())) < 0 && errno == EINTR) {
     }
-    const bool closed = close(fd) == 0;
-    return wrote == static_cast<ssize_t>(line.size()) && closed;
+    const bool listed = wrote == static_cast<ssize_t>(line.size());
+    // A full disk leaves no empty manifest behind (the file it would list is not written either).
+    struct stat made {};
+    if (!listed && fstat(fd, &made) == 0 && made.st_size == 0) unlink(manifestPath(runFolder).c_str());
+    return close(fd) == 0 && listed;
 }
 
 std::string leftAloneNote(const std::string& folder, const EarlierRun& earlier) {
