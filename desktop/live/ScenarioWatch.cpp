@@ -54,6 +54,10 @@ int watchScenarioRuns(char* programPath, const std::vector<std::string>& runArgu
 
     const QStringList sources = programSources(places->sourceFolder);
     SourceWatcher watcher(sources + scenarioInputs(paths));
+    // A folder plays its *.yaml files: one added, renamed or removed later changes the run.
+    for (const std::string& path : paths) {
+        if (QFileInfo(QString::fromStdString(path)).isDir()) watcher.watchFolder(QString::fromStdString(path), {QStringLiteral("*.yaml")});
+    }
     BuildRunner builder(programBuildCommand(*places), places->buildFolder);
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedChannels);
