@@ -101,6 +101,7 @@ std::string copyPictures(const std::string& outputFolder, const std::string& run
     const fs::path to = fs::path(outputFolder) / name;
     std::error_code error;
     if (fs::is_directory(fs::symlink_status(from, error))) {
+        if (!fs::exists(to, error)) listInManifest(outputFolder, to.string(), true);
         fs::create_directories(to, error);
         if (error) return "cannot make " + to.string() + ": " + error.message();
         std::vector<fs::path> files;

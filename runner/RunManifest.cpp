@@ -37,7 +37,8 @@ std::set<std::string> listedNames(const std::string& folder, bool& listed) {
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         std::string name = text.substr(start, end - start);
-        if (staysInside(name)) names.insert(std::move(name));
+        const bool folder = !name.empty() && name.back() == '/';
+        if (staysInside(folder ? name.substr(0, name.size() - 1) : name)) names.insert(std::move(name));
     }
     return names;
 }
@@ -48,13 +49,22 @@ EarlierRun removeEarlierRun(const std::string& folder) {
     EarlierRun earlier;
     const std::set<std::string> names = listedNames(folder, earlier.listed);
     std::error_code error;
+    std::vector<fs::path> folders;
     for (const std::string& name : names) {
         const fs::path path = fs::path(folder) / name;
+        if (name.back() == '/') {
+            folders.push_back(path.parent_path());
+            continue;
+        }
         // Only files: a folder of that name is something else now. A symbolic link goes itself, never
         // what it points to.
         const fs::file_status status = fs::symlink_status(path, error);
         if (!fs::is_regular_file(status) && !fs::is_symlink(status)) continue;
         if (fs::remove(path, error)) ++earlier.removed;
+    }
+    // Only when empty: what a person put there keeps its folder.
+    for (const fs::path& made : folders) {
+        if (fs::is_directory(fs::symlink_status(made, error)) && fs::is_empty(made, error)) fs::remove(made, error);
     }
     fs::remove(manifestPath(folder), error);
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -69,10 +79,11 @@ bool listedInManifest(const std::string& folder, const std::string& name) {
     return listedNames(folder, listed).contains(name);
 }
 
-bool listInManifest(const std::string& runFolder, const std::string& path) {
+bool listInManifest(const std::string& runFolder, const std::string& path, bool isFolder) {
     if (runFolder.empty()) return true;
-    const std::string line = fs::path(path).lexically_relative(runFolder).generic_string() + "\n";
-    if (!staysInside(line.substr(0, line.size() - 1))) return false;
+    const std::string name = fs::path(path).lexically_relative(runFolder).generic_string();
+    if (!staysInside(name)) return false;
+    const std::string line = name + (isFolder ? "/\n" : "\n");
     const int fd = open(manifestPath(runFolder).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     ssize_t wrote;

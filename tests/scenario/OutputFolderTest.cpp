@@ -77,6 +77,14 @@ TEST(OutputFolders, ARunRemovesOnlyWhatTheEarlierRunListed) {
     EXPECT_EQ(readText(out + "/docs/mesh.gif"), "a person's animation");
     EXPECT_EQ(readText(out + "/notes.txt"), "a person's notes");
 
+    // A folder the earlier run made goes with it when nothing else is in it.
+    writeMakingFolders(dir.file("other.yaml"), onePicture);
+    runCommand({file, dir.file("other.yaml"), "--out", out});
+    ASSERT_TRUE(fs::exists(out + "/other/home.actual.png"));
+    runCommand({file, "--out", out});
+    EXPECT_FALSE(fs::exists(out + "/other"));
+    EXPECT_TRUE(fs::exists(out + "/docs/mesh.gif")) << "a folder the run did not make stays";
+
     // A manifest line that would leave the folder is never followed.
     writeMakingFolders(dir.file("proj/victim.gif"), "outside");
     writeMakingFolders(out + "/" + runner::runManifestName, "../victim.gif\n" + fs::absolute(dir.file("proj/victim.gif")).string() + "\n");

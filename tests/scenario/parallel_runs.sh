@@ -46,8 +46,10 @@ same_as_serial() {  # same_as_serial NAME: console, reports, record and pictures
   check "$1: report" cmp -s "$work/serial/report.html" "$work/$1/report.html"
   check "$1: JUnit apart from times" cmp -s <(without_times "$work/serial/junit.xml") <(without_times "$work/$1/junit.xml")
   check "$1: run.json apart from times" cmp -s <(without_times "$work/serial/run.json") <(without_times "$work/$1/run.json")
-  # The manifest lists the same files, in the order the processes wrote them.
-  check "$1: files listed" cmp -s <(sort "$work/serial/run-files.txt") <(sort "$work/$1/run-files.txt")
+  # The manifest lists the same files, in the order the processes wrote them (and the folders each
+  # made, which differ: a run lists the folder of a file that plays nothing, a merge copies none).
+  listed() { grep -v '/$' "$1" | sort; }
+  check "$1: files listed" cmp -s <(listed "$work/serial/run-files.txt") <(listed "$work/$1/run-files.txt")
   check "$1: pictures and radio logs" diff -r -x junit.xml -x run.json -x run-files.txt "$work/serial" "$work/$1"
 }
 
