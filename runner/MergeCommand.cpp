@@ -158,7 +158,9 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
     RunOptions options;
     options.outputFolder = outputFolder;
     options.paths = runFolders;
-    if (const std::string problem = prepareOutputs(options, "the merged folder " + outputFolder); !problem.empty()) {
+    if (const std::string problem =
+            prepareOutputs(options, "the merged folder " + outputFolder, {"report.html", "junit.xml", runRecordName});
+        !problem.empty()) {
         std::fprintf(out, "cannot merge: %s\n", problem.c_str());
         return outputError;
     }
@@ -167,9 +169,9 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
     const std::string junitPath = (folder / "junit.xml").string();
     const std::string recordPath = (folder / runRecordName).string();
     // OUT shows this merge only: the earlier merge's files go first, then this one lists its own.
-    const EarlierRun earlier = removeEarlierRun(outputFolder);
     std::error_code ignored;
     for (const std::string& path : {reportPath, junitPath, recordPath}) fs::remove(path, ignored);
+    const EarlierRun earlier = removeEarlierRun(outputFolder);
     removeAbandonedTemporaries(outputFolder, began);
     std::fputs(leftAloneNote(outputFolder, earlier).c_str(), out);
     for (const std::string& path : {reportPath, junitPath, recordPath}) listInManifest(outputFolder, path);

@@ -159,7 +159,7 @@ std::string refusedOutput(const std::string& named, const std::string& output, c
     return named + " is the input " + kind + input + "; name another place for it";
 }
 
-std::string prepareOutputs(const RunOptions& options, const std::string& outName) {
+std::string prepareOutputs(const RunOptions& options, const std::string& outName, const std::vector<std::string>& ownNames) {
     const std::string& folder = options.outputFolder;
     if (std::string refused = refusedOutput(outName, folder, options.paths); !refused.empty()) return refused;
     if (!options.junitFile.empty()) {
@@ -174,7 +174,7 @@ std::string prepareOutputs(const RunOptions& options, const std::string& outName
     // A read-only or foreign folder is found now, not after the whole run has played.
     if (const std::string problem = whyNotWritable((fs::path(folder) / runManifestName).string()); !problem.empty())
         return outName + ": " + problem;
-    for (const char* name : {"report.html", runRecordName}) {
+    for (const std::string& name : ownNames) {
         const fs::path path = fs::path(folder) / name;
         if (fs::exists(fs::symlink_status(path, error)) && !listedInManifest(folder, name) && !earlierRecord(folder))
             return outName + " holds a " + name + " that no run wrote; the run does not replace it (move it, or name another folder)";
@@ -322,12 +322,13 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     }
     const std::string reportPath = (fs::path(options.outputFolder) / "report.html").string();
     const std::string recordPath = (fs::path(options.outputFolder) / runRecordName).string();
-    // The folder shows this run only: what the earlier run listed goes, and so do temporary files
-    // that a killed run left; anything else stays.
-    const EarlierRun earlier = removeEarlierRun(options.outputFolder);
+    // The folder shows this run only: what the earlier run listed goes (its report and record also
+    // when an earlier version wrote no list), and so do temporary files that a killed run left;
+    // anything else stays.
     std::error_code ignored;
     fs::remove(reportPath, ignored);
     fs::remove(recordPath, ignored);
+    const EarlierRun earlier = removeEarlierRun(options.outputFolder);
     removeAbandonedTemporaries(options.outputFolder, began);
     std::fputs(leftAloneNote(options.outputFolder, earlier).c_str(), out);
     listInManifest(options.outputFolder, reportPath);

@@ -108,7 +108,9 @@ TEST(OutputFolders, AReportNoRunWroteIsNotReplaced) {
 
     writeMakingFolders(dir.file("old/run.json"), "{\"version\": 1, \"scenarios\": []}\n");
     writeMakingFolders(dir.file("old/report.html"), "an earlier version's report");
-    EXPECT_EQ(runCommand({file, "--out", dir.file("old")}).status, 0);
+    const RunOutcome earlierVersion = runCommand({file, "--out", dir.file("old")});
+    EXPECT_EQ(earlierVersion.status, 0);
+    EXPECT_EQ(earlierVersion.output.find("note:"), std::string::npos) << "its report and record are not left alone";
     EXPECT_NE(readText(dir.file("old/report.html")).find("1 passed"), std::string::npos);
 }
 
