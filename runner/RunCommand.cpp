@@ -7,7 +7,6 @@
 #include "runner/RunManifest.h"
 #include "runner/ScenarioRun.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,8 +70,10 @@ PictureFolder pictureFolder(const RunOptions& options, const std::string& file, 
     std::string name = base;
     for (int n = 2; !taken.insert(name).second; ++n) name = base + "-" + std::to_string(n);
     PictureFolder folder{(fs::path(options.outputFolder) / name).string(), ""};
+    std::string shown = stem;  // on one console line
+    std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
     if (safe.empty())
-        folder.note = "its pictures are in " + name + "/: the file's name gives the folder name '" + stem +
+        folder.note = "its pictures are in " + name + "/: the file's name gives the folder name '" + shown +
                       "', which is not one inside " + options.outputFolder;
     return folder;
 }
@@ -85,8 +86,7 @@ std::string inputAt(const std::string& output, const std::vector<std::string>& i
     for (const std::string& input : inputs) {
         const fs::path inputPlace = fs::weakly_canonical(fs::absolute(input, error), error);
         if (!fs::exists(inputPlace, error)) continue;
-        auto [ends, inside] = std::mismatch(place.begin(), place.end(), inputPlace.begin(), inputPlace.end());
-        if (ends == place.end()) return input;
+        if (std::mismatch(place.begin(), place.end(), inputPlace.begin(), inputPlace.end()).first == place.end()) return input;
     }
     return "";
 }
@@ -131,6 +131,17 @@ Suite suiteOf(const RunOptions& options) {
     return suite;
 }
 
+// Why output, named so on the console, may not be written: it is, or holds, one of the inputs.
+std::string refusedOutput(const std::string& named, const std::string& output, const std::vector<std::string>& inputs) {
+    const std::string input = inputAt(output, inputs);
+    if (input.empty()) return "";
+    std::error_code error;
+    const char* kind = fs::is_directory(input, error) ? "folder " : "file ";
+    if (inputAt(input, {output}).empty())
+        return named + " holds the input " + kind + input + "; name a place that holds none of the inputs";
+    return named + " is the input " + kind + input + "; name another place for it";
+}
+
 // A run.json of this program's beside a report (a folder an earlier version wrote, without a
 // manifest): that report and record are a run's, to be replaced.
 bool earlierRecord(const std::string& folder) {
@@ -147,16 +158,6 @@ bool writeResultFile(FILE* out, const std::string& path, const std::string& cont
     if (writeFileAtomically(path, whole, &failure, Durability::Regenerated)) return true;
     std::fprintf(out, "cannot write %s: %s\n", path.c_str(), failure.c_str());
     return false;
-}
-
-std::string refusedOutput(const std::string& named, const std::string& output, const std::vector<std::string>& inputs) {
-    const std::string input = inputAt(output, inputs);
-    if (input.empty()) return "";
-    std::error_code error;
-    const char* kind = fs::is_directory(input, error) ? "folder " : "file ";
-    if (inputAt(input, {output}).empty())
-        return named + " holds the input " + kind + input + "; name a place that holds none of the inputs";
-    return named + " is the input " + kind + input + "; name another place for it";
 }
 
 std::string prepareOutputs(const RunOptions& options, const std::string& outName, const std::vector<std::string>& ownNames) {
