@@ -19,10 +19,12 @@ namespace fs = std::filesystem;
 
 fs::path manifestPath(const std::string& folder) { return fs::path(folder) / runManifestName; }
 
-// A listed name that stays inside the folder: relative, with no "." or ".." part.
+// A listed name that stays inside the folder: relative, with no "." or ".." part, and on one line
+// (a line feed in a name would list two other names).
 bool staysInside(const std::string& name) {
     const fs::path path(name);
-    if (name.empty() || path.is_absolute() || name.find('\0') != std::string::npos) return false;
+    const bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (name.empty() || path.is_absolute() || control) return false;
     for (const fs::path& part : path) {
         if (part == "." || part == ".." || part.empty()) return false;
     }

@@ -90,6 +90,12 @@ TEST(OutputFolders, ARunRemovesOnlyWhatTheEarlierRunListed) {
     writeMakingFolders(out + "/" + runner::runManifestName, "../victim.gif\n" + fs::absolute(dir.file("proj/victim.gif")).string() + "\n");
     runCommand({file, "--out", out});
     EXPECT_TRUE(fs::exists(dir.file("proj/victim.gif")));
+
+    // Nor does a JUnit file's name with a line feed list the two names it would split into.
+    writeMakingFolders(out + "/notes", "a person's");
+    runCommand({file, "--out", out, "--junit", out + "/notes\nreport.html"});
+    runCommand({file, "--out", out});
+    EXPECT_TRUE(fs::exists(out + "/notes"));
 }
 
 // A report.html or run.json that no run wrote is not replaced; a folder an earlier version wrote
