@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "mesh/RadioLogText.h"
 #include "runner/Markup.h"
@@ -83,8 +84,9 @@ std::string meshSection(const ScenarioRecord& record) {
     const std::string drops = dropSummary(*record.mesh);
     const std::string logFile = record.radioLogLink.empty()
                                     ? std::string()
-                                    : " &middot; every line in <a href=\"" + escapeMarkup(record.radioLogLink) + "\">" +
-                                          radioLogName + "</a>";
+                                    : " &middot; " + escapeMarkup(record.radioLogContents) + " in <a href=\"" +
+                                          escapeMarkup(record.radioLogLink) + "\">" +
+                                          escapeMarkup(std::filesystem::path(record.radioLogLink).filename().string()) + "</a>";
     std::string html = "<h3>Radio timeline</h3><p class=\"file\">" + std::to_string(picture.transmissions) +
                        " transmissions, " + std::to_string(picture.receptions) + " receptions" +
                        (drops.empty() ? "" : ", " + drops) + logFile + "</p>\n";

@@ -2,6 +2,7 @@
 
 #include "mesh/RadioLogLines.h"
 #include "mesh/RadioLogStream.h"
+#include "runner/RunManifest.h"
 
 #include <filesystem>
 #include <system_error>
@@ -16,7 +17,7 @@ constexpr uint64_t largePerHour = 1ull << 30;
 
 // "" once the file is in place, else why not.
 std::string committed(AtomicFile& file, const std::string& path) {
-    if (file.commit()) return "";
+    if (file.commitAs(path)) return "";
     return "cannot write " + path + (file.failure().empty() ? "" : ": " + file.failure());
 }
 
@@ -71,14 +72,21 @@ std::string radioLogPath(const std::string& outputFolder) {
     return (std::filesystem::path(outputFolder) / radioLogName).string();
 }
 
-RadioLogFile::RadioLogFile(std::string outputFolder, RadioLogMode mode, uint64_t maxBytes, FILE* notices)
-    : path_(radioLogPath(outputFolder)), mode_(mode), maxBytes_(maxBytes), notices_(notices) {
+RadioLogFile::RadioLogFile(std::string outputFolder, RadioLogMode mode, const std::string& runFolder, uint64_t maxBytes,
+                           FILE* notices)
+    : path_(radioLogPath(outputFolder)), runFolder_(runFolder), mode_(mode), maxBytes_(maxBytes), notices_(notices) {
     if (mode_ == RadioLogMode::None) return;
     std::error_code ignored;
     std::filesystem::create_directories(outputFolder, ignored);
 }
 
+std::string RadioLogFile::contents() const {
+    if (mode_ == RadioLogMode::Summary) return interrupted_ ? "the totals per node up to the interruption" : "the totals per node";
+    return interrupted_ ? "every line up to the interruption" : "every line";
+}
+
 void RadioLogFile::attach(scenario::MeshPlay& mesh) {
+    if (mode_ != RadioLogMode::None) listInManifest(runFolder_, path_);
     if (mode_ == RadioLogMode::Full) {
         file_.emplace(path_, Durability::Regenerated);
         buffer_.reserve(bufferBytes + 4096);
@@ -117,12 +125,17 @@ void RadioLogFile::flush() {
     buffer_.clear();
 }
 
-std::string RadioLogFile::finish(scenario::MeshPlay& mesh) {
+std::string RadioLogFile::finish(scenario::MeshPlay& mesh, bool interrupted) {
     mesh.finishLog();
     if (mode_ == RadioLogMode::Summary) file_.emplace(path_, Durability::Regenerated);
     if (mode_ == RadioLogMode::Summary || stopped_)
         buffer_ += mesh::tallyLines(mesh.tally(), mesh.mesh().log().drops.size(), mesh.names());
     flush();
+    if (interrupted && file_) {
+        interrupted_ = true;
+        path_ = (std::filesystem::path(path_).parent_path() / partialRadioLogName).string();
+        listInManifest(runFolder_, path_);
+    }
     return file_ ? committed(*file_, path_) : "";
 }
 

@@ -18,6 +18,8 @@ namespace runner {
 enum class RadioLogMode { None, Summary, Full };
 
 inline constexpr char radioLogName[] = "radio-log.jsonl";
+// What an interrupted run keeps of it: every complete line up to the interruption.
+inline constexpr char partialRadioLogName[] = "radio-log.partial.jsonl";
 // How large a full log grows before it stops taking lines: a 48-hour city mesh could fill a disk.
 inline constexpr uint64_t defaultRadioLogMaxBytes = 4ull << 30;
 
@@ -37,18 +39,26 @@ std::string radioLogPath(const std::string& outputFolder);
 
 class RadioLogFile {
 public:
-    // A full log stops at maxBytes: a line says where, and its summary lines follow at the end.
-    // Past the first simulated minute, a log that grows fast enough to reach a gigabyte in an
-    // hour is named on notices with its rate.
-    RadioLogFile(std::string outputFolder, RadioLogMode mode, uint64_t maxBytes = defaultRadioLogMaxBytes,
-                 FILE* notices = stderr);
+    // Its name is listed in runFolder's manifest before it is written ("": none). A full log stops
+    // at maxBytes: a line says where, and its summary lines follow at the end. Past the first
+    // simulated minute, a log that grows fast enough to reach a gigabyte in an hour is named on
+    // notices with its rate.
+    RadioLogFile(std::string outputFolder, RadioLogMode mode, const std::string& runFolder = "",
+                 uint64_t maxBytes = defaultRadioLogMaxBytes, FILE* notices = stderr);
 
     void attach(scenario::MeshPlay& mesh);
     // The rest written and the file in place; "" or why not, naming the file and the system's reason.
-    std::string finish(scenario::MeshPlay& mesh);
+    // An interrupted run's log goes to partialRadioLogName instead, with what the mesh sent so far.
+    std::string finish(scenario::MeshPlay& mesh, bool interrupted = false);
+    // Where finish put it.
+    const std::string& path() const { return path_; }
+    // What the file holds, in the report's words.
+    std::string contents() const;
 
 private:
     std::string path_;
+    std::string runFolder_;
+    bool interrupted_ = false;
     RadioLogMode mode_;
     uint64_t maxBytes_;
     FILE* notices_;

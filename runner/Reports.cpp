@@ -91,6 +91,7 @@ std::string scenarioSection(const ScenarioRecord& record, const std::string& fol
                        (record.passed ? "PASS " : "FAIL ") + escapeMarkup(record.name) + "</h2><p class=\"file\">" +
                        escapeMarkup(record.file) + " &middot; " + std::to_string(record.simulatedMs) +
                        " ms simulated</p>\n";
+    if (!record.folderNote.empty()) html += "<p class=\"file\">" + escapeMarkup(record.folderNote) + "</p>\n";
     if (!record.failures.empty()) {
         html += "<ul class=\"failures\">";
         for (const std::string& failure : record.failures) html += "<li>" + escapeMarkup(failure) + "</li>";
@@ -141,6 +142,8 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder)
     record.outputFailed = report.outputFailed;
     record.folder = folder;
     record.radioLogLink = report.radioLogLink;
+    record.radioLogContents = report.radioLogContents;
+    record.folderNote = report.folderNote;
     record.name = report.name;
     record.simulatedMs = report.simulatedMs;
     record.failureFrame = fileName(report.failureFrame);
@@ -151,6 +154,7 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder)
         record.captures.push_back({capture.name, capture.frames, static_cast<uint64_t>(capture.lengthCs) * 10, fileName(capture.path)});
     if (report.mesh) record.mesh = recordedMesh(*report.mesh);
     for (const std::string& written : report.written) record.console += "wrote " + written + "\n";
+    if (!report.folderNote.empty()) record.console += "note: " + report.file + ": " + report.folderNote + "\n";
     if (report.passed) record.console += "PASS " + report.file + "\n";
     for (size_t i = 0; i < report.failures.size(); ++i) {
         record.console += (i == 0 ? "FAIL " : "     ") + report.failures[i] + "\n";

@@ -47,6 +47,8 @@ std::string recordJson(const ScenarioRecord& record) {
            ", \"failures\": " + jsonList(record.failures, mesh::jsonString) + ", \"seconds\": " + seconds +
            ", \"outputFailed\": " + boolean(record.outputFailed) +
            ", \"folder\": " + mesh::jsonString(record.folder) + ", \"radioLogLink\": " + mesh::jsonString(record.radioLogLink) +
+           ", \"radioLogContents\": " + mesh::jsonString(record.radioLogContents) +
+           ", \"folderNote\": " + mesh::jsonString(record.folderNote) +
            ", \"order\": " + std::to_string(record.order) + ",\n   \"console\": " + mesh::jsonString(record.console) +
            ",\n   \"name\": " + mesh::jsonString(record.name) + ", \"simulatedMs\": " + std::to_string(record.simulatedMs) +
            ", \"failureFrame\": " + mesh::jsonString(record.failureFrame) + ",\n   \"steps\": " + jsonList(record.steps, stepJson) +
@@ -105,6 +107,7 @@ bool readRecord(const JsonValue& value, ScenarioRecord& record) {
     if (!failures || !seconds || !steps || !snapshots || !captures || !mesh || !textField(value, "file", record.file) ||
         !booleanField(value, "passed", record.passed) || !booleanField(value, "outputFailed", record.outputFailed) ||
         !textField(value, "folder", record.folder) || !textField(value, "radioLogLink", record.radioLogLink) ||
+        !textField(value, "radioLogContents", record.radioLogContents) || !textField(value, "folderNote", record.folderNote) ||
         !countField(value, "order", order) || !textField(value, "console", record.console) ||
         !textField(value, "name", record.name) || !countField(value, "simulatedMs", record.simulatedMs) ||
         !textField(value, "failureFrame", record.failureFrame))
@@ -129,6 +132,13 @@ std::string runRecordJson(const std::vector<ScenarioRecord>& records) {
     std::string json = "{\"version\": " + std::to_string(recordVersion) + ", \"scenarios\": [";
     for (size_t i = 0; i < records.size(); ++i) json += std::string(i == 0 ? "\n  " : ",\n  ") + recordJson(records[i]);
     return json + "]}\n";
+}
+
+bool isAnyRunRecord(const std::string& text) {
+    const ParsedJson parsed = parseJson(text);
+    const JsonValue* version = parsed.value.member("version");
+    return parsed.problem.empty() && version && isCount(*version) && version->number >= 1 &&
+           version->number <= recordVersion && fieldOf(parsed.value, "scenarios", JsonValue::Kind::Array);
 }
 
 ReadRunRecord parseRunRecord(const std::string& text) {

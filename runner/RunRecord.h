@@ -55,6 +55,8 @@ struct ScenarioRecord {
     bool outputFailed = false;  // a file of its own (its radio log) could not be written
     std::string folder;        // its pictures below the output folder; "" when nothing was played
     std::string radioLogLink;  // as its section links the radio log, "" when none
+    std::string radioLogContents;  // what the radio log holds, in the report's words ("every line")
+    std::string folderNote;    // why its pictures' folder has another name than the file, "" when none
     size_t order = 0;          // its place in a run of the whole suite (unsharded), for --merge
     std::string console;       // its block of console lines
     std::string name;          // its title in the report
@@ -75,5 +77,8 @@ struct ReadRunRecord {
     std::string problem;  // why the text is not a run's record, empty when it is
 };
 ReadRunRecord parseRunRecord(const std::string& text);
+// Whether the text is a run's record of this program or of an earlier version of it, which
+// wrote version 1 (each scenario's section as HTML): that folder's report and record are a run's.
+bool isAnyRunRecord(const std::string& text);
 
 }  // namespace runner

@@ -48,7 +48,7 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
 
     const std::string html = runner::htmlReport({runner::recordOf(full, "full")}, dir.path);
     EXPECT_NE(html.find("A long run: the timeline shows"), std::string::npos);
-    EXPECT_NE(html.find("<a href=\"full/radio-log.jsonl\">radio-log.jsonl</a>"), std::string::npos);
+    EXPECT_NE(html.find("every line in <a href=\"full/radio-log.jsonl\">radio-log.jsonl</a>"), std::string::npos);
     EXPECT_LT(html.size(), 2'000'000u);
 
     const runner::ScenarioReport summed = run(runner::RadioLogMode::Summary, "summary");
@@ -56,6 +56,10 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
     const std::string summary = readText(dir.file("summary/radio-log.jsonl"));
     EXPECT_EQ(summary.rfind("{\"event\":\"summary\",\"sent\":" + std::to_string(transmissions) + ",", 0), 0u) << summary;
     EXPECT_EQ(occurrences(summary, "\n"), 6u) << "the mesh, then each of its five nodes";
+    EXPECT_NE(runner::htmlReport({runner::recordOf(summed, "summary")}, dir.path)
+                  .find("the totals per node in <a href=\"summary/radio-log.jsonl\">radio-log.jsonl</a>"),
+              std::string::npos)
+        << "not 'every line': the file holds only totals";
 
     const runner::ScenarioReport none = run(runner::RadioLogMode::None, "none");
     EXPECT_TRUE(none.passed);
@@ -84,8 +88,9 @@ TEST(RadioLogFile, WrittenInLargePiecesAndStoppedAtItsLimit) {
     EXPECT_GT(occurrences(log, "\n"), 20'000u);
     EXPECT_LE(writeCalls, log.size() / 1'000'000 + 2) << "a megabyte at a time";
 
-    const runner::ScenarioReport stopped =
-        runner::runScenarioFile(file, {dir.file("small"), false, "varnel-simulator", runner::RadioLogMode::Full, 100'000});
+    runner::ScenarioRunOptions limited{dir.file("small"), false, "varnel-simulator", runner::RadioLogMode::Full};
+    limited.radioLogMaxBytes = 100'000;
+    const runner::ScenarioReport stopped = runner::runScenarioFile(file, limited);
     ASSERT_TRUE(stopped.passed);
     const std::string small = readText(dir.file("small/radio-log.jsonl"));
     const size_t stop = small.find("{\"event\":\"stopped\"");

@@ -20,6 +20,8 @@ runner::ScenarioRecord recordHolding(const std::string& text) {
     record.outputFailed = true;
     record.folder = "name-2";
     record.radioLogLink = "name-2/" + text;
+    record.radioLogContents = text;
+    record.folderNote = text;
     record.order = 41;
     record.console = "FAIL x\r\n     " + text + "\n";
     record.name = text;
@@ -82,7 +84,8 @@ TEST(RunRecord, TextThatIsNoRunsRecordIsNamed) {
         std::string problem;
     };
     const std::string fields = R"("passed": true, "failures": [], "seconds": 0, "outputFailed": false, "folder": "", )"
-                               R"("radioLogLink": "", "order": 0, "console": "", "name": "", "simulatedMs": 0, )"
+                               R"("radioLogLink": "", "radioLogContents": "", "folderNote": "", "order": 0, "console": "", "name": "", )"
+                               R"("simulatedMs": 0, )"
                                R"("failureFrame": "", "steps": [], "snapshots": [], "captures": [], "mesh": )";
     const std::string mesh = R"({"names": ["A"], "runMicros": 1, "transmissions": 0, "receptions": 0, "droppedInFlight": 0, )"
                              R"("droppedRadioOff": 0, "summary": {"maxSpans": 200, "spanMicros": 1, "transmissions": 0, )"
