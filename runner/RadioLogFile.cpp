@@ -51,6 +51,7 @@ std::string sizeText(uint64_t bytes) {
         ++unit;
     }
     char text[32];
+    if (bytes == 1) return "1 byte";
     std::snprintf(text, sizeof text, unit == 0 || value >= 10 ? "%.0f %s" : "%.1f %s", value, units[unit]);
     return text;
 }
@@ -82,6 +83,7 @@ RadioLogFile::RadioLogFile(std::string outputFolder, RadioLogMode mode, const st
 
 std::string RadioLogFile::contents() const {
     if (mode_ == RadioLogMode::Summary) return interrupted_ ? "the totals per node up to the interruption" : "the totals per node";
+    if (stopped_) return "the lines up to " + sizeText(maxBytes_) + " (--radio-log-max), then the totals per node";
     return interrupted_ ? "every line up to the interruption" : "every line";
 }
 

@@ -98,6 +98,7 @@ TEST(RadioLogFile, WrittenInLargePiecesAndStoppedAtItsLimit) {
     EXPECT_LE(stop, 100'000u);
     EXPECT_EQ(small.compare(0, stop, log, 0, stop), 0) << "the same lines up to there";
     EXPECT_NE(small.find("the log reached --radio-log-max 98 kB; the summary follows"), std::string::npos);
+    EXPECT_EQ(stopped.radioLogContents, "the lines up to 98 kB (--radio-log-max), then the totals per node");
     runner::runScenarioFile(file, {dir.file("summary"), false, "varnel-simulator", runner::RadioLogMode::Summary});
     EXPECT_EQ(small.substr(small.find('\n', stop) + 1), readText(dir.file("summary/radio-log.jsonl")));
 }
