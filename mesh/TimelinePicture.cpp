@@ -17,6 +17,16 @@ std::string contentOf(const Packet& packet) {
 constexpr std::size_t barBytes = 60;
 constexpr std::size_t markBytes = 40;
 
+// What a text takes at most once escaped, in a record's JSON or a report's markup.
+std::size_t escapedBytes(const std::string& text) {
+    std::size_t bytes = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        bytes += byte < 0x20 || c == '"' ? 6 : c == '<' || c == '>' || c == '&' ? 5 : 1;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 TimelinePicture timelinePicture(const RadioLog& log, const std::vector<std::string>& names, uint64_t endMs,
@@ -37,7 +47,7 @@ TimelinePicture timelinePicture(const RadioLog& log, const std::vector<std::stri
     while (cut > log.transmissions.firstKept()) {
         const Transmission& t = log.transmissions[cut - 1];
         const std::size_t marks = marksOf[cut - 1];
-        const std::size_t more = barBytes + t.packet.channel.size() + t.packet.text.size() + marks * markBytes;
+        const std::size_t more = barBytes + escapedBytes(t.packet.channel) + escapedBytes(t.packet.text) + marks * markBytes;
         if (entries + 1 + marks > budget.entries || bytes + more > budget.bytes) break;
         entries += 1 + marks;
         bytes += more;
