@@ -152,8 +152,12 @@ TEST(LongMesh, RandomLongRunsWriteWholeTrueLogsAndReports) {
         checkLog(readText(full + "/radio-log.jsonl"), known, counts);
         EXPECT_GT(counts.sent, 100u);
 
-        const std::string html = runner::htmlReport({runner::recordOf(played, "full-" + std::to_string(seed))}, dir.path);
+        const runner::ScenarioRecord record = runner::recordOf(played, "full-" + std::to_string(seed));
+        const std::string html = runner::htmlReport({record}, dir.path);
         EXPECT_LT(html.size(), 10'000'000u);
+        const runner::ReadRunRecord read = runner::parseRunRecord(runner::runRecordJson({record}));
+        ASSERT_EQ(read.problem, "");
+        EXPECT_EQ(runner::htmlReport(read.records, dir.path), html) << "--merge draws the same report from run.json";
         const std::regex sender(" from ([^,<]*), -?[0-9]");
         for (auto m = std::sregex_iterator(html.begin(), html.end(), sender); m != std::sregex_iterator(); ++m)
             ASSERT_TRUE(known.count((*m)[1])) << (*m)[0];
