@@ -26,8 +26,13 @@ for mesh in dense-64 star-1000 grid-1024; do
       grep -c '"event":"rx"' "$out/$mesh/radio-log.jsonl" >"$work/$mesh.receptions"
       stat -c %s "$out/$mesh/radio-log.jsonl" >"$work/$mesh.logbytes"
       rm -rf "$out"
-      strace -f -c -e trace=write -o "$work/$mesh.strace" \
-        "$program" --run "$work/meshes/$mesh.yaml" --out "$out" >/dev/null 2>&1
+      if command -v strace >/dev/null; then
+        strace -f -c -e trace=write -o "$work/$mesh.strace" \
+          "$program" --run "$work/meshes/$mesh.yaml" --out "$out" >/dev/null 2>&1
+      else
+        echo "strace is not installed (apt-get install strace): no write calls counted" >&2
+        : >"$work/$mesh.strace"
+      fi
     fi
   done
 done

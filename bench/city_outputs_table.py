@@ -22,7 +22,7 @@ for mesh in ["dense-64", "star-1000", "grid-1024"]:
     logbytes = int(read(f"{mesh}.logbytes"))
     for mode in ["full", "summary", "none"]:
         cpu, kb = timed(mesh, mode)
-        calls = f"{int(writes):,} for {logbytes / 1e6:.0f} MB" if mode == "full" else ""
+        calls = f"{int(writes):,} for {logbytes / 1e6:.0f} MB" if mode == "full" and writes != "?" else ""
         print(f"| {mesh} ({receptions:,} receptions) | {mode} | {int(read(f'{mesh}-{mode}.report')) / 1e6:.1f} MB | "
               f"{int(read(f'{mesh}-{mode}.elements')):,} | {int(read(f'{mesh}-{mode}.record')) / 1e6:.2f} MB | "
               f"{kb / 1024:.0f} MB | {cpu:.2f} s | {cpu / receptions * 1e6:.2f} µs | {calls} |")
