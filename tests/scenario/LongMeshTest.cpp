@@ -171,13 +171,13 @@ TEST(LongMesh, RandomLongRunsWriteWholeTrueLogsAndReports) {
     }
 }
 
-// A mesh of nodes all in range of each other, chattering every 10 s (and dropping what the air
-// cannot carry): every transmission has a reception at every other node.
-std::string denseMesh(int nodes, const std::string& wait) {
+// A mesh of nodes, a device first, then relays 100 m apart in rows of rowLength chattering at an
+// interval (and dropping what the air cannot carry).
+std::string cityMesh(int nodes, int rowLength, int spacing, const std::string& every, const std::string& wait) {
     std::string yaml = "version: 1\nmesh:\n  hop-limit: 1\n  nodes:\n    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n";
     for (int i = 1; i < nodes; ++i) {
-        yaml += "    - {name: Relay-" + std::to_string(i) + ", kind: relay, at: [" + std::to_string(i % 8 * 100) + ", " +
-                std::to_string(i / 8 * 100) + "], chatter: {every: 10s, channel: Public, text: \"Stau am Ring " +
+        yaml += "    - {name: Relay-" + std::to_string(i) + ", kind: relay, at: [" + std::to_string(i % rowLength * spacing) + ", " +
+                std::to_string(i / rowLength * spacing) + "], chatter: {every: " + every + ", channel: Public, text: \"Stau am Ring " +
                 std::to_string(i) + "\"}}\n";
     }
     return yaml + "steps:\n  - wait: " + wait + "\n";
@@ -191,14 +191,13 @@ size_t svgElements(const std::string& html) {
     return elements;
 }
 
-// What a run hands over stays within its bounds however dense the mesh: the report a browser
-// opens (bytes and SVG elements), the record beside it, and the entries the run keeps meanwhile,
-// which is what its memory follows.
-TEST(LongMesh, ADenseMeshsReportRecordAndMemoryStayBounded) {
+// What a run hands over stays within its bounds however dense or large the mesh: the report a
+// browser opens (bytes and SVG elements) and the record beside it; and the entries a dense run keeps
+// meanwhile, which is what its memory follows.
+TEST(LongMesh, ADenseOrLargeMeshsReportRecordAndMemoryStayBounded) {
     TempDir dir;
-    const std::string file = dir.file("dense.yaml");
-    std::ofstream(file) << denseMesh(40, "10min");
-    const scenario::Compiled compiled = scenario_test::compileYaml(readText(file));
+    const std::string dense = cityMesh(40, 8, 100, "10s", "10min");  // all in range of each other
+    const scenario::Compiled compiled = scenario_test::compileYaml(dense);
     ASSERT_TRUE(compiled.ok());
     scenario::MeshPlay play(*compiled.scenario.mesh);
     play.streamLog([](const std::string&) {});
@@ -212,14 +211,19 @@ TEST(LongMesh, ADenseMeshsReportRecordAndMemoryStayBounded) {
     EXPECT_GT(play.mesh().log().receptions.size(), 30'000u) << "dense enough to show the bounds";
     EXPECT_LT(mostKept, 15'000u) << "the newest entries the report draws, and what the air still needs";
 
-    const runner::ScenarioReport report = runner::runScenarioFile(file, {dir.file("dense"), false, "varnel-simulator", runner::RadioLogMode::None});
-    ASSERT_TRUE(report.passed);
-    const runner::ScenarioRecord record = runner::recordOf(report, "dense");
-    const std::string html = runner::htmlReport({record}, dir.path);
-    EXPECT_LT(html.size(), 10'000'000u);
-    EXPECT_LE(svgElements(html), 50'000u);
-    EXPECT_NE(html.find("A long run: the timeline shows"), std::string::npos);
-    EXPECT_LT(runner::runRecordJson({record}).size(), 1'000'000u);
+    const std::string large = cityMesh(3000, 60, 1500, "10min", "3min");  // a row of the report per node
+    for (const auto& [name, yaml] : {std::pair{"dense", dense}, std::pair{"large", large}}) {
+        const std::string file = dir.file(std::string(name) + ".yaml");
+        std::ofstream(file) << yaml;
+        const runner::ScenarioReport report = runner::runScenarioFile(file, {dir.file(name), false, "varnel-simulator", runner::RadioLogMode::None});
+        ASSERT_TRUE(report.passed) << name;
+        const runner::ScenarioRecord record = runner::recordOf(report, name);
+        const std::string html = runner::htmlReport({record}, dir.path);
+        EXPECT_LT(html.size(), 10'000'000u) << name;
+        EXPECT_LE(svgElements(html), 50'000u) << name;
+        EXPECT_NE(html.find("A long run: the timeline shows"), std::string::npos) << name;
+        EXPECT_LT(runner::runRecordJson({record}).size(), 1'000'000u) << name;
+    }
 }
 
 }  // namespace
