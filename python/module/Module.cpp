@@ -124,7 +124,14 @@ public:
     virtual ~Device() = default;
 
     void step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
-        Node line = python_values::stepNode(name, python_values::stepValue(name, args, kwargs, mainKeyOf(name)));
+        Node value = python_values::stepValue(name, args, kwargs, mainKeyOf(name));
+        // capture("tour") starts one, as capture("tour", factor=4) does; only "stop" stops.
+        if (name == "capture" && value.kind == Node::Kind::Scalar && value.text != "stop") {
+            Node start = mapNode();
+            put(start, "start", std::move(value));
+            value = std::move(start);
+        }
+        Node line = python_values::stepNode(name, std::move(value));
         const std::shared_ptr<Session> on = session();
         bool interrupted = false;
         std::optional<scenario::Failure> failure;
@@ -175,7 +182,10 @@ public:
 
 protected:
     std::shared_ptr<Session> session() {
-        if (owned_) return owned_;
+        if (!mesh_) {
+            if (!owned_) throw py::value_error("the lab is closed; open another with varnel.Lab(...)");
+            return owned_;
+        }
         if (*mesh_) return *mesh_;
         throw py::value_error("the mesh of " + name_ + " is closed; open it again with varnel.Mesh(...)");
     }
@@ -201,6 +211,22 @@ PictureFolders folders(const py::object& snapshots, const py::object& out, bool 
     if (!out.is_none()) result.out = py::str(out).cast<std::string>();
     result.update = update;
     return result;
+}
+
+// Closing writes a running capture's GIF; a failure to write it is the close's failure.
+void closeCapture(Session& session) {
+    if (auto failure = session.stopCapture()) throw py::value_error(*failure);
+}
+
+// A Lab or Mesh collected with a capture running: its GIF is written all the same, and said.
+void finishCaptureAtCollection(Session& session, const char* what) noexcept {
+    const std::optional<std::string> running = session.capturing();
+    if (!running) return;
+    const std::optional<std::string> failure = session.stopCapture();
+    const std::string message = std::string(what) + " was collected with capture \"" + *running + "\" running: " +
+                                (failure ? *failure : "its GIF was written") +
+                                "; stop it with capture(\"stop\") or use a with block";
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1) != 0) PyErr_WriteUnraisable(nullptr);
 }
 
 std::shared_ptr<Session> openSession(const Node& opening, PictureFolders pictures) {
@@ -231,11 +257,22 @@ public:
     Lab(const py::object& start, const py::object& tick, const py::object& snapshots, const py::object& out,
         bool update)
         : Device(openSession(opening(start, tick), folders(snapshots, out, update)), "the lab") {}
+    ~Lab() override {
+        if (owned_) finishCaptureAtCollection(*owned_, "a varnel.Lab");
+    }
 
-    State save() { return State{owned_->save()}; }
+    State save() { return State{session()->save()}; }
 
     void restore(const State& state) {
-        if (std::string why = owned_->restore(state.bytes); !why.empty()) throw py::value_error(why);
+        if (std::string why = session()->restore(state.bytes); !why.empty()) throw py::value_error(why);
+    }
+
+    // Ends the lab: a running capture is written first; later calls are refused.
+    void close() {
+        if (!owned_) return;
+        const std::shared_ptr<Session> ending = owned_;
+        owned_.reset();
+        closeCapture(*ending);
     }
 
 private:
@@ -284,8 +321,17 @@ public:
         return mesh::radioLogJsonLines(play.mesh().log(), names);
     }
 
+    ~Mesh() {
+        if (*session_ && session_.use_count() == 1) finishCaptureAtCollection(**session_, "a varnel.Mesh");
+    }
+
     uint64_t now() { return live().now(); }
-    void close() { session_->reset(); }
+    void close() {
+        if (!*session_) return;
+        const std::shared_ptr<Session> ending = *session_;
+        session_->reset();
+        closeCapture(*ending);
+    }
 
 private:
     MeshSession session_;
@@ -376,7 +422,10 @@ void addDeviceClasses(py::module_& m, const StepMethods& steps) {
              py::arg("start") = py::none(), py::arg("tick") = "16ms", py::arg("snapshots") = py::none(),
              py::arg("out") = py::none(), py::arg("update") = false)
         .def("save", &Lab::save, "The device's whole state: branch from here with restore().")
-        .def("restore", &Lab::restore, py::arg("state"));
+        .def("restore", &Lab::restore, py::arg("state"))
+        .def("close", &Lab::close, "Ends the lab, writing a running capture first; later calls are refused.")
+        .def("__enter__", [](py::object self) { return self; })
+        .def("__exit__", [](Lab& self, py::args) { self.close(); });
 
     py::class_<Mesh> meshClass(m, "Mesh", "The devices, relays and bots of a mesh file's mesh: section.");
     meshClass
@@ -385,7 +434,9 @@ void addDeviceClasses(py::module_& m, const StepMethods& steps) {
         .def("node", &Mesh::node, py::arg("name"), "A device node by name: the same methods as a Lab.")
         .def("_log_text", &Mesh::logText)
         .def_property_readonly("now", &Mesh::now)
-        .def("close", &Mesh::close, "Ends the mesh; its nodes refuse calls afterwards.");
+        .def("close", &Mesh::close, "Ends the mesh, writing a running capture first; its nodes refuse calls afterwards.")
+        .def("__enter__", [](py::object self) { return self; })
+        .def("__exit__", [](Mesh& self, py::args) { self.close(); });
     for (const std::string& step : steps.mesh) addStepMethod<Mesh>(meshClass, step);
 }
 

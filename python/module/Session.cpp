@@ -34,9 +34,30 @@ scenario::Step Session::read(const scenario::Node& step) const {
     return std::move(*read);
 }
 
+// The rule a file's compiler checks over all its steps: one capture at a time, each stopped once.
+void Session::checkCapture(const scenario::Step& step) const {
+    const std::optional<std::string>& running = pictures_.capturing();
+    if (const auto* start = std::get_if<scenario::CaptureStart>(&step.action); start && running) {
+        throw Refused({{step.where, "capture: \"" + *running + "\" is still running; stop it with capture(\"stop\") "
+                                    "before starting \"" + start->name + "\""}});
+    }
+    if (std::holds_alternative<scenario::CaptureStop>(step.action) && !running) {
+        throw Refused({{step.where, "capture: stop without a running capture; start one with capture(start=NAME)"}});
+    }
+}
+
+std::optional<std::string> Session::stopCapture() {
+    if (!pictures_.capturing()) return std::nullopt;
+    turn_.take();
+    std::optional<scenario::Failure> failure = player_->play({{}, "capture", scenario::CaptureStop{}});
+    if (failure) return failure->message;
+    return std::nullopt;
+}
+
 std::optional<scenario::Failure> Session::play(const scenario::Node& step, std::optional<uint32_t> node,
                                                const std::function<bool()>& interrupted) {
     const scenario::Step read = this->read(step);
+    checkCapture(read);
     turn_.take();
     if (node && player_->mesh()->focus() != *node) player_->play({{}, "on", scenario::OnNode{*node}});
     player_->interruptWhen(interrupted);

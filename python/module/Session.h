@@ -37,6 +37,9 @@ public:
                                           const std::function<bool()>& interrupted);
     // Reads one step without playing it (has_text's pattern).
     scenario::Step read(const scenario::Node& step) const;
+    // The running capture's name, and stopping it (its GIF written): the failure's message, if any.
+    const std::optional<std::string>& capturing() const { return pictures_.capturing(); }
+    std::optional<std::string> stopCapture();
 
     // The lone device, or a mesh's device node, with its statics current and up to the mesh's time.
     Simulator& device(std::optional<uint32_t> node = std::nullopt);
@@ -49,6 +52,8 @@ public:
     std::string restore(std::span<const uint8_t> bytes);
 
 private:
+    void checkCapture(const scenario::Step& step) const;
+
     StaticsTurn turn_;  // before the player, whose devices take the statics as they are built
     std::optional<scenario::Node> meshSection_;
     scenario::Scenario opening_;
