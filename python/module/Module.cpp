@@ -241,15 +241,29 @@ std::shared_ptr<Session> openSession(const Node& opening, PictureFolders picture
 struct State {
     std::vector<uint8_t> bytes;
 
-    static State fromBytes(const py::bytes& data) {
-        const std::string raw = data;
-        State state{std::vector<uint8_t>(raw.begin(), raw.end())};
-        const std::string why =
-            state.bytes.size() < 8 ? "these bytes are not a saved device state"
-                                   : DeviceState::refusal(std::span<const uint8_t>(state.bytes).first(state.bytes.size() - 8));
+    static State fromBytes(py::handle data) {
+        State state{bytesOf(data, "State.from_bytes")};
+        const std::string why = DeviceState::refusal(state.bytes);
         if (!why.empty()) throw py::value_error(why);
         return state;
     }
+
+    // A State, or bytes, bytearray, memoryview or any other buffer of its bytes.
+    static std::vector<uint8_t> bytesOf(py::handle data, const char* call) {
+        if (py::isinstance<State>(data)) return data.cast<const State&>().bytes;
+        if (!PyObject_CheckBuffer(data.ptr()) || py::isinstance<py::str>(data)) {
+            throw py::type_error(std::string(call) + " takes a varnel.State or its bytes; got " +
+                                 py::str(py::type::of(data).attr("__name__")).cast<std::string>());
+        }
+        const py::buffer_info buffer = py::reinterpret_borrow<py::buffer>(data).request();
+        if (buffer.itemsize != 1 && !(buffer.ndim == 1 && buffer.strides[0] == buffer.itemsize)) {
+            throw py::type_error(std::string(call) + " takes bytes; got a buffer of " + buffer.format + " items");
+        }
+        const auto* begin = static_cast<const uint8_t*>(buffer.ptr);
+        return std::vector<uint8_t>(begin, begin + buffer.size * buffer.itemsize);
+    }
+
+    py::bytes data() const { return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
 };
 
 class Lab : public Device {
@@ -263,8 +277,9 @@ public:
 
     State save() { return State{session()->save()}; }
 
-    void restore(const State& state) {
-        if (std::string why = session()->restore(state.bytes); !why.empty()) throw py::value_error(why);
+    void restore(py::handle state) {
+        const std::vector<uint8_t> bytes = State::bytesOf(state, "restore");
+        if (std::string why = session()->restore(bytes); !why.empty()) throw py::value_error(why);
     }
 
     // Ends the lab: a running capture is written first; later calls are refused.
@@ -402,10 +417,21 @@ StepMethods stepMethods() {
 }
 
 void addDeviceClasses(py::module_& m, const StepMethods& steps) {
-    py::class_<State>(m, "State", "A device's whole saved state; bytes(state) and State.from_bytes round-trip it.")
-        .def("__bytes__", [](const State& s) { return py::bytes(reinterpret_cast<const char*>(s.bytes.data()), s.bytes.size()); })
-        .def_static("from_bytes", &State::fromBytes, py::arg("data"))
-        .def("__len__", [](const State& s) { return s.bytes.size(); });
+    py::class_<State>(m, "State",
+                      "A device's whole saved state; bytes(state) and State.from_bytes round-trip it, pickle and copy "
+                      "take it along (to xdist workers and other processes of the same build).")
+        .def("__bytes__", &State::data)
+        .def_static("from_bytes", &State::fromBytes, py::arg("data"),
+                    "The state of these bytes (bytes, bytearray, memoryview); ValueError when they are none of this build.")
+        .def("__len__", [](const State& s) { return s.bytes.size(); })
+        .def("__eq__", [](const State& a, const py::object& b) -> py::object {
+            if (!py::isinstance<State>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+            return py::bool_(a.bytes == b.cast<const State&>().bytes);
+        })
+        .def("__hash__", [](const State& s) { return py::hash(s.data()); })
+        .def("__repr__", [](const State& s) { return "<varnel.State " + std::to_string(s.bytes.size()) + " bytes>"; })
+        .def(py::pickle([](const State& s) { return s.data(); },
+                        [](const py::bytes& data) { return State::fromBytes(data); }));
 
     py::class_<Device> device(m, "Device", "One device: a Lab's, or a device node of a Mesh.");
     device.def_property_readonly("frame", &Device::frame, "A copy of the 64 x 128 frame, uint8, 1 = lit.")

@@ -13,8 +13,6 @@ const scenario::Node* entry(const scenario::Node& map, const std::string& key) {
     return nullptr;
 }
 
-constexpr size_t timeBytes = 8;
-
 }  // namespace
 
 Session::Session(const scenario::Node& opening, PictureFolders folders) : pictures_(folders) {
@@ -80,21 +78,11 @@ scenario::MeshPlay* Session::mesh() {
     return player_->mesh();
 }
 
-std::vector<uint8_t> Session::save() {
-    std::vector<uint8_t> bytes = DeviceState::save(device());
-    const uint64_t time = now();
-    for (size_t i = 0; i < timeBytes; ++i) bytes.push_back(static_cast<uint8_t>(time >> (8 * i)));
-    return bytes;
-}
+std::vector<uint8_t> Session::save() { return DeviceState::save(device(), now()); }
 
 std::string Session::restore(std::span<const uint8_t> bytes) {
-    if (bytes.size() < timeBytes) return "these bytes are not a saved device state";
-    const std::span<const uint8_t> timePart = bytes.last(timeBytes);
-    if (std::string why = DeviceState::restore(device(), bytes.first(bytes.size() - timeBytes)); !why.empty()) {
-        return why;
-    }
     uint64_t time = 0;
-    for (size_t i = 0; i < timeBytes; ++i) time |= uint64_t{timePart[i]} << (8 * i);
+    if (std::string why = DeviceState::restore(device(), bytes, &time); !why.empty()) return why;
     nowShift_ = static_cast<int64_t>(time) - static_cast<int64_t>(player_->elapsedMs());
     return {};
 }
