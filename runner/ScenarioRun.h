@@ -56,4 +56,16 @@ struct LoadedScenario {
 };
 LoadedScenario loadScenarioFile(const std::string& file);
 
+// A scenario file's document as the run reads it (the size limit, the UTF-16 rule, the YAML text
+// check), before it is compiled; failure is its "file:line:column: message" line when there is none.
+// Every front end that reads a scenario file reads it through here.
+struct ReadDocument {
+    scenario::Node root;
+    std::string text;
+    std::string failure;
+};
+ReadDocument readScenarioDocument(const std::string& file);
+// The same for the text of a file given in its place, named `name` in the failure.
+ReadDocument readScenarioText(std::string text, const std::string& name);
+
 }  // namespace runner

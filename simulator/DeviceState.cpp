@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <elf.h>
 
 #include "device/hal/Clock.h"
@@ -89,6 +91,7 @@ std::string makeIdentity() {
 struct Word {
     uint32_t offset;
     Region region;
+    uintptr_t relative = 0;  // its value less its region's start
 };
 
 void appendU32(std::vector<uint8_t>& out, uint32_t value) {
@@ -131,29 +134,40 @@ uint64_t checksum(std::span<const uint8_t> bytes) {
     return sum ^ (sum >> 32);
 }
 
-// The words of memory at address (size bytes), saved from body offset on, that point into the
-// Simulator's own object or into the program: made relative to their region's start.
-void relativise(std::vector<uint8_t>& body, size_t offset, uintptr_t address, size_t size, Span simulator,
-                std::vector<Word>& words) {
-    const size_t first = (alignof(uintptr_t) - address % alignof(uintptr_t)) % alignof(uintptr_t);
-    for (size_t at = first; at + sizeof(uintptr_t) <= size; at += sizeof(uintptr_t)) {
+// The pointer-sized words of the device object that point into the object itself or into the
+// program, made relative to their region's start.
+std::vector<Word> pointerWords(const Simulator::Impl& device) {
+    const auto address = reinterpret_cast<uintptr_t>(&device);
+    const Span simulator{address, address + sizeof(Simulator::Impl)};
+    std::vector<Word> words;
+    for (size_t at = 0; at + sizeof(uintptr_t) <= sizeof(Simulator::Impl); at += sizeof(uintptr_t)) {
         uintptr_t value;
-        std::memcpy(&value, &body[offset + at], sizeof value);
-        Region region;
-        uintptr_t base;
-        if (simulator.holds(value)) {
-            region = Region::Simulator;
-            base = simulator.begin;
-        } else if (image().span.holds(value)) {
-            region = Region::Program;
-            base = image().span.begin;
-        } else {
-            continue;
-        }
-        value -= base;
-        std::memcpy(&body[offset + at], &value, sizeof value);
-        words.push_back({static_cast<uint32_t>(offset + at), region});
+        std::memcpy(&value, reinterpret_cast<const uint8_t*>(&device) + at, sizeof value);
+        if (simulator.holds(value)) words.push_back({static_cast<uint32_t>(at), Region::Simulator, value - simulator.begin});
+        else if (image().span.holds(value)) words.push_back({static_cast<uint32_t>(at), Region::Program, value - image().span.begin});
     }
+    return words;
+}
+
+// Where this build's device keeps its pointers and what each points to, relative: read once from a
+// device built in zeroed memory, whose padding holds nothing that looks like a pointer (a live
+// device's padding may hold anything). The statics are plain records without pointers.
+const std::vector<Word>& pointerLayout() {
+    static const std::vector<Word> layout = [] {
+        device_statics::Image statics;
+        device_statics::save(statics);
+        auto storage = std::make_unique<std::byte[]>(sizeof(Simulator::Impl) + alignof(Simulator::Impl));
+        void* place = storage.get();
+        size_t room = sizeof(Simulator::Impl) + alignof(Simulator::Impl);
+        place = std::align(alignof(Simulator::Impl), sizeof(Simulator::Impl), place, room);
+        std::memset(place, 0, sizeof(Simulator::Impl));
+        auto* device = new (place) Simulator::Impl();
+        std::vector<Word> words = pointerWords(*device);
+        device->~Impl();
+        device_statics::restore(statics);
+        return words;
+    }();
+    return layout;
 }
 
 }  // namespace
@@ -163,44 +177,24 @@ const std::string& DeviceState::buildIdentity() {
     return identity;
 }
 
-namespace {
-
-// The device's bytes with their pointers made relative, and where those pointers sit.
-struct Relative {
-    std::vector<uint8_t> body;
-    std::vector<Word> words;
-};
-
-Relative relativeBody(const Simulator::Impl& device) {
-    const auto* impl = &device;
-    const auto implAddress = reinterpret_cast<uintptr_t>(impl);
-    const Span simulator{implAddress, implAddress + sizeof(Simulator::Impl)};
-    Relative relative;
-    std::vector<uint8_t>& body = relative.body;
-    body.resize(sizeof(Simulator::Impl));
-    std::memcpy(body.data(), static_cast<const void*>(impl), sizeof(Simulator::Impl));
+// Layout: the magic line, the identity, the caller's elapsed time, the Simulator's bytes (its
+// pointers relative), the statics' bytes, the pointers' places (offset and region each), then the
+// checksum of all before it.
+std::vector<uint8_t> DeviceState::save(const Simulator& device, uint64_t elapsedMs) {
+    const std::string& identity = buildIdentity();
+    const std::vector<Word>& words = pointerLayout();
+    std::vector<uint8_t> body(sizeof(Simulator::Impl));
+    std::memcpy(body.data(), static_cast<const void*>(device.impl.get()), sizeof(Simulator::Impl));
+    const uintptr_t bases[] = {reinterpret_cast<uintptr_t>(device.impl.get()), image().span.begin};
+    for (const Word& word : words) {
+        uintptr_t value;
+        std::memcpy(&value, &body[word.offset], sizeof value);
+        value -= bases[static_cast<int>(word.region)];
+        std::memcpy(&body[word.offset], &value, sizeof value);
+    }
     device_statics::Image statics;
     device_statics::save(statics);
     body.insert(body.end(), statics.begin(), statics.end());
-
-    relativise(body, 0, implAddress, sizeof(Simulator::Impl), simulator, relative.words);
-    size_t offset = sizeof(Simulator::Impl);
-    for (const device_statics::Record& record : device_statics::records()) {
-        relativise(body, offset, reinterpret_cast<uintptr_t>(record.address), record.size, simulator, relative.words);
-        offset += record.size;
-    }
-    return relative;
-}
-
-}  // namespace
-
-// Layout: the magic line, the identity, the caller's elapsed time, the Simulator's bytes, the
-// statics' bytes, the relative words (offset and region each), then the checksum of all before it.
-std::vector<uint8_t> DeviceState::save(const Simulator& device, uint64_t elapsedMs) {
-    const std::string& identity = buildIdentity();
-    const Relative relative = relativeBody(*device.impl);
-    const std::vector<uint8_t>& body = relative.body;
-    const std::vector<Word>& words = relative.words;
 
     std::vector<uint8_t> out(magic, magic + sizeof magic - 1);
     out.reserve(sizeof magic + 4 + identity.size() + 8 + 4 + body.size() + 4 + words.size() * 5 + checksumBytes);
@@ -239,11 +233,11 @@ struct Parsed {
 };
 
 // The saved pointers must sit where this build's device keeps its pointers and point where they
-// do: the screens' drivers, the vtables and the font never change, and the current screen is one
-// of the three screens.
+// do: the screens' drivers, the vtables and the records never change, and the current screen is
+// one of the three screens.
 bool pointersSound(const std::vector<uint8_t>& body, const std::vector<Word>& words, const Simulator::Impl& live) {
-    const Relative reference = relativeBody(live);
-    if (words.size() != reference.words.size()) return false;
+    const std::vector<Word>& layout = pointerLayout();
+    if (words.size() != layout.size()) return false;
     const auto at = [&live](const void* field) {
         return reinterpret_cast<uintptr_t>(field) - reinterpret_cast<uintptr_t>(&live);
     };
@@ -252,15 +246,13 @@ bool pointersSound(const std::vector<uint8_t>& body, const std::vector<Word>& wo
                                  at(static_cast<const UIScreen*>(&live.preview))};
     for (size_t i = 0; i < words.size(); ++i) {
         const Word& word = words[i];
-        if (word.offset != reference.words[i].offset || word.region != reference.words[i].region) return false;
-        uintptr_t value, expected;
+        if (word.offset != layout[i].offset || word.region != layout[i].region) return false;
+        uintptr_t value;
         std::memcpy(&value, &body[word.offset], sizeof value);
-        std::memcpy(&expected, &reference.body[word.offset], sizeof expected);
-        if (word.offset == currentScreen) {
-            if (std::find(std::begin(screens), std::end(screens), value) == std::end(screens)) return false;
-        } else if (value != expected) {
-            return false;
-        }
+        const bool sound = word.offset == currentScreen
+                               ? std::find(std::begin(screens), std::end(screens), value) != std::end(screens)
+                               : value == layout[i].relative;
+        if (!sound) return false;
     }
     return true;
 }
@@ -313,7 +305,7 @@ Parsed parse(std::span<const uint8_t> bytes, const Simulator::Impl& device) {
         uint32_t offset = 0;
         readU32(entry, offset);
         if (size_t{offset} + sizeof(uintptr_t) > parsed.body.size() || in[4] > uint8_t(Region::Program)) return parsed;
-        words.push_back({offset, Region(in[4])});
+        words.push_back({offset, Region(in[4]), 0});
     }
     if (!pointersSound(parsed.body, words, device)) {
         parsed.refusal = "the saved device state is damaged (a pointer inside it leads nowhere the device has)";

@@ -5,7 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <array>
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -15,6 +15,7 @@
 #include "mesh/RadioLogText.h"
 #include "python/module/PythonValues.h"
 #include "python/module/Session.h"
+#include "runner/ScenarioRun.h"
 #include "runner/SnapshotStore.h"
 #include "runner/YamlDocument.h"
 #include "scenario/Commands.h"
@@ -154,7 +155,8 @@ public:
         return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 
-    py::object query(const std::string& word) {
+    py::object query(py::handle given) {
+        const std::string word = python_values::text(given, "query");
         const std::optional<scenario::Query> query = scenario::queryNamed(word);
         if (!query) {
             throw py::value_error("query needs one of " + scenario::joined(scenario::queryNames()) +
@@ -207,8 +209,8 @@ private:
 
 PictureFolders folders(const py::object& snapshots, const py::object& out, bool update) {
     PictureFolders result;
-    if (!snapshots.is_none()) result.snapshots = py::str(snapshots).cast<std::string>();
-    if (!out.is_none()) result.out = py::str(out).cast<std::string>();
+    if (!snapshots.is_none()) result.snapshots = python_values::pathText(snapshots, "snapshots");
+    if (!out.is_none()) result.out = python_values::pathText(out, "out");
     result.update = update;
     return result;
 }
@@ -303,7 +305,7 @@ private:
 // A mesh file's nodes: the mesh steps are its methods, each device node a Device.
 class Mesh {
 public:
-    Mesh(const std::string& pathOrText, const py::object& snapshots, const py::object& out, bool update)
+    Mesh(const py::object& pathOrText, const py::object& snapshots, const py::object& out, bool update)
         : session_(std::make_shared<std::shared_ptr<Session>>(
               openSession(opening(pathOrText), folders(snapshots, out, update)))) {}
 
@@ -312,7 +314,8 @@ public:
         Device(session_, std::nullopt, "the mesh").step(name, args, kwargs);
     }
 
-    Device node(const std::string& name) {
+    Device node(py::handle given) {
+        const std::string name = python_values::text(given, "node");
         scenario::MeshPlay& play = *live().mesh();
         const std::vector<uint32_t> devices = play.devices();
         std::vector<std::string> deviceNames;
@@ -356,27 +359,28 @@ private:
         return **session_;
     }
 
-    // The file's own opening without its steps: a mesh file's start, tick and mesh section.
-    static Node opening(const std::string& pathOrText) {
-        // One line that names a readable file is a path; YAML text has a mesh: section, so a colon.
-        std::string text = pathOrText;
-        if (pathOrText.find('\n') == std::string::npos) {
-            std::ifstream file(pathOrText);
-            if (!file && pathOrText.find(':') == std::string::npos) {
-                throw py::value_error("cannot read the mesh file " + pathOrText);
-            }
-            if (file) {
-                std::ostringstream read;
-                read << file.rdbuf();
-                text = read.str();
-            }
+    // The file's own opening without its steps: a mesh file's start, tick and mesh section, read
+    // as --run reads a file (or its text given in its place).
+    static Node opening(const py::object& pathOrText) {
+        runner::ReadDocument read;
+        if (py::isinstance(pathOrText, py::module_::import("os").attr("PathLike"))) {
+            read = runner::readScenarioDocument(python_values::pathText(pathOrText, "varnel.Mesh(path_or_yaml=...)"));
+        } else if (py::isinstance<py::str>(pathOrText)) {
+            // One line that names a file is a path; YAML text has a mesh: section, so a colon.
+            const std::string text = python_values::text(pathOrText, "varnel.Mesh(path_or_yaml=...)", false);
+            const bool path = text.find('\n') == std::string::npos &&
+                              (text.find(':') == std::string::npos || std::filesystem::exists(text));
+            read = path ? runner::readScenarioDocument(python_values::pathText(pathOrText, "varnel.Mesh(path_or_yaml=...)"))
+                        : runner::readScenarioText(text, "<mesh text>");
+        } else {
+            throw py::type_error("varnel.Mesh takes a path or YAML text; got " +
+                                 py::str(py::type::of(pathOrText).attr("__name__")).cast<std::string>());
         }
-        runner::ParsedYaml parsed = runner::parseYaml(text);
-        if (parsed.error) throw py::value_error(parsed.error->message);
+        if (!read.failure.empty()) throw py::value_error(read.failure);
         Node document = mapNode();
         bool hasMesh = false, hasVersion = false;
-        if (parsed.root.kind == Node::Kind::Map) {
-            for (auto& [key, value] : parsed.root.entries) {
+        if (read.root.kind == Node::Kind::Map) {
+            for (auto& [key, value] : read.root.entries) {
                 if (key.text == "steps" || key.text == "name") continue;
                 hasMesh = hasMesh || key.text == "mesh";
                 hasVersion = hasVersion || key.text == "version";
@@ -455,7 +459,7 @@ void addDeviceClasses(py::module_& m, const StepMethods& steps) {
 
     py::class_<Mesh> meshClass(m, "Mesh", "The devices, relays and bots of a mesh file's mesh: section.");
     meshClass
-        .def(py::init<const std::string&, const py::object&, const py::object&, bool>(), py::arg("path_or_yaml"),
+        .def(py::init<const py::object&, const py::object&, const py::object&, bool>(), py::arg("path_or_yaml"),
              py::arg("snapshots") = py::none(), py::arg("out") = py::none(), py::arg("update") = false)
         .def("node", &Mesh::node, py::arg("name"), "A device node by name: the same methods as a Lab.")
         .def("_log_text", &Mesh::logText)

@@ -1,5 +1,7 @@
 #include "python/module/Session.h"
 
+#include <stdexcept>
+
 #include "scenario/play/MeshPlay.h"
 #include "simulator/DeviceState.h"
 #include "simulator/Simulator.h"
@@ -56,15 +58,32 @@ std::optional<scenario::Failure> Session::play(const scenario::Node& step, std::
                                                const std::function<bool()>& interrupted) {
     const scenario::Step read = this->read(step);
     checkCapture(read);
+    if (playing_) {
+        throw std::runtime_error("this device is in the middle of a step (was it called from a signal handler "
+                                 "or a thread during its own wait?); call it after the step");
+    }
     turn_.take();
     if (node && player_->mesh()->focus() != *node) player_->play({{}, "on", scenario::OnNode{*node}});
-    player_->interruptWhen(interrupted);
-    std::optional<scenario::Failure> failure = player_->play(read);
-    player_->interruptWhen(nullptr);
-    return failure;
+    // Asking runs Python code (signal handlers), which may drive another Lab and so take the
+    // statics: they are this device's again before its step goes on.
+    player_->interruptWhen([this, &interrupted] {
+        const bool stop = interrupted();
+        turn_.take();
+        return stop;
+    });
+    struct Playing {
+        Session& session;
+        explicit Playing(Session& s) : session(s) { session.playing_ = true; }
+        ~Playing() {
+            session.playing_ = false;
+            session.player_->interruptWhen(nullptr);
+        }
+    } playing(*this);
+    return player_->play(read);
 }
 
 Simulator& Session::device(std::optional<uint32_t> node) {
+    if (playing_) throw std::runtime_error("this device is in the middle of a step (was it read from a signal handler?)");
     turn_.take();
     scenario::MeshPlay* mesh = player_->mesh();
     if (!node || !mesh) return player_->simulator();

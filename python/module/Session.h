@@ -60,4 +60,5 @@ private:
     LabPictures pictures_;
     std::unique_ptr<scenario::Player> player_;
     int64_t nowShift_ = 0;  // a restored state's time against the player's
+    bool playing_ = false;  // in a step: a signal handler may not call in again
 };
