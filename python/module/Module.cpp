@@ -497,5 +497,12 @@ PYBIND11_MODULE(_varnel, m) {
             return writeDiffPng(pageBytes(expected).data(), pageBytes(actual).data(), path, runner::snapshotFactor);
         },
         py::arg("expected"), py::arg("actual"), py::arg("path"));
+    m.def(
+        "_png",
+        [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& frame) {
+            const std::vector<uint8_t> bytes = encodeGreyPng(pageBytes(frame).data(), runner::snapshotFactor);
+            return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        },
+        py::arg("frame"));
     addDeviceClasses(m, steps);
 }
