@@ -182,6 +182,26 @@ public:
     uint64_t now() { return session()->now(); }
     const std::string& name() const { return name_; }
 
+    // <varnel.Lab t=12.345s screen=home page=Timezone>: what it is and where it stands.
+    std::string repr(const char* kind) {
+        if (!mesh_ && !owned_) return std::string("<varnel.") + kind + " closed>";
+        if (mesh_ && !*mesh_) return std::string("<varnel.") + kind + " " + name_ + " of a closed mesh>";
+        const std::shared_ptr<Session> on = session();
+        Simulator& device = on->device(node_);
+        const uint64_t ms = on->now();
+        char time[32];
+        std::snprintf(time, sizeof time, "%llu.%03llus", static_cast<unsigned long long>(ms / 1000),
+                      static_cast<unsigned long long>(ms % 1000));
+        const auto text = [&device](const char* word) {
+            const scenario::Value value = scenario::read(device, *scenario::queryNamed(word));
+            return value.type == scenario::Value::Type::Text ? value.text : std::to_string(value.number);
+        };
+        std::string shown = std::string("<varnel.") + kind + (mesh_ ? " " + name_ : "") + " t=" + time +
+                            " screen=" + text("screen");
+        if (text("screen") == "home") shown += std::string(" page=") + Simulator::pageName(device.pageIndex());
+        return shown + ">";
+    }
+
 protected:
     std::shared_ptr<Session> session() {
         if (!mesh_) {
@@ -344,6 +364,13 @@ public:
     }
 
     uint64_t now() { return live().now(); }
+    std::string repr() {
+        if (!*session_) return "<varnel.Mesh closed>";
+        const scenario::MeshPlay& play = *live().mesh();
+        const uint64_t ms = live().now();
+        return "<varnel.Mesh t=" + std::to_string(ms / 1000) + "." + std::to_string(1000 + ms % 1000).substr(1) +
+               "s nodes=" + std::to_string(play.mesh().size()) + " devices=" + std::to_string(play.devices().size()) + ">";
+    }
     void close() {
         if (!*session_) return;
         const std::shared_ptr<Session> ending = *session_;
@@ -444,7 +471,8 @@ void addDeviceClasses(py::module_& m, const StepMethods& steps) {
         .def("has_text", &Device::hasText, py::arg("text"), py::arg("size") = 1, py::arg("at") = py::none(),
              "True when the frame shows the text, matched as expect-text matches it.")
         .def_property_readonly("now", &Device::now, "Simulated milliseconds since the start.")
-        .def_property_readonly("name", &Device::name);
+        .def_property_readonly("name", &Device::name)
+        .def("__repr__", [](Device& self) { return self.repr("Device"); });
     for (const std::string& step : steps.device) addStepMethod<Device>(device, step);
 
     py::class_<Lab, Device>(m, "Lab", "A fresh device, as a scenario file's start.")
@@ -455,7 +483,8 @@ void addDeviceClasses(py::module_& m, const StepMethods& steps) {
         .def("restore", &Lab::restore, py::arg("state"))
         .def("close", &Lab::close, "Ends the lab, writing a running capture first; later calls are refused.")
         .def("__enter__", [](py::object self) { return self; })
-        .def("__exit__", [](Lab& self, py::args) { self.close(); });
+        .def("__exit__", [](Lab& self, py::args) { self.close(); })
+        .def("__repr__", [](Lab& self) { return self.repr("Lab"); });
 
     py::class_<Mesh> meshClass(m, "Mesh", "The devices, relays and bots of a mesh file's mesh: section.");
     meshClass
@@ -466,7 +495,8 @@ void addDeviceClasses(py::module_& m, const StepMethods& steps) {
         .def_property_readonly("now", &Mesh::now)
         .def("close", &Mesh::close, "Ends the mesh, writing a running capture first; its nodes refuse calls afterwards.")
         .def("__enter__", [](py::object self) { return self; })
-        .def("__exit__", [](Mesh& self, py::args) { self.close(); });
+        .def("__exit__", [](Mesh& self, py::args) { self.close(); })
+        .def("__repr__", &Mesh::repr);
     for (const std::string& step : steps.mesh) addStepMethod<Mesh>(meshClass, step);
 }
 
@@ -480,6 +510,7 @@ PYBIND11_MODULE(_varnel, m) {
                                   PyExc_AssertionError, nullptr));
     m.attr("CheckFailed") = checkFailedType;
     m.attr("BUILD_IDENTITY") = DeviceState::buildIdentity();
+    m.attr("__version__") = VARNEL_VERSION;
 
     const StepMethods steps = stepMethods();
     std::vector<std::string> pages;

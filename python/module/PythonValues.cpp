@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace py = pybind11;
 
@@ -42,6 +43,32 @@ std::string scalarText(py::handle value, const std::string& call) {
 bool isScalar(py::handle value) {
     return py::isinstance<py::str>(value) || py::isinstance<py::bool_>(value) || py::isinstance<py::float_>(value) ||
            PyIndex_Check(value.ptr());
+}
+
+// The values Python people pass beside what a YAML line holds, as the text a file would write:
+// a timedelta as milliseconds, a datetime as its UTC moment, numpy's scalars as Python's.
+std::optional<py::object> asFileValue(py::handle value) {
+    const py::module_ datetime = py::module_::import("datetime");
+    if (py::isinstance(value, datetime.attr("timedelta"))) {
+        const py::object microseconds = value.attr("__floordiv__")(datetime.attr("timedelta")(0, 0, 1));
+        if (microseconds.attr("__mod__")(1000).cast<int64_t>() != 0) {
+            throw py::value_error("a duration is whole milliseconds; got " + py::str(value).cast<std::string>());
+        }
+        return py::str(py::str(microseconds.attr("__floordiv__")(1000)).cast<std::string>() + "ms");
+    }
+    if (py::isinstance(value, datetime.attr("datetime"))) {
+        if (value.attr("tzinfo").is_none() || value.attr("utcoffset")().is_none()) {
+            throw py::value_error("a moment needs its time zone (datetime.timezone.utc, for instance); got " +
+                                  py::str(value).cast<std::string>() + " without one");
+        }
+        const py::object utc = value.attr("astimezone")(datetime.attr("timezone").attr("utc"));
+        return py::str(utc.attr("strftime")("%Y-%m-%dT%H:%M:%SZ"));
+    }
+    const py::object type = py::type::of(value);
+    if (py::str(type.attr("__module__")).cast<std::string>() == "numpy" && py::hasattr(value, "item")) {
+        return value.attr("item")();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -95,6 +122,9 @@ std::string pathText(py::handle value, const std::string& argument) {
 
 scenario::Node node(py::handle value, const std::string& call) {
     if (value.is_none()) return ofKind(Kind::Null);
+    if (!isScalar(value) || py::str(py::type::of(value).attr("__module__")).cast<std::string>() == "numpy") {
+        if (std::optional<py::object> plain = asFileValue(value)) return node(*plain, call);
+    }
     if (isScalar(value)) return scenario::Node::scalar(scalarText(value, call));
     if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
         scenario::Node list = ofKind(Kind::Sequence);

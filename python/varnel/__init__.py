@@ -16,6 +16,7 @@ from ._varnel import (  # noqa: F401  (the package's names)
     Lab,
     Mesh,
     State,
+    __version__,
     device_steps,
     mesh_steps,
     page_names,

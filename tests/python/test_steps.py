@@ -95,3 +95,16 @@ def test_reading_the_device():
     assert lab.query("received") == 1 and lab.query("last-text") == ""
     lab.key("down", times=3)
     lab.wait_text("Timezone", timeout="1s")
+
+
+def test_python_values_and_what_a_lab_says_it_is():
+    import datetime
+    start = {"utc": datetime.datetime(2026, 7, 1, 11, tzinfo=datetime.timezone(datetime.timedelta(hours=2))),
+             "sound": numpy.bool_(False)}
+    with varnel.Lab(start=start) as lab:
+        assert lab.query("utc") == 1782896400 and lab.query("sound") is False
+        lab.page(numpy.int32(1))
+        lab.wait(datetime.timedelta(seconds=12, milliseconds=345))
+        assert repr(lab) == "<varnel.Lab t=12.345s screen=home page=Timezone>"
+    assert repr(lab) == "<varnel.Lab closed>"
+    assert varnel.__version__.count(".") == 2
