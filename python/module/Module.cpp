@@ -15,6 +15,7 @@
 #include "mesh/RadioLogText.h"
 #include "python/module/PythonValues.h"
 #include "python/module/Session.h"
+#include "python/module/StepSignatures.h"
 #include "runner/ScenarioRun.h"
 #include "runner/SnapshotStore.h"
 #include "runner/YamlDocument.h"
@@ -46,11 +47,6 @@ const char* mainKeyOf(const std::string& step) {
         if (step == name) return key;
     }
     return nullptr;
-}
-
-std::string pythonName(std::string step) {
-    std::replace(step.begin(), step.end(), '-', '_');
-    return step;
 }
 
 Node mapNode() {
@@ -420,14 +416,22 @@ private:
     }
 };
 
-// A step's method on a class: its word with `-` as `_`, its value as the step's reader takes it.
+// The one entry of every step method: its scenario word and its value as the step's reader takes
+// it. The methods themselves, with their signatures, are made in Python (varnel/_steps.py).
 template <class Owner, class Class>
-void addStepMethod(Class& cls, const std::string& step) {
-    const std::string name = pythonName(step);
-    cls.attr(name.c_str()) = py::cpp_function(
-        [step](Owner& self, py::args args, py::kwargs kwargs) { self.step(step, args, kwargs); },
-        py::name(name.c_str()), py::is_method(cls),
-        py::doc(("The scenario step `" + step + "`: takes what the step takes in a file (docs/scenarios.md).").c_str()));
+void addStepEntry(Class& cls) {
+    cls.def(
+        "_step",
+        [](Owner& self, py::handle step, py::args args, py::kwargs kwargs) {
+            self.step(python_values::text(step, "step"), args, kwargs);
+        },
+        py::arg("step"));
+}
+
+py::list signatureRows(std::span<const StepSignature> rows) {
+    py::list list;
+    for (const StepSignature& row : rows) list.append(py::make_tuple(row.step, row.parameters, row.summary));
+    return list;
 }
 
 // The step methods of a device and of a mesh, by their scenario words.
@@ -447,7 +451,7 @@ StepMethods stepMethods() {
     return methods;
 }
 
-void addDeviceClasses(py::module_& m, const StepMethods& steps) {
+void addDeviceClasses(py::module_& m) {
     py::class_<State>(m, "State",
                       "A device's whole saved state; bytes(state) and State.from_bytes round-trip it, pickle and copy "
                       "take it along (to xdist workers and other processes of the same build).")
@@ -473,7 +477,7 @@ void addDeviceClasses(py::module_& m, const StepMethods& steps) {
         .def_property_readonly("now", &Device::now, "Simulated milliseconds since the start.")
         .def_property_readonly("name", &Device::name)
         .def("__repr__", [](Device& self) { return self.repr("Device"); });
-    for (const std::string& step : steps.device) addStepMethod<Device>(device, step);
+    addStepEntry<Device>(device);
 
     py::class_<Lab, Device>(m, "Lab", "A fresh device, as a scenario file's start.")
         .def(py::init<const py::object&, const py::object&, const py::object&, const py::object&, bool>(),
@@ -497,7 +501,7 @@ void addDeviceClasses(py::module_& m, const StepMethods& steps) {
         .def("__enter__", [](py::object self) { return self; })
         .def("__exit__", [](Mesh& self, py::args) { self.close(); })
         .def("__repr__", &Mesh::repr);
-    for (const std::string& step : steps.mesh) addStepMethod<Mesh>(meshClass, step);
+    addStepEntry<Mesh>(meshClass);
 }
 
 }  // namespace
@@ -519,6 +523,8 @@ PYBIND11_MODULE(_varnel, m) {
     m.attr("step_names") = scenario::stepNames();
     m.attr("device_steps") = steps.device;
     m.attr("mesh_steps") = steps.mesh;
+    m.attr("device_step_signatures") = signatureRows(deviceStepSignatures());
+    m.attr("mesh_step_signatures") = signatureRows(meshStepSignatures());
 
     m.def("_read_snapshot", &readSnapshotPicture, py::arg("path"));
     m.def(
@@ -535,5 +541,5 @@ PYBIND11_MODULE(_varnel, m) {
             return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         },
         py::arg("frame"));
-    addDeviceClasses(m, steps);
+    addDeviceClasses(m);
 }

@@ -4,11 +4,13 @@
     lab.key("right", "right")
     lab.expect(page="Timezone")
 
-Every scenario step is a method (docs/scenarios.md lists them), its word with "-" as "_".
+Every scenario step is a method, its word with "-" as "_": help(varnel.Lab.wait_text) says what
+it takes and does.
 """
 
 import json
 
+from . import _steps
 from ._varnel import (  # noqa: F401  (the package's names)
     BUILD_IDENTITY,
     CheckFailed,
@@ -46,6 +48,7 @@ def _log(self):
     return [json.loads(line) for line in self._log_text().splitlines()]
 
 
+_steps.install()
 Device.image = _image
 Lab.from_state = classmethod(_from_state)
 Mesh.log = property(_log)
