@@ -13,6 +13,7 @@
 #include "image/FrameDiff.h"
 #include "image/Png.h"
 #include "mesh/RadioLogText.h"
+#include "python/module/FrameText.h"
 #include "python/module/PythonValues.h"
 #include "python/module/Session.h"
 #include "python/module/StepSignatures.h"
@@ -23,6 +24,8 @@
 #include "scenario/play/MeshPlay.h"
 #include "scenario/read/MeshReader.h"
 #include "scenario/Query.h"
+#include "scenario/Scalars.h"
+#include "scenario/TextPattern.h"
 #include "scenario/read/StepReaders.h"
 #include "simulator/DeviceState.h"
 #include "simulator/Simulator.h"
@@ -83,6 +86,15 @@ frame::Frame pageBytes(const py::array_t<uint8_t, py::array::c_style | py::array
         }
     }
     return bytes;
+}
+
+// The rows of text a frame shows, read back with the device's font, as tuples of TextRow's fields.
+py::list textRows(const uint8_t* frame) {
+    py::list rows;
+    for (const frame_text::Row& row : frame_text::rows(frame)) {
+        rows.append(py::make_tuple(row.text, row.x, row.y, row.size, row.inverted));
+    }
+    return rows;
 }
 
 // A stored snapshot picture as a frame; None when there is none, ValueError when it is no such picture.
@@ -162,20 +174,22 @@ public:
     }
 
     bool hasText(py::handle text, py::handle size, py::handle at) {
-        Node value = mapNode();
-        put(value, "text", python_values::node(text, "has_text"));
-        put(value, "size", python_values::node(size, "has_text"));
-        if (!at.is_none()) put(value, "at", python_values::node(at, "has_text"));
-        const std::shared_ptr<Session> on = session();
-        try {
-            const scenario::Step read = on->read(python_values::stepNode("expect-text", std::move(value)));
-            return scenario::appears(std::get<scenario::ExpectText>(read.action).pattern, on->device(node_).buffer());
-        } catch (const Session::Refused& refused) {
-            python_values::raiseRefused(refused.errors);
-        }
+        const scenario::TextPattern pattern = textPattern(text, size, at, "has_text");
+        return scenario::appears(pattern, session()->device(node_).buffer());
     }
 
+    // Where the frame shows the text (its text cursor), as has_text matches it; None when nowhere.
+    py::object findText(py::handle text, py::handle size, py::handle at) {
+        const scenario::TextPattern pattern = textPattern(text, size, at, "find_text");
+        const auto found = scenario::findPattern(pattern, session()->device(node_).buffer());
+        if (!found) return py::none();
+        return py::make_tuple(found->first, found->second);
+    }
+
+    py::list text() { return textRows(session()->device(node_).buffer()); }
+
     uint64_t now() { return session()->now(); }
+    uint32_t tickMs() { return session()->tickMs(); }
     const std::string& name() const { return name_; }
 
     // <varnel.Lab t=12.345s screen=home page=Timezone>: what it is and where it stands.
@@ -199,6 +213,20 @@ public:
     }
 
 protected:
+    // The text as expect-text's reader takes it, the call named in its messages.
+    scenario::TextPattern textPattern(py::handle text, py::handle size, py::handle at, const char* call) {
+        Node value = mapNode();
+        put(value, "text", python_values::node(text, call));
+        put(value, "size", python_values::node(size, call));
+        if (!at.is_none()) put(value, "at", python_values::node(at, call));
+        try {
+            const scenario::Step read = session()->read(python_values::stepNode("expect-text", std::move(value)));
+            return std::get<scenario::ExpectText>(read.action).pattern;
+        } catch (const Session::Refused& refused) {
+            python_values::raiseRefused(refused.errors);
+        }
+    }
+
     std::shared_ptr<Session> session() {
         if (!mesh_) {
             if (!owned_) throw py::value_error("the lab is closed; open another with varnel.Lab(...)");
@@ -474,6 +502,10 @@ void addDeviceClasses(py::module_& m) {
         .def("query", &Device::query, py::arg("word"), "The answer of an expect query, e.g. query(\"page\").")
         .def("has_text", &Device::hasText, py::arg("text"), py::arg("size") = 1, py::arg("at") = py::none(),
              "True when the frame shows the text, matched as expect-text matches it.")
+        .def("find_text", &Device::findText, py::arg("text"), py::arg("size") = 1, py::arg("at") = py::none(),
+             "Where the frame shows the text, as has_text matches it: (x, y) of its text cursor, or None.")
+        .def("_text", &Device::text)
+        .def_property_readonly("tick_size", &Device::tickMs, "The scenario tick in milliseconds (Lab(tick=...)).")
         .def_property_readonly("now", &Device::now, "Simulated milliseconds since the start.")
         .def_property_readonly("name", &Device::name)
         .def("__repr__", [](Device& self) { return self.repr("Device"); });
@@ -534,6 +566,25 @@ PYBIND11_MODULE(_varnel, m) {
             return writeDiffPng(pageBytes(expected).data(), pageBytes(actual).data(), path, runner::snapshotFactor);
         },
         py::arg("expected"), py::arg("actual"), py::arg("path"));
+    m.def(
+        "_frame_text",
+        [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& frame) {
+            return textRows(pageBytes(frame).data());
+        },
+        py::arg("frame"));
+    m.def(
+        "_duration_ms",
+        [](py::handle value) {
+            const Node node = python_values::node(value, "frames");
+            const std::optional<uint32_t> ms =
+                node.kind == Node::Kind::Scalar ? scenario::parseDuration(node.text) : std::nullopt;
+            if (!ms || *ms == 0) {
+                throw py::value_error("frames needs a duration: a whole number with ms, s, min or h (e.g. 2s) or a "
+                                      "datetime.timedelta" + scenario::got(node));
+            }
+            return *ms;
+        },
+        py::arg("duration"));
     m.def(
         "_png",
         [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& frame) {

@@ -46,6 +46,8 @@ public:
     scenario::MeshPlay* mesh();
     // Simulated milliseconds since the start.
     uint64_t now() const { return player_->elapsedMs() + nowShift_; }
+    // The scenario tick: what a wait advances by, a frame at a time.
+    uint32_t tickMs() const { return opening_.tickMs; }
 
     // A lone device's whole state with the time, and back; restore returns why the bytes were refused.
     std::vector<uint8_t> save();

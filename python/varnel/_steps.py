@@ -55,7 +55,11 @@ def _method(step, parameters, summary):
             # Not this signature's shape: the step's reader says what it takes, as for a file.
             return self._step(step, *args, **kwargs)
         args, kwargs = _as_step_value(step, bound)
-        return self._step(step, *args, **kwargs)
+        self._step(step, *args, **kwargs)
+        if step == "wait-text":  # where it found the text, as find_text says
+            found = bound.arguments
+            return self.find_text(found["text"], found.get("size", 1), found.get("at"))
+        return None
 
     method.__name__ = method.__qualname__ = step.replace("-", "_")
     method.__signature__ = signature
@@ -83,6 +87,7 @@ def stub_methods(signatures, steps):
     """The stub's lines of a class's step methods."""
     lines = []
     for step, parameters, summary in _rows(signatures, steps):
-        lines.append(f"    def {step.replace('-', '_')}(self{', ' if parameters else ''}{parameters}) -> None:")
+        returns = "Optional[tuple[int, int]]" if step == "wait-text" else "None"
+        lines.append(f"    def {step.replace('-', '_')}(self{', ' if parameters else ''}{parameters}) -> {returns}:")
         lines.append(f"        {summary!r}")
     return lines

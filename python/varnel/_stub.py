@@ -7,7 +7,7 @@ from . import _steps, _varnel
 
 HEAD = '''"""Varnel OLED Lab from Python (the stub, generated from the step table: do not edit)."""
 import datetime
-from typing import Iterator, Optional, Union
+from typing import Iterator, NamedTuple, Optional, Union
 
 import numpy
 import numpy.typing
@@ -23,6 +23,15 @@ step_names: list[str]
 page_names: list[str]
 device_steps: list[str]
 mesh_steps: list[str]
+
+class TextRow(NamedTuple):
+    text: str
+    x: int
+    y: int
+    size: int
+    inverted: bool
+
+def frame_text(frame: numpy.typing.ArrayLike) -> list[TextRow]: ...
 
 class CheckFailed(AssertionError):
     frame: numpy.typing.NDArray[numpy.uint8]
@@ -40,6 +49,12 @@ class Device:
     def now(self) -> int: ...
     @property
     def name(self) -> str: ...
+    @property
+    def tick_size(self) -> int: ...
+    def tick(self, n: int = 1) -> None: ...
+    def frames(self, duration: Duration) -> Iterator[numpy.typing.NDArray[numpy.uint8]]: ...
+    def text(self) -> list[TextRow]: ...
+    def find_text(self, text: str, size: int = 1, at: Optional[tuple[int, int]] = None) -> Optional[tuple[int, int]]: ...
     def png(self) -> bytes: ...
     def image(self) -> object: ...
     def query(self, word: str) -> Union[bool, int, str]: ...

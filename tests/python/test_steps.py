@@ -17,7 +17,8 @@ def test_every_step_is_a_method_and_every_step_method_a_step():
     documented = (REPOSITORY / "docs" / "scenarios.md").read_text() + (REPOSITORY / "docs" / "mesh.md").read_text()
     for step in names:
         assert f"`{step}" in documented, step
-    doc_only = {"frame", "png", "query", "has_text", "now", "name", "image", "save", "restore", "from_state", "close"}
+    doc_only = {"frame", "png", "query", "has_text", "now", "name", "image", "save", "restore", "from_state", "close",
+                "text", "find_text", "tick", "tick_size", "frames"}
     methods = {name for name in dir(varnel.Lab) if not name.startswith("_")}
     assert methods - doc_only == {step.replace("-", "_") for step in varnel.device_steps}
 
