@@ -347,11 +347,58 @@ private:
 };
 
 // A mesh file's nodes: the mesh steps are its methods, each device node a Device.
+// Where a mesh came from: its opening and picture folders, shared by the mesh and its saved states.
+struct MeshOrigin {
+    Node opening;
+    PictureFolders folders;
+};
+
+// A mesh's saved state: the steps it played from its opening, played again on restore (the mesh
+// is deterministic, so it ends exactly where it was).
+struct MeshState {
+    std::shared_ptr<const MeshOrigin> origin;
+    std::vector<Session::Played> played;
+    uint64_t now = 0;
+};
+
 class Mesh {
 public:
     Mesh(const py::object& pathOrText, const py::object& snapshots, const py::object& out, bool update)
-        : session_(std::make_shared<std::shared_ptr<Session>>(
-              openSession(opening(pathOrText), folders(snapshots, out, update)))) {}
+        : origin_(std::make_shared<const MeshOrigin>(MeshOrigin{opening(pathOrText), folders(snapshots, out, update)})),
+          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))) {}
+
+    MeshState save() {
+        Session& session = live();
+        if (session.capturing()) {
+            throw py::value_error("mesh.save(): capture \"" + *session.capturing() +
+                                  "\" is running; stop it with capture(\"stop\") first");
+        }
+        if (!session.replayable()) {
+            throw py::value_error("mesh.save(): a step of this mesh was interrupted, so its steps cannot be played "
+                                  "again to this point; save before an interruption or open the mesh again");
+        }
+        return MeshState{origin_, session.played(), session.now()};
+    }
+
+    void restore(const MeshState& state) {
+        if (const auto& running = live().capturing()) {
+            throw py::value_error("mesh.restore(): capture \"" + *running + "\" is running; stop it with "
+                                  "capture(\"stop\") first");
+        }
+        if (state.origin != origin_) {
+            throw py::value_error("mesh.restore(): the state was saved by another varnel.Mesh; restore it into that "
+                                  "one, or open a new one with varnel.Mesh.from_state(state)");
+        }
+        auto fresh = openSession(origin_->opening, origin_->folders);
+        fresh->replay(state.played);
+        *session_ = std::move(fresh);
+    }
+
+    static Mesh fromState(const MeshState& state) {
+        Mesh mesh(state.origin);
+        mesh.restore(state);
+        return mesh;
+    }
 
     void step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
         live();  // its own message when closed
@@ -403,6 +450,11 @@ public:
     }
 
 private:
+    explicit Mesh(std::shared_ptr<const MeshOrigin> origin)
+        : origin_(std::move(origin)),
+          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))) {}
+
+    std::shared_ptr<const MeshOrigin> origin_;
     MeshSession session_;
 
     Session& live() {
@@ -532,7 +584,17 @@ void addDeviceClasses(py::module_& m) {
         .def("close", &Mesh::close, "Ends the mesh, writing a running capture first; its nodes refuse calls afterwards.")
         .def("__enter__", [](py::object self) { return self; })
         .def("__exit__", [](Mesh& self, py::args) { self.close(); })
-        .def("__repr__", &Mesh::repr);
+        .def("__repr__", &Mesh::repr)
+        .def("save", &Mesh::save, "The whole mesh's state (every node, the air, the radio log): branch from here.")
+        .def("restore", &Mesh::restore, py::arg("state"),
+             "Back to a state this mesh saved; its nodes go on from there.")
+        .def_static("from_state", &Mesh::fromState, py::arg("state"), "A new mesh that starts where the state was saved.");
+    py::class_<MeshState>(m, "MeshState",
+                          "A mesh's saved state: the steps it played, played again on restore (in this process).")
+        .def_property_readonly("now", [](const MeshState& s) { return s.now; }, "The simulated time it was saved at.")
+        .def("__repr__", [](const MeshState& s) {
+            return "<varnel.MeshState t=" + std::to_string(s.now) + "ms steps=" + std::to_string(s.played.size()) + ">";
+        });
     addStepEntry<Mesh>(meshClass);
 }
 

@@ -66,10 +66,11 @@ std::optional<scenario::Failure> Session::play(const scenario::Node& step, std::
     if (node && player_->mesh()->focus() != *node) player_->play({{}, "on", scenario::OnNode{*node}});
     // Asking runs Python code (signal handlers), which may drive another Lab and so take the
     // statics: they are this device's again before its step goes on.
-    player_->interruptWhen([this, &interrupted] {
-        const bool stop = interrupted();
+    bool stopped = false;
+    player_->interruptWhen([this, &interrupted, &stopped] {
+        stopped = stopped || interrupted();
         turn_.take();
-        return stop;
+        return stopped;
     });
     struct Playing {
         Session& session;
@@ -79,7 +80,28 @@ std::optional<scenario::Failure> Session::play(const scenario::Node& step, std::
             session.player_->interruptWhen(nullptr);
         }
     } playing(*this);
-    return player_->play(read);
+    std::optional<scenario::Failure> failure = player_->play(read);
+    // A mesh keeps what it played, so that a saved mesh is its steps played again.
+    if (meshSection_ && replayable_) {
+        if (stopped) replayable_ = false;
+        else played_.push_back({read, node});
+    }
+    return failure;
+}
+
+void Session::replay(const std::vector<Played>& steps) {
+    turn_.take();
+    for (const Played& each : steps) {
+        // Pictures and animations were the first run's; the device goes on the same without them.
+        if (std::holds_alternative<scenario::Snapshot>(each.step.action) ||
+            std::holds_alternative<scenario::CaptureStart>(each.step.action) ||
+            std::holds_alternative<scenario::CaptureStop>(each.step.action)) {
+            continue;
+        }
+        if (each.node && player_->mesh()->focus() != *each.node) player_->play({{}, "on", scenario::OnNode{*each.node}});
+        player_->play(each.step);
+        played_.push_back(each);
+    }
 }
 
 Simulator& Session::device(std::optional<uint32_t> node) {

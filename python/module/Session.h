@@ -49,6 +49,16 @@ public:
     // The scenario tick: what a wait advances by, a frame at a time.
     uint32_t tickMs() const { return opening_.tickMs; }
 
+    // A mesh's steps as played so far (an interrupted one ends them: it cannot be played again the
+    // same), and playing them on a fresh session of the same opening: a mesh's saved state.
+    struct Played {
+        scenario::Step step;
+        std::optional<uint32_t> node;
+    };
+    const std::vector<Played>& played() const { return played_; }
+    bool replayable() const { return replayable_; }
+    void replay(const std::vector<Played>& steps);
+
     // A lone device's whole state with the time, and back; restore returns why the bytes were refused.
     std::vector<uint8_t> save();
     std::string restore(std::span<const uint8_t> bytes);
@@ -63,4 +73,6 @@ private:
     std::unique_ptr<scenario::Player> player_;
     int64_t nowShift_ = 0;  // a restored state's time against the player's
     bool playing_ = false;  // in a step: a signal handler may not call in again
+    std::vector<Played> played_;
+    bool replayable_ = true;
 };

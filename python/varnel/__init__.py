@@ -18,6 +18,7 @@ from ._varnel import (  # noqa: F401  (the package's names)
     Device,
     Lab,
     Mesh,
+    MeshState,
     State,
     __version__,
     device_steps,
@@ -26,7 +27,7 @@ from ._varnel import (  # noqa: F401  (the package's names)
     step_names,
 )
 
-__all__ = ["Lab", "Mesh", "Device", "State", "CheckFailed", "TextRow", "frame_text", "step_names", "page_names"]
+__all__ = ["Lab", "Mesh", "MeshState", "Device", "State", "CheckFailed", "TextRow", "frame_text", "step_names", "page_names"]
 
 TextRow = collections.namedtuple("TextRow", "text x y size inverted")
 TextRow.__doc__ = """A row of text on the frame: its text, the text cursor (x, y) it was drawn at, its text size
