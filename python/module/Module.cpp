@@ -121,6 +121,35 @@ py::object pythonValue(const scenario::Value& value) {
     return py::none();
 }
 
+// A call's arguments as its signature names them, turned into the shape of the file's step: a lone
+// parameter given by name is the step's value (menu(clicks=2) is `menu: 2`), several values given
+// in order are its fields by name (channel(1, "Ops") is `channel: {slot: 1, name: Ops}`). Anything
+// else goes on as it came, for the step's reader to take or to refuse in its own words.
+std::pair<py::tuple, py::dict> byParameters(const std::string& step, const py::args& args, const py::kwargs& kwargs) {
+    const StepSignature* row = signatureOf(step);
+    py::dict keywords;
+    for (auto [key, value] : kwargs) keywords[key] = value;
+    if (!row) return {py::tuple(args), keywords};
+    const std::vector<StepParameter> all = parameters(*row);
+    std::vector<std::string> plain;
+    bool variadic = false;
+    for (const StepParameter& parameter : all) {
+        if (parameter.kind == StepParameter::Kind::Plain) plain.push_back(parameter.name);
+        variadic = variadic || parameter.kind == StepParameter::Kind::Variadic;
+    }
+    if (all.size() == 1 && plain.size() == 1 && args.empty() && keywords.size() == 1 && keywords.contains(plain[0].c_str())) {
+        return {py::make_tuple(keywords[plain[0].c_str()]), py::dict()};
+    }
+    if (!variadic && args.size() > 1 && args.size() <= plain.size()) {
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (keywords.contains(plain[i].c_str())) return {py::tuple(args), keywords};  // given twice
+            keywords[plain[i].c_str()] = args[i];
+        }
+        return {py::tuple(), keywords};
+    }
+    return {py::tuple(args), keywords};
+}
+
 // A mesh's session, shared by the Mesh and its nodes: they keep it alive, close() ends it for all.
 using MeshSession = std::shared_ptr<std::shared_ptr<Session>>;
 
@@ -132,7 +161,8 @@ public:
         : mesh_(std::move(mesh)), node_(node), name_(std::move(name)) {}
     virtual ~Device() = default;
 
-    void step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
+    py::object step(const std::string& name, const py::args& given, const py::kwargs& givenKeywords) {
+        const auto [args, kwargs] = byParameters(name, given, givenKeywords);
         Node value = python_values::stepValue(name, args, kwargs, mainKeyOf(name));
         // capture("tour") starts one, as capture("tour", factor=4) does; only "stop" stops.
         if (name == "capture" && value.kind == Node::Kind::Scalar && value.text != "stop") {
@@ -154,6 +184,12 @@ public:
         }
         if (interrupted) throw py::error_already_set();
         if (failure) raiseCheckFailed(failure->message);
+        if (name != "wait-text") return py::none();
+        // Where it found the text, as find_text says.
+        const scenario::Step read = on->read(line);
+        const auto found = scenario::findPattern(std::get<scenario::WaitText>(read.action).pattern,
+                                                 on->device(node_).buffer());
+        return found ? py::object(py::make_tuple(found->first, found->second)) : py::object(py::none());
     }
 
     py::array_t<uint8_t> frame() { return frameArray(session()->device(node_).buffer()); }
@@ -400,9 +436,9 @@ public:
         return mesh;
     }
 
-    void step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
+    py::object step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
         live();  // its own message when closed
-        Device(session_, std::nullopt, "the mesh").step(name, args, kwargs);
+        return Device(session_, std::nullopt, "the mesh").step(name, args, kwargs);
     }
 
     Device node(py::handle given) {
@@ -496,16 +532,23 @@ private:
     }
 };
 
-// The one entry of every step method: its scenario word and its value as the step's reader takes
-// it. The methods themselves, with their signatures, are made in Python (varnel/_steps.py).
+// A step's method: its word with `-` as `_`, its value as the step's reader takes it, and its
+// signature and summary from its row (a step without a row takes what a file's step takes).
 template <class Owner, class Class>
-void addStepEntry(Class& cls) {
-    cls.def(
-        "_step",
-        [](Owner& self, py::handle step, py::args args, py::kwargs kwargs) {
-            self.step(python_values::text(step, "step"), args, kwargs);
-        },
-        py::arg("step"));
+void addStepMethods(Class& cls, const std::vector<std::string>& steps) {
+    py::options options;
+    options.disable_function_signatures();  // the docstring starts with the row's own signature
+    for (const std::string& step : steps) {
+        std::string name = step;
+        std::replace(name.begin(), name.end(), '-', '_');
+        const StepSignature* row = signatureOf(step);
+        const std::string doc = (row ? textSignature(*row) + row->summary
+                                     : name + "(self, *args, **kwargs)\n--\n\nTakes what the step takes in a file.") +
+                                "\n\nThe scenario step `" + step + "`; a file writes it as `- " + step + ": ...`.";
+        cls.attr(name.c_str()) = py::cpp_function(
+            [step](Owner& self, py::args args, py::kwargs kwargs) { return self.step(step, args, kwargs); },
+            py::name(name.c_str()), py::is_method(cls), py::doc(doc.c_str()));
+    }
 }
 
 py::list signatureRows(std::span<const StepSignature> rows) {
@@ -561,7 +604,7 @@ void addDeviceClasses(py::module_& m) {
         .def_property_readonly("now", &Device::now, "Simulated milliseconds since the start.")
         .def_property_readonly("name", &Device::name)
         .def("__repr__", [](Device& self) { return self.repr("Device"); });
-    addStepEntry<Device>(device);
+    addStepMethods<Device>(device, stepMethods().device);
 
     py::class_<Lab, Device>(m, "Lab", "A fresh device, as a scenario file's start.")
         .def(py::init<const py::object&, const py::object&, const py::object&, const py::object&, bool>(),
@@ -595,7 +638,7 @@ void addDeviceClasses(py::module_& m) {
         .def("__repr__", [](const MeshState& s) {
             return "<varnel.MeshState t=" + std::to_string(s.now) + "ms steps=" + std::to_string(s.played.size()) + ">";
         });
-    addStepEntry<Mesh>(meshClass);
+    addStepMethods<Mesh>(meshClass, stepMethods().mesh);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "python/module/StepSignatures.h"
 
+#include <algorithm>
+
 namespace {
 
 // Duration: "3s", "250ms", "2min" or a datetime.timedelta; Moment: seconds since 1970, an ISO text
@@ -55,3 +57,74 @@ constexpr StepSignature mesh[] = {
 
 std::span<const StepSignature> deviceStepSignatures() { return device; }
 std::span<const StepSignature> meshStepSignatures() { return mesh; }
+
+namespace {
+
+// The row's parameters, split at the commas outside brackets, each without its type.
+struct Written {
+    std::string name;     // with its * or **
+    std::string byDefault;  // as written after '=', or empty
+};
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+std::vector<Written> written(const StepSignature& row) {
+    std::vector<std::string> parts;
+    std::string part;
+    int depth = 0;
+    for (const char c : std::string(row.parameters)) {
+        depth += (c == '[' || c == '(') - (c == ']' || c == ')');
+        if (c == ',' && depth == 0) {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!trimmed(part).empty()) parts.push_back(part);
+    std::vector<Written> result;
+    for (const std::string& each : parts) {
+        const size_t equals = each.find('=');
+        const std::string head = each.substr(0, equals);
+        result.push_back({trimmed(head.substr(0, head.find(':'))),
+                          equals == std::string::npos ? std::string() : trimmed(each.substr(equals + 1))});
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<StepParameter> parameters(const StepSignature& row) {
+    std::vector<StepParameter> result;
+    for (const Written& each : written(row)) {
+        if (each.name.rfind("**", 0) == 0) result.push_back({each.name.substr(2), StepParameter::Kind::Keywords});
+        else if (each.name.rfind('*', 0) == 0) result.push_back({each.name.substr(1), StepParameter::Kind::Variadic});
+        else result.push_back({each.name, StepParameter::Kind::Plain});
+    }
+    return result;
+}
+
+std::string textSignature(const StepSignature& row) {
+    std::string text = std::string(row.step) + "(self";
+    for (const Written& each : written(row)) {
+        // A default of ... means "not given"; the signature shows it as None.
+        const std::string shown = each.byDefault == "..." ? "None" : each.byDefault;
+        text += ", " + each.name + (shown.empty() ? "" : "=" + shown);
+    }
+    return text + ")\n--\n\n";
+}
+
+const StepSignature* signatureOf(const std::string& step) {
+    std::string name = step;
+    std::replace(name.begin(), name.end(), '-', '_');
+    for (const auto rows : {deviceStepSignatures(), meshStepSignatures()}) {
+        for (const StepSignature& row : rows) {
+            if (name == row.step) return &row;
+        }
+    }
+    return nullptr;
+}

@@ -9,9 +9,8 @@ it takes and does.
 """
 
 import collections
-import json
 
-from . import _steps, _varnel
+from . import _varnel
 from ._varnel import (  # noqa: F401  (the package's names)
     BUILD_IDENTITY,
     CheckFailed,
@@ -51,6 +50,7 @@ def _from_state(cls, state, **lab_arguments):
 
 def _log(self):
     """The radio log so far, one dict per line of radio-log.jsonl."""
+    import json  # here, not at import: the module starts in a test's every process
     return [json.loads(line) for line in self._log_text().splitlines()]
 
 
@@ -84,7 +84,6 @@ def _frames(self, duration):
         yield self.frame
 
 
-_steps.install()
 Device.text = _text
 Device.tick = _tick
 Device.frames = _frames

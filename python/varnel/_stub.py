@@ -3,7 +3,7 @@ and a type checker know every method: python3 -m varnel._stub PATH (the build do
 
 import sys
 
-from . import _steps, _varnel
+from . import _varnel
 
 HEAD = '''"""Varnel OLED Lab from Python (the stub, generated from the step table: do not edit)."""
 import datetime
@@ -95,9 +95,22 @@ class Mesh:
 '''
 
 
+def _methods(signatures, steps):
+    """A class's step methods as the stub writes them: each row's parameters with their types."""
+    rows = {row[0]: row for row in signatures}
+    lines = []
+    for step in steps:
+        name = step.replace("-", "_")
+        _, parameters, summary = rows.get(name, (name, "*args: object, **kwargs: object", "Takes what the step takes in a file."))
+        returns = "Optional[tuple[int, int]]" if step == "wait-text" else "None"
+        lines.append(f"    def {name}(self{', ' if parameters else ''}{parameters}) -> {returns}:")
+        lines.append(f"        {summary!r}")
+    return lines
+
+
 def text():
-    return (HEAD + "\n".join(_steps.stub_methods(_varnel.device_step_signatures, _varnel.device_steps)) + "\n"
-            + LAB + "\n".join(_steps.stub_methods(_varnel.mesh_step_signatures, _varnel.mesh_steps)) + "\n")
+    return (HEAD + "\n".join(_methods(_varnel.device_step_signatures, _varnel.device_steps)) + "\n"
+            + LAB + "\n".join(_methods(_varnel.mesh_step_signatures, _varnel.mesh_steps)) + "\n")
 
 
 if __name__ == "__main__":

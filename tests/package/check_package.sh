@@ -21,7 +21,6 @@ expected="./usr/bin/varnel-simulator
 ./usr/lib/python3/dist-packages/varnel-${version}.dist-info/entry_points.txt
 ./usr/lib/python3/dist-packages/varnel/__init__.py
 ./usr/lib/python3/dist-packages/varnel/__init__.pyi
-./usr/lib/python3/dist-packages/varnel/_steps.py
 ./usr/lib/python3/dist-packages/varnel/_stub.py
 ./usr/lib/python3/dist-packages/varnel/_varnel$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
 ./usr/lib/python3/dist-packages/varnel/py.typed

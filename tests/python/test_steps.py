@@ -134,7 +134,7 @@ def test_every_step_has_its_signature_and_the_stub_holds_them():
             assert [a.arg for a in stubbed.args + stubbed.kwonlyargs] == [
                 p for p, parameter in signature.parameters.items()
                 if parameter.kind not in (parameter.VAR_POSITIONAL, parameter.VAR_KEYWORD)], step
-    assert "wait_text(self, text: str, timeout: Union[str, datetime.timedelta] = '5s'" in pydoc.render_doc(
+    assert "wait_text(self, text, timeout='5s', size=1, at=None)" in pydoc.render_doc(
         varnel.Lab.wait_text, renderer=pydoc.plaintext)
 
 
