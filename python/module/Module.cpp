@@ -4,10 +4,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <array>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "frame/Frame.h"
 #include "image/FrameDiff.h"
@@ -19,7 +18,6 @@
 #include "python/module/StepSignatures.h"
 #include "runner/ScenarioRun.h"
 #include "runner/SnapshotStore.h"
-#include "runner/YamlDocument.h"
 #include "scenario/Commands.h"
 #include "scenario/play/MeshPlay.h"
 #include "scenario/read/MeshReader.h"
@@ -121,33 +119,44 @@ py::object pythonValue(const scenario::Value& value) {
     return py::none();
 }
 
+// A step's parameters as its signature row names them, read once when the method is made.
+struct StepShape {
+    std::vector<std::string> plain;  // in order
+    bool variadic = false;           // *names
+    bool single = false;             // one plain parameter and nothing else
+};
+
+StepShape shapeOf(const std::string& step) {
+    StepShape shape;
+    const StepSignature* row = signatureOf(step);
+    if (!row) return shape;
+    const std::vector<StepParameter> all = parameters(*row);
+    for (const StepParameter& parameter : all) {
+        if (parameter.kind == StepParameter::Kind::Plain) shape.plain.push_back(parameter.name);
+        shape.variadic = shape.variadic || parameter.kind == StepParameter::Kind::Variadic;
+    }
+    shape.single = all.size() == 1 && shape.plain.size() == 1;
+    return shape;
+}
+
 // A call's arguments as its signature names them, turned into the shape of the file's step: a lone
 // parameter given by name is the step's value (menu(clicks=2) is `menu: 2`), several values given
 // in order are its fields by name (channel(1, "Ops") is `channel: {slot: 1, name: Ops}`). Anything
 // else goes on as it came, for the step's reader to take or to refuse in its own words.
-std::pair<py::tuple, py::dict> byParameters(const std::string& step, const py::args& args, const py::kwargs& kwargs) {
-    const StepSignature* row = signatureOf(step);
-    py::dict keywords;
-    for (auto [key, value] : kwargs) keywords[key] = value;
-    if (!row) return {py::tuple(args), keywords};
-    const std::vector<StepParameter> all = parameters(*row);
-    std::vector<std::string> plain;
-    bool variadic = false;
-    for (const StepParameter& parameter : all) {
-        if (parameter.kind == StepParameter::Kind::Plain) plain.push_back(parameter.name);
-        variadic = variadic || parameter.kind == StepParameter::Kind::Variadic;
+std::pair<py::tuple, py::dict> byParameters(const StepShape& shape, const py::args& args, const py::kwargs& kwargs) {
+    if (shape.single && args.empty() && kwargs.size() == 1 && kwargs.contains(shape.plain[0].c_str())) {
+        return {py::make_tuple(kwargs[shape.plain[0].c_str()]), py::dict()};
     }
-    if (all.size() == 1 && plain.size() == 1 && args.empty() && keywords.size() == 1 && keywords.contains(plain[0].c_str())) {
-        return {py::make_tuple(keywords[plain[0].c_str()]), py::dict()};
-    }
-    if (!variadic && args.size() > 1 && args.size() <= plain.size()) {
+    if (!shape.variadic && args.size() > 1 && args.size() <= shape.plain.size()) {
+        py::dict keywords;
+        for (auto [key, value] : kwargs) keywords[key] = value;
         for (size_t i = 0; i < args.size(); ++i) {
-            if (keywords.contains(plain[i].c_str())) return {py::tuple(args), keywords};  // given twice
-            keywords[plain[i].c_str()] = args[i];
+            if (keywords.contains(shape.plain[i].c_str())) return {args, kwargs};  // given twice
+            keywords[shape.plain[i].c_str()] = args[i];
         }
         return {py::tuple(), keywords};
     }
-    return {py::tuple(args), keywords};
+    return {args, kwargs};
 }
 
 // A mesh's session, shared by the Mesh and its nodes: they keep it alive, close() ends it for all.
@@ -161,8 +170,8 @@ public:
         : mesh_(std::move(mesh)), node_(node), name_(std::move(name)) {}
     virtual ~Device() = default;
 
-    py::object step(const std::string& name, const py::args& given, const py::kwargs& givenKeywords) {
-        const auto [args, kwargs] = byParameters(name, given, givenKeywords);
+    py::object step(const std::string& name, const StepShape& shape, const py::args& given, const py::kwargs& givenKeywords) {
+        const auto [args, kwargs] = byParameters(shape, given, givenKeywords);
         Node value = python_values::stepValue(name, args, kwargs, mainKeyOf(name));
         // capture("tour") starts one, as capture("tour", factor=4) does; only "stop" stops.
         if (name == "capture" && value.kind == Node::Kind::Scalar && value.text != "stop") {
@@ -436,9 +445,9 @@ public:
         return mesh;
     }
 
-    py::object step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
+    py::object step(const std::string& name, const StepShape& shape, const py::args& args, const py::kwargs& kwargs) {
         live();  // its own message when closed
-        return Device(session_, std::nullopt, "the mesh").step(name, args, kwargs);
+        return Device(session_, std::nullopt, "the mesh").step(name, shape, args, kwargs);
     }
 
     Device node(py::handle given) {
@@ -546,7 +555,9 @@ void addStepMethods(Class& cls, const std::vector<std::string>& steps) {
                                      : name + "(self, *args, **kwargs)\n--\n\nTakes what the step takes in a file.") +
                                 "\n\nThe scenario step `" + step + "`; a file writes it as `- " + step + ": ...`.";
         cls.attr(name.c_str()) = py::cpp_function(
-            [step](Owner& self, py::args args, py::kwargs kwargs) { return self.step(step, args, kwargs); },
+            [step, shape = shapeOf(step)](Owner& self, py::args args, py::kwargs kwargs) {
+                return self.step(step, shape, args, kwargs);
+            },
             py::name(name.c_str()), py::is_method(cls), py::doc(doc.c_str()));
     }
 }

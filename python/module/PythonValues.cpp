@@ -122,7 +122,10 @@ std::string pathText(py::handle value, const std::string& argument) {
 
 scenario::Node node(py::handle value, const std::string& call) {
     if (value.is_none()) return ofKind(Kind::Null);
-    if (!isScalar(value) || py::str(py::type::of(value).attr("__module__")).cast<std::string>() == "numpy") {
+    PyObject* object = value.ptr();
+    const bool plainScalar = PyUnicode_CheckExact(object) || PyBool_Check(object) || PyLong_CheckExact(object) ||
+                             PyFloat_CheckExact(object);
+    if (!plainScalar) {
         if (std::optional<py::object> plain = asFileValue(value)) return node(*plain, call);
     }
     if (isScalar(value)) return scenario::Node::scalar(scalarText(value, call));
