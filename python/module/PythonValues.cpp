@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace py = pybind11;
 
@@ -48,6 +49,11 @@ bool isScalar(py::handle value) {
 // The values Python people pass beside what a YAML line holds, as the text a file would write:
 // a timedelta as milliseconds, a datetime as its UTC moment, numpy's scalars as Python's.
 std::optional<py::object> asFileValue(py::handle value) {
+    // By the type's own name first: most values are none of these, and importing datetime to ask
+    // would cost a step a millisecond.
+    const std::string_view type = Py_TYPE(value.ptr())->tp_name;
+    if (type.rfind("numpy.", 0) == 0 && py::hasattr(value, "item")) return value.attr("item")();
+    if (type.rfind("datetime.", 0) != 0) return std::nullopt;
     const py::module_ datetime = py::module_::import("datetime");
     if (py::isinstance(value, datetime.attr("timedelta"))) {
         const py::object microseconds = value.attr("__floordiv__")(datetime.attr("timedelta")(0, 0, 1));
@@ -63,10 +69,6 @@ std::optional<py::object> asFileValue(py::handle value) {
         }
         const py::object utc = value.attr("astimezone")(datetime.attr("timezone").attr("utc"));
         return py::str(utc.attr("strftime")("%Y-%m-%dT%H:%M:%SZ"));
-    }
-    const py::object type = py::type::of(value);
-    if (py::str(type.attr("__module__")).cast<std::string>() == "numpy" && py::hasattr(value, "item")) {
-        return value.attr("item")();
     }
     return std::nullopt;
 }

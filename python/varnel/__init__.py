@@ -8,8 +8,6 @@ Every scenario step is a method, its word with "-" as "_": help(varnel.Lab.wait_
 it takes and does.
 """
 
-import collections
-
 from . import _varnel
 from ._varnel import (  # noqa: F401  (the package's names)
     BUILD_IDENTITY,
@@ -28,9 +26,18 @@ from ._varnel import (  # noqa: F401  (the package's names)
 
 __all__ = ["Lab", "Mesh", "MeshState", "Device", "State", "CheckFailed", "TextRow", "frame_text", "step_names", "page_names"]
 
-TextRow = collections.namedtuple("TextRow", "text x y size inverted")
-TextRow.__doc__ = """A row of text on the frame: its text, the text cursor (x, y) it was drawn at, its text size
-and whether it is dark on lit (a selected row)."""
+
+def __getattr__(name):
+    # TextRow is made when first used: importing collections would cost every test process's start
+    # about a millisecond.
+    if name != "TextRow":
+        raise AttributeError(f"module 'varnel' has no attribute {name!r}")
+    import collections
+    row = collections.namedtuple("TextRow", "text x y size inverted", module=__name__)
+    row.__doc__ = """A row of text on the frame: its text, the text cursor (x, y) it was drawn at, its text
+size and whether it is dark on lit (a selected row)."""
+    globals()["TextRow"] = row
+    return row
 
 
 def _image(self):
@@ -58,13 +65,15 @@ def frame_text(frame):
     """The rows of text a 64 x 128 frame (lab.frame, CheckFailed.frame) shows, read back with the
     device's own font (printable ASCII and the German letters, lit on dark or dark on lit, text
     size 1 and 2), top to bottom: a list of TextRow(text, x, y, size, inverted)."""
-    return [TextRow(*row) for row in _varnel._frame_text(frame)]
+    row = __getattr__("TextRow") if "TextRow" not in globals() else globals()["TextRow"]
+    return [row(*each) for each in _varnel._frame_text(frame)]
 
 
 def _text(self):
     """The rows of text the frame shows, as varnel.frame_text reads them: a list of
     TextRow(text, x, y, size, inverted)."""
-    return [TextRow(*row) for row in self._text()]
+    row = __getattr__("TextRow") if "TextRow" not in globals() else globals()["TextRow"]
+    return [row(*each) for each in self._text()]
 
 
 def _tick(self, n=1):
