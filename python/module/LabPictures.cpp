@@ -3,7 +3,8 @@
 namespace {
 
 constexpr char noFolder[] =
-    "no folder for pictures: give one as varnel.Lab(snapshots=FOLDER) (or use the snapshot fixture in pytest)";
+    "no folder for snapshot pictures: give one as varnel.Lab(snapshots=FOLDER); in pytest the snapshot fixture "
+    "keeps the pictures beside the test: snapshot(lab, NAME)";
 
 }  // namespace
 

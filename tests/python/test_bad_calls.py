@@ -85,7 +85,15 @@ CASES += [
     (lambda lab: varnel.Mesh("version: 1\nmesh: {nodes: [{name: A\x00, kind: device, at: [0, 0]}]}"), ValueError,
      "<mesh text>:2:24: a NUL character (byte 0) in the file"),
     (lambda lab: lab.capture("stop"), ValueError, "capture: stop without a running capture"),
+    (lambda lab: lab.snapshot("home"), varnel.CheckFailed, "no folder for snapshot pictures: give one as varnel.Lab(snapshots=FOLDER)"),
 ]
+
+# Values no scenario file can hold, for the steps that take each kind of value.
+for value, kind in [(b"1s", "bytes"), (bytearray(b"x"), "bytearray"), (1j, "complex"), ({1, 2}, "set"),
+                    (object(), "object"), (print, "builtin_function_or_method")]:
+    for step in ("wait", "key", "page", "receive", "expect"):
+        CASES.append((lambda lab, step=step, value=value: getattr(lab, step)(value), TypeError,
+                      f"{step}: a value of type {kind} cannot be a step's value"))
 
 
 @pytest.mark.parametrize("call, exception, words", CASES, ids=[str(i) for i in range(len(CASES))])
