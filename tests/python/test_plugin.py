@@ -100,6 +100,10 @@ def test_umlauts(lab, snapshot):
     lab.page("Radio")
     snapshot(lab, "Größe")
 
+@pytest.mark.parametrize("lab", [{"tick": "1ms"}], indirect=True)
+def test_indirect(lab):
+    assert lab.tick_size == 1
+
 @pytest.mark.varnel(start={"utc": "2026-07-01T09:00:00Z"}, tick="1ms")
 def test_marker(lab):
     assert lab.query("utc") == 1782896400
@@ -127,7 +131,7 @@ def test_twice(lab, snapshot):
 def test_pictures_of_classes_and_umlauts_are_apart_and_stale_ones_go(pytester):
     pytester.makepyfile(test_cases=CASES)
     first = run(pytester, "--varnel-update", "--junitxml=report.xml", "--varnel-out", "failures")
-    first.assert_outcomes(passed=3, failed=1)
+    first.assert_outcomes(passed=4, failed=1)
     folder = pytester.path / "snapshots" / "test_cases"
     assert sorted(p.name for p in folder.iterdir()) == [
         "TestRadio.test_page-page.png", "TestSound.test_page-page.png",
@@ -139,7 +143,7 @@ def test_pictures_of_classes_and_umlauts_are_apart_and_stale_ones_go(pytester):
     assert frame.exists()
     properties = {p.get("name"): p.get("value") for p in ElementTree.parse(pytester.path / "report.xml").iter("property")}
     assert properties["varnel-frame"] == str(frame)
-    run(pytester, "-k", "not marker").assert_outcomes(passed=3)
+    run(pytester, "-k", "not marker").assert_outcomes(passed=4)
 
     # A mismatch leaves actual and diff; passing again, or an update, takes them away.
     sound = folder / "TestSound.test_page-page.png"
