@@ -1,9 +1,11 @@
 #include "simulator/DeviceStateCheck.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <type_traits>
 
+#include "device/display/PageGFX.h"
 #include "device/hal/DeviceRecords.h"
 #include "device/keylock/KeyLock.h"
 #include "device/messaging/DeviceQuickTx.h"
@@ -45,7 +47,35 @@ private:
     }
 };
 
+// Where a flag the drawing keeps to itself sits in it: found by setting it both ways on two scratch
+// drawings and seeing which byte differs (the flag has no other way in).
+template <typename Set>
+size_t flagPlace(Set set) {
+    static uint8_t pixels[pageBufferBytes] = {};
+    // In zeroed memory, so that no padding byte differs between the two.
+    alignas(PageGFX) uint8_t first[sizeof(PageGFX)] = {};
+    alignas(PageGFX) uint8_t second[sizeof(PageGFX)] = {};
+    PageGFX* off = new (first) PageGFX(pixels);
+    PageGFX* on = new (second) PageGFX(pixels);
+    set(*off, false);
+    set(*on, true);
+    size_t place = 0;
+    while (place < sizeof(PageGFX) && first[place] == second[place]) ++place;
+    off->~PageGFX();
+    on->~PageGFX();
+    return place;
+}
+
+void checkDrawingFlags(Checker& c, const PageGFX& gfx) {
+    static const size_t wrap = flagPlace([](PageGFX& g, bool v) { g.setTextWrap(v); });
+    static const size_t cp437 = flagPlace([](PageGFX& g, bool v) { g.cp437(v); });
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&gfx);
+    if (wrap < sizeof(PageGFX)) c.flag("the drawing's text wrap", bytes[wrap]);
+    if (cp437 < sizeof(PageGFX)) c.flag("the drawing's code page", bytes[cp437]);
+}
+
 void checkScreens(Checker& c, const Simulator::Impl& impl) {
+    checkDrawingFlags(c, impl.display.gfx);
     c.within("the panel's width", impl.display.gfx.width(), 128, 128);
     c.within("the panel's height", impl.display.gfx.height(), 64, 64);
     c.within("the text size", impl.display.textSize, 1, 8);
