@@ -12,8 +12,14 @@ bool overlap(const Transmission& a, uint64_t startMicros, uint64_t endMicros) {
 
 }  // namespace
 
-Air::Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t lossPpm, uint64_t seed)
-    : radio_(radio), reach_(radio, std::move(positions)), lossPpm_(lossPpm), random_(seed), onAir_(reach_.size()) {}
+Air::Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t lossPpm, uint64_t seed,
+         ChannelRules rules)
+    : radio_(radio),
+      rules_(rules),
+      reach_(radio, std::move(positions)),
+      lossPpm_(lossPpm),
+      random_(seed),
+      onAir_(reach_.size()) {}
 
 void Air::setRadioOf(uint32_t node, const RadioSettings& radio) {
     reach_.setRadioOf(node, radio);
@@ -86,14 +92,24 @@ uint32_t Air::transmit(uint32_t node, const Packet& packet, uint64_t startMicros
     return transmission;
 }
 
-Outcome Air::outcomeAt(const Transmission& wanted, uint32_t transmission, uint32_t receiver, CentiDbm power) {
-    bool collided = false;
+// The receiver's own transmission wins over everything; then the packets it hears with the wanted
+// one, those that end within the preamble's grace left out, decide by the interference rule.
+Outcome Air::outcomeAt(const Transmission& wanted, uint32_t transmission, uint32_t receiver, CentiDbm power,
+                       int64_t& snrCentiDb) {
+    const RadioSettings& radio = reach_.radioOf(wanted.node);
+    const uint64_t vulnerableFrom =
+        wanted.startMicros + static_cast<uint64_t>(rules_.preambleGraceSymbols) * symbolMicros(radio);
+    overlaps_.clear();
     for (const Heard& other : onAir_[receiver]) {
         if (other.transmission == transmission || !overlap(wanted, other.startMicros, other.endMicros)) continue;
         if (other.from == receiver) return Outcome::HalfDuplex;
-        collided = collided || power - other.power < captureMargin;
+        if (other.endMicros <= vulnerableFrom) continue;
+        overlaps_.push_back({other.power, other.startMicros, other.endMicros});
     }
-    if (collided) return Outcome::Collision;
+    const double interference =
+        overlaps_.empty() ? 0.0 : peakInterferenceMilliwatts(overlaps_, vulnerableFrom, wanted.endMicros);
+    snrCentiDb = signalToNoiseCentiDb(power, noiseFloor(reach_.radioOf(receiver).bandwidthKhz), interference);
+    if (!captures(power, overlaps_, rules_.interference, vulnerableFrom, wanted.endMicros)) return Outcome::Collision;
     const LinkRule& rule = reach_.link(wanted.node, receiver);
     const uint32_t loss = rule.lossPpm ? *rule.lossPpm : lossPpm_;
     if (loss > 0 && random_.chance(loss)) return Outcome::Lost;
@@ -103,8 +119,9 @@ Outcome Air::outcomeAt(const Transmission& wanted, uint32_t transmission, uint32
 void Air::settle(uint32_t transmission) {
     const Transmission& wanted = log_.transmissions[transmission];
     for (const Hearer& hearer : reach_.hearers(wanted.node)) {
-        const Outcome outcome = outcomeAt(wanted, transmission, hearer.node, hearer.power);
-        log_.receptions.push_back({transmission, hearer.node, outcome, hearer.power, wanted.endMicros, false});
+        int64_t snr = 0;
+        const Outcome outcome = outcomeAt(wanted, transmission, hearer.node, hearer.power, snr);
+        log_.receptions.push_back({transmission, hearer.node, outcome, hearer.power, wanted.endMicros, false, snr});
     }
 }
 

@@ -39,7 +39,7 @@ std::vector<Position> positionsOf(const MeshSetup& setup) {
 }  // namespace
 
 Mesh::Mesh(const MeshSetup& setup)
-    : air_(setup.radio, positionsOf(setup), setup.lossPpm, setup.seed ^ lossStream),
+    : air_(setup.radio, positionsOf(setup), setup.lossPpm, setup.seed ^ lossStream, setup.channel),
       random_(setup.seed),
       backoff_(setup.seed ^ backoffStream),
       hopLimit_(setup.hopLimit),

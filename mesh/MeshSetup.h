@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mesh/Air.h"
+#include "mesh/ChannelRules.h"
 #include "mesh/RadioSettings.h"
 
 // A mesh as a file describes it: the radio, the nodes and the rules for some links.
@@ -53,6 +54,7 @@ struct MeshSetup {
     uint32_t hopLimit = 3;
     uint32_t lossPpm = 0;  // extra loss on every link without a rate of its own
     bool listenBeforeTalk = true;  // a node that hears the channel busy waits before it sends
+    ChannelRules channel;          // interference and preamble rules; the defaults are the plain channel
     std::vector<NodeSetup> nodes;
     std::vector<LinkSetup> links;
 };

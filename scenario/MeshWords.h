@@ -27,6 +27,13 @@ struct LinkModeWord {
 inline constexpr LinkModeWord linkModeWords[] = {
     {mesh::LinkMode::Geometry, "geometry"}, {mesh::LinkMode::InRange, "in-range"}, {mesh::LinkMode::OutOfRange, "out-of-range"}};
 
+struct InterferenceWord {
+    mesh::InterferenceRule rule;
+    const char* word;
+};
+inline constexpr InterferenceWord interferenceWords[] = {
+    {mesh::InterferenceRule::Pairwise, "pairwise"}, {mesh::InterferenceRule::Sum, "sum"}};
+
 template <typename Row, std::size_t count>
 std::vector<std::string> wordsOf(const Row (&rows)[count]) {
     std::vector<std::string> words;
@@ -46,6 +53,22 @@ constexpr const char* wordOf(mesh::LinkMode mode) {
         if (row.mode == mode) return row.word;
     }
     return "geometry";
+}
+
+constexpr const char* wordOf(mesh::InterferenceRule rule) {
+    for (const InterferenceWord& row : interferenceWords) {
+        if (row.rule == rule) return row.word;
+    }
+    return "pairwise";
+}
+
+// The row whose word is this one, of any of the tables above.
+template <typename Row, std::size_t count>
+const Row* rowNamed(const Row (&rows)[count], std::string_view word) {
+    for (const Row& row : rows) {
+        if (word == row.word) return &row;
+    }
+    return nullptr;
 }
 
 inline std::optional<mesh::NodeKind> nodeKindNamed(std::string_view word) {

@@ -54,7 +54,10 @@ std::vector<std::string> namesOf(const std::vector<mesh::NodeSetup>& nodes) {
 std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
     sectionGiven_ = true;
     const auto found =
-        fields(value, "mesh", {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "nodes", "links"}, {"nodes"});
+        fields(value, "mesh",
+               {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "interference", "preamble-grace", "nodes",
+                "links"},
+               {"nodes"});
     if (!found) return std::nullopt;
     mesh::MeshSetup setup;
     bool ok = settings(*found, setup);
@@ -91,6 +94,13 @@ bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
     ok &= take(found["loss"], setup.lossPpm, [&](const Node& n) { return share(n, "mesh: loss"); });
     ok &= take(found["listen-before-talk"], setup.listenBeforeTalk,
                [&](const Node& n) { return flag(n, "mesh: listen-before-talk"); });
+    ok &= take(found["interference"], setup.channel.interference, [&](const Node& n) {
+        const auto written = word(n, "mesh: interference", wordsOf(interferenceWords));
+        return written ? std::optional(rowNamed(interferenceWords, *written)->rule) : std::nullopt;
+    });
+    ok &= take(found["preamble-grace"], setup.channel.preambleGraceSymbols, [&](const Node& n) {
+        return integer(n, "mesh: preamble-grace (symbols)", 0, setup.radio.preambleSymbols);
+    });
     return ok;
 }
 

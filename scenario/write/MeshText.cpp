@@ -63,6 +63,12 @@ std::string meshSectionText(const mesh::MeshSetup& setup) {
     out += "  hop-limit: " + std::to_string(setup.hopLimit) + "\n";
     if (setup.lossPpm > 0) out += "  loss: " + share(setup.lossPpm) + "\n";
     if (!setup.listenBeforeTalk) out += "  listen-before-talk: false\n";
+    if (setup.channel.interference != mesh::InterferenceRule::Pairwise) {
+        out += std::string("  interference: ") + wordOf(setup.channel.interference) + "\n";
+    }
+    if (setup.channel.preambleGraceSymbols > 0) {
+        out += "  preamble-grace: " + std::to_string(setup.channel.preambleGraceSymbols) + "\n";
+    }
     out += "  radio: " +
            FlowMap()
                .add("frequency", thousandths(radio.frequencyMhz))

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+// How the shared channel treats overlapping packets and listening nodes, beyond the airtime and the
+// path loss. Every rule has an off position that is the channel as it was before the rule existed.
+namespace mesh {
+
+// Pairwise: a packet survives when it is the capture margin above each overlapping packet on its
+// own. Sum: above the sum, in milliwatts, of all packets on the air with it at the worst moment.
+enum class InterferenceRule { Pairwise, Sum };
+
+// Ideal: a node about to send hears any packet on the air at once. Cad: it runs the modem's channel
+// activity detection, which sees a packet only after it has been on the air for a blind window.
+enum class ChannelDetection { Ideal, Cad };
+
+struct ChannelRules {
+    InterferenceRule interference = InterferenceRule::Pairwise;
+    // An interferer that ends within this many of the wanted packet's first preamble symbols does
+    // not destroy it (the receiver locks on later in the preamble); 0: every overlap counts.
+    int preambleGraceSymbols = 0;
+};
+
+}  // namespace mesh
