@@ -16,6 +16,7 @@ constexpr uint64_t forwardSpreadAirtimes = 3;
 // The channel's own loss draws come from a stream of their own, so forwards do not shift them.
 constexpr uint64_t lossStream = 0x6C6F7373;
 constexpr uint64_t backoffStream = 0x77616974;
+constexpr uint64_t trafficStream = 0x74726166;
 constexpr uint32_t deviceChannelSlots = 8;
 
 uint64_t ceilMs(uint64_t micros) { return (micros + microsPerMs - 1) / microsPerMs; }
@@ -42,6 +43,7 @@ Mesh::Mesh(const MeshSetup& setup)
     : air_(setup.radio, positionsOf(setup), setup.lossPpm, setup.seed ^ lossStream, setup.channel),
       random_(setup.seed),
       backoff_(setup.seed ^ backoffStream),
+      traffic_(setup.seed ^ trafficStream),
       hopLimit_(setup.hopLimit),
       listenBeforeTalk_(setup.listenBeforeTalk) {
     for (const NodeSetup& nodeSetup : setup.nodes) {
@@ -52,9 +54,12 @@ Mesh::Mesh(const MeshSetup& setup)
         air_.setRadioOf(index, own);
         Node node;
         node.setup = nodeSetup;
+        node.traffic = {nodeSetup.trafficPattern.value_or(setup.traffic.pattern),
+                        nodeSetup.jitterPpm.value_or(setup.traffic.jitterPpm)};
+        nodes_.push_back(std::move(node));
         if (nodeSetup.kind == NodeKind::Device) {
-            node.simulator = simulators_.add();
-            Simulator& sim = simulators_.use(*node.simulator);
+            nodes_.back().simulator = simulators_.add();
+            Simulator& sim = simulators_.use(*nodes_.back().simulator);
             sim.setSimRadio(own.frequencyMhz, own.spreadingFactor, own.bandwidthKhz, own.codingRate, own.powerDbm);
             for (uint32_t slot = 0; slot < deviceChannelSlots; ++slot) {
                 sim.setSimChannel(slot, slot < nodeSetup.channels.size() ? nodeSetup.channels[slot].c_str() : "");
@@ -72,14 +77,17 @@ Mesh::Mesh(const MeshSetup& setup)
             message.text = nodeSetup.chatter->text;
             every(index, nodeSetup.chatter->everyMs, std::move(message));
         }
-        nodes_.push_back(std::move(node));
     }
     for (const LinkSetup& link : setup.links) air_.setLink(link.a, link.b, link.rule);
 }
 
-// The first one at a seeded moment within the first interval, so that nodes do not all send at once.
+// The first one at a seeded moment within the first interval, so that nodes do not all send at once;
+// a Poisson node's first one, like each later one, after an exponential wait.
 void Mesh::every(uint32_t node, uint32_t everyMs, Packet packet) {
-    const uint64_t first = backoff_.below(uint64_t{everyMs} * microsPerMs);
+    const uint64_t everyMicros = uint64_t{everyMs} * microsPerMs;
+    const Traffic& traffic = nodes_[node].traffic;
+    const uint64_t first = traffic.pattern == TrafficPattern::Poisson ? nextIntervalMicros(traffic, everyMicros, traffic_)
+                                                                      : backoff_.below(everyMicros);
     events_.push(Event{first, order_++, EventKind::Periodic, node, 0, std::move(packet), everyMs});
 }
 
@@ -117,7 +125,7 @@ void Mesh::advance(uint32_t ms, std::optional<std::size_t> focused, bool focused
         case EventKind::End: end(event, focused); break;
         case EventKind::Periodic:
             originate(event.node, event.packet, event.atMicros);
-            event.atMicros += uint64_t{event.everyMs} * microsPerMs;
+            event.atMicros += nextIntervalMicros(nodes_[event.node].traffic, uint64_t{event.everyMs} * microsPerMs, traffic_);
             event.order = order_++;
             events_.push(std::move(event));
             break;

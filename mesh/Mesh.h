@@ -63,6 +63,7 @@ private:
         std::optional<PacketId> lastQuery;     // the device's latest channel message
         uint64_t busyUntilMicros = 0;
         RecentPackets seen;                    // packets heard or sent lately, for dropping the copies
+        Traffic traffic;                       // of its adverts and chatter
     };
 
     // Periodic: a node's own advert or chatter is due; it goes out, and comes again everyMs later.
@@ -93,6 +94,7 @@ private:
     Air air_;
     Random random_;
     Random backoff_;  // listen-before-talk waits and periodic advert offsets, apart from the forwards
+    Random traffic_;  // jittered and Poisson intervals, so that exact ones draw nothing and stay as they were
     uint32_t hopLimit_;
     bool listenBeforeTalk_;
     uint64_t nowMs_ = 0;

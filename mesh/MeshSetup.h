@@ -7,6 +7,7 @@
 
 #include "mesh/Air.h"
 #include "mesh/ChannelRules.h"
+#include "mesh/Traffic.h"
 #include "mesh/RadioSettings.h"
 
 // A mesh as a file describes it: the radio, the nodes and the rules for some links.
@@ -40,6 +41,9 @@ struct NodeSetup {
         std::string text;
     };
     std::optional<Chatter> chatter;
+    // How its adverts and chatter are spread in time, where it differs from the mesh's.
+    std::optional<TrafficPattern> trafficPattern;
+    std::optional<uint32_t> jitterPpm;
 };
 
 struct LinkSetup {
@@ -55,6 +59,7 @@ struct MeshSetup {
     uint32_t lossPpm = 0;  // extra loss on every link without a rate of its own
     bool listenBeforeTalk = true;  // a node that hears the channel busy waits before it sends
     ChannelRules channel;          // interference and preamble rules; the defaults are the plain channel
+    Traffic traffic;               // how the nodes' adverts and chatter are spread in time
     std::vector<NodeSetup> nodes;
     std::vector<LinkSetup> links;
 };

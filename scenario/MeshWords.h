@@ -34,6 +34,13 @@ struct InterferenceWord {
 inline constexpr InterferenceWord interferenceWords[] = {
     {mesh::InterferenceRule::Pairwise, "pairwise"}, {mesh::InterferenceRule::Sum, "sum"}};
 
+struct TrafficWord {
+    mesh::TrafficPattern pattern;
+    const char* word;
+};
+inline constexpr TrafficWord trafficWords[] = {
+    {mesh::TrafficPattern::Periodic, "periodic"}, {mesh::TrafficPattern::Poisson, "poisson"}};
+
 template <typename Row, std::size_t count>
 std::vector<std::string> wordsOf(const Row (&rows)[count]) {
     std::vector<std::string> words;
@@ -60,6 +67,13 @@ constexpr const char* wordOf(mesh::InterferenceRule rule) {
         if (row.rule == rule) return row.word;
     }
     return "pairwise";
+}
+
+constexpr const char* wordOf(mesh::TrafficPattern pattern) {
+    for (const TrafficWord& row : trafficWords) {
+        if (row.pattern == pattern) return row.word;
+    }
+    return "periodic";
 }
 
 // The row whose word is this one, of any of the tables above.

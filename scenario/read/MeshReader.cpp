@@ -21,7 +21,7 @@ constexpr int64_t maxCoordinateMilli = static_cast<int64_t>(meshLimits::maxCoord
 const std::vector<std::string> kindWords = wordsOf(nodeKindWords);
 
 // The fields every node allows, and those each kind adds (and needs); name, kind and at are always needed.
-const std::vector<std::string> everyNodeFields = {"name", "kind", "at", "power", "sf", "advert-every"};
+const std::vector<std::string> everyNodeFields = {"name", "kind", "at", "power", "sf", "advert-every", "traffic", "jitter"};
 struct NodeKindFields {
     mesh::NodeKind kind;
     std::vector<std::string> more, required;
@@ -55,8 +55,8 @@ std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
     sectionGiven_ = true;
     const auto found =
         fields(value, "mesh",
-               {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "interference", "preamble-grace", "nodes",
-                "links"},
+               {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "interference", "preamble-grace", "traffic",
+                "jitter", "nodes", "links"},
                {"nodes"});
     if (!found) return std::nullopt;
     mesh::MeshSetup setup;
@@ -101,6 +101,8 @@ bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
     ok &= take(found["preamble-grace"], setup.channel.preambleGraceSymbols, [&](const Node& n) {
         return integer(n, "mesh: preamble-grace (symbols)", 0, setup.radio.preambleSymbols);
     });
+    ok &= take(found["traffic"], setup.traffic.pattern, [&](const Node& n) { return trafficPattern(n, "mesh: traffic"); });
+    ok &= take(found["jitter"], setup.traffic.jitterPpm, [&](const Node& n) { return share(n, "mesh: jitter"); });
     return ok;
 }
 
@@ -183,6 +185,11 @@ std::optional<mesh::Position> MeshReader::position(const Node& value, const std:
     const auto y = milli(value.items[1], what + ": y", -maxCoordinateMilli, maxCoordinateMilli);
     if (!x || !y) return std::nullopt;
     return mesh::Position{static_cast<double>(*x) / 1000.0, static_cast<double>(*y) / 1000.0};
+}
+
+std::optional<mesh::TrafficPattern> MeshReader::trafficPattern(const Node& value, const std::string& what) {
+    const auto written = word(value, what, wordsOf(trafficWords));
+    return written ? std::optional(rowNamed(trafficWords, *written)->pattern) : std::nullopt;
 }
 
 // A share from 0 to 1 in parts per million.
@@ -282,6 +289,8 @@ bool MeshReader::nodeFields(const Fields& found, const std::string& what, mesh::
         return integer(n, what + ": sf", radio::minSpreadingFactor, radio::maxSpreadingFactor);
     });
     ok &= take(found["chatter"], result.chatter, [&](const Node& n) { return chatter(n, what + ": chatter"); });
+    ok &= take(found["traffic"], result.trafficPattern, [&](const Node& n) { return trafficPattern(n, what + ": traffic"); });
+    ok &= take(found["jitter"], result.jitterPpm, [&](const Node& n) { return share(n, what + ": jitter"); });
     ok &= take(found["advert-every"], result.advertEveryMs, [&](const Node& n) {
         return duration(n, what + ": advert-every", meshLimits::minAdvertEveryMs, meshLimits::maxAdvertEveryMs);
     });

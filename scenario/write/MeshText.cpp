@@ -41,6 +41,8 @@ std::string nodeText(const mesh::NodeSetup& node) {
     }
     if (node.powerDbm) map.add("power", std::to_string(*node.powerDbm));
     if (node.spreadingFactor) map.add("sf", std::to_string(*node.spreadingFactor));
+    if (node.trafficPattern) map.add("traffic", wordOf(*node.trafficPattern));
+    if (node.jitterPpm) map.add("jitter", share(*node.jitterPpm));
     if (node.advertEveryMs > 0) map.add("advert-every", formatDuration(node.advertEveryMs));
     if (node.chatter) {
         map.add("chatter", FlowMap()
@@ -66,6 +68,10 @@ std::string meshSectionText(const mesh::MeshSetup& setup) {
     if (setup.channel.interference != mesh::InterferenceRule::Pairwise) {
         out += std::string("  interference: ") + wordOf(setup.channel.interference) + "\n";
     }
+    if (setup.traffic.pattern != mesh::TrafficPattern::Periodic) {
+        out += std::string("  traffic: ") + wordOf(setup.traffic.pattern) + "\n";
+    }
+    if (setup.traffic.jitterPpm > 0) out += "  jitter: " + share(setup.traffic.jitterPpm) + "\n";
     if (setup.channel.preambleGraceSymbols > 0) {
         out += "  preamble-grace: " + std::to_string(setup.channel.preambleGraceSymbols) + "\n";
     }

@@ -191,7 +191,7 @@ TEST(MeshFileErrors, PairsNamesAndRadioOfNodes) {
          "5:62: node Hill: chatter: every: 1s is outside the limits 10s to 24h"},
         {mesh("  nodes:\n    - {name: Anna, kind: device, at: [0, 0], chatter: {every: 5min, channel: Public, text: "
               "Hi}}\n"),
-         "4:46: a device node: unknown key \"chatter\" (known: name, kind, at, power, sf, advert-every, channels)"},
+         "4:46: a device node: unknown key \"chatter\" (known: name, kind, at, power, sf, advert-every, traffic, jitter, channels)"},
         {mesh("  nodes:\n" + [] {
              std::string devices;
              for (int i = 0; i <= 1024; ++i) devices += "    - {name: D" + std::to_string(i) + ", kind: device, at: [0, 0]}\n";
