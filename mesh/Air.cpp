@@ -83,6 +83,13 @@ std::optional<uint64_t> Air::busyUntil(uint32_t node, uint64_t atMicros) const {
     return until;
 }
 
+bool Air::detects(uint32_t node, uint64_t fromMicros, uint64_t toMicros, uint64_t blindMicros) const {
+    for (const Heard& heard : onAir_[node]) {
+        if (heard.from != node && heard.endMicros > fromMicros && heard.startMicros + blindMicros <= toMicros) return true;
+    }
+    return false;
+}
+
 uint32_t Air::transmit(uint32_t node, const Packet& packet, uint64_t startMicros) {
     const uint64_t airtime = airtimeMicros(reach_.radioOf(node), packet.payloadBytes());
     if (airtime > longestMicros_) longestMicros_ = airtime;

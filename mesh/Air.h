@@ -38,6 +38,10 @@ public:
     // moment (begun before it), the time the last such one ends.
     std::optional<uint64_t> busyUntil(uint32_t node, uint64_t atMicros) const;
 
+    // Channel activity detection by node over [fromMicros, toMicros): whether it sees a packet that
+    // has been on the air for blindMicros by the scan's end and is still on the air in it.
+    bool detects(uint32_t node, uint64_t fromMicros, uint64_t toMicros, uint64_t blindMicros) const;
+
     // A copy of the packet goes on the air from node at start; its index in the log.
     uint32_t transmit(uint32_t node, const Packet& packet, uint64_t startMicros);
     // Decides the transmission's outcome at every node that hears it; call at its end, once every

@@ -19,6 +19,11 @@ struct ChannelRules {
     // An interferer that ends within this many of the wanted packet's first preamble symbols does
     // not destroy it (the receiver locks on later in the preamble); 0: every overlap counts.
     int preambleGraceSymbols = 0;
+    ChannelDetection detection = ChannelDetection::Ideal;
+    // Cad: how long a packet must have been on the air before the detection sees it, in thousandths
+    // of a symbol (0: the modem's CAD duration), and the contention window in CAD slots.
+    uint32_t blindMilliSymbols = 0;
+    uint32_t contentionSlots = 8;
 };
 
 }  // namespace mesh

@@ -4,6 +4,7 @@
 
 #include "device/messaging/ChannelName.h"
 #include "mesh/Airtime.h"
+#include "mesh/ChannelDetection.h"
 
 namespace mesh {
 
@@ -45,7 +46,8 @@ Mesh::Mesh(const MeshSetup& setup)
       backoff_(setup.seed ^ backoffStream),
       traffic_(setup.seed ^ trafficStream),
       hopLimit_(setup.hopLimit),
-      listenBeforeTalk_(setup.listenBeforeTalk) {
+      listenBeforeTalk_(setup.listenBeforeTalk),
+      channel_(setup.channel) {
     for (const NodeSetup& nodeSetup : setup.nodes) {
         const auto index = static_cast<uint32_t>(nodes_.size());
         RadioSettings own = setup.radio;
@@ -169,21 +171,11 @@ void Mesh::start(Event& event, std::optional<std::size_t> focused) {
     Node& node = nodes_[event.node];
     // Half duplex: one packet at a time; the next waits for the end of the one on the air.
     if (event.atMicros < node.busyUntilMicros) {
-        event.atMicros = node.busyUntilMicros;
-        event.order = order_++;
-        events_.push(std::move(event));
+        event.scanned = false;
+        later(event, node.busyUntilMicros);
         return;
     }
-    if (air_.isOn(event.node) && listenBeforeTalk_) {
-        // Channel activity detection: a node that hears the channel busy waits until it is free,
-        // then a seeded back-off of up to one airtime, so that the waiting nodes seldom start together.
-        if (const auto freeAt = air_.busyUntil(event.node, event.atMicros)) {
-            event.atMicros = *freeAt + backoff_.below(airtimeMicros(air_.radioOf(event.node), event.packet.payloadBytes()));
-            event.order = order_++;
-            events_.push(std::move(event));
-            return;
-        }
-    }
+    if (air_.isOn(event.node) && listenBeforeTalk_ && waitsForTheChannel(event)) return;
     --startsWaiting_;
     if (!air_.isOn(event.node)) {
         drop(event.node, event.atMicros, DropReason::RadioOff, event.packet.kind, std::move(event.packet));
@@ -193,6 +185,35 @@ void Mesh::start(Event& event, std::optional<std::size_t> focused) {
     node.busyUntilMicros = air_.log().transmissions[transmission].endMicros;
     events_.push(Event{node.busyUntilMicros, order_++, EventKind::End, event.node, transmission, {}});
     tell({event.node, transmission, true, false}, event.atMicros, focused);
+}
+
+// Listen before talk; true when the send was put off. Ideal: a node that hears the channel busy
+// waits until it is free, then a seeded back-off of up to one airtime, so that the waiting nodes
+// seldom start together. Cad: the node scans first and sees only packets past the blind window; on
+// a busy channel it backs off a seeded number of slots of the contention window and scans again.
+bool Mesh::waitsForTheChannel(Event& event) {
+    const RadioSettings& radio = air_.radioOf(event.node);
+    if (channel_.detection == ChannelDetection::Ideal) {
+        const auto freeAt = air_.busyUntil(event.node, event.atMicros);
+        if (freeAt) later(event, *freeAt + backoff_.below(airtimeMicros(radio, event.packet.payloadBytes())));
+        return freeAt.has_value();
+    }
+    const CadTiming cad = cadTiming(radio, channel_);
+    if (!event.scanned) {
+        event.scanned = true;
+        later(event, event.atMicros + cad.scanMicros);
+        return true;
+    }
+    if (!air_.detects(event.node, event.atMicros - cad.scanMicros, event.atMicros, cad.blindMicros)) return false;
+    event.scanned = false;
+    later(event, event.atMicros + cad.slotMicros * (1 + backoff_.below(channel_.contentionSlots)));
+    return true;
+}
+
+void Mesh::later(Event& event, uint64_t atMicros) {
+    event.atMicros = atMicros;
+    event.order = order_++;
+    events_.push(std::move(event));
 }
 
 void Mesh::end(const Event& event, std::optional<std::size_t> focused) {

@@ -76,6 +76,7 @@ private:
         uint32_t transmission;  // End: index in the log
         Packet packet;   // Start: what goes on the air; Periodic: what to send, before it is numbered
         uint32_t everyMs = 0;  // Periodic
+        bool scanned = false;  // Start with channel activity detection: its scan ends now
         bool operator>(const Event& other) const {
             return atMicros != other.atMicros ? atMicros > other.atMicros : order > other.order;
         }
@@ -97,6 +98,7 @@ private:
     Random traffic_;  // jittered and Poisson intervals, so that exact ones draw nothing and stay as they were
     uint32_t hopLimit_;
     bool listenBeforeTalk_;
+    ChannelRules channel_;
     uint64_t nowMs_ = 0;
     uint64_t order_ = 0;
     std::size_t startsWaiting_ = 0;
@@ -109,6 +111,8 @@ private:
     void schedule(uint32_t node, Packet packet, uint64_t atMicros);
     void drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind kind, std::optional<Packet> packet);
     void start(Event& event, std::optional<std::size_t> focused);
+    bool waitsForTheChannel(Event& event);
+    void later(Event& event, uint64_t atMicros);
     void end(const Event& event, std::optional<std::size_t> focused);
     void heard(uint32_t node, const Packet& packet, uint64_t atMicros);
     bool firstTime(Node& node, PacketId id);

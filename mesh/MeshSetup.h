@@ -79,6 +79,8 @@ constexpr uint32_t minAdvertEveryMs = 60u * 1000;
 constexpr uint32_t maxAdvertEveryMs = 24u * 60 * 60 * 1000;
 constexpr uint32_t minChatterEveryMs = 10u * 1000;
 constexpr uint32_t maxChatterEveryMs = maxAdvertEveryMs;
+constexpr int64_t maxCadBlindSymbols = 16;
+constexpr int64_t maxContentionSlots = 64;
 }  // namespace mesh_limits
 
 }  // namespace mesh

@@ -34,6 +34,13 @@ struct InterferenceWord {
 inline constexpr InterferenceWord interferenceWords[] = {
     {mesh::InterferenceRule::Pairwise, "pairwise"}, {mesh::InterferenceRule::Sum, "sum"}};
 
+struct DetectionWord {
+    mesh::ChannelDetection detection;
+    const char* word;
+};
+inline constexpr DetectionWord detectionWords[] = {
+    {mesh::ChannelDetection::Ideal, "ideal"}, {mesh::ChannelDetection::Cad, "cad"}};
+
 struct TrafficWord {
     mesh::TrafficPattern pattern;
     const char* word;
@@ -74,6 +81,13 @@ constexpr const char* wordOf(mesh::TrafficPattern pattern) {
         if (row.pattern == pattern) return row.word;
     }
     return "periodic";
+}
+
+constexpr const char* wordOf(mesh::ChannelDetection detection) {
+    for (const DetectionWord& row : detectionWords) {
+        if (row.detection == detection) return row.word;
+    }
+    return "ideal";
 }
 
 // The row whose word is this one, of any of the tables above.

@@ -56,7 +56,7 @@ std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
     const auto found =
         fields(value, "mesh",
                {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "interference", "preamble-grace", "traffic",
-                "jitter", "nodes", "links"},
+                "jitter", "channel-detection", "cad-blind-symbols", "contention-window", "nodes", "links"},
                {"nodes"});
     if (!found) return std::nullopt;
     mesh::MeshSetup setup;
@@ -100,6 +100,17 @@ bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
     });
     ok &= take(found["preamble-grace"], setup.channel.preambleGraceSymbols, [&](const Node& n) {
         return integer(n, "mesh: preamble-grace (symbols)", 0, setup.radio.preambleSymbols);
+    });
+    ok &= take(found["channel-detection"], setup.channel.detection, [&](const Node& n) {
+        const auto written = word(n, "mesh: channel-detection", wordsOf(detectionWords));
+        return written ? std::optional(rowNamed(detectionWords, *written)->detection) : std::nullopt;
+    });
+    ok &= take(found["cad-blind-symbols"], setup.channel.blindMilliSymbols, [&](const Node& n) {
+        const auto milliSymbols = milli(n, "mesh: cad-blind-symbols", 1, meshLimits::maxCadBlindSymbols * 1000);
+        return milliSymbols ? std::optional(static_cast<uint32_t>(*milliSymbols)) : std::nullopt;
+    });
+    ok &= take(found["contention-window"], setup.channel.contentionSlots, [&](const Node& n) {
+        return integer(n, "mesh: contention-window (slots)", 1, meshLimits::maxContentionSlots);
     });
     ok &= take(found["traffic"], setup.traffic.pattern, [&](const Node& n) { return trafficPattern(n, "mesh: traffic"); });
     ok &= take(found["jitter"], setup.traffic.jitterPpm, [&](const Node& n) { return share(n, "mesh: jitter"); });

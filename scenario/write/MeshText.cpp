@@ -68,6 +68,15 @@ std::string meshSectionText(const mesh::MeshSetup& setup) {
     if (setup.channel.interference != mesh::InterferenceRule::Pairwise) {
         out += std::string("  interference: ") + wordOf(setup.channel.interference) + "\n";
     }
+    if (setup.channel.detection != mesh::ChannelDetection::Ideal) {
+        out += std::string("  channel-detection: ") + wordOf(setup.channel.detection) + "\n";
+    }
+    if (setup.channel.blindMilliSymbols > 0) {
+        out += "  cad-blind-symbols: " + decimalText(setup.channel.blindMilliSymbols) + "\n";
+    }
+    if (setup.channel.contentionSlots != mesh::ChannelRules{}.contentionSlots) {
+        out += "  contention-window: " + std::to_string(setup.channel.contentionSlots) + "\n";
+    }
     if (setup.traffic.pattern != mesh::TrafficPattern::Periodic) {
         out += std::string("  traffic: ") + wordOf(setup.traffic.pattern) + "\n";
     }
