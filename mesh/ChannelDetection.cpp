@@ -18,7 +18,7 @@ uint64_t cadMicros(const RadioSettings& radio) {
 
 CadTiming cadTiming(const RadioSettings& radio, const ChannelRules& rules) {
     const uint64_t scan = cadMicros(radio);
-    const uint64_t blind = rules.blindMilliSymbols == 0 ? scan : symbolMicros(radio) * rules.blindMilliSymbols / 1000;
+    const uint64_t blind = rules.blindMilliSymbols ? symbolMicros(radio) * *rules.blindMilliSymbols / 1000 : scan;
     return {scan, blind, scan};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // How the shared channel treats overlapping packets and listening nodes, beyond the airtime and the
 // path loss. Every rule has an off position that is the channel as it was before the rule existed.
@@ -21,8 +22,8 @@ struct ChannelRules {
     int preambleGraceSymbols = 0;
     ChannelDetection detection = ChannelDetection::Ideal;
     // Cad: how long a packet must have been on the air before the detection sees it, in thousandths
-    // of a symbol (0: the modem's CAD duration), and the contention window in CAD slots.
-    uint32_t blindMilliSymbols = 0;
+    // of a symbol (none: the modem's CAD duration), and the contention window in CAD slots.
+    std::optional<uint32_t> blindMilliSymbols;
     uint32_t contentionSlots = 8;
 };
 

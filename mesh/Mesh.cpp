@@ -48,6 +48,10 @@ Mesh::Mesh(const MeshSetup& setup)
       hopLimit_(setup.hopLimit),
       listenBeforeTalk_(setup.listenBeforeTalk),
       channel_(setup.channel) {
+    if (const auto band = subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz);
+        band && setup.dutyCycle.mode != DutyCycleMode::Off) {
+        duty_ = DutyCycle(setup.nodes.size(), band->limitPpm, setup.dutyCycle.mode);
+    }
     for (const NodeSetup& nodeSetup : setup.nodes) {
         const auto index = static_cast<uint32_t>(nodes_.size());
         RadioSettings own = setup.radio;
@@ -175,14 +179,17 @@ void Mesh::start(Event& event, std::optional<std::size_t> focused) {
         later(event, node.busyUntilMicros);
         return;
     }
+    if (air_.isOn(event.node) && duty_.enforces() && waitsForTheDutyCycle(event)) return;
     if (air_.isOn(event.node) && listenBeforeTalk_ && waitsForTheChannel(event)) return;
     --startsWaiting_;
+    if (event.dutyQueued) --node.dutyQueued;  // its radio went off while it waited
     if (!air_.isOn(event.node)) {
         drop(event.node, event.atMicros, DropReason::RadioOff, event.packet.kind, std::move(event.packet));
         return;
     }
     const uint32_t transmission = air_.transmit(event.node, event.packet, event.atMicros);
     node.busyUntilMicros = air_.log().transmissions[transmission].endMicros;
+    duty_.sent(event.node, event.atMicros, node.busyUntilMicros);
     events_.push(Event{node.busyUntilMicros, order_++, EventKind::End, event.node, transmission, {}});
     tell({event.node, transmission, true, false}, event.atMicros, focused);
 }
@@ -207,6 +214,32 @@ bool Mesh::waitsForTheChannel(Event& event) {
     if (!air_.detects(event.node, event.atMicros - cad.scanMicros, event.atMicros, cad.blindMicros)) return false;
     event.scanned = false;
     later(event, event.atMicros + cad.slotMicros * (1 + backoff_.below(channel_.contentionSlots)));
+    return true;
+}
+
+// An enforced duty cycle: a send that would take the node over its share of the last hour waits
+// until enough of that hour's air time has left the window; while the node's queue of such sends is
+// full, a new one is dropped.
+bool Mesh::waitsForTheDutyCycle(Event& event) {
+    Node& node = nodes_[event.node];
+    const uint64_t airtime = airtimeMicros(air_.radioOf(event.node), event.packet.payloadBytes());
+    const uint64_t at = duty_.earliestStart(event.node, event.atMicros, airtime);
+    if (at == event.atMicros) {
+        if (event.dutyQueued) --node.dutyQueued;
+        event.dutyQueued = false;
+        return false;
+    }
+    if (!event.dutyQueued) {
+        if (node.dutyQueued >= mesh_limits::maxDutyCycleQueue || at == UINT64_MAX) {
+            --startsWaiting_;
+            drop(event.node, event.atMicros, DropReason::DutyCycle, event.packet.kind, std::move(event.packet));
+            return true;
+        }
+        event.dutyQueued = true;
+        ++node.dutyQueued;
+    }
+    event.scanned = false;
+    later(event, at);
     return true;
 }
 

@@ -49,6 +49,7 @@ public:
     // For a front end that writes the log as it grows and lets go of what it wrote.
     RadioLog& log() { return air_.log(); }
     const RadioSettings& radio() const { return air_.radio(); }
+    const DutyCycle& dutyCycle() const { return duty_; }
 
 private:
     struct Node {
@@ -64,6 +65,7 @@ private:
         uint64_t busyUntilMicros = 0;
         RecentPackets seen;                    // packets heard or sent lately, for dropping the copies
         Traffic traffic;                       // of its adverts and chatter
+        uint32_t dutyQueued = 0;               // its sends waiting for the duty cycle
     };
 
     // Periodic: a node's own advert or chatter is due; it goes out, and comes again everyMs later.
@@ -77,6 +79,7 @@ private:
         Packet packet;   // Start: what goes on the air; Periodic: what to send, before it is numbered
         uint32_t everyMs = 0;  // Periodic
         bool scanned = false;  // Start with channel activity detection: its scan ends now
+        bool dutyQueued = false;  // Start: waiting for the node's duty cycle
         bool operator>(const Event& other) const {
             return atMicros != other.atMicros ? atMicros > other.atMicros : order > other.order;
         }
@@ -99,6 +102,7 @@ private:
     uint32_t hopLimit_;
     bool listenBeforeTalk_;
     ChannelRules channel_;
+    DutyCycle duty_;
     uint64_t nowMs_ = 0;
     uint64_t order_ = 0;
     std::size_t startsWaiting_ = 0;
@@ -112,6 +116,7 @@ private:
     void drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind kind, std::optional<Packet> packet);
     void start(Event& event, std::optional<std::size_t> focused);
     bool waitsForTheChannel(Event& event);
+    bool waitsForTheDutyCycle(Event& event);
     void later(Event& event, uint64_t atMicros);
     void end(const Event& event, std::optional<std::size_t> focused);
     void heard(uint32_t node, const Packet& packet, uint64_t atMicros);

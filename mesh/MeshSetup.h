@@ -7,6 +7,7 @@
 
 #include "mesh/Air.h"
 #include "mesh/ChannelRules.h"
+#include "mesh/DutyCycle.h"
 #include "mesh/Traffic.h"
 #include "mesh/RadioSettings.h"
 
@@ -60,6 +61,7 @@ struct MeshSetup {
     bool listenBeforeTalk = true;  // a node that hears the channel busy waits before it sends
     ChannelRules channel;          // interference and preamble rules; the defaults are the plain channel
     Traffic traffic;               // how the nodes' adverts and chatter are spread in time
+    DutyCycleSetup dutyCycle;      // the region's limit on each node's air time
     std::vector<NodeSetup> nodes;
     std::vector<LinkSetup> links;
 };
@@ -80,6 +82,8 @@ constexpr uint32_t maxAdvertEveryMs = 24u * 60 * 60 * 1000;
 constexpr uint32_t minChatterEveryMs = 10u * 1000;
 constexpr uint32_t maxChatterEveryMs = maxAdvertEveryMs;
 constexpr int64_t maxCadBlindSymbols = 16;
+// Sends of one node waiting for its duty cycle; one beyond is dropped ("duty cycle").
+constexpr uint32_t maxDutyCycleQueue = 16;
 constexpr int64_t maxContentionSlots = 64;
 }  // namespace mesh_limits
 

@@ -42,6 +42,7 @@ struct Reception {
 enum class DropReason {
     InFlight,  // too many packets were waiting or on the air
     RadioOff,  // the node's radio was switched off
+    DutyCycle, // the node's queue of sends waiting for its duty cycle was full
 };
 
 // A send that never went on the air. A message the device itself refused (its radio off) has no

@@ -41,6 +41,19 @@ struct DetectionWord {
 inline constexpr DetectionWord detectionWords[] = {
     {mesh::ChannelDetection::Ideal, "ideal"}, {mesh::ChannelDetection::Cad, "cad"}};
 
+struct RegionWord {
+    mesh::Region region;
+    const char* word;
+};
+inline constexpr RegionWord regionWords[] = {{mesh::Region::None, "none"}, {mesh::Region::Eu868, "eu868"}};
+
+struct DutyCycleWord {
+    mesh::DutyCycleMode mode;
+    const char* word;
+};
+inline constexpr DutyCycleWord dutyCycleWords[] = {
+    {mesh::DutyCycleMode::Off, "off"}, {mesh::DutyCycleMode::Warn, "warn"}, {mesh::DutyCycleMode::Enforce, "enforce"}};
+
 struct TrafficWord {
     mesh::TrafficPattern pattern;
     const char* word;
@@ -88,6 +101,20 @@ constexpr const char* wordOf(mesh::ChannelDetection detection) {
         if (row.detection == detection) return row.word;
     }
     return "ideal";
+}
+
+constexpr const char* wordOf(mesh::Region region) {
+    for (const RegionWord& row : regionWords) {
+        if (row.region == region) return row.word;
+    }
+    return "none";
+}
+
+constexpr const char* wordOf(mesh::DutyCycleMode mode) {
+    for (const DutyCycleWord& row : dutyCycleWords) {
+        if (row.mode == mode) return row.word;
+    }
+    return "off";
 }
 
 // The row whose word is this one, of any of the tables above.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "mesh/Packet.h"
 #include "scenario/MeshWords.h"
@@ -56,7 +57,7 @@ std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
     const auto found =
         fields(value, "mesh",
                {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "interference", "preamble-grace", "traffic",
-                "jitter", "channel-detection", "cad-blind-symbols", "contention-window", "nodes", "links"},
+                "jitter", "channel-detection", "cad-blind-symbols", "contention-window", "region", "duty-cycle", "nodes", "links"},
                {"nodes"});
     if (!found) return std::nullopt;
     mesh::MeshSetup setup;
@@ -106,15 +107,44 @@ bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
         return written ? std::optional(rowNamed(detectionWords, *written)->detection) : std::nullopt;
     });
     ok &= take(found["cad-blind-symbols"], setup.channel.blindMilliSymbols, [&](const Node& n) {
-        const auto milliSymbols = milli(n, "mesh: cad-blind-symbols", 1, meshLimits::maxCadBlindSymbols * 1000);
+        const auto milliSymbols = milli(n, "mesh: cad-blind-symbols", 0, meshLimits::maxCadBlindSymbols * 1000);
         return milliSymbols ? std::optional(static_cast<uint32_t>(*milliSymbols)) : std::nullopt;
     });
     ok &= take(found["contention-window"], setup.channel.contentionSlots, [&](const Node& n) {
         return integer(n, "mesh: contention-window (slots)", 1, meshLimits::maxContentionSlots);
     });
     ok &= take(found["traffic"], setup.traffic.pattern, [&](const Node& n) { return trafficPattern(n, "mesh: traffic"); });
+    ok &= dutyCycle(found, setup);
     ok &= take(found["jitter"], setup.traffic.jitterPpm, [&](const Node& n) { return share(n, "mesh: jitter"); });
     return ok;
+}
+
+// The region, and its duty cycle: warn by default once a region is given, so that nothing changes
+// on the air unasked; the mesh's frequency must lie in one of the region's sub-bands.
+bool MeshReader::dutyCycle(const Fields& found, mesh::MeshSetup& setup) {
+    bool ok = take(found["region"], setup.dutyCycle.region, [&](const Node& n) {
+        const auto written = word(n, "mesh: region", wordsOf(regionWords));
+        return written ? std::optional(rowNamed(regionWords, *written)->region) : std::nullopt;
+    });
+    if (ok && setup.dutyCycle.region != mesh::Region::None) setup.dutyCycle.mode = mesh::DutyCycleMode::Warn;
+    ok &= take(found["duty-cycle"], setup.dutyCycle.mode, [&](const Node& n) {
+        const auto written = word(n, "mesh: duty-cycle", wordsOf(dutyCycleWords));
+        return written ? std::optional(rowNamed(dutyCycleWords, *written)->mode) : std::nullopt;
+    });
+    if (!ok) return false;
+    if (setup.dutyCycle.mode != mesh::DutyCycleMode::Off && setup.dutyCycle.region == mesh::Region::None) {
+        error(*found["duty-cycle"], "mesh: duty-cycle needs a region whose limits it keeps, e.g. region: eu868");
+        return false;
+    }
+    if (setup.dutyCycle.region != mesh::Region::None && !mesh::subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz)) {
+        char frequency[32];
+        std::snprintf(frequency, sizeof frequency, "%.3f", setup.radio.frequencyMhz);
+        error(*found["region"], std::string("mesh: region eu868 has no sub-band for ") + frequency +
+                                    " MHz; its sub-bands are 863-865, 865-868, 868-868.6, 868.7-869.2, 869.4-869.65 and "
+                                    "869.7-870 MHz");
+        return false;
+    }
+    return true;
 }
 
 bool MeshReader::nodes(const Node& list, std::vector<mesh::NodeSetup>& into) {

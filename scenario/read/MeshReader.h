@@ -47,6 +47,7 @@ private:
     bool botAnswers(const Node& map, const std::string& what, std::vector<mesh::BotAnswer>& into);
     std::optional<mesh::NodeSetup::Chatter> chatter(const Node& value, const std::string& what);
     std::optional<std::string> channelField(const Node& value, const std::string& what);
+    bool dutyCycle(const Fields& found, mesh::MeshSetup& setup);
     std::optional<mesh::TrafficPattern> trafficPattern(const Node& value, const std::string& what);
     std::optional<uint32_t> share(const Node& value, const std::string& what);
 };

@@ -71,11 +71,15 @@ std::string meshSectionText(const mesh::MeshSetup& setup) {
     if (setup.channel.detection != mesh::ChannelDetection::Ideal) {
         out += std::string("  channel-detection: ") + wordOf(setup.channel.detection) + "\n";
     }
-    if (setup.channel.blindMilliSymbols > 0) {
-        out += "  cad-blind-symbols: " + decimalText(setup.channel.blindMilliSymbols) + "\n";
+    if (setup.channel.blindMilliSymbols) {
+        out += "  cad-blind-symbols: " + decimalText(*setup.channel.blindMilliSymbols) + "\n";
     }
     if (setup.channel.contentionSlots != mesh::ChannelRules{}.contentionSlots) {
         out += "  contention-window: " + std::to_string(setup.channel.contentionSlots) + "\n";
+    }
+    if (setup.dutyCycle.region != mesh::Region::None) {
+        out += std::string("  region: ") + wordOf(setup.dutyCycle.region) + "\n";
+        out += std::string("  duty-cycle: ") + wordOf(setup.dutyCycle.mode) + "\n";
     }
     if (setup.traffic.pattern != mesh::TrafficPattern::Periodic) {
         out += std::string("  traffic: ") + wordOf(setup.traffic.pattern) + "\n";

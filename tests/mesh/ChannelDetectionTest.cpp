@@ -51,12 +51,12 @@ TEST(ChannelDetection, BensScanMissesAnnaWithinTheBlindWindow) {
     struct Case {
         const char* what;
         ChannelDetection detection;
-        uint32_t blindMilliSymbols;
+        std::optional<uint32_t> blindMilliSymbols;
         bool collided;
     };
     const Case cases[] = {
-        {"ideal", ChannelDetection::Ideal, 0, false},
-        {"cad, blind for its 16.5 ms scan", ChannelDetection::Cad, 0, true},
+        {"ideal", ChannelDetection::Ideal, std::nullopt, false},
+        {"cad, blind for its 16.5 ms scan", ChannelDetection::Cad, std::nullopt, true},
         {"cad, blind for one symbol", ChannelDetection::Cad, 1000, false},
     };
     for (const Case& c : cases) {

@@ -52,6 +52,13 @@ TEST(Interference, NoiseFloorAndSignalToNoise) {
     EXPECT_EQ(signalToNoiseCentiDb(-10000, -11402, milliwatts(-11402)), 1101);
 }
 
+ChannelRules rulesOf(InterferenceRule interference, int graceSymbols) {
+    ChannelRules rules;
+    rules.interference = interference;
+    rules.preambleGraceSymbols = graceSymbols;
+    return rules;
+}
+
 // The receiver Rita in the middle; the wanted packet comes from the west, the others from as far
 // away, so their powers differ by exactly their transmit powers.
 struct Square {
@@ -91,7 +98,7 @@ struct Square {
 
 TEST(Interference, ThreeWeakerInterferersOnTheAirLoseThePacketOnlyWhenSummed) {
     for (const InterferenceRule rule : {InterferenceRule::Pairwise, InterferenceRule::Sum}) {
-        Square square({rule, 0}, {22, 15, 15, 15});
+        Square square(rulesOf(rule, 0), {22, 15, 15, 15});
         const uint32_t wanted = square.send(1, 100000);
         for (uint32_t node = 2; node <= 4; ++node) square.send(node, 100000);
         const Reception r = square.wantedAtRita(wanted);
@@ -120,7 +127,7 @@ TEST(PreambleGrace, AnInterfererEndingAtTheLastForgivenSymbolIsForgiven) {
         {0, 1, Outcome::Collision},
     };
     for (const Case& c : cases) {
-        Square square({InterferenceRule::Pairwise, c.grace}, {22, 22});
+        Square square(rulesOf(InterferenceRule::Pairwise, c.grace), {22, 22});
         const uint64_t start = 2000000;
         square.send(2, start + c.interfererEnds - airtime);
         const uint32_t wanted = square.send(1, start);
