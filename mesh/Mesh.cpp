@@ -1,5 +1,6 @@
 #include "mesh/Mesh.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "device/messaging/ChannelName.h"
@@ -47,7 +48,8 @@ Mesh::Mesh(const MeshSetup& setup)
       traffic_(setup.seed ^ trafficStream),
       hopLimit_(setup.hopLimit),
       listenBeforeTalk_(setup.listenBeforeTalk),
-      channel_(setup.channel) {
+      channel_(setup.channel),
+      flooding_(setup.flooding) {
     if (const auto band = subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz);
         band && setup.dutyCycle.mode != DutyCycleMode::Off) {
         duty_ = DutyCycle(setup.nodes.size(), band->limitPpm, setup.dutyCycle.mode);
@@ -160,6 +162,7 @@ void Mesh::originate(uint32_t index, Packet packet, uint64_t atMicros) {
 
 void Mesh::schedule(uint32_t node, Packet packet, uint64_t atMicros) {
     if (startsWaiting_ >= mesh_limits::maxPacketsInFlight) {
+        std::erase(nodes_[node].waitingForwards, packet.id);
         drop(node, atMicros, DropReason::InFlight, packet.kind, std::move(packet));
         return;
     }
@@ -173,6 +176,7 @@ void Mesh::drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind 
 
 void Mesh::start(Event& event, std::optional<std::size_t> focused) {
     Node& node = nodes_[event.node];
+    if (flooding_ == Flooding::Managed && calledOff(event)) return;
     // Half duplex: one packet at a time; the next waits for the end of the one on the air.
     if (event.atMicros < node.busyUntilMicros) {
         event.scanned = false;
@@ -183,6 +187,7 @@ void Mesh::start(Event& event, std::optional<std::size_t> focused) {
     if (air_.isOn(event.node) && listenBeforeTalk_ && waitsForTheChannel(event)) return;
     --startsWaiting_;
     if (event.dutyQueued) --node.dutyQueued;  // its radio went off while it waited
+    if (flooding_ == Flooding::Managed) std::erase(node.waitingForwards, event.packet.id);
     if (!air_.isOn(event.node)) {
         drop(event.node, event.atMicros, DropReason::RadioOff, event.packet.kind, std::move(event.packet));
         return;
@@ -192,6 +197,19 @@ void Mesh::start(Event& event, std::optional<std::size_t> focused) {
     duty_.sent(event.node, event.atMicros, node.busyUntilMicros);
     events_.push(Event{node.busyUntilMicros, order_++, EventKind::End, event.node, transmission, {}});
     tell({event.node, transmission, true, false}, event.atMicros, focused);
+}
+
+// Managed flooding: a forward whose packet another node rebroadcast meanwhile is not sent; one that
+// goes out leaves the node's waiting list.
+bool Mesh::calledOff(const Event& event) {
+    Node& node = nodes_[event.node];
+    if (event.packet.id.origin == event.node || event.packet.hops == 0) return false;
+    const auto waiting = std::find(node.waitingForwards.begin(), node.waitingForwards.end(), event.packet.id);
+    if (waiting != node.waitingForwards.end()) return false;
+    --startsWaiting_;
+    if (event.dutyQueued) --node.dutyQueued;
+    ++cancelledForwards_;
+    return true;
 }
 
 // Listen before talk; true when the send was put off. Ideal: a node that hears the channel busy
@@ -261,7 +279,8 @@ void Mesh::end(const Event& event, std::optional<std::size_t> focused) {
             continue;
         }
         reception.fresh = firstTime(node, packet.id);
-        if (reception.fresh) heard(reception.node, packet, reception.atMicros);
+        if (reception.fresh) heard(reception.node, packet, reception);
+        if (!reception.fresh) std::erase(node.waitingForwards, packet.id);  // someone else forwarded it
         tell({reception.node, reception.transmission, false, reception.fresh}, reception.atMicros, focused);
     }
 }
@@ -270,13 +289,21 @@ bool Mesh::firstTime(Node& node, PacketId id) { return node.seen.remember(id); }
 
 // What a node does with a packet it heard for the first time: forward it, and as a bot answer a
 // command, as a relay answer a discovery request. Devices get their packets through tell().
-void Mesh::heard(uint32_t index, const Packet& packet, uint64_t atMicros) {
+void Mesh::heard(uint32_t index, const Packet& packet, const Reception& reception) {
     Node& node = nodes_[index];
+    const uint64_t atMicros = reception.atMicros;
     if (!packet.direct && packet.hops < hopLimit_) {
         Packet forward = packet;
         forward.hops += 1;
-        const uint64_t spread = forwardSpreadAirtimes * airtimeMicros(air_.radioOf(index), forward.payloadBytes());
-        schedule(index, std::move(forward), atMicros + random_.below(spread));
+        const uint64_t airtime = airtimeMicros(air_.radioOf(index), forward.payloadBytes());
+        uint64_t delay = 0;
+        if (flooding_ == Flooding::Managed) {
+            delay = managedForwardDelayMicros(reception.snrCentiDb, airtime, random_);
+            node.waitingForwards.push_back(packet.id);
+        } else {
+            delay = random_.below(forwardSpreadAirtimes * airtime);
+        }
+        schedule(index, std::move(forward), atMicros + delay);
     }
     if (packet.kind == PacketKind::Discovery && node.setup.kind == NodeKind::Relay) {
         Packet advert;

@@ -50,6 +50,8 @@ public:
     RadioLog& log() { return air_.log(); }
     const RadioSettings& radio() const { return air_.radio(); }
     const DutyCycle& dutyCycle() const { return duty_; }
+    // Managed flooding: forwards called off because another node's rebroadcast came first.
+    uint64_t cancelledForwards() const { return cancelledForwards_; }
 
 private:
     struct Node {
@@ -66,6 +68,7 @@ private:
         RecentPackets seen;                    // packets heard or sent lately, for dropping the copies
         Traffic traffic;                       // of its adverts and chatter
         uint32_t dutyQueued = 0;               // its sends waiting for the duty cycle
+        std::vector<PacketId> waitingForwards; // managed flooding: forwards not yet on the air
     };
 
     // Periodic: a node's own advert or chatter is due; it goes out, and comes again everyMs later.
@@ -103,6 +106,8 @@ private:
     bool listenBeforeTalk_;
     ChannelRules channel_;
     DutyCycle duty_;
+    Flooding flooding_;
+    uint64_t cancelledForwards_ = 0;
     uint64_t nowMs_ = 0;
     uint64_t order_ = 0;
     std::size_t startsWaiting_ = 0;
@@ -119,7 +124,8 @@ private:
     bool waitsForTheDutyCycle(Event& event);
     void later(Event& event, uint64_t atMicros);
     void end(const Event& event, std::optional<std::size_t> focused);
-    void heard(uint32_t node, const Packet& packet, uint64_t atMicros);
+    void heard(uint32_t node, const Packet& packet, const Reception& reception);
+    bool calledOff(const Event& event);
     bool firstTime(Node& node, PacketId id);
     void catchUp(std::size_t node, uint64_t toMs);
     void tell(const RadioNote& note, uint64_t atMicros, std::optional<std::size_t> focused);

@@ -8,6 +8,7 @@
 #include "mesh/Air.h"
 #include "mesh/ChannelRules.h"
 #include "mesh/DutyCycle.h"
+#include "mesh/ManagedFlooding.h"
 #include "mesh/Traffic.h"
 #include "mesh/RadioSettings.h"
 
@@ -62,6 +63,7 @@ struct MeshSetup {
     ChannelRules channel;          // interference and preamble rules; the defaults are the plain channel
     Traffic traffic;               // how the nodes' adverts and chatter are spread in time
     DutyCycleSetup dutyCycle;      // the region's limit on each node's air time
+    Flooding flooding = Flooding::Naive;
     std::vector<NodeSetup> nodes;
     std::vector<LinkSetup> links;
 };

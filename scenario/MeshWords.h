@@ -54,6 +54,12 @@ struct DutyCycleWord {
 inline constexpr DutyCycleWord dutyCycleWords[] = {
     {mesh::DutyCycleMode::Off, "off"}, {mesh::DutyCycleMode::Warn, "warn"}, {mesh::DutyCycleMode::Enforce, "enforce"}};
 
+struct FloodingWord {
+    mesh::Flooding flooding;
+    const char* word;
+};
+inline constexpr FloodingWord floodingWords[] = {{mesh::Flooding::Naive, "naive"}, {mesh::Flooding::Managed, "managed"}};
+
 struct TrafficWord {
     mesh::TrafficPattern pattern;
     const char* word;
@@ -115,6 +121,13 @@ constexpr const char* wordOf(mesh::DutyCycleMode mode) {
         if (row.mode == mode) return row.word;
     }
     return "off";
+}
+
+constexpr const char* wordOf(mesh::Flooding flooding) {
+    for (const FloodingWord& row : floodingWords) {
+        if (row.flooding == flooding) return row.word;
+    }
+    return "naive";
 }
 
 // The row whose word is this one, of any of the tables above.

@@ -77,6 +77,7 @@ std::string meshSectionText(const mesh::MeshSetup& setup) {
     if (setup.channel.contentionSlots != mesh::ChannelRules{}.contentionSlots) {
         out += "  contention-window: " + std::to_string(setup.channel.contentionSlots) + "\n";
     }
+    if (setup.flooding != mesh::Flooding::Naive) out += std::string("  flooding: ") + wordOf(setup.flooding) + "\n";
     if (setup.dutyCycle.region != mesh::Region::None) {
         out += std::string("  region: ") + wordOf(setup.dutyCycle.region) + "\n";
         out += std::string("  duty-cycle: ") + wordOf(setup.dutyCycle.mode) + "\n";

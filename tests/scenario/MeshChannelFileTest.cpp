@@ -31,6 +31,7 @@ TEST(MeshChannelFile, BadValuesAreRefusedByName) {
         {"  contention-window: 0\n", "3:22: mesh: contention-window (slots) needs a whole number from 1 to 64; got \"0\""},
         {"  jitter: 2\n", "3:11: mesh: jitter needs a number from 0 to 1 with at most three decimals; got \"2\""},
         {"  traffic: bursty\n", "3:12: mesh: traffic needs one of periodic, poisson; got \"bursty\""},
+        {"  flooding: smart\n", "3:13: mesh: flooding needs one of naive, managed; got \"smart\""},
         {"  duty-cycle: enforce\n", "3:15: mesh: duty-cycle needs a region whose limits it keeps, e.g. region: eu868"},
         {"  region: eu868\n  radio: {frequency: 869.3}\n",
          "3:11: mesh: region eu868 has no sub-band for 869.300 MHz; its sub-bands are 863-865, 865-868, 868-868.6, "
@@ -42,7 +43,7 @@ TEST(MeshChannelFile, BadValuesAreRefusedByName) {
 TEST(MeshChannelFile, EveryKeyReadsBackAsWritten) {
     const std::string keys =
         "  interference: sum\n  preamble-grace: 3\n  channel-detection: cad\n  cad-blind-symbols: 2.5\n"
-        "  contention-window: 16\n  region: eu868\n  duty-cycle: enforce\n  traffic: poisson\n  jitter: 0.1\n";
+        "  contention-window: 16\n  flooding: managed\n  region: eu868\n  duty-cycle: enforce\n  traffic: poisson\n  jitter: 0.1\n";
     const scenario::Compiled read = compileYaml("version: 1\nmesh:\n" + keys + twoNodes);
     ASSERT_TRUE(read.ok()) << (read.errors.empty() ? "" : read.errors[0].message);
     const mesh::MeshSetup& setup = *read.scenario.mesh;
