@@ -19,7 +19,10 @@ Air::Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t l
       reach_(radio, std::move(positions)),
       lossPpm_(lossPpm),
       random_(seed),
-      onAir_(reach_.size()) {}
+      onAir_(reach_.size()) {
+    // Its own stream, so that switching it on moves no other draw.
+    if (rules.shadowingSigmaCentiDb > 0) reach_.setShadowing(Shadowing(rules.shadowingSigmaCentiDb, seed ^ 0x736861646full));
+}
 
 void Air::setRadioOf(uint32_t node, const RadioSettings& radio) {
     reach_.setRadioOf(node, radio);

@@ -25,6 +25,8 @@ struct ChannelRules {
     // of a symbol (none: the modem's CAD duration), and the contention window in CAD slots.
     std::optional<uint32_t> blindMilliSymbols;
     uint32_t contentionSlots = 8;
+    // Log-normal shadowing: the standard deviation of each link's offset, in hundredths of a dB; 0: none.
+    uint32_t shadowingSigmaCentiDb = 0;
 };
 
 }  // namespace mesh

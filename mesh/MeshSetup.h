@@ -84,6 +84,7 @@ constexpr uint32_t maxAdvertEveryMs = 24u * 60 * 60 * 1000;
 constexpr uint32_t minChatterEveryMs = 10u * 1000;
 constexpr uint32_t maxChatterEveryMs = maxAdvertEveryMs;
 constexpr int64_t maxCadBlindSymbols = 16;
+constexpr int64_t maxShadowingSigmaDb = 20;
 // Sends of one node waiting for its duty cycle; one beyond is dropped ("duty cycle").
 constexpr uint32_t maxDutyCycleQueue = 16;
 constexpr int64_t maxContentionSlots = 64;

@@ -57,7 +57,7 @@ std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
     const auto found =
         fields(value, "mesh",
                {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "interference", "preamble-grace", "traffic",
-                "jitter", "channel-detection", "cad-blind-symbols", "contention-window", "region", "duty-cycle", "flooding", "nodes", "links"},
+                "jitter", "channel-detection", "cad-blind-symbols", "contention-window", "region", "duty-cycle", "flooding", "shadowing", "nodes", "links"},
                {"nodes"});
     if (!found) return std::nullopt;
     mesh::MeshSetup setup;
@@ -115,6 +115,13 @@ bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
     });
     ok &= take(found["traffic"], setup.traffic.pattern, [&](const Node& n) { return trafficPattern(n, "mesh: traffic"); });
     ok &= dutyCycle(found, setup);
+    ok &= take(found["shadowing"], setup.channel.shadowingSigmaCentiDb, [&](const Node& n) -> std::optional<uint32_t> {
+        const auto shadowing = fields(n, "mesh: shadowing", {"sigma"}, {"sigma"});
+        if (!shadowing) return std::nullopt;
+        const auto milliDb = milli(*(*shadowing)["sigma"], "mesh: shadowing: sigma (dB)", 0, meshLimits::maxShadowingSigmaDb * 1000);
+        if (!milliDb) return std::nullopt;
+        return static_cast<uint32_t>(*milliDb / 10);
+    });
     ok &= take(found["flooding"], setup.flooding, [&](const Node& n) {
         const auto written = word(n, "mesh: flooding", wordsOf(floodingWords));
         return written ? std::optional(rowNamed(floodingWords, *written)->flooding) : std::nullopt;

@@ -77,6 +77,9 @@ std::string meshSectionText(const mesh::MeshSetup& setup) {
     if (setup.channel.contentionSlots != mesh::ChannelRules{}.contentionSlots) {
         out += "  contention-window: " + std::to_string(setup.channel.contentionSlots) + "\n";
     }
+    if (setup.channel.shadowingSigmaCentiDb > 0) {
+        out += "  shadowing: {sigma: " + decimalText(int64_t{setup.channel.shadowingSigmaCentiDb} * 10) + "}\n";
+    }
     if (setup.flooding != mesh::Flooding::Naive) out += std::string("  flooding: ") + wordOf(setup.flooding) + "\n";
     if (setup.dutyCycle.region != mesh::Region::None) {
         out += std::string("  region: ") + wordOf(setup.dutyCycle.region) + "\n";

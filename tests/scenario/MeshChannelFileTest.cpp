@@ -32,6 +32,9 @@ TEST(MeshChannelFile, BadValuesAreRefusedByName) {
         {"  jitter: 2\n", "3:11: mesh: jitter needs a number from 0 to 1 with at most three decimals; got \"2\""},
         {"  traffic: bursty\n", "3:12: mesh: traffic needs one of periodic, poisson; got \"bursty\""},
         {"  flooding: smart\n", "3:13: mesh: flooding needs one of naive, managed; got \"smart\""},
+        {"  shadowing: {sigma: 25}\n",
+         "3:22: mesh: shadowing: sigma (dB) needs a number from 0 to 20 with at most three decimals; got \"25\""},
+        {"  shadowing: 8\n", "3:14: mesh: shadowing needs a map of sigma; got a single value"},
         {"  duty-cycle: enforce\n", "3:15: mesh: duty-cycle needs a region whose limits it keeps, e.g. region: eu868"},
         {"  region: eu868\n  radio: {frequency: 869.3}\n",
          "3:11: mesh: region eu868 has no sub-band for 869.300 MHz; its sub-bands are 863-865, 865-868, 868-868.6, "
@@ -43,7 +46,7 @@ TEST(MeshChannelFile, BadValuesAreRefusedByName) {
 TEST(MeshChannelFile, EveryKeyReadsBackAsWritten) {
     const std::string keys =
         "  interference: sum\n  preamble-grace: 3\n  channel-detection: cad\n  cad-blind-symbols: 2.5\n"
-        "  contention-window: 16\n  flooding: managed\n  region: eu868\n  duty-cycle: enforce\n  traffic: poisson\n  jitter: 0.1\n";
+        "  contention-window: 16\n  flooding: managed\n  shadowing: {sigma: 7.5}\n  region: eu868\n  duty-cycle: enforce\n  traffic: poisson\n  jitter: 0.1\n";
     const scenario::Compiled read = compileYaml("version: 1\nmesh:\n" + keys + twoNodes);
     ASSERT_TRUE(read.ok()) << (read.errors.empty() ? "" : read.errors[0].message);
     const mesh::MeshSetup& setup = *read.scenario.mesh;
