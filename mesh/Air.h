@@ -21,6 +21,7 @@ public:
         ChannelRules rules = {});
 
     const RadioSettings& radio() const { return radio_; }
+    const ChannelRules& rules() const { return rules_; }
     // A node's own radio: the mesh's, with its own power and spreading factor where it has them.
     const RadioSettings& radioOf(uint32_t node) const { return reach_.radioOf(node); }
     void setRadioOf(uint32_t node, const RadioSettings& radio);

@@ -58,6 +58,12 @@ uint64_t DutyCycle::earliestStart(uint32_t node, uint64_t nowMicros, uint64_t ai
     return nowMicros;
 }
 
+uint32_t DutyCycle::lastHourPpm(uint32_t node, uint64_t nowMicros) const {
+    if (!counts()) return 0;
+    const uint64_t from = nowMicros > dutyCycleWindowMicros ? nowMicros - dutyCycleWindowMicros : 0;
+    return static_cast<uint32_t>(usedIn(node, from, nowMicros) * 1000000 / dutyCycleWindowMicros);
+}
+
 void DutyCycle::sent(uint32_t node, uint64_t startMicros, uint64_t endMicros) {
     if (!counts()) return;
     auto& recent = recent_[node];

@@ -53,6 +53,8 @@ public:
     // over: nowMicros itself when it fits.
     uint64_t earliestStart(uint32_t node, uint64_t nowMicros, uint64_t airtimeMicros) const;
     void sent(uint32_t node, uint64_t startMicros, uint64_t endMicros);
+    // The node's air time in the hour before nowMicros, in parts per million of it.
+    uint32_t lastHourPpm(uint32_t node, uint64_t nowMicros) const;
 
     // [node]: air time in each whole hour of the run (by the hour's number from 0).
     const std::vector<std::map<uint64_t, uint64_t>>& airtimeByHour() const { return byHour_; }

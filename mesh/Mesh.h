@@ -50,6 +50,8 @@ public:
     RadioLog& log() { return air_.log(); }
     const RadioSettings& radio() const { return air_.radio(); }
     const DutyCycle& dutyCycle() const { return duty_; }
+    // How a node's own adverts and chatter are spread in time: the mesh's, or its own.
+    const Traffic& trafficOf(std::size_t node) const { return nodes_[node].traffic; }
     // Managed flooding: forwards called off because another node's rebroadcast came first.
     uint64_t cancelledForwards() const { return cancelledForwards_; }
 
