@@ -27,7 +27,8 @@ std::string limitText(uint32_t ppm) {
 std::string airtimeTable(const scenario::MeshOutcome& mesh) {
     const mesh::DutyCycle& duty = mesh.dutyCycle;
     if (!duty.counts()) return "";
-    const uint64_t hours = std::max<uint64_t>(1, (mesh.endMs * 1000 + mesh::dutyCycleWindowMicros - 1) / mesh::dutyCycleWindowMicros);
+    const uint64_t hourMicros = mesh::dutyCycleWindowMicros;
+    const uint64_t hours = std::max<uint64_t>(1, (mesh.endMs * 1000 + hourMicros - 1) / hourMicros);
     std::string html = "<h4>Air time per hour (duty cycle " + limitText(duty.limitPpm()) + ", " +
                        (duty.enforces() ? "enforced" : "warned") + ")</h4>\n<table class=\"airtime\"><tr><th>Node</th>";
     for (uint64_t hour = 0; hour < hours; ++hour) html += "<th>hour " + std::to_string(hour + 1) + "</th>";

@@ -27,45 +27,39 @@ struct LinkModeWord {
 inline constexpr LinkModeWord linkModeWords[] = {
     {mesh::LinkMode::Geometry, "geometry"}, {mesh::LinkMode::InRange, "in-range"}, {mesh::LinkMode::OutOfRange, "out-of-range"}};
 
-struct InterferenceWord {
-    mesh::InterferenceRule rule;
+// The words of the channel's settings: one table of (value, word) each.
+template <typename Value>
+struct ChoiceWord {
+    Value value;
     const char* word;
 };
-inline constexpr InterferenceWord interferenceWords[] = {
+inline constexpr ChoiceWord<mesh::InterferenceRule> interferenceWords[] = {
     {mesh::InterferenceRule::Pairwise, "pairwise"}, {mesh::InterferenceRule::Sum, "sum"}};
-
-struct DetectionWord {
-    mesh::ChannelDetection detection;
-    const char* word;
-};
-inline constexpr DetectionWord detectionWords[] = {
+inline constexpr ChoiceWord<mesh::ChannelDetection> detectionWords[] = {
     {mesh::ChannelDetection::Ideal, "ideal"}, {mesh::ChannelDetection::Cad, "cad"}};
-
-struct RegionWord {
-    mesh::Region region;
-    const char* word;
-};
-inline constexpr RegionWord regionWords[] = {{mesh::Region::None, "none"}, {mesh::Region::Eu868, "eu868"}};
-
-struct DutyCycleWord {
-    mesh::DutyCycleMode mode;
-    const char* word;
-};
-inline constexpr DutyCycleWord dutyCycleWords[] = {
-    {mesh::DutyCycleMode::Off, "off"}, {mesh::DutyCycleMode::Warn, "warn"}, {mesh::DutyCycleMode::Enforce, "enforce"}};
-
-struct FloodingWord {
-    mesh::Flooding flooding;
-    const char* word;
-};
-inline constexpr FloodingWord floodingWords[] = {{mesh::Flooding::Naive, "naive"}, {mesh::Flooding::Managed, "managed"}};
-
-struct TrafficWord {
-    mesh::TrafficPattern pattern;
-    const char* word;
-};
-inline constexpr TrafficWord trafficWords[] = {
+inline constexpr ChoiceWord<mesh::TrafficPattern> trafficWords[] = {
     {mesh::TrafficPattern::Periodic, "periodic"}, {mesh::TrafficPattern::Poisson, "poisson"}};
+inline constexpr ChoiceWord<mesh::Region> regionWords[] = {{mesh::Region::None, "none"}, {mesh::Region::Eu868, "eu868"}};
+inline constexpr ChoiceWord<mesh::DutyCycleMode> dutyCycleWords[] = {
+    {mesh::DutyCycleMode::Off, "off"}, {mesh::DutyCycleMode::Warn, "warn"}, {mesh::DutyCycleMode::Enforce, "enforce"}};
+inline constexpr ChoiceWord<mesh::Flooding> floodingWords[] = {
+    {mesh::Flooding::Naive, "naive"}, {mesh::Flooding::Managed, "managed"}};
+
+template <typename Value, std::size_t count>
+constexpr const char* wordIn(const ChoiceWord<Value> (&rows)[count], Value value) {
+    for (const ChoiceWord<Value>& row : rows) {
+        if (row.value == value) return row.word;
+    }
+    return rows[0].word;
+}
+
+template <typename Value, std::size_t count>
+std::optional<Value> valueNamed(const ChoiceWord<Value> (&rows)[count], std::string_view word) {
+    for (const ChoiceWord<Value>& row : rows) {
+        if (word == row.word) return row.value;
+    }
+    return std::nullopt;
+}
 
 template <typename Row, std::size_t count>
 std::vector<std::string> wordsOf(const Row (&rows)[count]) {
@@ -86,57 +80,6 @@ constexpr const char* wordOf(mesh::LinkMode mode) {
         if (row.mode == mode) return row.word;
     }
     return "geometry";
-}
-
-constexpr const char* wordOf(mesh::InterferenceRule rule) {
-    for (const InterferenceWord& row : interferenceWords) {
-        if (row.rule == rule) return row.word;
-    }
-    return "pairwise";
-}
-
-constexpr const char* wordOf(mesh::TrafficPattern pattern) {
-    for (const TrafficWord& row : trafficWords) {
-        if (row.pattern == pattern) return row.word;
-    }
-    return "periodic";
-}
-
-constexpr const char* wordOf(mesh::ChannelDetection detection) {
-    for (const DetectionWord& row : detectionWords) {
-        if (row.detection == detection) return row.word;
-    }
-    return "ideal";
-}
-
-constexpr const char* wordOf(mesh::Region region) {
-    for (const RegionWord& row : regionWords) {
-        if (row.region == region) return row.word;
-    }
-    return "none";
-}
-
-constexpr const char* wordOf(mesh::DutyCycleMode mode) {
-    for (const DutyCycleWord& row : dutyCycleWords) {
-        if (row.mode == mode) return row.word;
-    }
-    return "off";
-}
-
-constexpr const char* wordOf(mesh::Flooding flooding) {
-    for (const FloodingWord& row : floodingWords) {
-        if (row.flooding == flooding) return row.word;
-    }
-    return "naive";
-}
-
-// The row whose word is this one, of any of the tables above.
-template <typename Row, std::size_t count>
-const Row* rowNamed(const Row (&rows)[count], std::string_view word) {
-    for (const Row& row : rows) {
-        if (word == row.word) return &row;
-    }
-    return nullptr;
 }
 
 inline std::optional<mesh::NodeKind> nodeKindNamed(std::string_view word) {

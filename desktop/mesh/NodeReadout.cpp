@@ -27,8 +27,8 @@ std::string channelReadout(const mesh::Mesh& mesh, uint32_t node) {
     }
     const mesh::DutyCycle& duty = mesh.dutyCycle();
     if (duty.counts()) {
-        text += " \u00b7 Sendezeit " + percentText(duty.lastHourPpm(node, mesh.nowMs() * 1000), 2) + " der letzten Stunde (Grenze " +
-                limitText(duty.limitPpm()) + ")";
+        const uint32_t share = duty.lastHourPpm(node, mesh.nowMs() * 1000);
+        text += " \u00b7 Sendezeit " + percentText(share, 2) + " der letzten Stunde (Grenze " + limitText(duty.limitPpm()) + ")";
     }
     return text;
 }

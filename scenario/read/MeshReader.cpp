@@ -57,7 +57,8 @@ std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
     const auto found =
         fields(value, "mesh",
                {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "interference", "preamble-grace", "traffic",
-                "jitter", "channel-detection", "cad-blind-symbols", "contention-window", "region", "duty-cycle", "flooding", "shadowing", "nodes", "links"},
+                "jitter", "channel-detection", "cad-blind-symbols", "contention-window", "region", "duty-cycle",
+                "flooding", "shadowing", "nodes", "links"},
                {"nodes"});
     if (!found) return std::nullopt;
     mesh::MeshSetup setup;
@@ -95,17 +96,13 @@ bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
     ok &= take(found["loss"], setup.lossPpm, [&](const Node& n) { return share(n, "mesh: loss"); });
     ok &= take(found["listen-before-talk"], setup.listenBeforeTalk,
                [&](const Node& n) { return flag(n, "mesh: listen-before-talk"); });
-    ok &= take(found["interference"], setup.channel.interference, [&](const Node& n) {
-        const auto written = word(n, "mesh: interference", wordsOf(interferenceWords));
-        return written ? std::optional(rowNamed(interferenceWords, *written)->rule) : std::nullopt;
-    });
+    ok &= take(found["interference"], setup.channel.interference,
+               [&](const Node& n) { return choice(n, "mesh: interference", interferenceWords); });
     ok &= take(found["preamble-grace"], setup.channel.preambleGraceSymbols, [&](const Node& n) {
         return integer(n, "mesh: preamble-grace (symbols)", 0, setup.radio.preambleSymbols);
     });
-    ok &= take(found["channel-detection"], setup.channel.detection, [&](const Node& n) {
-        const auto written = word(n, "mesh: channel-detection", wordsOf(detectionWords));
-        return written ? std::optional(rowNamed(detectionWords, *written)->detection) : std::nullopt;
-    });
+    ok &= take(found["channel-detection"], setup.channel.detection,
+               [&](const Node& n) { return choice(n, "mesh: channel-detection", detectionWords); });
     ok &= take(found["cad-blind-symbols"], setup.channel.blindMilliSymbols, [&](const Node& n) {
         const auto milliSymbols = milli(n, "mesh: cad-blind-symbols", 0, meshLimits::maxCadBlindSymbols * 1000);
         return milliSymbols ? std::optional(static_cast<uint32_t>(*milliSymbols)) : std::nullopt;
@@ -113,19 +110,19 @@ bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
     ok &= take(found["contention-window"], setup.channel.contentionSlots, [&](const Node& n) {
         return integer(n, "mesh: contention-window (slots)", 1, meshLimits::maxContentionSlots);
     });
-    ok &= take(found["traffic"], setup.traffic.pattern, [&](const Node& n) { return trafficPattern(n, "mesh: traffic"); });
+    ok &= take(found["traffic"], setup.traffic.pattern,
+               [&](const Node& n) { return choice(n, "mesh: traffic", trafficWords); });
     ok &= dutyCycle(found, setup);
     ok &= take(found["shadowing"], setup.channel.shadowingSigmaCentiDb, [&](const Node& n) -> std::optional<uint32_t> {
         const auto shadowing = fields(n, "mesh: shadowing", {"sigma"}, {"sigma"});
         if (!shadowing) return std::nullopt;
-        const auto milliDb = milli(*(*shadowing)["sigma"], "mesh: shadowing: sigma (dB)", 0, meshLimits::maxShadowingSigmaDb * 1000);
+        const auto milliDb =
+            milli(*(*shadowing)["sigma"], "mesh: shadowing: sigma (dB)", 0, meshLimits::maxShadowingSigmaDb * 1000);
         if (!milliDb) return std::nullopt;
         return static_cast<uint32_t>(*milliDb / 10);
     });
-    ok &= take(found["flooding"], setup.flooding, [&](const Node& n) {
-        const auto written = word(n, "mesh: flooding", wordsOf(floodingWords));
-        return written ? std::optional(rowNamed(floodingWords, *written)->flooding) : std::nullopt;
-    });
+    ok &= take(found["flooding"], setup.flooding,
+               [&](const Node& n) { return choice(n, "mesh: flooding", floodingWords); });
     ok &= take(found["jitter"], setup.traffic.jitterPpm, [&](const Node& n) { return share(n, "mesh: jitter"); });
     return ok;
 }
@@ -133,15 +130,11 @@ bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
 // The region, and its duty cycle: warn by default once a region is given, so that nothing changes
 // on the air unasked; the mesh's frequency must lie in one of the region's sub-bands.
 bool MeshReader::dutyCycle(const Fields& found, mesh::MeshSetup& setup) {
-    bool ok = take(found["region"], setup.dutyCycle.region, [&](const Node& n) {
-        const auto written = word(n, "mesh: region", wordsOf(regionWords));
-        return written ? std::optional(rowNamed(regionWords, *written)->region) : std::nullopt;
-    });
+    bool ok = take(found["region"], setup.dutyCycle.region,
+                   [&](const Node& n) { return choice(n, "mesh: region", regionWords); });
     if (ok && setup.dutyCycle.region != mesh::Region::None) setup.dutyCycle.mode = mesh::DutyCycleMode::Warn;
-    ok &= take(found["duty-cycle"], setup.dutyCycle.mode, [&](const Node& n) {
-        const auto written = word(n, "mesh: duty-cycle", wordsOf(dutyCycleWords));
-        return written ? std::optional(rowNamed(dutyCycleWords, *written)->mode) : std::nullopt;
-    });
+    ok &= take(found["duty-cycle"], setup.dutyCycle.mode,
+               [&](const Node& n) { return choice(n, "mesh: duty-cycle", dutyCycleWords); });
     if (!ok) return false;
     if (setup.dutyCycle.mode != mesh::DutyCycleMode::Off && setup.dutyCycle.region == mesh::Region::None) {
         error(*found["duty-cycle"], "mesh: duty-cycle needs a region whose limits it keeps, e.g. region: eu868");
@@ -237,11 +230,6 @@ std::optional<mesh::Position> MeshReader::position(const Node& value, const std:
     const auto y = milli(value.items[1], what + ": y", -maxCoordinateMilli, maxCoordinateMilli);
     if (!x || !y) return std::nullopt;
     return mesh::Position{static_cast<double>(*x) / 1000.0, static_cast<double>(*y) / 1000.0};
-}
-
-std::optional<mesh::TrafficPattern> MeshReader::trafficPattern(const Node& value, const std::string& what) {
-    const auto written = word(value, what, wordsOf(trafficWords));
-    return written ? std::optional(rowNamed(trafficWords, *written)->pattern) : std::nullopt;
 }
 
 // A share from 0 to 1 in parts per million.
@@ -341,7 +329,8 @@ bool MeshReader::nodeFields(const Fields& found, const std::string& what, mesh::
         return integer(n, what + ": sf", radio::minSpreadingFactor, radio::maxSpreadingFactor);
     });
     ok &= take(found["chatter"], result.chatter, [&](const Node& n) { return chatter(n, what + ": chatter"); });
-    ok &= take(found["traffic"], result.trafficPattern, [&](const Node& n) { return trafficPattern(n, what + ": traffic"); });
+    ok &= take(found["traffic"], result.trafficPattern,
+               [&](const Node& n) { return choice(n, what + ": traffic", trafficWords); });
     ok &= take(found["jitter"], result.jitterPpm, [&](const Node& n) { return share(n, what + ": jitter"); });
     ok &= take(found["advert-every"], result.advertEveryMs, [&](const Node& n) {
         return duration(n, what + ": advert-every", meshLimits::minAdvertEveryMs, meshLimits::maxAdvertEveryMs);

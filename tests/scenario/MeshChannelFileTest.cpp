@@ -46,7 +46,8 @@ TEST(MeshChannelFile, BadValuesAreRefusedByName) {
 TEST(MeshChannelFile, EveryKeyReadsBackAsWritten) {
     const std::string keys =
         "  interference: sum\n  preamble-grace: 3\n  channel-detection: cad\n  cad-blind-symbols: 2.5\n"
-        "  contention-window: 16\n  flooding: managed\n  shadowing: {sigma: 7.5}\n  region: eu868\n  duty-cycle: enforce\n  traffic: poisson\n  jitter: 0.1\n";
+        "  contention-window: 16\n  flooding: managed\n  shadowing: {sigma: 7.5}\n  region: eu868\n"
+        "  duty-cycle: enforce\n  traffic: poisson\n  jitter: 0.1\n";
     const scenario::Compiled read = compileYaml("version: 1\nmesh:\n" + keys + twoNodes);
     ASSERT_TRUE(read.ok()) << (read.errors.empty() ? "" : read.errors[0].message);
     const mesh::MeshSetup& setup = *read.scenario.mesh;
@@ -72,7 +73,8 @@ TEST(MeshChannelFile, AWarnedDutyCycleShowsOnTheConsoleAndInTheReport) {
                            "    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
                            "    - {name: Hill, kind: relay, at: [500, 0], chatter: {every: 10s, channel: Public, text: "
                            "hallo}}\nsteps:\n  - wait: 5min\n";
-    const runner::ScenarioReport report = runner::runScenarioFile(file, {dir.file("out"), false, "varnel-simulator", runner::RadioLogMode::None});
+    const runner::ScenarioReport report =
+        runner::runScenarioFile(file, {dir.file("out"), false, "varnel-simulator", runner::RadioLogMode::None});
     ASSERT_TRUE(report.passed) << (report.failures.empty() ? "" : report.failures[0]);
     const runner::ScenarioRecord record = runner::recordOf(report, "out");
     EXPECT_NE(record.console.find("     Hill went over the 0.1 % duty cycle at "), std::string::npos) << record.console;
