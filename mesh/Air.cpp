@@ -110,15 +110,17 @@ Outcome Air::outcomeAt(const Transmission& wanted, uint32_t transmission, uint32
     const uint64_t vulnerableFrom =
         wanted.startMicros + static_cast<uint64_t>(rules_.preambleGraceSymbols) * symbolMicros(radio);
     overlaps_.clear();
+    bool sending = false;
     for (const Heard& other : onAir_[receiver]) {
         if (other.transmission == transmission || !overlap(wanted, other.startMicros, other.endMicros)) continue;
-        if (other.from == receiver) return Outcome::HalfDuplex;
-        if (other.endMicros <= vulnerableFrom) continue;
+        sending = sending || other.from == receiver;
+        if (other.from == receiver || other.endMicros <= vulnerableFrom) continue;
         overlaps_.push_back({other.power, other.startMicros, other.endMicros});
     }
     const double interference =
         overlaps_.empty() ? 0.0 : peakInterferenceMilliwatts(overlaps_, vulnerableFrom, wanted.endMicros);
     snrCentiDb = signalToNoiseCentiDb(power, noiseFloor(reach_.radioOf(receiver).bandwidthKhz), interference);
+    if (sending) return Outcome::HalfDuplex;
     if (!captures(power, overlaps_, rules_.interference, vulnerableFrom, wanted.endMicros)) return Outcome::Collision;
     const LinkRule& rule = reach_.link(wanted.node, receiver);
     const uint32_t loss = rule.lossPpm ? *rule.lossPpm : lossPpm_;
