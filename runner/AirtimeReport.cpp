@@ -9,6 +9,8 @@ namespace runner {
 
 namespace {
 
+constexpr size_t mostWarnedNodes = 10;  // a city over its limit stays readable on the console
+
 std::string percent(uint64_t ppm) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f %%", static_cast<double>(ppm) / 10000.0);
@@ -50,8 +52,15 @@ std::string airtimeTable(const scenario::MeshOutcome& mesh) {
 std::string dutyCycleWarnings(const scenario::MeshOutcome& mesh) {
     std::string lines;
     const auto& over = mesh.dutyCycle.overLimit();
+    size_t named = 0;
+    const auto overall =
+        static_cast<size_t>(std::count_if(over.begin(), over.end(), [](const auto& o) { return o.has_value(); }));
     for (size_t node = 0; node < over.size(); ++node) {
         if (!over[node]) continue;
+        if (named++ == mostWarnedNodes) {
+            return lines + "     and " + std::to_string(overall - mostWarnedNodes) +
+                   " more nodes over the limit (the report's air time table shows each)\n";
+        }
         char text[200];
         std::snprintf(text, sizeof text, " went over the %s duty cycle at %.1f s (%s of an hour at most)\n",
                       limitText(mesh.dutyCycle.limitPpm()).c_str(), static_cast<double>(over[node]->firstAtMicros) / 1e6,

@@ -1,5 +1,6 @@
 // The channel's keys in a mesh file: read, refused with a message naming the cause, written back,
 // and what a duty cycle puts on the console and in the report.
+#include "runner/AirtimeReport.h"
 #include "runner/Reports.h"
 #include "runner/ScenarioRun.h"
 #include "scenario/write/MeshText.h"
@@ -80,6 +81,20 @@ TEST(MeshChannelFile, AWarnedDutyCycleShowsOnTheConsoleAndInTheReport) {
     EXPECT_NE(record.console.find("     Hill went over the 0.1 % duty cycle at "), std::string::npos) << record.console;
     EXPECT_EQ(record.console.find("Anna went over"), std::string::npos) << record.console;
     EXPECT_NE(record.section.find("Air time per hour (duty cycle 0.1 %, warned)"), std::string::npos);
+}
+
+// Twelve chatterers over the limit: the console names ten and counts the rest.
+TEST(MeshChannelFile, ACityOverItsDutyCycleStaysReadableOnTheConsole) {
+    scenario::MeshOutcome mesh;
+    mesh.dutyCycle = mesh::DutyCycle(13, 1000, mesh::DutyCycleMode::Warn);
+    for (uint32_t node = 0; node < 13; ++node) {
+        mesh.names.push_back("N" + std::to_string(node));
+        if (node > 0) mesh.dutyCycle.sent(node, 0, 4000000);
+    }
+    const std::string lines = runner::dutyCycleWarnings(mesh);
+    EXPECT_EQ(occurrences(lines, "\n"), 11u) << lines;
+    EXPECT_EQ(lines.rfind("     N1 went over the 0.1 % duty cycle at 4.0 s (0.11 % of an hour at most)\n", 0), 0u) << lines;
+    EXPECT_NE(lines.find("     and 2 more nodes over the limit"), std::string::npos) << lines;
 }
 
 }  // namespace
