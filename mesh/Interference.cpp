@@ -20,7 +20,7 @@ CentiDbm noiseFloor(int bandwidthKhz) {
     return std::llround((thermalNoiseDbmPerHz + 10.0 * std::log10(bandwidthKhz * 1000.0) + noiseFigureDb) * 100.0);
 }
 
-double peakInterferenceMilliwatts(std::vector<Overlap>& overlaps, uint64_t fromMicros, uint64_t toMicros) {
+double peakInterferenceMilliwatts(const std::vector<Overlap>& overlaps, uint64_t fromMicros, uint64_t toMicros) {
     if (overlaps.size() == 1) return milliwatts(overlaps.front().power);
     // Sweep the starts and ends inside the span; an end at the moment another starts is not overlap.
     struct Edge {
@@ -46,7 +46,7 @@ double peakInterferenceMilliwatts(std::vector<Overlap>& overlaps, uint64_t fromM
     return peak;
 }
 
-bool captures(CentiDbm wanted, std::vector<Overlap>& overlaps, InterferenceRule rule, uint64_t fromMicros,
+bool captures(CentiDbm wanted, const std::vector<Overlap>& overlaps, InterferenceRule rule, uint64_t fromMicros,
               uint64_t toMicros) {
     if (overlaps.empty()) return true;
     if (rule == InterferenceRule::Pairwise || overlaps.size() == 1) {

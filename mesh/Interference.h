@@ -24,11 +24,11 @@ struct Overlap {
 
 // What the receiver meets during [fromMicros, toMicros) of the wanted packet: the strongest sum,
 // in milliwatts, of the packets on the air at one moment (0 with none).
-double peakInterferenceMilliwatts(std::vector<Overlap>& overlaps, uint64_t fromMicros, uint64_t toMicros);
+double peakInterferenceMilliwatts(const std::vector<Overlap>& overlaps, uint64_t fromMicros, uint64_t toMicros);
 
 // The wanted packet, at this power, against the packets that overlap the part of it that matters.
 // With one interferer the two rules agree exactly.
-bool captures(CentiDbm wanted, std::vector<Overlap>& overlaps, InterferenceRule rule, uint64_t fromMicros,
+bool captures(CentiDbm wanted, const std::vector<Overlap>& overlaps, InterferenceRule rule, uint64_t fromMicros,
               uint64_t toMicros);
 
 // Signal over noise plus the peak interference, in hundredths of a dB.

@@ -38,7 +38,7 @@ TEST(Interference, TheSumCountsOnlyWhatIsOnTheAirTogether) {
         {"two 9.00 dB under: 5.99 dB under their sum", {{-9900, 0, 100}, {-9900, 50, 100}}, true, false},
         {"a sum outside the part that matters", {{-9700, 0, 20}, {-9700, 0, 20}, {-9700, 10, 100}}, true, true},
     };
-    for (Case c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(captures(-9000, c.others, InterferenceRule::Pairwise, 20, 100), c.pairwise) << c.what;
         EXPECT_EQ(captures(-9000, c.others, InterferenceRule::Sum, 20, 100), c.sum) << c.what;
     }
