@@ -61,4 +61,42 @@ TEST(Traffic, AJitteredNodeSendsAtVaryingIntervalsTheSameOnEveryRun) {
     EXPECT_EQ(first, starts());
 }
 
+// A 50-node star without listening: strictly periodic, the same senders collide period after
+// period; with 10 % jitter each period meets its own.
+TEST(Traffic, JitterBreaksTheFrozenPatternOfCollisions) {
+    const auto collidersByPeriod = [](uint32_t jitterPpm) {
+        MeshSetup setup;
+        setup.hopLimit = 0;
+        setup.listenBeforeTalk = false;
+        setup.radio.spreadingFactor = 7;
+        setup.radio.bandwidthKhz = 125;
+        setup.traffic.jitterPpm = jitterPpm;
+        setup.nodes = {device("Hub", 0, 0, {"#Public"})};
+        for (int i = 0; i < 50; ++i) {
+            const double angle = 6.283185307179586 * i / 50;
+            NodeSetup sender = node("R" + std::to_string(i), NodeKind::Relay, 100 * std::cos(angle), 100 * std::sin(angle));
+            sender.chatter = NodeSetup::Chatter{10000, "#Public", "x"};
+            setup.nodes.push_back(sender);
+        }
+        Mesh mesh(setup);
+        run(mesh, 60000);
+        std::vector<std::set<uint32_t>> colliders(6);
+        std::vector<uint32_t> sent(mesh.size(), 0);
+        for (const Reception& r : mesh.log().receptions) {
+            if (r.node != 0) continue;
+            const uint32_t sender = mesh.log().transmissions[r.transmission].node;
+            const uint32_t period = sent[sender]++;
+            if (r.outcome == Outcome::Collision && period < colliders.size()) colliders[period].insert(sender);
+        }
+        return colliders;
+    };
+    const auto frozen = collidersByPeriod(0);
+    ASSERT_FALSE(frozen[1].empty());
+    for (size_t period = 2; period < 5; ++period) EXPECT_EQ(frozen[period], frozen[1]) << period;
+    const auto jittered = collidersByPeriod(100000);
+    int same = 0;
+    for (size_t period = 2; period < 5; ++period) same += jittered[period] == jittered[1];
+    EXPECT_EQ(same, 0);
+}
+
 }  // namespace
