@@ -133,7 +133,8 @@ void Mesh::advance(uint32_t ms, std::optional<std::size_t> focused, bool focused
         case EventKind::End: end(event, focused); break;
         case EventKind::Periodic:
             originate(event.node, event.packet, event.atMicros);
-            event.atMicros += nextIntervalMicros(nodes_[event.node].traffic, uint64_t{event.everyMs} * microsPerMs, traffic_);
+            event.atMicros +=
+                nextIntervalMicros(nodes_[event.node].traffic, uint64_t{event.everyMs} * microsPerMs, traffic_);
             event.order = order_++;
             events_.push(std::move(event));
             break;
