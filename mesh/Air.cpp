@@ -6,6 +6,9 @@ namespace mesh {
 
 namespace {
 
+// Shadowing's draws, apart from the losses', so that switching it on moves no other draw.
+constexpr uint64_t shadowingStream = 0x736861646full;
+
 bool overlap(const Transmission& a, uint64_t startMicros, uint64_t endMicros) {
     return a.startMicros < endMicros && startMicros < a.endMicros;
 }
@@ -20,8 +23,7 @@ Air::Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t l
       lossPpm_(lossPpm),
       random_(seed),
       onAir_(reach_.size()) {
-    // Its own stream, so that switching it on moves no other draw.
-    if (rules.shadowingSigmaCentiDb > 0) reach_.setShadowing(Shadowing(rules.shadowingSigmaCentiDb, seed ^ 0x736861646full));
+    if (rules.shadowingSigmaCentiDb > 0) reach_.setShadowing(Shadowing(rules.shadowingSigmaCentiDb, seed ^ shadowingStream));
 }
 
 void Air::setRadioOf(uint32_t node, const RadioSettings& radio) {
