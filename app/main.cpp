@@ -1,3 +1,4 @@
+#include "explore/ExploreCommand.h"
 #include "image/AtomicFile.h"
 #include "image/PendingFiles.h"
 #include "runner/MergeCommand.h"
@@ -159,6 +160,8 @@ int mergeMode(const Invocation& invocation) {
     return runner::mergeRuns(invocation.operands[0], runs, stdout);
 }
 
+int exploreMode(const Invocation& invocation) { return explore::exploreCommand(invocation.operands, stdout); }
+
 int versionMode(const Invocation&) {
     std::printf("varnel-simulator (Varnel OLED Lab) %s\n", VARNEL_VERSION);
     return 0;
@@ -183,6 +186,12 @@ constexpr Mode modes[] = {
      "--merge OUT DIR...: one report.html, junit.xml and run.json in OUT from the output folders of several runs "
      "(a CI matrix's shards)",
      mergeMode, true},
+    {"--explore", 0, nullptr,
+     "--explore [FILE] [--depth N] [--budget 60s] [--out DIR] [--compare OLD_DIR] [--check]: the UI atlas: every "
+     "screen the device reaches (from FILE's end), its picture, path and replayable scenario in DIR "
+     "(build/atlas); --compare shows what changed against an older atlas (exit 1 on changes), --check fails on "
+     "text leaving the panel or a dead end",
+     exploreMode, true},
     {"--record", 1, nullptr,
      "--record FILE [--force]: the window, recording the session as a scenario into FILE (replay: --run FILE); "
      "--force replaces an existing FILE",

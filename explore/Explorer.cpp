@@ -1,0 +1,284 @@
+#include "explore/Explorer.h"
+
+#include "explore/Moves.h"
+#include "scenario/play/Player.h"
+#include "scenario/write/ActionText.h"
+#include "simulator/DeviceState.h"
+#include "simulator/Simulator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <unordered_map>
+
+namespace explore {
+
+namespace {
+
+// The exploration keeps no pictures: every frame it needs it reads from the device.
+class NoPictures : public scenario::FrameSink {
+public:
+    std::optional<std::string> snapshot(const std::string&, const uint8_t*) override { return std::nullopt; }
+};
+
+scenario::Step stepOf(const Move& move) { return {{}, move.text, move.step}; }
+
+// Quick TX's menu, Accepted, Waiting, Verified and Inbox.
+bool showsReceptions(int quickTx) { return quickTx == 1 || quickTx == 6 || quickTx == 10 || quickTx == 11 || quickTx == 13; }
+
+bool isHome(const Queries& q) {
+    return q.screen == Queries::Home && q.page == 0 && q.lockPhase == 0 && q.menuClicks == 0 && q.quickTx == 0;
+}
+
+// Screens from which some home screen is reached by the moves tried, RESET left out.
+void markDeadEnds(Atlas& atlas) {
+    const int count = int(atlas.screens.size());
+    std::vector<std::vector<int>> into(count);
+    for (const Transition& t : atlas.transitions) {
+        if (t.move != scenario::stepText(scenario::Command::Reset)) into[t.to].push_back(t.from);
+    }
+    std::vector<bool> reaches(count, false);
+    std::vector<int> queue;
+    for (int i = 0; i < count; ++i) {
+        if (isHome(atlas.screens[i].identity.queries)) {
+            reaches[i] = true;
+            queue.push_back(i);
+        }
+    }
+    for (size_t k = 0; k < queue.size(); ++k) {
+        for (int from : into[queue[k]]) {
+            if (!reaches[from]) {
+                reaches[from] = true;
+                queue.push_back(from);
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i) atlas.screens[i].deadEnd = atlas.screens[i].expanded && !reaches[i];
+}
+
+void markTwins(Atlas& atlas) {
+    std::map<frame::Frame, std::vector<int>> byFrame;
+    for (int i = 0; i < int(atlas.screens.size()); ++i) byFrame[atlas.screens[i].frame].push_back(i);
+    for (const auto& [frame, group] : byFrame) {
+        for (int i : group) {
+            for (int j : group) {
+                if (!(atlas.screens[i].identity.queries == atlas.screens[j].identity.queries))
+                    atlas.screens[i].twins.push_back(j);
+            }
+        }
+    }
+}
+
+// A moment the exploration goes on from. Several may show one screen: what the screen does not
+// show (the channel a reply is awaited on, the lab's move on the path, the screen behind the lock)
+// keeps them apart, so that what it leads to later is still found.
+struct Cell {
+    int screen = 0;
+    int parent = -1;
+    std::string move;
+    int depth = 0;
+    std::string setup;       // the lab's move on its path (a setup move or a reception), "" for none
+    int sinceSetup = 0;      // device moves since it
+    std::vector<uint8_t> state;
+};
+
+class Exploration {
+public:
+    Exploration(const ExploreOptions& options) : options_(options) {
+        if (options.start) {
+            NoPictures none;
+            scenario::Player start(*options.start, none, &device_);
+            while (!start.finished()) start.playNext();
+            if (!start.result().passed()) {
+                const scenario::Failure& failure = start.result().failures.front();
+                throw std::runtime_error("line " + std::to_string(failure.where.line) + ": " + failure.message);
+            }
+            moves_.tickMs = options.start->tickMs;
+        }
+        player_.emplace(moves_, sink_, &device_);
+        device_.render();
+        Cell first;
+        first.state = DeviceState::save(device_);
+        const uint32_t overflows = device_.textOverflows();
+        const frame::Frame drawn = frame::copyOf(device_.buffer());
+        Identity identity = identify(device_);
+        DeviceState::restore(device_, first.state);
+        const std::string key = cellKey(identity, first.setup);
+        first.screen = screenFor(std::move(identity), drawn, overflows, 0, 0);
+        cellIndex_.emplace(key, 0);
+        cells_.push_back(std::move(first));
+    }
+
+    Atlas run() {
+        const auto began = std::chrono::steady_clock::now();
+        atlas_.depth = options_.depth;
+        bool unexpanded = false;
+        for (size_t next = 0; next < cells_.size(); ++next) {
+            if (!cells_[next].setup.empty() && cells_[next].sinceSetup >= setupDepth) continue;
+            if (cells_[next].depth >= options_.depth) {
+                unexpanded = true;
+                continue;
+            }
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
+            if (spent.count() > options_.budgetSeconds) {
+                atlas_.budgetEnded = true;
+                unexpanded = true;
+                break;
+            }
+            expand(int(next));
+        }
+        atlas_.closed = !unexpanded;
+        for (const auto& [transition, order] : transitions_) atlas_.transitions.push_back(transition);
+        std::sort(atlas_.transitions.begin(), atlas_.transitions.end(), [&](const Transition& a, const Transition& b) {
+            return transitions_.at(a) < transitions_.at(b);
+        });
+        markDeadEnds(atlas_);
+        markTwins(atlas_);
+        atlas_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        return std::move(atlas_);
+    }
+
+private:
+    struct TransitionOrder {
+        bool operator()(const Transition& a, const Transition& b) const {
+            return std::tie(a.from, a.move, a.to) < std::tie(b.from, b.move, b.to);
+        }
+    };
+
+    // While a send is accepted or waits, the channel it went to tells one that awaits a reply from
+    // one that does not; the lock screen hides the screen behind it.
+    std::string cellKey(const Identity& identity, const std::string& setup) const {
+        constexpr int accepted = 6, waiting = 10;
+        const Queries& q = identity.queries;
+        std::string key = identity.key;
+        key += '\0';
+        if (q.quickTx == accepted || q.quickTx == waiting) key += device_.lastSimulatedChannel();
+        key += '\0';
+        key += setup;
+        if (q.lockPhase != 0) {
+            for (int value : {q.screen, q.page, q.quickTx, q.inbox}) key += static_cast<char>(value);
+        }
+        return key;
+    }
+
+    int screenFor(Identity identity, const frame::Frame& drawn, uint32_t overflows, int cell, int depth) {
+        const auto known = screenIndex_.find(identity.key);
+        if (known != screenIndex_.end()) return known->second;
+        const int screen = int(atlas_.screens.size());
+        screenIndex_.emplace(identity.key, screen);
+        Screen added;
+        added.identity = std::move(identity);
+        added.frame = drawn;
+        added.overflows = overflows;
+        added.depth = depth;
+        if (cell > 0) {
+            added.parent = cells_[cells_[cell].parent].screen;
+            added.move = cells_[cell].move;
+        }
+        added.path = pathOf(cell);
+        atlas_.screens.push_back(std::move(added));
+        return screen;
+    }
+
+    std::vector<std::string> pathOf(int cell) const {
+        std::vector<std::string> moves;
+        for (int at = cell; at > 0; at = cells_[at].parent) moves.push_back(cells_[at].move);
+        std::reverse(moves.begin(), moves.end());
+        return moves;
+    }
+
+    void play(const std::vector<uint8_t>& state, const Move& move) {
+        DeviceState::restore(device_, state);
+        player_->play(stepOf(move));
+    }
+
+    // Device moves from every moment. The lab's moves once in a path: a setup move from the start,
+    // a reception where Quick TX can show it (its menu, a send that awaits an answer, the receive
+    // view; elsewhere only the counters show it, as the rx-packet and new-message events do). Each keeps its part of the
+    // exploration apart (its move is in the cell), so that what it changes unseen (a send that
+    // will fail, a message in the inbox) is found for setupDepth moves after it.
+    bool tries(const Cell& cell, int index, const Move& move) const {
+        switch (move.kind) {
+        case Move::Kind::Device: return true;
+        case Move::Kind::Reception:
+            return cell.setup.empty() && showsReceptions(atlas_.screens[cell.screen].identity.queries.quickTx);
+        case Move::Kind::Setup: return index == 0;
+        }
+        return false;
+    }
+
+    void expand(int from) {
+        // Read before cells_ grows.
+        const std::vector<uint8_t> state = std::move(cells_[from].state);  // never restored again
+        const Cell source{cells_[from].screen, -1, {}, cells_[from].depth, cells_[from].setup,
+                          cells_[from].sinceSetup, {}};
+        DeviceState::restore(device_, state);
+        std::vector<Move> tried = moves();
+        if (auto reply = replyTo(device_)) tried.push_back(std::move(*reply));
+        for (const Move& move : tried) {
+            if (!tries(source, from, move)) continue;
+            play(state, move);
+            const uint32_t overflows = device_.textOverflows();
+            const frame::Frame drawn = frame::copyOf(device_.buffer());
+            const bool setup = move.kind != Move::Kind::Device;
+            std::vector<uint8_t> after;
+            if (setup) {
+                after = DeviceState::save(device_);
+                if (after == state) {  // changed nothing
+                    transitions_.emplace(Transition{source.screen, move.text, source.screen}, transitions_.size());
+                    continue;
+                }
+            }
+            const std::string setupOnPath = setup ? move.text : source.setup;
+            Identity identity = identify(device_);
+            const std::string key = cellKey(identity, setupOnPath);
+            const auto known = cellIndex_.find(key);
+            int to;
+            if (known != cellIndex_.end()) {
+                to = cells_[known->second].screen;
+            } else {
+                const int cell = int(cells_.size());
+                Cell added;
+                added.parent = from;
+                added.move = move.text;
+                added.depth = source.depth + 1;
+                added.setup = setupOnPath;
+                added.sinceSetup = setup ? 0 : source.sinceSetup + 1;
+                cells_.push_back(std::move(added));
+                cellIndex_.emplace(key, cell);
+                to = screenFor(std::move(identity), drawn, overflows, cell, source.depth + 1);
+                cells_[cell].screen = to;
+                if (setup) {
+                    cells_[cell].state = std::move(after);
+                } else {
+                    play(state, move);  // once more, as identify() moved the clock
+                    cells_[cell].state = DeviceState::save(device_);
+                }
+            }
+            transitions_.emplace(Transition{source.screen, move.text, to}, transitions_.size());
+        }
+        atlas_.screens[source.screen].expanded = true;
+    }
+
+    const ExploreOptions& options_;
+    Simulator device_;
+    scenario::Scenario moves_;  // empty: its tick is the one the moves are played at
+    NoPictures sink_;
+    std::optional<scenario::Player> player_;
+    Atlas atlas_;
+    std::vector<Cell> cells_;
+    std::unordered_map<std::string, int> cellIndex_;
+    std::unordered_map<std::string, int> screenIndex_;
+    std::map<Transition, size_t, TransitionOrder> transitions_;  // each once, with the order first tried
+};
+
+}  // namespace
+
+Atlas exploreDevice(const ExploreOptions& options) {
+    Exploration exploration(options);
+    return exploration.run();
+}
+
+}  // namespace explore
