@@ -1,0 +1,64 @@
+#!/bin/bash
+# --explore as a user runs it, on a shallow exploration (the default one is tests_explore's):
+# - the same atlas, byte for byte, twice, under another time zone and locale;
+# - every screens/*.yaml replays with --run to its picture;
+# - --compare against an atlas of the same build: no change, exit 0; --check passes;
+# - a build whose Timezone page has another, overlong title: --compare names exactly the Timezone
+#   page's screens as changed (exit 1) and --check finds their overflow;
+# - bad arguments and a folder that is not an atlas's are refused with exit status 2.
+# Usage: explore_cli.sh <varnel-simulator> <varnel-explore-retitled>, from the repository root.
+program=$1
+retitled=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+depth=(--depth 6)
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+expect_status() {  # expect_status STATUS WHAT COMMAND...
+  local status=$1 what=$2
+  shift 2
+  "$@" >"$work/out.txt" 2>&1
+  local got=$?
+  [ "$got" = "$status" ] || { fail "$what: exit $got, not $status"; cat "$work/out.txt"; }
+}
+
+expect_status 0 "explore" "$program" --explore "${depth[@]}" --out "$work/a"
+expect_status 0 "explore again" env TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=de_DE.UTF-8 \
+  "$program" --explore "${depth[@]}" --out "$work/b"
+diff -r "$work/a" "$work/b" >/dev/null || fail "two explorations differ"
+for file in atlas.json index.html graph.svg; do [ -s "$work/a/$file" ] || fail "no $file"; done
+
+screens=$(ls "$work/a/screens"/*.yaml | wc -l)
+[ "$screens" -gt 20 ] || fail "only $screens screens"
+expect_status 0 "the screens replay" "$program" --run "$work/a/screens" --out "$work/run"
+grep -q "^$screens passed, 0 failed" "$work/out.txt" || fail "not every screen replayed: $(tail -1 "$work/out.txt")"
+
+expect_status 0 "compare with itself and check" "$program" --explore "${depth[@]}" --out "$work/c" --compare "$work/a" --check
+grep -q "no change" "$work/out.txt" || fail "no 'no change' in: $(cat "$work/out.txt")"
+grep -q "check: no overflow, no dead end" "$work/out.txt" || fail "the check did not pass"
+
+timezone=$(ls "$work/a/screens" | grep -c -- '-timezone.*\.yaml$')
+[ "$timezone" -gt 0 ] || fail "no Timezone screens"
+expect_status 1 "compare a retitled page" "$retitled" --explore "${depth[@]}" --out "$work/d" --compare "$work/a" --check
+grep -q "^### UI atlas: $timezone changed, 0 new, 0 vanished screens, 0 transitions changed$" "$work/d/summary.md" ||
+  fail "the review is not exactly the $timezone Timezone screens: $(head -1 "$work/d/summary.md")"
+changed=$(grep -c '^| [0-9]*-[a-z-]* | [0-9]* |' "$work/d/summary.md")
+named=$(grep -c '^| [0-9]*-timezone[a-z-]* | [0-9]* |' "$work/d/summary.md")
+[ "$changed" = "$timezone" ] && [ "$named" = "$timezone" ] || fail "changed rows: $changed, of the Timezone page: $named"
+overflows=$(grep -c '^check: [0-9]*-timezone.*leave the panel' "$work/out.txt")
+[ "$overflows" = "$timezone" ] || fail "$overflows overflows found, not $timezone"
+for picture in old new diff; do
+  ls "$work/d/review/"*".$picture.png" >/dev/null 2>&1 || fail "no $picture pictures"
+done
+
+mkdir "$work/mine" && echo keep >"$work/mine/notes.txt"
+expect_status 2 "a folder of other files" "$program" --explore --out "$work/mine"
+[ "$(cat "$work/mine/notes.txt")" = keep ] || fail "the user's file was touched"
+grep -q "holds other files" "$work/out.txt" || fail "no reason given for the folder"
+expect_status 2 "a bad depth" "$program" --explore --depth many
+expect_status 2 "a bad budget" "$program" --explore --budget soon
+expect_status 2 "compare with no atlas" "$program" --explore --out "$work/e" --compare "$work/nothing"
+expect_status 2 "compare with the out folder" "$program" --explore --out "$work/a" --compare "$work/a"
+expect_status 2 "a missing start file" "$program" --explore "$work/none.yaml" --out "$work/f"
+exit $failed
