@@ -118,7 +118,7 @@ std::string atlasJson(const Atlas& atlas, const AtlasStart& start) {
     std::ostringstream out;
     out << "{\n\"version\": " << atlasVersion << ",\n\"start\": " << mesh::jsonString(start.file)
         << ",\n\"depth\": " << atlas.depth << ",\n\"setup-depth\": " << setupDepth
-        << ",\n\"closed\": " << flag(atlas.closed) << ",\n\"partial\": " << flag(atlas.budgetEnded)
+        << ",\n\"moves-tried\": " << atlas.movesTried << ",\n\"closed\": " << flag(atlas.closed) << ",\n\"partial\": " << flag(atlas.budgetEnded)
         << ",\n\"screens\": [\n";
     for (size_t i = 0; i < atlas.screens.size(); ++i) {
         const Screen& s = atlas.screens[i];

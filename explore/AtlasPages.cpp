@@ -46,13 +46,21 @@ std::string queriesText(const Queries& q) {
 }
 
 std::string indexPage(const Atlas& atlas) {
+    // The splash first, the home pages in their order, then the preview and the lock.
     std::map<std::string, std::vector<int>> groups;
-    std::vector<std::string> order;
+    std::map<int, std::string> ranked;
     for (int i = 0; i < int(atlas.screens.size()); ++i) {
-        const std::string group = screenGroup(atlas.screens[i].identity.queries);
-        if (!groups.count(group)) order.push_back(group);
+        const Queries& q = atlas.screens[i].identity.queries;
+        const std::string group = screenGroup(q);
+        const int rank = q.lockPhase != 0                  ? 100
+                         : q.screen == Queries::Splash     ? -1
+                         : q.screen == Queries::Preview    ? 99
+                                                           : q.page;
+        ranked.emplace(rank, group);
         groups[group].push_back(i);
     }
+    std::vector<std::string> order;
+    for (const auto& [rank, group] : ranked) order.push_back(group);
     size_t overflows = 0, deadEnds = 0, twins = 0;
     for (const Screen& s : atlas.screens) {
         overflows += s.overflows > 0;

@@ -142,12 +142,12 @@ int exploreCommand(const std::vector<std::string>& arguments, FILE* out) {
         std::fprintf(stderr, "varnel-simulator: %s\n", problem->c_str());
         return usageError;
     }
-    std::fprintf(out, "%zu screens, %zu transitions (%s) in %.2f s: %s/index.html\n", atlas.screens.size(),
-                 atlas.transitions.size(),
+    std::fprintf(out, "%zu screens, %zu transitions (%s); %llu moves tried in %.2f s: %s/index.html\n",
+                 atlas.screens.size(), atlas.transitions.size(),
                  atlas.closed ? "closed: every screen found was explored"
                  : atlas.budgetEnded ? "partial: the --budget ended it"
                                      : "stopped at --depth",
-                 atlas.seconds, parsed.out.c_str());
+                 static_cast<unsigned long long>(atlas.movesTried), atlas.seconds, parsed.out.c_str());
 
     int status = 0;
     if (!parsed.compare.empty()) {

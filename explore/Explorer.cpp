@@ -220,6 +220,7 @@ private:
         for (const Move& move : tried) {
             if (!tries(source, from, move)) continue;
             play(state, move);
+            ++atlas_.movesTried;
             const uint32_t overflows = device_.textOverflows();
             const frame::Frame drawn = frame::copyOf(device_.buffer());
             const bool setup = move.kind != Move::Kind::Device;

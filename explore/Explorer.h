@@ -9,8 +9,10 @@
 #include "frame/Frame.h"
 #include "scenario/Scenario.h"
 
-// Breadth-first over the moves from every screen found, each screen's device restored from its
-// saved state rather than played again: the atlas of the screens the device reaches.
+// Breadth-first over the moves from every moment found, each moment's device restored from its
+// saved state rather than played again: the atlas of the screens the device reaches. A screen is
+// what ScreenIdentity says; a screen's path is the shortest one found, and replaying it from the
+// start gives exactly the screen's frame.
 namespace explore {
 
 // Device moves tried after one of the lab's moves (a test event, a send failure, a setting, a
@@ -33,8 +35,7 @@ struct Screen {
     std::string move;           // and the move that reached it
     std::vector<std::string> path;  // the moves from the start, in order
     int depth = 0;
-    bool expanded = false;      // every move was tried from it
-    std::vector<uint8_t> state; // the device at that moment (DeviceState)
+    bool expanded = false;      // the moves were tried from it
     // Filled in once the exploration ended:
     bool deadEnd = false;       // expanded, and home cannot be reached from it without RESET
     std::vector<int> twins;     // screens with the same frame but other queries
@@ -52,6 +53,7 @@ struct Atlas {
     int depth = 0;                         // the limit it ran with
     bool closed = false;                   // every screen found was expanded: nothing more to find
     bool budgetEnded = false;              // the wall-time budget stopped it (the atlas is partial)
+    uint64_t movesTried = 0;               // moves played from a restored state
     double seconds = 0;
 
     std::vector<std::string> path(int i) const { return screens[i].path; }
