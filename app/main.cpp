@@ -1,3 +1,4 @@
+#include "explore/Coverage.h"
 #include "explore/ExploreCommand.h"
 #include "image/AtomicFile.h"
 #include "image/PendingFiles.h"
@@ -178,9 +179,10 @@ constexpr Mode modes[] = {
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
      "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--jobs N] "
-     "[--radio-log none|summary|full] [--watch]: play scenario files (a folder: its *.yaml) headless; --shard plays "
-     "one CI shard's share, --list names the files instead; --jobs (-j) plays N files at once (0: one per core); "
-     "--watch plays them again on every change",
+     "[--radio-log none|summary|full] [--watch] [--coverage ATLAS_DIR]: play scenario files (a folder: its *.yaml) "
+     "headless; --shard plays one CI shard's share, --list names the files instead; --jobs (-j) plays N files at once "
+     "(0: one per core); --watch plays them again on every change; --coverage counts the atlas's screens and "
+     "transitions they showed",
      runMode, true},
     {"--merge", 0, nullptr,
      "--merge OUT DIR...: one report.html, junit.xml and run.json in OUT from the output folders of several runs "
@@ -228,11 +230,34 @@ int usageFailure(const std::string& problem) {
     return usageError;
 }
 
+// --run ... --coverage ATLAS_DIR: the run's report, then which of the atlas's screens it showed.
+int runWithCoverage(runner::RunOptions options, const std::string& atlasFolder) {
+    if (options.jobs != 1) return usageFailure("--coverage plays the files one after another; leave out --jobs");
+    explore::StoredAtlas atlas;
+    if (const auto problem = explore::readAtlas(atlasFolder, atlas)) return usageFailure("--coverage " + *problem);
+    explore::Coverage coverage(std::move(atlas));
+    options.watch = [&](Simulator& device, bool starting) { coverage.visit(device, starting); };
+    const int status = runner::runScenarios(options, stdout);
+    std::printf("%s: %s/coverage.html\n", coverage.summary(atlasFolder).c_str(), options.outputFolder.c_str());
+    if (const auto problem = coverage.writePage(options.outputFolder, atlasFolder))
+        std::fprintf(stderr, "varnel-simulator: cannot write %s/coverage.html: %s\n", options.outputFolder.c_str(),
+                     problem->c_str());
+    return status;
+}
+
 int runMode(const Invocation& invocation) {
     std::vector<std::string> arguments = invocation.operands;
     const auto watch = std::find(arguments.begin(), arguments.end(), std::string("--watch"));
     const bool watching = watch != arguments.end();
     if (watching) arguments.erase(watch);
+    std::string coverageAtlas;
+    if (const auto coverage = std::find(arguments.begin(), arguments.end(), std::string("--coverage"));
+        coverage != arguments.end()) {
+        if (coverage + 1 == arguments.end() || coverage[1].empty()) return usageFailure("--coverage needs an atlas folder");
+        coverageAtlas = coverage[1];
+        arguments.erase(coverage, coverage + 2);
+        if (watching) return usageFailure("--coverage does not go with --watch");
+    }
     runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
     parsed.options.program = invocation.programPath;
@@ -242,6 +267,7 @@ int runMode(const Invocation& invocation) {
         if (!fromCi.problem.empty()) return usageFailure(fromCi.problem);
         parsed.options.shard = fromCi.shard;
     }
+    if (!coverageAtlas.empty()) return runWithCoverage(std::move(parsed.options), coverageAtlas);
     if (!watching) return runner::runScenarios(parsed.options, stdout);
     return inWindow([&] { return watchScenarioRuns(invocation.programPath, arguments, parsed.options.paths); });
 }

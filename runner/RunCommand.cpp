@@ -195,7 +195,7 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
             continue;
         }
         const ScenarioRunOptions scenarioOptions{pictureFolder(options, planned.file, folders), options.update,
-                                                 options.program, options.radioLog};
+                                                 options.program, options.radioLog, options.watch};
         if (jobs == 1) {
             const ScenarioReport report = runScenarioFile(planned.file, scenarioOptions);
             done(i, recordOf(report, fs::path(scenarioOptions.outputFolder).filename().string()));

@@ -81,7 +81,12 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     scenario::Player player(compiled, store);
     RadioLogFile radioLog(options.outputFolder, options.radioLog);
     if (scenario::MeshPlay* mesh = player.mesh()) radioLog.attach(*mesh);
-    while (!player.finished()) player.playNext();
+    const bool watched = options.watch && !player.mesh();
+    if (watched) options.watch(player.simulator(), true);
+    while (!player.finished()) {
+        player.playNext();
+        if (watched) options.watch(player.simulator(), false);
+    }
     const scenario::PlayResult& result = player.result();
     // The frame a failure ended the run on; its name has a "+", which no snapshot name has.
     if (const auto& failed = result.failedFrame) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct ScenarioRunOptions {
     bool update = false;
     std::string program = "varnel-simulator";  // as invoked, for the commands that hints name
     RadioLogMode radioLog = RadioLogMode::Full;
+    // Shown a lone device before the first step (starting) and after each one (--coverage).
+    std::function<void(Simulator&, bool starting)> watch = {};
 };
 
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);

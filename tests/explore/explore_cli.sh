@@ -5,6 +5,7 @@
 # - --compare against an atlas of the same build: no change, exit 0; --check passes;
 # - a build whose Timezone page has another, overlong title: --compare names exactly the Timezone
 #   page's screens as changed (exit 1) and --check finds their overflow;
+# - --run --coverage of a two-file suite against a one-move atlas gives the exact figure;
 # - bad arguments and a folder that is not an atlas's are refused with exit status 2.
 # Usage: explore_cli.sh <varnel-simulator> <varnel-explore-retitled>, from the repository root.
 program=$1
@@ -51,6 +52,23 @@ overflows=$(grep -c '^check: [0-9]*-timezone.*leave the panel' "$work/out.txt")
 for picture in old new diff; do
   ls "$work/d/review/"*".$picture.png" >/dev/null 2>&1 || fail "no $picture pictures"
 done
+
+# From the start, one file goes right (the Timezone page) and one locks the keys: three screens
+# and two transitions of the atlas.
+expect_status 0 "a one-move atlas" "$program" --explore --depth 1 --out "$work/one"
+mkdir "$work/suite"
+printf 'version: 1\nsteps:\n  - key: right\n' >"$work/suite/right.yaml"
+printf 'version: 1\nsteps:\n  - menu: 3\n  - expect: {locked: true}\n' >"$work/suite/lock.yaml"
+read -r screens pairs < <(python3 -c '
+import json, sys
+atlas = json.load(open(sys.argv[1]))
+print(len(atlas["screens"]), len({(f, t) for f, m, t in atlas["transitions"] if f != t}))' "$work/one/atlas.json")
+expect_status 0 "coverage" "$program" --run "$work/suite" --out "$work/covered" --coverage "$work/one"
+grep -q "^coverage: 3 of $screens screens ([0-9.]*%), 2 of $pairs transitions" "$work/out.txt" ||
+  fail "coverage figure: $(grep coverage "$work/out.txt")"
+grep -q "never showed ($((screens - 3)))" "$work/covered/coverage.html" || fail "coverage.html does not list the unvisited screens"
+expect_status 2 "coverage with jobs" "$program" --run "$work/suite" --out "$work/covered" --coverage "$work/one" --jobs 2
+expect_status 2 "coverage of no atlas" "$program" --run "$work/suite" --out "$work/covered" --coverage "$work/suite"
 
 mkdir "$work/mine" && echo keep >"$work/mine/notes.txt"
 expect_status 2 "a folder of other files" "$program" --explore --out "$work/mine"
