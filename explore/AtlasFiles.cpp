@@ -161,6 +161,11 @@ std::optional<std::string> writeAtlasFiles(const std::string& folder, const Atla
             !writeGreyPng(atlas.screens[i].frame.data(), (fs::path(folder) / picturePath(atlas, i)).string(),
                           runner::snapshotFactor, Durability::Regenerated, &failure))
             return failure;
+        for (const auto& [name, frame] : atlas.startPictures) {
+            if (!writeGreyPng(frame.data(), runner::snapshotPicturePath(pictures.string(), name),
+                              runner::snapshotFactor, Durability::Regenerated, &failure))
+                return failure;
+        }
     }
     if (!writeText((fs::path(folder) / "atlas.json").string(), atlasJson(atlas, start), &failure)) return failure;
     return std::nullopt;

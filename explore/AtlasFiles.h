@@ -23,7 +23,8 @@ std::string screenFile(const Atlas& atlas, int i);
 // Where screen i's scenario and its picture are, relative to the atlas folder.
 std::string scenarioPath(const Atlas& atlas, int i);
 std::string picturePath(const Atlas& atlas, int i);
-constexpr const char* snapshotName = "screen";
+// Apart from any name a start scenario's own snapshots have.
+constexpr const char* snapshotName = "atlas-screen";
 
 // The scenario that replays screen i: the start's steps, the path, the snapshot.
 std::string screenScenario(const Atlas& atlas, int i, const AtlasStart& start);

@@ -17,10 +17,15 @@ namespace explore {
 
 namespace {
 
-// The exploration keeps no pictures: every frame it needs it reads from the device.
-class NoPictures : public scenario::FrameSink {
+// The moves take no pictures; the start scenario's pictures are kept, for its steps in every
+// screen's scenario.
+class Pictures : public scenario::FrameSink {
 public:
-    std::optional<std::string> snapshot(const std::string&, const uint8_t*) override { return std::nullopt; }
+    std::optional<std::string> snapshot(const std::string& name, const uint8_t* frame) override {
+        taken.emplace_back(name, frame::copyOf(frame));
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::string, frame::Frame>> taken;
 };
 
 scenario::Step stepOf(const Move& move) { return {{}, move.text, move.step}; }
@@ -88,14 +93,15 @@ class Exploration {
 public:
     Exploration(const ExploreOptions& options) : options_(options) {
         if (options.start) {
-            NoPictures none;
-            scenario::Player start(*options.start, none, &device_);
+            Pictures pictures;
+            scenario::Player start(*options.start, pictures, &device_);
             while (!start.finished()) start.playNext();
             if (!start.result().passed()) {
                 const scenario::Failure& failure = start.result().failures.front();
                 throw std::runtime_error("line " + std::to_string(failure.where.line) + ": " + failure.message);
             }
             moves_.tickMs = options.start->tickMs;
+            atlas_.startPictures = std::move(pictures.taken);
         }
         player_.emplace(moves_, sink_, &device_);
         device_.render();
@@ -266,7 +272,7 @@ private:
     const ExploreOptions& options_;
     Simulator device_;
     scenario::Scenario moves_;  // empty: its tick is the one the moves are played at
-    NoPictures sink_;
+    Pictures sink_;
     std::optional<scenario::Player> player_;
     Atlas atlas_;
     std::vector<Cell> cells_;

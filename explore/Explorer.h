@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "explore/ScreenIdentity.h"
@@ -54,6 +55,8 @@ struct Atlas {
     bool closed = false;                   // every screen found was expanded: nothing more to find
     bool budgetEnded = false;              // the wall-time budget stopped it (the atlas is partial)
     uint64_t movesTried = 0;               // moves played from a restored state
+    // The pictures the start scenario's snapshot steps took, by name.
+    std::vector<std::pair<std::string, frame::Frame>> startPictures;
     double seconds = 0;
 
     std::vector<std::string> path(int i) const { return screens[i].path; }

@@ -5,6 +5,7 @@
 # - --compare against an atlas of the same build: no change, exit 0; --check passes;
 # - a build whose Timezone page has another, overlong title: --compare names exactly the Timezone
 #   page's screens as changed (exit 1) and --check finds their overflow;
+# - explored from a scenario's end, every screen's scenario (its steps, then the path) replays too;
 # - --run --coverage of a two-file suite against a one-move atlas gives the exact figure;
 # - bad arguments and a folder that is not an atlas's are refused with exit status 2.
 # Usage: explore_cli.sh <varnel-simulator> <varnel-explore-retitled>, from the repository root.
@@ -52,6 +53,14 @@ overflows=$(grep -c '^check: [0-9]*-timezone.*leave the panel' "$work/out.txt")
 for picture in old new diff; do
   ls "$work/d/review/"*".$picture.png" >/dev/null 2>&1 || fail "no $picture pictures"
 done
+
+expect_status 0 "explore from a scenario's end" "$program" --explore scenarios/failed-send.yaml --depth 2 --out "$work/from"
+from=$(ls "$work/from/screens"/*.yaml | wc -l)
+expect_status 0 "its screens replay" "$program" --run "$work/from/screens" --out "$work/from-run"
+grep -q "^$from passed, 0 failed" "$work/out.txt" || fail "not every screen from the scenario's end replayed"
+printf 'version: 1\nsteps:\n  - expect: {page: Timezone}\n' >"$work/fails.yaml"
+expect_status 2 "a start that fails" "$program" --explore "$work/fails.yaml" --out "$work/g"
+grep -q "does not play to its end" "$work/out.txt" || fail "no reason for the failing start"
 
 # From the start, one file goes right (the Timezone page) and one locks the keys: three screens
 # and two transitions of the atlas.
