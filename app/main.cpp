@@ -179,10 +179,9 @@ constexpr Mode modes[] = {
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
      "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--jobs N] "
-     "[--radio-log none|summary|full] [--watch] [--coverage ATLAS_DIR]: play scenario files (a folder: its *.yaml) "
-     "headless; --shard plays one CI shard's share, --list names the files instead; --jobs (-j) plays N files at once "
-     "(0: one per core); --watch plays them again on every change; --coverage counts the atlas's screens and "
-     "transitions they showed",
+     "[--radio-log none|summary|full] [--watch]: play scenario files (a folder: its *.yaml) headless; --shard plays "
+     "one CI shard's share, --list names the files instead; --jobs (-j) plays N files at once (0: one per core); "
+     "--watch plays them again on every change",
      runMode, true},
     {"--merge", 0, nullptr,
      "--merge OUT DIR...: one report.html, junit.xml and run.json in OUT from the output folders of several runs "
@@ -192,7 +191,7 @@ constexpr Mode modes[] = {
      "--explore [FILE] [--depth N] [--budget 60s] [--out DIR] [--compare OLD_DIR] [--check]: the UI atlas: every "
      "screen the device reaches (from FILE's end), its picture, path and replayable scenario in DIR "
      "(build/atlas); --compare shows what changed against an older atlas (exit 1 on changes), --check fails on "
-     "text leaving the panel or a dead end",
+     "text leaving the panel or a dead end; --run PATH... --coverage DIR counts the atlas's screens a suite showed",
      exploreMode, true},
     {"--record", 1, nullptr,
      "--record FILE [--force]: the window, recording the session as a scenario into FILE (replay: --run FILE); "
