@@ -61,12 +61,6 @@ std::string stringList(const std::vector<std::string>& items) {
     return text + "]";
 }
 
-bool writeText(const std::string& path, const std::string& text, std::string* failure) {
-    return writeFileAtomically(
-        path, [&](FILE* out) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); }, failure,
-        Durability::Regenerated);
-}
-
 // The indentation of the start file's step items, for the path's steps that follow them.
 std::string stepIndent(const std::string& text) {
     std::smatch found;
@@ -82,6 +76,12 @@ bool isScreenEntry(const fs::path& path) {
 }
 
 }  // namespace
+
+bool writeAtlasText(const std::string& path, const std::string& text, std::string* failure) {
+    return writeFileAtomically(
+        path, [&](FILE* out) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); }, failure,
+        Durability::Regenerated);
+}
 
 std::string screenFile(const Atlas& atlas, int i) {
     const int width = std::max<int>(3, int(std::to_string(atlas.screens.size() - 1).size()));
@@ -157,7 +157,7 @@ std::optional<std::string> writeAtlasFiles(const std::string& folder, const Atla
         const fs::path pictures = fs::path(folder) / ("screens/" + screenFile(atlas, i) + ".snapshots");
         fs::create_directories(pictures, error);
         if (error) return "cannot make " + pictures.string() + ": " + error.message();
-        if (!writeText((fs::path(folder) / scenarioPath(atlas, i)).string(), screenScenario(atlas, i, start), &failure) ||
+        if (!writeAtlasText((fs::path(folder) / scenarioPath(atlas, i)).string(), screenScenario(atlas, i, start), &failure) ||
             !writeGreyPng(atlas.screens[i].frame.data(), (fs::path(folder) / picturePath(atlas, i)).string(),
                           runner::snapshotFactor, Durability::Regenerated, &failure))
             return failure;
@@ -167,7 +167,7 @@ std::optional<std::string> writeAtlasFiles(const std::string& folder, const Atla
                 return failure;
         }
     }
-    if (!writeText((fs::path(folder) / "atlas.json").string(), atlasJson(atlas, start), &failure)) return failure;
+    if (!writeAtlasText((fs::path(folder) / "atlas.json").string(), atlasJson(atlas, start), &failure)) return failure;
     return std::nullopt;
 }
 

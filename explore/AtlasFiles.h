@@ -32,6 +32,10 @@ std::string screenScenario(const Atlas& atlas, int i, const AtlasStart& start);
 // atlas.json: the same bytes for the same atlas (nothing of the machine or the time in it).
 std::string atlasJson(const Atlas& atlas, const AtlasStart& start);
 
+// Writes text to path atomically (regenerated output: renamed into place, not synced); false with
+// the system's reason in failure when it cannot.
+bool writeAtlasText(const std::string& path, const std::string& text, std::string* failure);
+
 // Writes atlas.json and screens/ into folder (screens/ of an earlier atlas there is replaced);
 // the reason when something cannot be written.
 std::optional<std::string> writeAtlasFiles(const std::string& folder, const Atlas& atlas, const AtlasStart& start);

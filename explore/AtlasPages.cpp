@@ -1,7 +1,6 @@
 #include "explore/AtlasPages.h"
 
 #include "explore/AtlasFiles.h"
-#include "image/AtomicFile.h"
 #include "runner/Markup.h"
 #include "simulator/Simulator.h"
 
@@ -15,12 +14,6 @@ namespace explore {
 namespace {
 
 using runner::escapeMarkup;
-
-bool writeText(const std::string& path, const std::string& text, std::string* failure) {
-    return writeFileAtomically(
-        path, [&](FILE* out) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); }, failure,
-        Durability::Regenerated);
-}
 
 std::string flagsOf(const Atlas& atlas, const Screen& s) {
     std::string flags;
@@ -166,8 +159,8 @@ std::string screenGroup(const Queries& q) {
 std::optional<std::string> writeAtlasPages(const std::string& folder, const Atlas& atlas) {
     std::string failure;
     const std::filesystem::path at(folder);
-    if (!writeText((at / "index.html").string(), indexPage(atlas), &failure)) return failure;
-    if (!writeText((at / "graph.svg").string(), graphPicture(atlas), &failure)) return failure;
+    if (!writeAtlasText((at / "index.html").string(), indexPage(atlas), &failure)) return failure;
+    if (!writeAtlasText((at / "graph.svg").string(), graphPicture(atlas), &failure)) return failure;
     return std::nullopt;
 }
 

@@ -1,6 +1,5 @@
 #include "explore/AtlasReview.h"
 
-#include "image/AtomicFile.h"
 #include "image/FrameDiff.h"
 #include "image/Png.h"
 #include "runner/Markup.h"
@@ -44,12 +43,6 @@ std::map<Edge, std::string> edgesOf(const StoredAtlas& atlas) {
                       atlas.screens[t.from].file + " --" + t.move + "--> " + atlas.screens[t.to].file);
     }
     return edges;
-}
-
-bool writeText(const std::string& path, const std::string& text, std::string* failure) {
-    return writeFileAtomically(
-        path, [&](FILE* out) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); }, failure,
-        Durability::Regenerated);
 }
 
 std::string picture(const std::string& file, int width = 256) {
@@ -165,8 +158,8 @@ std::optional<std::string> writeReview(const std::string& folder, const std::str
         for (const std::string& line : review.transitions) md << line << "\n";
         md << "```\n</details>\n";
     }
-    if (!writeText((fs::path(folder) / "review.html").string(), html.str(), &failure) ||
-        !writeText((fs::path(folder) / "summary.md").string(), md.str(), &failure))
+    if (!writeAtlasText((fs::path(folder) / "review.html").string(), html.str(), &failure) ||
+        !writeAtlasText((fs::path(folder) / "summary.md").string(), md.str(), &failure))
         return failure;
     return std::nullopt;
 }

@@ -1,7 +1,6 @@
 #include "explore/Coverage.h"
 
 #include "explore/ScreenIdentity.h"
-#include "image/AtomicFile.h"
 #include "runner/Markup.h"
 #include "simulator/DeviceState.h"
 #include "simulator/Simulator.h"
@@ -84,11 +83,7 @@ std::optional<std::string> Coverage::writePage(const std::string& outputFolder, 
     html << "</pre>\n</body></html>\n";
     const std::string text = html.str();
     std::string failure;
-    if (!writeFileAtomically(
-            (fs::path(outputFolder) / "coverage.html").string(),
-            [&](FILE* out) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); }, &failure,
-            Durability::Regenerated))
-        return failure;
+    if (!writeAtlasText((fs::path(outputFolder) / "coverage.html").string(), text, &failure)) return failure;
     return std::nullopt;
 }
 
