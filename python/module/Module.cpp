@@ -13,6 +13,7 @@
 #include "image/FrameDiff.h"
 #include "image/Png.h"
 #include "mesh/RadioLogText.h"
+#include "python/module/Explore.h"
 #include "python/module/PythonValues.h"
 #include "python/module/Session.h"
 #include "runner/SnapshotStore.h"
@@ -409,6 +410,7 @@ PYBIND11_MODULE(_varnel, m) {
     m.attr("mesh_steps") = steps.mesh;
 
     m.def("_read_snapshot", &readSnapshotPicture, py::arg("path"));
+    defineExplore(m);
     m.def(
         "_write_diff",
         [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& expected,

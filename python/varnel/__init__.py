@@ -17,12 +17,13 @@ from ._varnel import (  # noqa: F401  (the package's names)
     Mesh,
     State,
     device_steps,
+    explore,
     mesh_steps,
     page_names,
     step_names,
 )
 
-__all__ = ["Lab", "Mesh", "Device", "State", "CheckFailed", "step_names", "page_names"]
+__all__ = ["Lab", "Mesh", "Device", "State", "CheckFailed", "step_names", "page_names", "explore"]
 
 
 def _image(self):

@@ -12,7 +12,7 @@ namespace {
 using explore::Atlas;
 using explore::Queries;
 
-// One default exploration for the whole program: it is the figure the atlas stands for.
+// The default exploration: the figure the atlas stands for.
 const Atlas& defaultAtlas() {
     static const Atlas atlas = explore::exploreDevice({});
     return atlas;
@@ -27,7 +27,8 @@ std::set<int> seen(Read read) {
     return values;
 }
 
-TEST(DefaultAtlas, ReachesEveryPageQuickTxStateLockPhaseTheSplashAndThePreview) {
+// One test, as the exploration is the test's whole cost (several seconds in the sanitizer build).
+TEST(DefaultAtlas, ReachesEveryPageQuickTxStateLockPhaseSplashAndPreviewWithoutOverflowOrDeadEnd) {
     const Atlas& atlas = defaultAtlas();
     EXPECT_TRUE(atlas.closed);
     EXPECT_FALSE(atlas.budgetEnded);
@@ -43,10 +44,7 @@ TEST(DefaultAtlas, ReachesEveryPageQuickTxStateLockPhaseTheSplashAndThePreview) 
     EXPECT_EQ(seen([](const Queries& q) { return std::optional(q.lockPhase); }), (std::set<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(seen([](const Queries& q) { return std::optional(q.screen); }),
               (std::set<int>{Queries::Home, Queries::Splash, Queries::Preview}));
-}
-
-TEST(DefaultAtlas, HasNoOverflowAndNoDeadEnd) {
-    EXPECT_EQ(explore::checkFindings(defaultAtlas()), std::vector<std::string>{});
+    EXPECT_EQ(explore::checkFindings(atlas), std::vector<std::string>{});
 }
 
 // The ages and the animations tick with the clock; they make no new screen.
