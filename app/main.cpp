@@ -188,7 +188,7 @@ constexpr Mode modes[] = {
      "(a CI matrix's shards)",
      mergeMode, true},
     {"--explore", 0, nullptr,
-     "--explore [FILE] [--depth N] [--budget 60s] [--out DIR] [--compare OLD_DIR] [--check]: the UI atlas: every "
+     "--explore [FILE] [--depth N] [--budget 60s] [--out DIR] [--jobs N] [--compare OLD_DIR] [--check]: the UI atlas: every "
      "screen the device reaches (from FILE's end), its picture, path and replayable scenario in DIR "
      "(build/atlas); --compare shows what changed against an older atlas (exit 1 on changes), --check fails on "
      "text leaving the panel or a dead end; --run PATH... --coverage DIR counts the atlas's screens a suite showed",

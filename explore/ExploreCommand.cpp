@@ -7,6 +7,9 @@
 #include "runner/ScenarioRun.h"
 #include "scenario/Scalars.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +23,7 @@ namespace {
 constexpr int changesFound = 1;
 constexpr int usageError = 2;
 constexpr int maxDepth = 1000;
+constexpr int maxJobs = 256;
 
 struct Arguments {
     std::string start;
@@ -40,7 +44,7 @@ std::string parse(const std::vector<std::string>& arguments, Arguments& parsed) 
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool valued = argument == "--depth" || argument == "--budget" || argument == "--out" ||
-                            argument == "--compare";
+                            argument == "--compare" || argument == "--jobs" || argument == "-j";
         if (valued) {
             if (i + 1 == arguments.size() || arguments[i + 1].empty()) return argument + " needs a value";
             const std::string& value = arguments[++i];
@@ -52,6 +56,10 @@ std::string parse(const std::vector<std::string>& arguments, Arguments& parsed) 
                 const auto ms = scenario::parseDuration(value);
                 if (!ms || *ms == 0) return "--budget takes a duration such as 60s or 2min, not '" + value + "'";
                 parsed.options.budgetSeconds = *ms / 1000.0;
+            } else if (argument == "--jobs" || argument == "-j") {
+                const auto jobs = wholeNumber(value, 0, maxJobs);
+                if (!jobs) return argument + " takes a whole number from 0 (one per core) to " + std::to_string(maxJobs) + ", not '" + value + "'";
+                parsed.options.jobs = *jobs == 0 ? unsigned(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN))) : unsigned(*jobs);
             } else if (argument == "--out") {
                 parsed.out = value;
             } else {
@@ -130,8 +138,12 @@ int exploreCommand(const std::vector<std::string>& arguments, FILE* out) {
     try {
         atlas = exploreDevice(parsed.options);
     } catch (const std::runtime_error& failed) {
-        std::fprintf(stderr, "%s: does not play to its end, so there is no moment to explore from: %s\n",
-                     parsed.start.c_str(), failed.what());
+        if (parsed.start.empty()) {
+            std::fprintf(stderr, "varnel-simulator: %s\n", failed.what());
+        } else {
+            std::fprintf(stderr, "%s: does not play to its end, so there is no moment to explore from: %s\n",
+                         parsed.start.c_str(), failed.what());
+        }
         return usageError;
     }
     if (auto problem = writeAtlasFiles(parsed.out, atlas, start)) {

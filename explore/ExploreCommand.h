@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// --explore [FILE] [--depth N] [--budget 60s] [--out DIR] [--compare OLD_DIR] [--check]: the atlas
+// --explore [FILE] [--depth N] [--budget 60s] [--out DIR] [--jobs N] [--compare OLD_DIR] [--check]: the atlas
 // of every screen the device reaches, its pages, and what changed against an older atlas.
 namespace explore {
 

@@ -1,6 +1,7 @@
 #include "explore/Explorer.h"
 
 #include "explore/Moves.h"
+#include "explore/Workers.h"
 #include "scenario/play/Player.h"
 #include "scenario/write/ActionText.h"
 #include "simulator/DeviceState.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -121,19 +123,33 @@ public:
         const auto began = std::chrono::steady_clock::now();
         atlas_.depth = options_.depth;
         bool unexpanded = false;
-        for (size_t next = 0; next < cells_.size(); ++next) {
-            if (!cells_[next].setup.empty() && cells_[next].sinceSetup >= setupDepth) continue;
-            if (cells_[next].depth >= options_.depth) {
-                unexpanded = true;
-                continue;
+        // Level by level: a level's moments are the ones found while the level before was merged.
+        for (size_t next = 0; next < cells_.size();) {
+            std::vector<int> level;
+            const int depth = cells_[next].depth;
+            for (; next < cells_.size() && cells_[next].depth == depth; ++next) {
+                const Cell& cell = cells_[next];
+                if (!cell.setup.empty() && cell.sinceSetup >= setupDepth) continue;
+                if (cell.depth >= options_.depth) {
+                    unexpanded = true;
+                    continue;
+                }
+                level.push_back(int(next));
             }
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
-            if (spent.count() > options_.budgetSeconds) {
+            if (!level.empty() && spent.count() > options_.budgetSeconds) {
                 atlas_.budgetEnded = true;
                 unexpanded = true;
                 break;
             }
-            expand(int(next));
+            if (options_.jobs > 1) {
+                expandLevel(level);
+            } else {
+                for (int from : level) {
+                    std::vector<Outcome> outcomes = tryMoves(from);
+                    merge(from, outcomes);
+                }
+            }
         }
         atlas_.closed = !unexpanded;
         for (const auto& [transition, order] : transitions_) atlas_.transitions.push_back(transition);
@@ -215,58 +231,179 @@ private:
         return false;
     }
 
-    void expand(int from) {
-        // Read before cells_ grows.
-        const std::vector<uint8_t> state = std::move(cells_[from].state);  // never restored again
-        const Cell source{cells_[from].screen, -1, {}, cells_[from].depth, cells_[from].setup,
-                          cells_[from].sinceSetup, {}};
+    // What a move from a moment led to, found before it is merged into the atlas (by a worker of
+    // --jobs, or at once): a known moment, or a new one with all that makes it.
+    struct Outcome {
+        std::string move;
+        bool setup = false;    // one of the lab's moves
+        bool nothing = false;  // it changed nothing
+        int known = -1;        // the moment it reached, when known where it was tried
+        std::string key;
+        Identity identity;
+        frame::Frame drawn{};
+        uint32_t overflows = 0;
+        std::vector<uint8_t> state;
+    };
+
+    std::vector<Outcome> tryMoves(int from) {
+        const std::vector<uint8_t>& state = cells_[from].state;
+        const Cell& source = cells_[from];
         DeviceState::restore(device_, state);
         std::vector<Move> tried = moves();
         if (auto reply = replyTo(device_)) tried.push_back(std::move(*reply));
+        std::vector<Outcome> outcomes;
         for (const Move& move : tried) {
             if (!tries(source, from, move)) continue;
             play(state, move);
-            ++atlas_.movesTried;
-            const uint32_t overflows = device_.textOverflows();
-            const frame::Frame drawn = frame::copyOf(device_.buffer());
-            const bool setup = move.kind != Move::Kind::Device;
-            std::vector<uint8_t> after;
-            if (setup) {
-                after = DeviceState::save(device_);
-                if (after == state) {  // changed nothing
-                    transitions_.emplace(Transition{source.screen, move.text, source.screen}, transitions_.size());
+            Outcome outcome;
+            outcome.move = move.text;
+            outcome.setup = move.kind != Move::Kind::Device;
+            outcome.overflows = device_.textOverflows();
+            outcome.drawn = frame::copyOf(device_.buffer());
+            if (outcome.setup) {
+                outcome.state = DeviceState::save(device_);
+                outcome.nothing = outcome.state == state;
+                if (outcome.nothing) {
+                    outcomes.push_back(std::move(outcome));
                     continue;
                 }
             }
-            const std::string setupOnPath = setup ? move.text : source.setup;
-            Identity identity = identify(device_);
-            const std::string key = cellKey(identity, setupOnPath);
-            const auto known = cellIndex_.find(key);
-            int to;
-            if (known != cellIndex_.end()) {
-                to = cells_[known->second].screen;
-            } else {
-                const int cell = int(cells_.size());
-                Cell added;
-                added.parent = from;
-                added.move = move.text;
-                added.depth = source.depth + 1;
-                added.setup = setupOnPath;
-                added.sinceSetup = setup ? 0 : source.sinceSetup + 1;
-                cells_.push_back(std::move(added));
-                cellIndex_.emplace(key, cell);
-                to = screenFor(std::move(identity), drawn, overflows, cell, source.depth + 1);
-                cells_[cell].screen = to;
-                if (setup) {
-                    cells_[cell].state = std::move(after);
+            outcome.identity = identify(device_);
+            outcome.key = cellKey(outcome.identity, outcome.setup ? move.text : source.setup);
+            if (const auto known = cellIndex_.find(outcome.key); known != cellIndex_.end()) {
+                outcome.known = known->second;
+                outcome.state.clear();
+            } else if (!outcome.setup) {
+                play(state, move);  // once more, as identify() moved the clock
+                outcome.state = DeviceState::save(device_);
+            }
+            outcomes.push_back(std::move(outcome));
+        }
+        return outcomes;
+    }
+
+    void merge(int from, std::vector<Outcome>& outcomes) {
+        const int screen = cells_[from].screen;
+        const int depth = cells_[from].depth;
+        const int sinceSetup = cells_[from].sinceSetup;
+        const std::string setupOnPath = cells_[from].setup;
+        for (Outcome& outcome : outcomes) {
+            ++atlas_.movesTried;
+            int to = screen;
+            if (!outcome.nothing) {
+                int cell = outcome.known;
+                if (cell < 0) {
+                    if (const auto known = cellIndex_.find(outcome.key); known != cellIndex_.end()) cell = known->second;
+                }
+                if (cell >= 0) {
+                    to = cells_[cell].screen;
                 } else {
-                    play(state, move);  // once more, as identify() moved the clock
-                    cells_[cell].state = DeviceState::save(device_);
+                    cell = int(cells_.size());
+                    Cell added;
+                    added.parent = from;
+                    added.move = outcome.move;
+                    added.depth = depth + 1;
+                    added.setup = outcome.setup ? outcome.move : setupOnPath;
+                    added.sinceSetup = outcome.setup ? 0 : sinceSetup + 1;
+                    added.state = std::move(outcome.state);
+                    cells_.push_back(std::move(added));
+                    cellIndex_.emplace(outcome.key, cell);
+                    to = screenFor(std::move(outcome.identity), outcome.drawn, outcome.overflows, cell, depth + 1);
+                    cells_[cell].screen = to;
                 }
             }
-            transitions_.emplace(Transition{source.screen, move.text, to}, transitions_.size());
+            transitions_.emplace(Transition{screen, outcome.move, to}, transitions_.size());
         }
-        atlas_.screens[source.screen].expanded = true;
+        atlas_.screens[screen].expanded = true;
+        cells_[from].state = {};  // never restored again
+    }
+
+    // The moments of one level, their outcomes found by the workers and merged in order: the same
+    // atlas as one process makes.
+    void expandLevel(const std::vector<int>& level) {
+        const std::vector<std::string> shares = inWorkers(options_.jobs, level.size(), [&](size_t begin, size_t end) {
+            std::string bytes;
+            for (size_t i = begin; i < end; ++i) writeOutcomes(bytes, tryMoves(level[i]));
+            return bytes;
+        });
+        size_t next = 0;
+        for (const std::string& share : shares) {
+            size_t at = 0;
+            while (at < share.size()) {
+                std::vector<Outcome> outcomes = readOutcomes(share, at);
+                merge(level[next++], outcomes);
+            }
+        }
+        if (next != level.size()) throw std::runtime_error("a process of --jobs handed back too few moments");
+    }
+
+    // An outcome as bytes for the pipe of --jobs; a known one is its move and where it led.
+    static void writeOutcomes(std::string& bytes, const std::vector<Outcome>& outcomes) {
+        const auto number = [&](uint32_t value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+        const auto text = [&](const void* data, size_t size) {
+            number(uint32_t(size));
+            bytes.append(static_cast<const char*>(data), size);
+        };
+        number(uint32_t(outcomes.size()));
+        for (const Outcome& o : outcomes) {
+            text(o.move.data(), o.move.size());
+            number(uint32_t(o.setup) | uint32_t(o.nothing) << 1);
+            number(uint32_t(o.known));
+            if (o.nothing || o.known >= 0) continue;
+            text(o.key.data(), o.key.size());
+            const Queries& q = o.identity.queries;
+            for (int value : {q.screen, q.page, q.lockPhase, q.menuClicks, q.quickTx, q.inbox, int(q.sound),
+                              int(q.luxembourg), int(q.animations)})
+                number(uint32_t(value));
+            text(o.identity.shown.data(), o.identity.shown.size());
+            text(o.identity.key.data(), o.identity.key.size());
+            text(o.drawn.data(), o.drawn.size());
+            number(o.overflows);
+            text(o.state.data(), o.state.size());
+        }
+    }
+
+    static std::vector<Outcome> readOutcomes(const std::string& bytes, size_t& at) {
+        const auto take = [&](size_t size) {
+            if (bytes.size() - at < size) throw std::runtime_error("a process of --jobs handed back broken bytes");
+            const char* data = bytes.data() + at;
+            at += size;
+            return data;
+        };
+        const auto number = [&] {
+            uint32_t value;
+            std::memcpy(&value, take(sizeof value), sizeof value);
+            return value;
+        };
+        const auto text = [&] {
+            const uint32_t size = number();
+            return std::string(take(size), size);
+        };
+        const auto frameOf = [&](frame::Frame& into) {
+            const std::string pixels = text();
+            if (pixels.size() != into.size()) throw std::runtime_error("a process of --jobs handed back broken bytes");
+            std::memcpy(into.data(), pixels.data(), into.size());
+        };
+        std::vector<Outcome> outcomes(number());
+        for (Outcome& o : outcomes) {
+            o.move = text();
+            const uint32_t flags = number();
+            o.setup = flags & 1;
+            o.nothing = flags & 2;
+            o.known = int(number());
+            if (o.nothing || o.known >= 0) continue;
+            o.key = text();
+            Queries& q = o.identity.queries;
+            for (int* value : {&q.screen, &q.page, &q.lockPhase, &q.menuClicks, &q.quickTx, &q.inbox}) *value = int(number());
+            for (bool* value : {&q.sound, &q.luxembourg, &q.animations}) *value = number() != 0;
+            frameOf(o.identity.shown);
+            o.identity.key = text();
+            frameOf(o.drawn);
+            o.overflows = number();
+            const std::string state = text();
+            o.state.assign(state.begin(), state.end());
+        }
+        return outcomes;
     }
 
     const ExploreOptions& options_;

@@ -23,7 +23,9 @@ constexpr int setupDepth = 8;
 
 struct ExploreOptions {
     int depth = 40;              // moves from the start at most
-    double budgetSeconds = 60;   // wall time, checked between screens
+    double budgetSeconds = 60;   // wall time, checked between levels (moves from the start)
+    // Processes that explore each level's moments together; the atlas is the same at any number.
+    unsigned jobs = 1;
     // Explore from the moment this scenario ends instead of from a fresh device (a lone device's).
     const scenario::Scenario* start = nullptr;
 };
@@ -62,7 +64,8 @@ struct Atlas {
     std::vector<std::string> path(int i) const { return screens[i].path; }
 };
 
-// Throws std::runtime_error naming the step when the start scenario fails before its end.
+// Throws std::runtime_error naming the step when the start scenario fails before its end, or
+// when a process of jobs fails.
 Atlas exploreDevice(const ExploreOptions& options);
 
 }  // namespace explore

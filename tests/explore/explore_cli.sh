@@ -1,6 +1,6 @@
 #!/bin/bash
 # --explore as a user runs it, on a shallow exploration (the default one is tests_explore's):
-# - the same atlas, byte for byte, twice, under another time zone and locale;
+# - the same atlas, byte for byte, twice, under another time zone and locale, and with --jobs 3;
 # - every screens/*.yaml replays with --run to its picture;
 # - --compare against an atlas of the same build: no change, exit 0; --check passes;
 # - a build whose Timezone page has another, overlong title: --compare names exactly the Timezone
@@ -29,6 +29,8 @@ expect_status 0 "explore" "$program" --explore "${depth[@]}" --out "$work/a"
 expect_status 0 "explore again" env TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=de_DE.UTF-8 \
   "$program" --explore "${depth[@]}" --out "$work/b"
 diff -r "$work/a" "$work/b" >/dev/null || fail "two explorations differ"
+expect_status 0 "explore in three processes" "$program" --explore "${depth[@]}" --jobs 3 --out "$work/j"
+diff -r "$work/a" "$work/j" >/dev/null || fail "--jobs 3 gives another atlas"
 for file in atlas.json index.html graph.svg; do [ -s "$work/a/$file" ] || fail "no $file"; done
 
 screens=$(ls "$work/a/screens"/*.yaml | wc -l)
@@ -85,6 +87,7 @@ expect_status 2 "a folder of other files" "$program" --explore --out "$work/mine
 grep -q "holds other files" "$work/out.txt" || fail "no reason given for the folder"
 expect_status 2 "a bad depth" "$program" --explore --depth many
 expect_status 2 "a bad budget" "$program" --explore --budget soon
+expect_status 2 "bad jobs" "$program" --explore --jobs -1
 expect_status 2 "compare with no atlas" "$program" --explore --out "$work/e" --compare "$work/nothing"
 expect_status 2 "compare with the out folder" "$program" --explore --out "$work/a" --compare "$work/a"
 expect_status 2 "a missing start file" "$program" --explore "$work/none.yaml" --out "$work/f"
