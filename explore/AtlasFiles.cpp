@@ -152,6 +152,11 @@ std::optional<std::string> writeAtlasFiles(const std::string& folder, const Atla
         if (isScreenEntry(entry.path())) fs::remove_all(entry.path(), error);
         if (error) return "cannot remove " + entry.path().string() + ": " + error.message();
     }
+    // A review belongs to the atlas it was made with; --compare writes this one's anew.
+    for (const char* review : {"review.html", "summary.md", "review"}) {
+        fs::remove_all(fs::path(folder) / review, error);
+        if (error) return "cannot remove " + (fs::path(folder) / review).string() + ": " + error.message();
+    }
     std::string failure;
     for (int i = 0; i < int(atlas.screens.size()); ++i) {
         const fs::path pictures = fs::path(folder) / ("screens/" + screenFile(atlas, i) + ".snapshots");

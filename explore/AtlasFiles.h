@@ -36,7 +36,8 @@ std::string atlasJson(const Atlas& atlas, const AtlasStart& start);
 // the system's reason in failure when it cannot.
 bool writeAtlasText(const std::string& path, const std::string& text, std::string* failure);
 
-// Writes atlas.json and screens/ into folder (screens/ of an earlier atlas there is replaced);
+// Writes atlas.json and screens/ into folder (the screens and the review of an earlier atlas
+// there are removed);
 // the reason when something cannot be written.
 std::optional<std::string> writeAtlasFiles(const std::string& folder, const Atlas& atlas, const AtlasStart& start);
 

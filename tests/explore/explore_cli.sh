@@ -55,6 +55,8 @@ overflows=$(grep -c '^check: [0-9]*-timezone.*leave the panel' "$work/out.txt")
 for picture in old new diff; do
   ls "$work/d/review/"*".$picture.png" >/dev/null 2>&1 || fail "no $picture pictures"
 done
+expect_status 0 "the same folder again, without --compare" "$program" --explore "${depth[@]}" --out "$work/d"
+[ ! -e "$work/d/review.html" ] && [ ! -e "$work/d/review" ] || fail "a review of another atlas was left beside it"
 
 expect_status 0 "explore from a scenario's end" "$program" --explore scenarios/failed-send.yaml --depth 2 --out "$work/from"
 from=$(ls "$work/from/screens"/*.yaml | wc -l)
