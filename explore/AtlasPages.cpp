@@ -25,7 +25,7 @@ std::string flagsOf(const Atlas& atlas, const Screen& s) {
             flags += " <a href=\"#s" + std::to_string(twin) + "\">" + escapeMarkup(screenFile(atlas, twin)) + "</a>";
         flags += " (other queries)</span> ";
     }
-    if (!s.expanded) flags += "<span class=\"note\">not explored further (depth or budget)</span>";
+    if (!s.expanded) flags += "<span class=\"note\">not explored further (--depth, --budget, or 8 moves after a lab move)</span>";
     return flags;
 }
 
