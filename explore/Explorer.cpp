@@ -145,10 +145,7 @@ public:
             if (options_.jobs > 1) {
                 expandLevel(level);
             } else {
-                for (int from : level) {
-                    std::vector<Outcome> outcomes = tryMoves(from);
-                    merge(from, outcomes);
-                }
+                for (int from : level) tryMoves(from, [&](Outcome&& outcome) { merge(from, outcome); });
             }
         }
         atlas_.closed = !unexpanded;
@@ -245,13 +242,15 @@ private:
         std::vector<uint8_t> state;
     };
 
-    std::vector<Outcome> tryMoves(int from) {
-        const std::vector<uint8_t>& state = cells_[from].state;
-        const Cell& source = cells_[from];
+    // Plays every move from the moment and hands each outcome to take, in order.
+    template <typename Take>
+    void tryMoves(int from, Take take) {
+        const std::vector<uint8_t> state = std::move(cells_[from].state);  // never restored again
+        const Cell source{cells_[from].screen, -1, {}, cells_[from].depth, cells_[from].setup,
+                          cells_[from].sinceSetup, {}};
         DeviceState::restore(device_, state);
         std::vector<Move> tried = moves();
         if (auto reply = replyTo(device_)) tried.push_back(std::move(*reply));
-        std::vector<Outcome> outcomes;
         for (const Move& move : tried) {
             if (!tries(source, from, move)) continue;
             play(state, move);
@@ -263,59 +262,51 @@ private:
             if (outcome.setup) {
                 outcome.state = DeviceState::save(device_);
                 outcome.nothing = outcome.state == state;
-                if (outcome.nothing) {
-                    outcomes.push_back(std::move(outcome));
-                    continue;
+            }
+            if (!outcome.nothing) {
+                outcome.identity = identify(device_);
+                outcome.key = cellKey(outcome.identity, outcome.setup ? move.text : source.setup);
+                if (const auto known = cellIndex_.find(outcome.key); known != cellIndex_.end()) {
+                    outcome.known = known->second;
+                } else if (!outcome.setup) {
+                    play(state, move);  // once more, as identify() moved the clock
+                    outcome.state = DeviceState::save(device_);
                 }
             }
-            outcome.identity = identify(device_);
-            outcome.key = cellKey(outcome.identity, outcome.setup ? move.text : source.setup);
-            if (const auto known = cellIndex_.find(outcome.key); known != cellIndex_.end()) {
-                outcome.known = known->second;
-                outcome.state.clear();
-            } else if (!outcome.setup) {
-                play(state, move);  // once more, as identify() moved the clock
-                outcome.state = DeviceState::save(device_);
-            }
-            outcomes.push_back(std::move(outcome));
+            if (outcome.nothing || outcome.known >= 0) outcome.state = {};
+            take(std::move(outcome));
         }
-        return outcomes;
     }
 
-    void merge(int from, std::vector<Outcome>& outcomes) {
+    void merge(int from, Outcome& outcome) {
+        ++atlas_.movesTried;
         const int screen = cells_[from].screen;
-        const int depth = cells_[from].depth;
-        const int sinceSetup = cells_[from].sinceSetup;
-        const std::string setupOnPath = cells_[from].setup;
-        for (Outcome& outcome : outcomes) {
-            ++atlas_.movesTried;
-            int to = screen;
-            if (!outcome.nothing) {
-                int cell = outcome.known;
-                if (cell < 0) {
-                    if (const auto known = cellIndex_.find(outcome.key); known != cellIndex_.end()) cell = known->second;
-                }
-                if (cell >= 0) {
-                    to = cells_[cell].screen;
-                } else {
-                    cell = int(cells_.size());
-                    Cell added;
-                    added.parent = from;
-                    added.move = outcome.move;
-                    added.depth = depth + 1;
-                    added.setup = outcome.setup ? outcome.move : setupOnPath;
-                    added.sinceSetup = outcome.setup ? 0 : sinceSetup + 1;
-                    added.state = std::move(outcome.state);
-                    cells_.push_back(std::move(added));
-                    cellIndex_.emplace(outcome.key, cell);
-                    to = screenFor(std::move(outcome.identity), outcome.drawn, outcome.overflows, cell, depth + 1);
-                    cells_[cell].screen = to;
-                }
+        int to = screen;
+        if (!outcome.nothing) {
+            int cell = outcome.known;
+            if (cell < 0) {
+                if (const auto known = cellIndex_.find(outcome.key); known != cellIndex_.end()) cell = known->second;
             }
-            transitions_.emplace(Transition{screen, outcome.move, to}, transitions_.size());
+            if (cell >= 0) {
+                to = cells_[cell].screen;
+            } else {
+                cell = int(cells_.size());
+                Cell added;
+                added.parent = from;
+                added.move = outcome.move;
+                added.depth = cells_[from].depth + 1;
+                added.setup = outcome.setup ? outcome.move : cells_[from].setup;
+                added.sinceSetup = outcome.setup ? 0 : cells_[from].sinceSetup + 1;
+                added.state = std::move(outcome.state);
+                cells_.push_back(std::move(added));
+                cellIndex_.emplace(outcome.key, cell);
+                to = screenFor(std::move(outcome.identity), outcome.drawn, outcome.overflows, cell,
+                               cells_[cell].depth);
+                cells_[cell].screen = to;
+            }
         }
+        transitions_.emplace(Transition{screen, outcome.move, to}, transitions_.size());
         atlas_.screens[screen].expanded = true;
-        cells_[from].state = {};  // never restored again
     }
 
     // The moments of one level, their outcomes found by the workers and merged in order: the same
@@ -323,15 +314,21 @@ private:
     void expandLevel(const std::vector<int>& level) {
         const std::vector<std::string> shares = inWorkers(options_.jobs, level.size(), [&](size_t begin, size_t end) {
             std::string bytes;
-            for (size_t i = begin; i < end; ++i) writeOutcomes(bytes, tryMoves(level[i]));
+            for (size_t i = begin; i < end; ++i) {
+                std::vector<Outcome> outcomes;
+                tryMoves(level[i], [&](Outcome&& outcome) { outcomes.push_back(std::move(outcome)); });
+                writeOutcomes(bytes, outcomes);
+            }
             return bytes;
         });
         size_t next = 0;
         for (const std::string& share : shares) {
             size_t at = 0;
             while (at < share.size()) {
-                std::vector<Outcome> outcomes = readOutcomes(share, at);
-                merge(level[next++], outcomes);
+                if (next == level.size()) throw std::runtime_error("a process of --jobs handed back too many moments");
+                const int from = level[next++];
+                cells_[from].state = {};  // explored by the worker
+                for (Outcome& outcome : readOutcomes(share, at)) merge(from, outcome);
             }
         }
         if (next != level.size()) throw std::runtime_error("a process of --jobs handed back too few moments");
