@@ -128,10 +128,11 @@ public:
             std::vector<int> level;
             const int depth = cells_[next].depth;
             for (; next < cells_.size() && cells_[next].depth == depth; ++next) {
-                const Cell& cell = cells_[next];
-                if (!cell.setup.empty() && cell.sinceSetup >= setupDepth) continue;
-                if (cell.depth >= options_.depth) {
-                    unexpanded = true;
+                Cell& cell = cells_[next];
+                const bool pastSetup = !cell.setup.empty() && cell.sinceSetup >= setupDepth;
+                if (pastSetup || cell.depth >= options_.depth) {
+                    unexpanded = unexpanded || !pastSetup;
+                    cell.state = {};  // never restored
                     continue;
                 }
                 level.push_back(int(next));
