@@ -186,6 +186,9 @@ std::optional<std::string> readAtlas(const std::string& folder, StoredAtlas& atl
     if (!parsed.problem.empty()) return path + ": " + parsed.problem;
     const runner::JsonValue* version = parsed.value.member("version");
     if (!version || version->number != atlasVersion) return path + ": not an atlas of this version";
+    if (const auto* start = parsed.value.member("start")) atlas.start = start->text;
+    if (const auto* depth = parsed.value.member("depth")) atlas.depth = int(depth->number);
+    if (const auto* partial = parsed.value.member("partial")) atlas.partial = partial->boolean;
     const runner::JsonValue* screens = parsed.value.member("screens");
     const runner::JsonValue* transitions = parsed.value.member("transitions");
     if (!screens || !transitions) return path + ": has no screens or transitions";

@@ -56,6 +56,10 @@ struct StoredTransition {
     int to = 0;
 };
 struct StoredAtlas {
+    // How it was made: a comparison of atlases made otherwise shows that as changes.
+    std::string start;
+    int depth = 0;
+    bool partial = false;
     std::vector<StoredScreen> screens;
     std::vector<StoredTransition> transitions;
 };

@@ -67,6 +67,13 @@ std::string Review::summaryLine() const {
 
 Review reviewChanges(const StoredAtlas& before, const StoredAtlas& after) {
     Review review;
+    if (before.start != after.start)
+        review.caveats.push_back("the old atlas starts from " + (before.start.empty() ? "a fresh device" : before.start) +
+                                 ", this one from " + (after.start.empty() ? "a fresh device" : after.start));
+    if (before.depth != after.depth)
+        review.caveats.push_back("the old atlas went " + std::to_string(before.depth) + " moves deep, this one " +
+                                 std::to_string(after.depth));
+    if (before.partial || after.partial) review.caveats.push_back("a time budget ended an atlas early: it is partial");
     const std::map<std::string, int> old = byPath(before);
     const std::map<std::string, int> now = byPath(after);
     for (int i = 0; i < int(after.screens.size()); ++i) {
@@ -109,6 +116,10 @@ std::optional<std::string> writeReview(const std::string& folder, const std::str
             "img{background:#000}</style></head><body>\n<h1>UI atlas review</h1>\n<p>Against "
          << escapeMarkup(oldFolder) << ": " << escapeMarkup(review.summaryLine()) << ".</p>\n";
     md << "### UI atlas: " << review.summaryLine() << "\n\n";
+    for (const std::string& caveat : review.caveats) {
+        html << "<p><b>Note:</b> " << escapeMarkup(caveat) << ".</p>\n";
+        md << "> Note: " << caveat << ".\n\n";
+    }
     md << "| | screens |\n|---|---|\n| changed | " << review.changed.size() << " |\n| new | " << review.added.size()
        << " |\n| vanished | " << review.vanished.size() << " |\n| transitions changed | " << review.transitions.size()
        << " |\n\n";

@@ -22,6 +22,9 @@ struct Review {
     std::vector<int> added;      // new atlas indices
     std::vector<int> vanished;   // old atlas indices
     std::vector<std::string> transitions;  // "- 012-timezone --key: enter--> 013-timezone" / "+ ..."
+    // Why some changes may be the comparison's rather than the build's (another start, depth, a
+    // partial atlas); empty when both were made alike.
+    std::vector<std::string> caveats;
     bool anyChange() const { return !changed.empty() || !added.empty() || !vanished.empty() || !transitions.empty(); }
     std::string summaryLine() const;
 };

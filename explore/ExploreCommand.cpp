@@ -175,6 +175,7 @@ int exploreCommand(const std::vector<std::string>& arguments, FILE* out) {
         }
         std::fprintf(out, "against %s: %s (%s/review.html, %s/summary.md)\n", parsed.compare.c_str(),
                      review.summaryLine().c_str(), parsed.out.c_str(), parsed.out.c_str());
+        for (const std::string& caveat : review.caveats) std::fprintf(out, "note: %s\n", caveat.c_str());
         if (review.anyChange()) status = changesFound;
     }
     if (parsed.check) {

@@ -41,6 +41,9 @@ grep -q "^$screens passed, 0 failed" "$work/out.txt" || fail "not every screen r
 expect_status 0 "compare with itself and check" "$program" --explore "${depth[@]}" --out "$work/c" --compare "$work/a" --check
 grep -q "no change" "$work/out.txt" || fail "no 'no change' in: $(cat "$work/out.txt")"
 grep -q "check: no overflow, no dead end" "$work/out.txt" || fail "the check did not pass"
+grep -q "^note:" "$work/out.txt" && fail "a note on atlases made alike"
+expect_status 1 "compare atlases of other depths" "$program" --explore --depth 5 --out "$work/shallow" --compare "$work/a"
+grep -q "^note: the old atlas went 6 moves deep, this one 5" "$work/out.txt" || fail "no note on the other depth"
 
 timezone=$(ls "$work/a/screens" | grep -c -- '-timezone.*\.yaml$')
 [ "$timezone" -gt 0 ] || fail "no Timezone screens"
