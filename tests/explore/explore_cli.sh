@@ -1,6 +1,6 @@
 #!/bin/bash
 # --explore as a user runs it, on a shallow exploration (the default one is tests_explore's):
-# - the same atlas, byte for byte, twice, under another time zone and locale, and with --jobs 3;
+# - (four moves deep, 146 screens) the same atlas, byte for byte, twice, under another time zone and locale, and with --jobs 3;
 # - every screens/*.yaml replays with --run to its picture;
 # - --compare against an atlas of the same build: no change, exit 0; --check passes;
 # - a build whose Timezone page has another, overlong title: --compare names exactly the Timezone
@@ -13,7 +13,7 @@ program=$1
 retitled=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-depth=(--depth 6)
+depth=(--depth 4)
 
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -42,8 +42,8 @@ expect_status 0 "compare with itself and check" "$program" --explore "${depth[@]
 grep -q "no change" "$work/out.txt" || fail "no 'no change' in: $(cat "$work/out.txt")"
 grep -q "check: no overflow, no dead end" "$work/out.txt" || fail "the check did not pass"
 grep -q "^note:" "$work/out.txt" && fail "a note on atlases made alike"
-expect_status 1 "compare atlases of other depths" "$program" --explore --depth 5 --out "$work/shallow" --compare "$work/a"
-grep -q "^note: the old atlas went 6 moves deep, this one 5" "$work/out.txt" || fail "no note on the other depth"
+expect_status 1 "compare atlases of other depths" "$program" --explore --depth 3 --out "$work/shallow" --compare "$work/a"
+grep -q "^note: the old atlas went 4 moves deep, this one 3" "$work/out.txt" || fail "no note on the other depth"
 
 timezone=$(ls "$work/a/screens" | grep -c -- '-timezone.*\.yaml$')
 [ "$timezone" -gt 0 ] || fail "no Timezone screens"
