@@ -1,6 +1,6 @@
 #!/bin/bash
-# --explore as a user runs it, on a shallow exploration (the default one is tests_explore's):
-# - (four moves deep, 146 screens) the same atlas, byte for byte, twice, under another time zone and locale, and with --jobs 3;
+# --explore as a user runs it, four moves deep (146 screens; the default exploration is tests_explore's):
+# - the same atlas, byte for byte, twice, under another time zone and locale, and with --jobs 3;
 # - every screens/*.yaml replays with --run to its picture;
 # - --compare against an atlas of the same build: no change, exit 0; --check passes;
 # - a build whose Timezone page has another, overlong title: --compare names exactly the Timezone
