@@ -4,6 +4,7 @@
 #include "runner/Markup.h"
 #include "simulator/Simulator.h"
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -27,6 +28,13 @@ std::string flagsOf(const Atlas& atlas, const Screen& s) {
     }
     if (!s.expanded) flags += "<span class=\"note\">not explored further (--depth, --budget, or 8 moves after a lab move)</span>";
     return flags;
+}
+
+// An id without spaces, as HTML wants: "Home: Live Radio / GPS" -> "g-Home--Live-Radio---GPS".
+std::string groupId(const std::string& group) {
+    std::string id = "g-";
+    for (char c : group) id += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return id;
 }
 
 std::string queriesText(const Queries& q) {
@@ -77,11 +85,11 @@ std::string indexPage(const Atlas& atlas) {
     out << "<p>Screens with text that leaves the panel: " << overflows << "; dead ends: " << deadEnds
         << "; frames equal to another screen's with other queries: " << twins << ".</p>\n<p>";
     for (const std::string& group : order)
-        out << "<a href=\"#g-" << escapeMarkup(group) << "\">" << escapeMarkup(group) << "</a> (" << groups[group].size()
+        out << "<a href=\"#" << groupId(group) << "\">" << escapeMarkup(group) << "</a> (" << groups[group].size()
             << ") ";
     out << "</p>\n";
     for (const std::string& group : order) {
-        out << "<h2 id=\"g-" << escapeMarkup(group) << "\">" << escapeMarkup(group) << "</h2>\n<div class=\"grid\">\n";
+        out << "<h2 id=\"" << groupId(group) << "\">" << escapeMarkup(group) << "</h2>\n<div class=\"grid\">\n";
         for (int i : groups[group]) {
             const Screen& s = atlas.screens[i];
             out << "<figure id=\"s" << i << "\"><a href=\"" << escapeMarkup(scenarioPath(atlas, i)) << "\"><img src=\""
