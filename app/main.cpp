@@ -4,6 +4,7 @@
 #include "image/PendingFiles.h"
 #include "runner/MergeCommand.h"
 #include "runner/RunCommand.h"
+#include "runner/RunManifest.h"
 #include "runner/ScenarioRun.h"
 #include "selftest/ReferenceListLookup.h"
 #include "selftest/SelfTest.h"
@@ -238,6 +239,8 @@ int runWithCoverage(runner::RunOptions options, const std::string& atlasFolder) 
     options.watch = [&](Simulator& device, bool starting) { coverage.visit(device, starting); };
     const int status = runner::runScenarios(options, stdout);
     std::printf("%s: %s/coverage.html\n", coverage.summary(atlasFolder).c_str(), options.outputFolder.c_str());
+    // Listed as the run's own, so that the next run into the folder removes it.
+    runner::listInManifest(options.outputFolder, options.outputFolder + "/coverage.html");
     if (const auto problem = coverage.writePage(options.outputFolder, atlasFolder))
         std::fprintf(stderr, "varnel-simulator: cannot write %s/coverage.html: %s\n", options.outputFolder.c_str(),
                      problem->c_str());
@@ -266,8 +269,14 @@ int runMode(const Invocation& invocation) {
         if (!fromCi.problem.empty()) return usageFailure(fromCi.problem);
         parsed.options.shard = fromCi.shard;
     }
-    if (!coverageAtlas.empty()) return runWithCoverage(std::move(parsed.options), coverageAtlas);
-    if (!watching) return runner::runScenarios(parsed.options, stdout);
+    if (!watching) {
+        // Ctrl-C ends the scenario under way; the reports then tell of what was played.
+        finishWorkOnInterrupt();
+        const int status = coverageAtlas.empty() ? runner::runScenarios(parsed.options, stdout)
+                                                 : runWithCoverage(std::move(parsed.options), coverageAtlas);
+        if (const int signal = interruptionAsked()) endAsInterrupted(signal);
+        return status;
+    }
     return inWindow([&] { return watchScenarioRuns(invocation.programPath, arguments, parsed.options.paths); });
 }
 

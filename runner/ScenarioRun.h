@@ -34,6 +34,9 @@ struct ScenarioReport {
     uint64_t simulatedMs = 0;
     std::optional<scenario::MeshOutcome> mesh;  // a mesh file's nodes and radio log (its newest part, when long)
     std::string radioLogLink;                   // the radio log file relative to the report, when written
+    std::string radioLogContents;               // what it holds, in the report's words ("every line")
+    bool interrupted = false;                   // Ctrl-C or SIGTERM stopped it (named among the failures)
+    std::string folderNote;                     // why its pictures' folder has another name than the file
     bool outputFailed = false;  // its radio log could not be written (named among the failures)
     double seconds = 0;  // wall time, for CI systems
 };
@@ -43,9 +46,14 @@ struct ScenarioRunOptions {
     bool update = false;
     std::string program = "varnel-simulator";  // as invoked, for the commands that hints name
     RadioLogMode radioLog = RadioLogMode::Full;
+    std::string runFolder{};  // whose manifest lists the files it writes; "" lists none
+    std::string folderNote{};  // why outputFolder is not named after the file, "" when it is
     // Shown a lone device before the first step (starting) and after each one (--coverage).
     std::function<void(Simulator&, bool starting)> watch = {};
 };
+
+// How a scenario's failure line names an interruption: "file:line: interrupted at t = 1.250 s, step 2 of 5".
+inline constexpr char interruptedAtWords[] = ": interrupted at t = ";
 
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);
 
