@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runner/RadioLogFile.h"
 #include "runner/Shard.h"
+
+class Simulator;
 
 // The --run mode: scenario files and folders in, one line per scenario, reports in the output folder.
 namespace runner {
@@ -24,6 +27,8 @@ struct RunOptions {
     bool jobsGiven = false;
     RadioLogMode radioLog = RadioLogMode::Full;
     bool radioLogGiven = false;
+    // Shown every lone device of the run (ScenarioRunOptions::watch); it plays the files one by one.
+    std::function<void(Simulator&, bool starting)> watch = {};
 };
 
 struct ParsedRunArguments {

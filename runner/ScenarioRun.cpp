@@ -93,7 +93,12 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     if (scenario::MeshPlay* mesh = player.mesh()) radioLog.attach(*mesh);
     // Ctrl-C ends the step under way (a wait between its ticks), and the run keeps what it has.
     player.interruptWhen([] { return interruptionAsked() != 0; });
-    while (!player.finished() && interruptionAsked() == 0) player.playNext();
+    const bool watched = options.watch && !player.mesh();
+    if (watched) options.watch(player.simulator(), true);
+    while (!player.finished() && interruptionAsked() == 0) {
+        player.playNext();
+        if (watched) options.watch(player.simulator(), false);
+    }
     report.interrupted = interruptionAsked() != 0;
     const scenario::PlayResult& result = player.result();
     // The frame a failure ended the run on; its name has a "+", which no snapshot name has.

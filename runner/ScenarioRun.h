@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ struct ScenarioRunOptions {
     RadioLogMode radioLog = RadioLogMode::Full;
     std::string runFolder{};  // whose manifest lists the files it writes; "" lists none
     std::string folderNote{};  // why outputFolder is not named after the file, "" when it is
+    // Shown a lone device before the first step (starting) and after each one (--coverage).
+    std::function<void(Simulator&, bool starting)> watch = {};
 };
 
 // How a scenario's failure line names an interruption: "file:line: interrupted at t = 1.250 s, step 2 of 5".
