@@ -110,6 +110,8 @@ void appendReceptionLine(std::string& out, const Reception& r, const std::vector
     out += outcomeName(r.outcome);
     out += r.fresh ? "\",\"first_copy\":true,\"power_dbm\":" : "\",\"first_copy\":false,\"power_dbm\":";
     appendDbm(out, r.power);
+    out += ",\"snr_db\":";
+    appendDbm(out, r.snrCentiDb);
     out += "}\n";
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "mesh/RadioLogText.h"
+#include "runner/AirtimeReport.h"
 #include "runner/Markup.h"
 #include "runner/RadioLogFile.h"
 
@@ -64,16 +65,23 @@ RecordedMesh recordedMesh(const scenario::MeshOutcome& outcome) {
     RecordedMesh mesh;
     mesh.timeline = mesh::timelinePicture(outcome.log, outcome.names, outcome.endMs, mesh::reportBudget);
     mesh.dropped = outcome.log.dropped;
+    mesh.airtime = recordedAirtime(outcome);
     return mesh;
 }
 
 std::string dropSummary(const RecordedMesh& mesh) {
     const uint64_t all = mesh.dropped.all();
     if (all == 0) return "";
+    struct Reason {
+        uint64_t count;
+        const char* words;
+    };
+    const Reason reasons[] = {{mesh.dropped.inFlight, "with too many packets in flight"},
+                              {mesh.dropped.radioOff, "with the radio off"},
+                              {mesh.dropped.dutyCycle, "waiting for the duty cycle"}};
     std::string parts;
-    if (mesh.dropped.inFlight > 0) parts = std::to_string(mesh.dropped.inFlight) + " with too many packets in flight";
-    if (mesh.dropped.radioOff > 0) {
-        parts += (parts.empty() ? "" : ", ") + std::to_string(mesh.dropped.radioOff) + " with the radio off";
+    for (const Reason& r : reasons) {
+        if (r.count > 0) parts += (parts.empty() ? "" : ", ") + std::to_string(r.count) + " " + r.words;
     }
     return std::to_string(all) + (all == 1 ? " send" : " sends") + " dropped (" + parts + ")";
 }
@@ -101,7 +109,8 @@ std::string meshSection(const ScenarioRecord& record) {
     }
     const std::string whole = mesh::radioTimelineSvg(picture);
     html += whole + legend + "\n";
-    return html + closerTimelines(picture, svgElements(html), html.size());
+    html += closerTimelines(picture, svgElements(html), html.size());
+    return record.mesh->airtime ? html + airtimeTable(picture.names, *record.mesh->airtime) : html;
 }
 
 std::string snapshotNode(const ScenarioReport& report, const std::string& snapshot) {

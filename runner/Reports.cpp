@@ -1,6 +1,7 @@
 #include "runner/Reports.h"
 
 #include "runner/Markup.h"
+#include "runner/AirtimeReport.h"
 #include "runner/MeshReport.h"
 
 #include <algorithm>
@@ -162,6 +163,7 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder)
     if (record.mesh) {
         if (const std::string drops = dropSummary(*record.mesh); !drops.empty()) record.console += "     " + drops + "\n";
     }
+    if (report.mesh) record.console += dutyCycleWarnings(*report.mesh);
     return record;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runner/RadioLogFile.h"
 #include "runner/Shard.h"
+
+class Simulator;
 
 // The --run mode: scenario files and folders in, one line per scenario, reports in the output folder.
 namespace runner {
@@ -26,6 +29,8 @@ struct RunOptions {
     bool radioLogGiven = false;
     uint64_t radioLogMaxBytes = defaultRadioLogMaxBytes;
     bool radioLogMaxGiven = false;
+    // Shown every lone device of the run (ScenarioRunOptions::watch); it plays the files one by one.
+    std::function<void(Simulator&, bool starting)> watch = {};
 };
 
 struct ParsedRunArguments {

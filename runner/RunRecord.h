@@ -41,10 +41,18 @@ struct RecordedCapture {
     std::string picture;
 };
 
-// A mesh file's radio: its timeline's picture and the sends it dropped.
+// Each node's share of air time per hour, where the mesh counts a duty cycle.
+struct RecordedAirtime {
+    uint64_t limitPpm = 0;
+    bool enforced = false;
+    std::vector<std::vector<uint64_t>> ppmByHour;  // [node][hour]
+};
+
+// A mesh file's radio: its timeline's picture, the sends it dropped and its air time.
 struct RecordedMesh {
     mesh::TimelinePicture timeline;
     mesh::DropCounts dropped;
+    std::optional<RecordedAirtime> airtime;
 };
 
 struct ScenarioRecord {

@@ -93,7 +93,12 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     if (scenario::MeshPlay* mesh = player.mesh()) radioLog.attach(*mesh);
     // Ctrl-C ends the step under way (a wait between its ticks), and the run keeps what it has.
     player.interruptWhen([] { return interruptionAsked() != 0; });
-    while (!player.finished() && interruptionAsked() == 0) player.playNext();
+    const bool watched = options.watch && !player.mesh();
+    if (watched) options.watch(player.simulator(), true);
+    while (!player.finished() && interruptionAsked() == 0) {
+        player.playNext();
+        if (watched) options.watch(player.simulator(), false);
+    }
     report.interrupted = interruptionAsked() != 0;
     const scenario::PlayResult& result = player.result();
     // The frame a failure ended the run on; its name has a "+", which no snapshot name has.
@@ -129,17 +134,39 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     report.passed = report.failures.empty();
 }
 
+ReadDocument parsedDocument(std::string text, const std::string& file) {
+    ReadDocument read;
+    read.text = std::move(text);
+    ParsedYaml parsed = parseYaml(read.text);
+    if (parsed.error) read.failure = scenario::formatDiagnostic(file, *parsed.error);
+    else read.root = std::move(parsed.root);
+    return read;
+}
+
 }  // namespace
+
+ReadDocument readScenarioDocument(const std::string& file) {
+    std::string text, problem;
+    if (!readScenario(file, text, problem)) return {{}, {}, fileError(file, problem)};
+    return parsedDocument(std::move(text), file);
+}
+
+ReadDocument readScenarioText(std::string text, const std::string& name) {
+    if (text.size() > scenario::limits::maxFileBytes) {
+        return {{}, {}, fileError(name, "the text has " + std::to_string(text.size()) + " bytes; the limit is " +
+                                            std::to_string(scenario::limits::maxFileBytes))};
+    }
+    return parsedDocument(std::move(text), name);
+}
 
 LoadedScenario loadScenarioFile(const std::string& file) {
     LoadedScenario loaded;
-    std::string problem;
-    if (!readScenario(file, loaded.text, problem)) {
-        loaded.failures.push_back(fileError(file, problem));
-    } else if (const ParsedYaml parsed = parseYaml(loaded.text); parsed.error) {
-        loaded.failures.push_back(scenario::formatDiagnostic(file, *parsed.error));
+    ReadDocument read = readScenarioDocument(file);
+    loaded.text = std::move(read.text);
+    if (!read.failure.empty()) {
+        loaded.failures.push_back(std::move(read.failure));
     } else {
-        scenario::Compiled compiled = scenario::compile(parsed.root, fs::path(file).stem().string());
+        scenario::Compiled compiled = scenario::compile(read.root, fs::path(file).stem().string());
         for (const scenario::Diagnostic& error : compiled.errors) {
             loaded.failures.push_back(scenario::formatDiagnostic(file, error));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct ScenarioRunOptions {
     std::string runFolder{};  // whose manifest lists the files it writes; "" lists none
     std::string folderNote{};  // why outputFolder is not named after the file, "" when it is
     uint64_t radioLogMaxBytes = defaultRadioLogMaxBytes;
+    // Shown a lone device before the first step (starting) and after each one (--coverage).
+    std::function<void(Simulator&, bool starting)> watch = {};
 };
 
 // How a scenario's failure line names an interruption: "file:line: interrupted at t = 1.250 s, step 2 of 5".
@@ -58,5 +61,17 @@ struct LoadedScenario {
     std::string text;
 };
 LoadedScenario loadScenarioFile(const std::string& file);
+
+// A scenario file's document as the run reads it (the size limit, the UTF-16 rule, the YAML text
+// check), before it is compiled; failure is its "file:line:column: message" line when there is none.
+// Every front end that reads a scenario file reads it through here.
+struct ReadDocument {
+    scenario::Node root;
+    std::string text;
+    std::string failure;
+};
+ReadDocument readScenarioDocument(const std::string& file);
+// The same for the text of a file given in its place, named `name` in the failure.
+ReadDocument readScenarioText(std::string text, const std::string& name);
 
 }  // namespace runner

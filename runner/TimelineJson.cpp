@@ -87,6 +87,32 @@ bool readHeard(const JsonValue& value, std::vector<mesh::ShownReception>& heard,
     return true;
 }
 
+std::string airtimeJson(const RecordedAirtime& airtime) {
+    std::string rows;
+    for (const std::vector<uint64_t>& node : airtime.ppmByHour) {
+        std::string shares;
+        for (const uint64_t ppm : node) shares += (shares.empty() ? "" : ",") + number(ppm);
+        rows += std::string(rows.empty() ? "" : ",") + "[" + shares + "]";
+    }
+    return "{\"limitPpm\": " + number(airtime.limitPpm) + ", \"enforced\": " + (airtime.enforced ? "true" : "false") +
+           ", \"ppmByHour\": [" + rows + "]}";
+}
+
+bool readAirtime(const JsonValue& value, RecordedAirtime& airtime) {
+    const JsonValue* rows = fieldOf(value, "ppmByHour", Kind::Array);
+    if (!rows || !countField(value, "limitPpm", airtime.limitPpm) || !booleanField(value, "enforced", airtime.enforced))
+        return false;
+    for (const JsonValue& row : rows->items) {
+        if (row.kind != Kind::Array) return false;
+        std::vector<uint64_t>& shares = airtime.ppmByHour.emplace_back();
+        for (const JsonValue& ppm : row.items) {
+            if (!isCount(ppm)) return false;
+            shares.push_back(static_cast<uint64_t>(ppm.number));
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string meshJson(const RecordedMesh& mesh) {
@@ -108,7 +134,9 @@ std::string meshJson(const RecordedMesh& mesh) {
     return "{\"names\": [" + names + "], \"runMicros\": " + number(picture.runMicros) +
            ", \"transmissions\": " + number(picture.transmissions) + ", \"receptions\": " + number(picture.receptions) +
            ", \"droppedInFlight\": " + number(mesh.dropped.inFlight) + ", \"droppedRadioOff\": " + number(mesh.dropped.radioOff) +
-           ",\n   \"summary\": " + summaryJson(picture.summary) + ",\n   \"sent\": [" + sent + "],\n   \"heard\": [" + heard + "]}";
+           ", \"droppedDutyCycle\": " + number(mesh.dropped.dutyCycle) + ",\n   \"summary\": " + summaryJson(picture.summary) +
+           ",\n   \"sent\": [" + sent + "],\n   \"heard\": [" + heard + "],\n   \"airtime\": " +
+           (mesh.airtime ? airtimeJson(*mesh.airtime) : std::string("null")) + "}";
 }
 
 bool readMesh(const JsonValue& value, RecordedMesh& mesh) {
@@ -119,15 +147,21 @@ bool readMesh(const JsonValue& value, RecordedMesh& mesh) {
     const JsonValue* heard = fieldOf(value, "heard", Kind::Array);
     if (!names || !summary || !sent || !heard || !countField(value, "runMicros", picture.runMicros) ||
         !countField(value, "transmissions", picture.transmissions) || !countField(value, "receptions", picture.receptions) ||
-        !countField(value, "droppedInFlight", mesh.dropped.inFlight) || !countField(value, "droppedRadioOff", mesh.dropped.radioOff))
+        !countField(value, "droppedInFlight", mesh.dropped.inFlight) || !countField(value, "droppedRadioOff", mesh.dropped.radioOff) ||
+        !countField(value, "droppedDutyCycle", mesh.dropped.dutyCycle))
         return false;
     for (const JsonValue& name : names->items) {
         if (name.kind != Kind::String) return false;
         picture.names.push_back(name.text);
     }
     const size_t nodes = picture.names.size();
-    return readSummary(*summary, picture.summary, nodes) && readSent(*sent, picture.sent, nodes) &&
-           readHeard(*heard, picture.heard, nodes);
+    const JsonValue* airtime = value.member("airtime");
+    if (!airtime || !readSummary(*summary, picture.summary, nodes) || !readSent(*sent, picture.sent, nodes) ||
+        !readHeard(*heard, picture.heard, nodes))
+        return false;
+    if (airtime->kind == Kind::Null) return true;
+    mesh.airtime.emplace();
+    return readAirtime(*airtime, *mesh.airtime);
 }
 
 }  // namespace runner

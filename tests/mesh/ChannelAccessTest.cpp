@@ -162,7 +162,7 @@ TEST(MeshDrops, SendsBeyondANodesRadioQueueAreLoggedForThatNode) {
     }
     const std::string log = radioLogJsonLines(mesh.log(), {"Anna", "Ben"});
     EXPECT_NE(log.find("{\"event\":\"dropped\",\"node\":\"Anna\",\"at_ms\":16.000,\"reason\":\"packets in flight\","
-                       "\"origin\":\"Anna\",\"packet\":17,\"kind\":\"advert\""),
+                       "\"origin\":\"Anna\",\"packet\":" + std::to_string(mesh_limits::radioQueuePackets + 1) + ",\"kind\":\"advert\""),
               std::string::npos);
 }
 

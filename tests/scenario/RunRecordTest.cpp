@@ -42,6 +42,8 @@ runner::ScenarioRecord recordHolding(const std::string& text) {
     mesh.timeline.heard = {{1, 0, mesh::Outcome::Collision, true, -11423, 41'000'000}};
     mesh.dropped.inFlight = 2;
     mesh.dropped.radioOff = 1;
+    mesh.dropped.dutyCycle = 4;
+    mesh.airtime = runner::RecordedAirtime{1000, true, {{5, 1200}, {0, 0}}};
     record.mesh = mesh;
     return record;
 }
@@ -88,7 +90,7 @@ TEST(RunRecord, TextThatIsNoRunsRecordIsNamed) {
                                R"("simulatedMs": 0, )"
                                R"("failureFrame": "", "steps": [], "snapshots": [], "captures": [], "mesh": )";
     const std::string mesh = R"({"names": ["A"], "runMicros": 1, "transmissions": 0, "receptions": 0, "droppedInFlight": 0, )"
-                             R"("droppedRadioOff": 0, "summary": {"maxSpans": 200, "spanMicros": 1, "transmissions": 0, )"
+                             R"("droppedRadioOff": 0, "droppedDutyCycle": 0, "airtime": null, "summary": {"maxSpans": 200, "spanMicros": 1, "transmissions": 0, )"
                              R"("receptions": 0, "untilMicros": 0, "cells": []}, "sent": [], "heard": )";
     const std::string bad = "scenario 1 of the record lacks a field or has one of the wrong kind";
     const Case cases[] = {
