@@ -149,14 +149,29 @@ int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
 
 int mergeMode(const Invocation& invocation) {
-    if (invocation.operands.size() < 2) return usageFailure("--merge needs OUT and at least one run's output folder");
-    for (const std::string& operand : invocation.operands) {
-        if (operand.empty()) return usageFailure("--merge does not take an empty argument");
-        if (operand[0] == '-')
+    std::vector<std::string> folders;
+    uint32_t shards = 0;  // --shards N: the folders must be shards 1 to N of one split
+    const std::vector<std::string>& operands = invocation.operands;
+    for (size_t i = 0; i < operands.size(); ++i) {
+        const std::string& operand = operands[i];
+        if (operand == "--shards") {
+            if (shards != 0) return usageFailure("--shards given twice");
+            const runner::ParsedShard total = i + 1 < operands.size() ? runner::parseShard("1/" + operands[i + 1], "--shards")
+                                                                      : runner::ParsedShard{};
+            if (!total.shard) return usageFailure("--shards needs the number of shards, N >= 1");
+            shards = total.shard->total;
+            ++i;
+        } else if (operand.empty()) {
+            return usageFailure("--merge does not take an empty argument");
+        } else if (operand[0] == '-') {
             return usageFailure("--merge does not take '" + operand + "' (a path starting with '-' is written ./" + operand + ")");
+        } else {
+            folders.push_back(operand);
+        }
     }
-    const std::vector<std::string> runs(invocation.operands.begin() + 1, invocation.operands.end());
-    return runner::mergeRuns(invocation.operands[0], runs, stdout);
+    if (folders.size() < 2) return usageFailure("--merge needs OUT and at least one run's output folder");
+    const std::vector<std::string> runs(folders.begin() + 1, folders.end());
+    return runner::mergeRuns(folders[0], runs, shards, stdout);
 }
 
 int versionMode(const Invocation&) {
@@ -227,9 +242,10 @@ int runMode(const Invocation& invocation) {
     runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
     parsed.options.program = invocation.programPath;
-    // A CI system's shard variables, unless --shard says otherwise (--shard 1/1 plays everything).
-    if (!parsed.options.shard) {
-        runner::ParsedShard fromCi = runner::shardFromEnvironment([](const char* name) { return std::getenv(name); });
+    // A CI system's shard variables are read when asked only: GitLab sets them in every parallel
+    // job, also in those that are not about sharding.
+    if (parsed.options.shardFromCi) {
+        runner::ParsedShard fromCi = runner::automaticShard([](const char* name) { return std::getenv(name); });
         if (!fromCi.problem.empty()) return usageFailure(fromCi.problem);
         parsed.options.shard = fromCi.shard;
     }

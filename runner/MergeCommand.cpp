@@ -1,6 +1,7 @@
 #include "runner/MergeCommand.h"
 
 #include "runner/Markup.h"
+#include "runner/MovedPictures.h"
 #include "runner/RadioLogFile.h"
 #include "runner/Reports.h"
 #include "runner/SnapshotStore.h"
@@ -25,7 +26,8 @@ struct MergedRecord {
 };
 
 // Every folder's records, or "" and the first reason not to merge them.
-std::string readRuns(const std::vector<std::string>& runFolders, std::vector<MergedRecord>& merged) {
+std::string readRuns(const std::vector<std::string>& runFolders, uint32_t expectedShards, std::vector<MergedRecord>& merged) {
+    std::vector<std::optional<Shard>> shards;
     std::map<std::string, size_t> playedBy;  // file, run
     std::set<std::pair<std::string, size_t>> pathsWithout;
     for (size_t run = 0; run < runFolders.size(); ++run) {
@@ -38,6 +40,7 @@ std::string readRuns(const std::vector<std::string>& runFolders, std::vector<Mer
         ReadRunRecord read = parseRunRecord(text);
         if (!in.eof() && in.fail()) read.problem = "cannot read it";
         if (!read.problem.empty()) return path + ": " + read.problem;
+        shards.push_back(read.shard);
         for (ScenarioRecord& record : read.records) {
             if (record.folder.empty()) {
                 // A path with no file to play is named by every shard of the run; once is enough.
@@ -48,7 +51,7 @@ std::string readRuns(const std::vector<std::string>& runFolders, std::vector<Mer
             merged.push_back({std::move(record), run});
         }
     }
-    return "";
+    return incompleteSplit(shards, runFolders, expectedShards);
 }
 
 // Copies a scenario's pictures into the merged folder under a name not yet taken, and points its
@@ -66,6 +69,7 @@ std::string copyPictures(const std::string& outputFolder, const std::string& run
         fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
         if (error) return "cannot copy " + from.string() + " to " + to.string() + ": " + error.message();
     }
+    movePictures(record, to.string());
     if (name != record.folder && !record.radioLogLink.empty()) {
         const std::string link = name + "/" + radioLogName;
         const std::string before = "href=\"" + escapeMarkup(record.radioLogLink) + "\"";
@@ -79,7 +83,8 @@ std::string copyPictures(const std::string& outputFolder, const std::string& run
 
 }  // namespace
 
-RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::string>& runFolders, FILE* out) {
+RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::string>& runFolders, uint32_t expectedShards,
+                    FILE* out) {
     std::error_code error;
     for (const std::string& run : runFolders) {
         if (fs::exists(outputFolder, error) && fs::equivalent(outputFolder, run, error)) {
@@ -88,7 +93,7 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
         }
     }
     std::vector<MergedRecord> merged;
-    if (const std::string problem = readRuns(runFolders, merged); !problem.empty()) {
+    if (const std::string problem = readRuns(runFolders, expectedShards, merged); !problem.empty()) {
         std::fprintf(out, "cannot merge: %s\n", problem.c_str());
         return outputError;
     }

@@ -5,6 +5,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,7 +55,7 @@ ScenarioRecord failedRecord(const ChildScenario& scenario, const std::string& pr
     report.file = scenario.file;
     report.name = fs::path(scenario.file).stem().string();
     report.failures.push_back(scenario.file + ":1: " + problem);
-    return recordOf(report, fs::path(scenario.options.outputFolder).filename().string());
+    return recordOf(report, scenario.options.outputFolder);
 }
 
 std::string howItEnded(int status) {
@@ -69,7 +70,7 @@ std::string howItEnded(int status) {
     try {
         const ScenarioReport report = runScenarioFile(scenario.file, scenario.options);
         const std::string json =
-            runRecordJson({recordOf(report, fs::path(scenario.options.outputFolder).filename().string())});
+            runRecordJson({recordOf(report, scenario.options.outputFolder)});
         size_t sent = 0;
         while (sent < json.size()) {
             const ssize_t wrote = write(output, json.data() + sent, json.size() - sent);
@@ -83,14 +84,24 @@ std::string howItEnded(int status) {
     _exit(status);
 }
 
+// A child ends as an interrupted run does (SIGTERM, removing its pending files) when its parent
+// ends, even by kill -9, rather than playing on for nobody. The check after catches a parent that
+// ended before the request took effect.
+void endWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+}
+
 // Starts the child that plays one scenario; "" or why it could not be started.
 std::string start(const ChildScenario& scenario, size_t index, std::vector<Child>& children) {
     int ends[2];
     if (pipe(ends) != 0) return std::string("cannot start its process: ") + std::strerror(errno);
     InterruptionsHeld held;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
         close(ends[0]);
+        endWithParent(parent);
         held.releaseInChild();
         playInChild(scenario, ends[1]);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -116,14 +117,15 @@ constexpr char style[] =
 
 }  // namespace
 
-ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder) {
+ScenarioRecord recordOf(const ScenarioReport& report, const std::string& pictureFolder) {
     ScenarioRecord record;
     record.file = report.file;
     record.passed = report.passed;
     record.failures = report.failures;
     record.seconds = report.seconds;
     record.outputFailed = report.outputFailed;
-    record.folder = folder;
+    record.folder = std::filesystem::path(pictureFolder).filename().string();
+    record.pictureFolder = pictureFolder;
     record.radioLogLink = report.radioLogLink;
     for (const std::string& written : report.written) record.console += "wrote " + written + "\n";
     if (report.passed) record.console += "PASS " + report.file + "\n";

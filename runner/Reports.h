@@ -9,9 +9,9 @@
 namespace runner {
 
 // What the run keeps of a played scenario: its console lines and its section of the page, with the
-// pictures inlined, so that the record needs nothing beside it. folder: its pictures' folder below
-// the output folder.
-ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder);
+// pictures inlined, so that the record needs nothing beside it. pictureFolder: its pictures' folder
+// as the run names it in messages ("results/a-2"), "" when nothing was played.
+ScenarioRecord recordOf(const ScenarioReport& report, const std::string& pictureFolder);
 
 // Scenario files that did not pass.
 size_t failedCount(const std::vector<ScenarioRecord>& records);

@@ -2,6 +2,7 @@
 
 #include "image/AtomicFile.h"
 #include "runner/ParallelRun.h"
+#include "runner/Processors.h"
 #include "runner/Reports.h"
 #include "runner/ScenarioRun.h"
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -21,21 +23,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder stands for its *.yaml files in name order; anything else is taken as a file.
-std::vector<std::string> scenarioFiles(const std::string& path, std::string& problem) {
+// A folder stands for the *.yaml files in it and its subfolders (hidden ones aside, such as a CI
+// tool's working copies), in the order of their paths below it; anything else is taken as a file.
+// Each comes with its path below the folder, "/" between the parts.
+std::vector<SuiteFile> scenarioFiles(const std::string& path, std::string& problem) {
     std::error_code error;
-    if (!fs::is_directory(path, error)) return {path};
-    std::vector<std::string> files;
-    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == ".yaml" && it->is_regular_file(error)) files.push_back(it->path().string());
+    if (!fs::is_directory(path, error)) return {{path, fs::path(path).filename().string()}};
+    std::vector<SuiteFile> files;
+    const fs::path root(path);
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::error_code unreadable;  // an entry that vanished or cannot be looked at is no scenario
+        if (it->is_directory(unreadable) && it->path().filename().string().starts_with(".")) {
+            it.disable_recursion_pending();
+        } else if (it->path().extension() == ".yaml" && it->is_regular_file(unreadable)) {
+            files.push_back({it->path().string(), it->path().lexically_relative(root).generic_string()});
+        }
     }
     if (error) {
         problem = path + ":1:1: cannot list the folder: " + error.message();
         return {};
     }
-    if (files.empty()) problem = path + ":1:1: no scenario files (*.yaml) in this folder";
-    std::sort(files.begin(), files.end());
+    if (files.empty()) problem = path + ":1:1: no scenario files (*.yaml) in this folder or below it";
+    std::sort(files.begin(), files.end(), [](const SuiteFile& a, const SuiteFile& b) { return a.fromRoot < b.fromRoot; });
     return files;
+}
+
+// The file's identity, so that a file named twice (itself and in its folder, or through two
+// folders) is played once.
+std::string identityOf(const std::string& file) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(file, error);
+    return error ? file : canonical.string();
 }
 
 // Each scenario's pictures get a folder of their own, named after the file and unique in this run.
@@ -59,28 +77,44 @@ struct Suite {
     size_t playing = 0;  // of them this run's
 };
 
+// Each file once, at its first place on the command line. Its path below the folders named is the
+// one below the outermost folder that holds it, so that "suite/mesh suite" and "suite suite/mesh"
+// split the same way.
 Suite suiteOf(const RunOptions& options) {
     Suite suite;
-    std::vector<std::vector<std::string>> found;
-    std::vector<std::string> problems;
-    std::vector<SuiteFile> all;
+    struct Found {
+        SuiteFile file;
+        std::string problem;  // or a path with none to play
+    };
+    std::vector<Found> found;
+    std::map<std::string, size_t> byIdentity;  // file, its place in found
     for (const std::string& path : options.paths) {
         std::string problem;
-        found.push_back(scenarioFiles(path, problem));
-        problems.push_back(problem);
-        for (const std::string& file : found.back()) all.push_back({file, fs::path(file).filename().string()});
+        for (SuiteFile& file : scenarioFiles(path, problem)) {
+            const auto [it, fresh] = byIdentity.emplace(identityOf(file.path), found.size());
+            if (fresh) {
+                found.push_back({std::move(file), ""});
+            } else if (SuiteFile& first = found[it->second].file; file.fromRoot.size() > first.fromRoot.size()) {
+                first.fromRoot = file.fromRoot;
+            }
+        }
+        if (!problem.empty()) found.push_back({{path, ""}, problem});
+    }
+    std::vector<SuiteFile> all;
+    for (const Found& entry : found) {
+        if (entry.problem.empty()) all.push_back(entry.file);
     }
     suite.files = all.size();
     const std::vector<SuiteFile> share = options.shard ? shareOf(all, *options.shard) : all;
     std::set<std::string> mine;
     for (const SuiteFile& file : share) mine.insert(file.path);
-    size_t order = 0;
-    for (size_t p = 0; p < options.paths.size(); ++p) {
-        for (const std::string& file : found[p]) {
-            if (mine.contains(file)) suite.planned.push_back({file, "", order});
-            ++order;
+    for (size_t order = 0; order < found.size(); ++order) {
+        const Found& entry = found[order];
+        if (!entry.problem.empty()) {
+            suite.planned.push_back({entry.file.path, entry.problem, order});
+        } else if (mine.contains(entry.file.path)) {
+            suite.planned.push_back({entry.file.path, "", order});
         }
-        if (!problems[p].empty()) suite.planned.push_back({options.paths[p], problems[p], order++});
     }
     suite.playing = share.size();
     return suite;
@@ -130,7 +164,13 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
             options.outputFolderGiven = options.outputFolderGiven || argument == "--out";
         } else if (argument == "--shard") {
             if (options.shard) return {options, "--shard given twice"};
-            if (i + 1 == arguments.size()) return {options, "--shard needs a value, K/N"};
+            if (i + 1 == arguments.size()) return {options, "--shard needs a value, K/N or auto"};
+            if (arguments[i + 1] == "auto") {
+                options.shardFromCi = true;
+                options.shard = Shard{};
+                ++i;
+                continue;
+            }
             ParsedShard shard = parseShard(arguments[++i], "--shard");
             if (!shard.problem.empty()) return {options, shard.problem};
             options.shard = shard.shard;
@@ -181,7 +221,7 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
         for (; printed < records.size() && records[printed]; ++printed) std::fputs(records[printed]->console.c_str(), out);
         std::fflush(out);
     };
-    const unsigned jobs = options.jobs == 0 ? static_cast<unsigned>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN))) : options.jobs;
+    const unsigned jobs = options.jobs == 0 ? usableProcessors() : options.jobs;
     std::set<std::string> folders;
     std::vector<ChildScenario> played;
     std::vector<size_t> playedIndex;
@@ -198,7 +238,7 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
                                                  options.program, options.radioLog};
         if (jobs == 1) {
             const ScenarioReport report = runScenarioFile(planned.file, scenarioOptions);
-            done(i, recordOf(report, fs::path(scenarioOptions.outputFolder).filename().string()));
+            done(i, recordOf(report, scenarioOptions.outputFolder));
         } else {
             played.push_back({planned.file, scenarioOptions});
             playedIndex.push_back(i);
@@ -251,7 +291,7 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     bool written = writeResultFile(out, reportPath, htmlReport(records));
     if (written) std::fprintf(out, "report: %s\n", reportPath.c_str());
     if (!options.junitFile.empty()) written = writeResultFile(out, options.junitFile, junitReport(records)) && written;
-    written = writeResultFile(out, recordPath, runRecordJson(records)) && written;
+    written = writeResultFile(out, recordPath, runRecordJson(records, options.shard)) && written;
     const bool logsWritten =
         std::none_of(records.begin(), records.end(), [](const ScenarioRecord& record) { return record.outputFailed; });
     if (!written || !logsWritten) return outputError;

@@ -19,6 +19,7 @@ struct RunOptions {
     std::string junitFile;  // empty: no JUnit XML
     std::string program = "varnel-simulator";  // as invoked, named in the hints
     std::optional<Shard> shard;  // play only this share of the files
+    bool shardFromCi = false;    // --shard auto: the share is the CI system's variables' (see automaticShard)
     bool list = false;           // name the files this run would play, play none
     unsigned jobs = 1;           // scenario files played at once, each in a process of its own; 0: one per core
     bool jobsGiven = false;
@@ -31,7 +32,7 @@ struct ParsedRunArguments {
     std::string problem;  // a usage error, empty when the arguments are fine
 };
 
-// The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list]
+// The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N|auto] [--list]
 // [--jobs N] [--radio-log none|summary|full], options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 

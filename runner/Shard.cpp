@@ -1,8 +1,7 @@
 #include "runner/Shard.h"
 
-#include <algorithm>
 #include <charconv>
-#include <numeric>
+#include <map>
 
 namespace runner {
 
@@ -55,22 +54,64 @@ ParsedShard shardFromEnvironment(const std::function<const char*(const char*)>& 
     return {};
 }
 
+ParsedShard automaticShard(const std::function<const char*(const char*)>& get) {
+    ParsedShard parsed = shardFromEnvironment(get);
+    if (!parsed.problem.empty()) return {std::nullopt, "--shard auto: " + parsed.problem};
+    if (!parsed.shard)
+        return {Shard{1, 1,
+                      "--shard auto found neither CI_NODE_INDEX and CI_NODE_TOTAL nor GTEST_SHARD_INDEX and "
+                      "GTEST_TOTAL_SHARDS set: every file"},
+                {}};
+    parsed.shard->source = "--shard auto read " + parsed.shard->source;
+    return parsed;
+}
+
 std::vector<SuiteFile> shareOf(const std::vector<SuiteFile>& files, const Shard& shard) {
-    std::vector<size_t> order(files.size());
-    std::iota(order.begin(), order.end(), 0);
-    // Ties of hash and path (the same name below two roots) keep the command line's order.
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const uint64_t ha = stableHash(files[a].fromRoot);
-        const uint64_t hb = stableHash(files[b].fromRoot);
-        return ha != hb ? ha < hb : files[a].fromRoot < files[b].fromRoot;
-    });
-    std::vector<bool> mine(files.size(), false);
-    for (size_t position = shard.index - 1; position < order.size(); position += shard.total) mine[order[position]] = true;
+    // Files with the same path below their folders (a.yaml named in two folders) are told apart
+    // by their turn on the command line, so that they need not fall to the same shard.
+    std::map<std::string, size_t> seen;
     std::vector<SuiteFile> share;
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (mine[i]) share.push_back(files[i]);
+    for (const SuiteFile& file : files) {
+        const size_t turn = seen[file.fromRoot]++;
+        const std::string key = turn == 0 ? file.fromRoot : file.fromRoot + "\n" + std::to_string(turn + 1);
+        if (stableHash(key) % shard.total == shard.index - 1) share.push_back(file);
     }
     return share;
+}
+
+std::string incompleteSplit(const std::vector<std::optional<Shard>>& shards, const std::vector<std::string>& folders,
+                            uint32_t expected) {
+    const auto named = [](const Shard& shard) {
+        return "shard " + std::to_string(shard.index) + " of " + std::to_string(shard.total);
+    };
+    std::optional<size_t> first;  // the first folder of a shard
+    for (size_t i = 0; i < shards.size(); ++i) {
+        if (expected != 0 && !shards[i]) return folders[i] + " is not a shard of " + std::to_string(expected) + ": it was played without --shard";
+        if (expected != 0 && shards[i]->total != expected)
+            return folders[i] + " holds " + named(*shards[i]) + ", not a shard of " + std::to_string(expected);
+        if (!shards[i]) continue;
+        if (!first) first = i;
+        if (shards[i]->total != shards[*first]->total)
+            return folders[*first] + " holds " + named(*shards[*first]) + " and " + folders[i] + " " + named(*shards[i]) +
+                   ": shards of two different splits";
+    }
+    if (!first) return "";
+    const uint32_t total = shards[*first]->total;
+    std::map<uint32_t, size_t> folderOf;  // shard index, folder
+    for (size_t i = 0; i < shards.size(); ++i) {
+        if (!shards[i]) continue;
+        const auto [it, fresh] = folderOf.emplace(shards[i]->index, i);
+        if (!fresh) return named(*shards[i]) + " is in two of the folders: " + folders[it->second] + " and " + folders[i];
+    }
+    std::string missing, held;
+    for (uint32_t index = 1; index <= total; ++index) {
+        std::string& list = folderOf.contains(index) ? held : missing;
+        list += (list.empty() ? "" : ", ") + std::to_string(index);
+    }
+    if (missing.empty()) return "";
+    return (missing.find(',') == std::string::npos ? "shard " + missing + " of " + std::to_string(total) + " is missing"
+                                                    : "shards " + missing + " of " + std::to_string(total) + " are missing") +
+           " (the folders merged hold " + (held.find(',') == std::string::npos ? "shard " : "shards ") + held + ")";
 }
 
 }  // namespace runner

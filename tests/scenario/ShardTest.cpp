@@ -82,32 +82,46 @@ TEST(Shard, CiVariablesOfBothKinds) {
     }
 }
 
-// Twenty files over one to seven shards: each file in exactly one shard, the shards within one
-// file of each other, and the same share for a clone in another folder.
-TEST(Shard, EveryFileInExactlyOneShardOfEvenSize) {
-    const auto suite = [](const std::string& folder) {
+// Twenty files over one to seven shards: each file in exactly one shard, the same share for a clone
+// in another folder, and a file added or removed moves no other file.
+TEST(Shard, EachFileInOneShardByItsPathAlone) {
+    const auto suite = [](const std::string& folder, int count) {
         std::vector<SuiteFile> files;
-        for (int i = 0; i < 20; ++i) {
-            const std::string name = "scenario-" + std::to_string(i) + ".yaml";
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "group-" + std::to_string(i % 3) + "/scenario-" + std::to_string(i) + ".yaml";
             files.push_back({folder + "/" + name, name});
         }
         return files;
     };
-    for (uint32_t total = 1; total <= 7; ++total) {
-        std::multiset<std::string> seen;
-        size_t smallest = SIZE_MAX, largest = 0;
+    const auto shardOf = [](const std::vector<SuiteFile>& files, uint32_t total) {
+        std::map<std::string, uint32_t> shard;
         for (uint32_t index = 1; index <= total; ++index) {
-            const std::vector<SuiteFile> share = runner::shareOf(suite("/work/suite"), Shard{index, total, "--shard"});
-            const std::vector<SuiteFile> elsewhere = runner::shareOf(suite("/tmp/clone/suite"), Shard{index, total, "--shard"});
-            ASSERT_EQ(share.size(), elsewhere.size());
-            for (size_t i = 0; i < share.size(); ++i) EXPECT_EQ(share[i].fromRoot, elsewhere[i].fromRoot);
-            for (const SuiteFile& file : share) seen.insert(file.fromRoot);
-            smallest = std::min(smallest, share.size());
-            largest = std::max(largest, share.size());
+            for (const SuiteFile& file : runner::shareOf(files, Shard{index, total, "--shard"})) {
+                EXPECT_TRUE(shard.emplace(file.fromRoot, index).second) << file.fromRoot << " in two shards";
+            }
         }
-        EXPECT_EQ(seen.size(), 20u) << total << " shards";
-        for (const SuiteFile& file : suite("x")) EXPECT_EQ(seen.count(file.fromRoot), 1u) << file.fromRoot;
-        EXPECT_LE(largest - smallest, 1u) << total << " shards";
+        return shard;
+    };
+    for (uint32_t total = 1; total <= 7; ++total) {
+        const std::map<std::string, uint32_t> here = shardOf(suite("/work/suite", 20), total);
+        EXPECT_EQ(here.size(), 20u) << total << " shards";
+        EXPECT_EQ(shardOf(suite("/tmp/clone/suite", 20), total), here) << total << " shards";
+        std::map<std::string, uint32_t> grown = shardOf(suite("/work/suite", 21), total);
+        grown.erase("group-2/scenario-20.yaml");
+        EXPECT_EQ(grown, here) << "a file added moved others, " << total << " shards";
+    }
+}
+
+// Files of the same name below two folders (a.yaml in each) are keyed apart by their turn.
+TEST(Shard, SameNameInTwoFoldersKeyedByTurn) {
+    const std::vector<SuiteFile> files = {{"x/a.yaml", "a.yaml"}, {"y/a.yaml", "a.yaml"}};
+    size_t played = 0;
+    for (uint32_t index = 1; index <= 2; ++index) played += runner::shareOf(files, Shard{index, 2, "--shard"}).size();
+    EXPECT_EQ(played, 2u);
+    const std::vector<SuiteFile> renamed = {{"x/a.yaml", "a.yaml"}, {"y/b.yaml", "a.yaml\n2"}};
+    for (uint32_t index = 1; index <= 5; ++index) {
+        EXPECT_EQ(runner::shareOf(files, Shard{index, 5, "--shard"}).size(),
+                  runner::shareOf(renamed, Shard{index, 5, "--shard"}).size());
     }
 }
 
@@ -131,15 +145,59 @@ TEST(Shard, ListNamesTheFilesOfTheShard) {
     options.paths = {dir.path};
     options.outputFolder = dir.file("out");
     EXPECT_EQ(listed(options), dir.file("a.yaml") + "\n" + dir.file("b.yaml") + "\n" + dir.file("c.yaml") + "\n");
-    std::string shards;
-    for (uint32_t index = 1; index <= 3; ++index) {
-        options.shard = Shard{index, 3, "--shard"};
-        shards += listed(options);
+    for (const uint32_t total : {3u, 5u}) {
+        std::string shards;
+        for (uint32_t index = 1; index <= total; ++index) {
+            options.shard = Shard{index, total, "--shard"};
+            shards += listed(options);
+        }
+        EXPECT_EQ(std::count(shards.begin(), shards.end(), '\n'), 3) << total;
     }
-    EXPECT_EQ(std::count(shards.begin(), shards.end(), '\n'), 3);
-    options.shard = Shard{4, 4, "--shard"};
-    EXPECT_EQ(listed(options), "");
     EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+}
+
+// A file is played once however it is named, and its shard is that of its path below the outermost
+// folder named: the order of the folders and a file named beside its folder change nothing.
+TEST(Shard, AFileNamedTwiceIsPlayedOnceAndSplitAlike) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("suite/mesh"));
+    std::filesystem::create_directories(dir.file("suite/.hidden"));
+    for (const char* name : {"suite/a.yaml", "suite/b.yaml", "suite/mesh/m1.yaml", "suite/mesh/m2.yaml", "suite/mesh/m3.yaml",
+                             "suite/.hidden/copy.yaml"})
+        std::ofstream(dir.file(name)) << "version: 1\nsteps: [home]\n";
+    const std::string suite = dir.file("suite"), mesh = dir.file("suite/mesh");
+    runner::RunOptions options;
+    options.outputFolder = dir.file("out");
+    const auto lines = [](const std::string& text) {
+        std::multiset<std::string> set;
+        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) set.insert(text.substr(at, end - at));
+        return set;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {{"the file twice", {suite + "/a.yaml", suite + "/a.yaml", suite}},
+                          {"the inner folder first", {mesh, suite}},
+                          {"the outer folder first", {suite, mesh}}};
+    for (const uint32_t total : {1u, 2u, 3u}) {
+        std::vector<std::multiset<std::string>> expected;
+        for (uint32_t index = 1; index <= total; ++index) {
+            options.paths = {suite};
+            options.shard = Shard{index, total, "--shard"};
+            expected.push_back(lines(listed(options)));
+        }
+        size_t all = 0;
+        for (const auto& share : expected) all += share.size();
+        EXPECT_EQ(all, 5u) << "subfolders searched, hidden ones not";
+        for (const Case& c : cases) {
+            options.paths = c.paths;
+            for (uint32_t index = 1; index <= total; ++index) {
+                options.shard = Shard{index, total, "--shard"};
+                EXPECT_EQ(lines(listed(options)), expected[index - 1]) << c.what << ", shard " << index << "/" << total;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ check() {  # check WHAT COMMAND...: COMMAND must succeed
   shift
   "$@" || { echo "FAIL: $what"; failed=1; }
 }
-without_times() { sed -E 's/ time="[0-9.]+"//g; s/"seconds": [0-9.]+//g' "$1"; }
+# A run's file without times, its output folder named OUT.
+without_times() { sed -E "s/ time=\"[0-9.]+\"//g; s/\"seconds\": [0-9.]+//g; s#$work/[a-z0-9-]+#OUT#g" "$1"; }
 # The console lines with the output folder named OUT, and the exit status.
 console() {  # console NAME COMMAND...
   local name=$1
