@@ -189,14 +189,15 @@ constexpr Mode modes[] = {
     {"--help", 0, nullptr, nullptr, helpMode},
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
-     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--jobs N] "
-     "[--radio-log none|summary|full] [--watch]: play scenario files (a folder: its *.yaml) headless; --shard plays "
-     "one CI shard's share, --list names the files instead; --jobs (-j) plays N files at once (0: one per core); "
-     "--watch plays them again on every change",
+     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N|auto] [--list] [--jobs N] "
+     "[--radio-log none|summary|full] [--watch]: play scenario files (a folder: its *.yaml and its subfolders') "
+     "headless; --shard plays one CI shard's share (auto: the CI system's CI_NODE_INDEX and CI_NODE_TOTAL), --list "
+     "names the files instead; --jobs (-j) plays N files at once (0: one per usable processor); --watch plays them "
+     "again on every change",
      runMode, true},
     {"--merge", 0, nullptr,
-     "--merge OUT DIR...: one report.html, junit.xml and run.json in OUT from the output folders of several runs "
-     "(a CI matrix's shards)",
+     "--merge OUT [--shards N] DIR...: one report.html, junit.xml and run.json in OUT from the output folders of "
+     "several runs (a CI matrix's shards; --shards: all N of them, none twice)",
      mergeMode, true},
     {"--record", 1, nullptr,
      "--record FILE [--force]: the window, recording the session as a scenario into FILE (replay: --run FILE); "

@@ -28,6 +28,7 @@ struct MergedRecord {
 // Every folder's records, or "" and the first reason not to merge them.
 std::string readRuns(const std::vector<std::string>& runFolders, uint32_t expectedShards, std::vector<MergedRecord>& merged) {
     std::vector<std::optional<Shard>> shards;
+    std::string playedTwice;  // named after the shards' own faults, which say more
     std::map<std::string, size_t> playedBy;  // file, run
     std::set<std::pair<std::string, size_t>> pathsWithout;
     for (size_t run = 0; run < runFolders.size(); ++run) {
@@ -45,13 +46,15 @@ std::string readRuns(const std::vector<std::string>& runFolders, uint32_t expect
             if (record.folder.empty()) {
                 // A path with no file to play is named by every shard of the run; once is enough.
                 if (!pathsWithout.insert({record.file, record.order}).second) continue;
-            } else if (const auto [it, fresh] = playedBy.emplace(record.file, run); !fresh && it->second != run) {
-                return record.file + " was played by two of the runs: " + runFolders[it->second] + " and " + runFolders[run];
+            } else if (const auto [it, fresh] = playedBy.emplace(record.file, run);
+                       !fresh && it->second != run && playedTwice.empty()) {
+                playedTwice = record.file + " was played by two of the runs: " + runFolders[it->second] + " and " + runFolders[run];
             }
             merged.push_back({std::move(record), run});
         }
     }
-    return incompleteSplit(shards, runFolders, expectedShards);
+    const std::string split = incompleteSplit(shards, runFolders, expectedShards);
+    return split.empty() ? playedTwice : split;
 }
 
 // Copies a scenario's pictures into the merged folder under a name not yet taken, and points its
