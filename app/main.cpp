@@ -243,6 +243,10 @@ int runMode(const Invocation& invocation) {
     runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
     parsed.options.program = invocation.programPath;
+    if (const char* github = std::getenv("GITHUB_ACTIONS"); github && std::string(github) == "true") {
+        parsed.options.githubActions = true;
+        if (const char* summary = std::getenv("GITHUB_STEP_SUMMARY")) parsed.options.stepSummaryFile = summary;
+    }
     // A CI system's shard variables are read when asked only: GitLab sets them in every parallel
     // job, also in those that are not about sharding.
     if (parsed.options.shardFromCi) {

@@ -124,7 +124,7 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
         records.push_back(std::move(entry.record));
     }
     const size_t failed = failedCount(records);
-    std::fprintf(out, "%zu passed, %zu failed\n", records.size() - failed, failed);
+    std::fputs(summaryLines(records).c_str(), out);
     const fs::path folder(outputFolder);
     const std::string reportPath = (folder / "report.html").string();
     if (writeResultFile(out, reportPath, htmlReport(records))) {

@@ -135,13 +135,13 @@ ScenarioRecord finish(const ChildScenario& scenario, Child& child) {
 }  // namespace
 
 void playInChildren(const std::vector<ChildScenario>& scenarios, unsigned jobs,
-                    const std::function<void(size_t, ScenarioRecord)>& done) {
+                    const std::function<void(size_t, ScenarioRecord)>& done, const std::function<bool()>& keepStarting) {
     jobs = std::clamp<unsigned>(jobs, 1, maxChildProcesses);
     std::fflush(nullptr);  // what the run printed is printed once, not again by every child
     std::vector<Child> children;
     size_t next = 0;
-    while (next < scenarios.size() || !children.empty()) {
-        for (; children.size() < jobs && next < scenarios.size(); ++next) {
+    while ((next < scenarios.size() && keepStarting()) || !children.empty()) {
+        for (; children.size() < jobs && next < scenarios.size() && keepStarting(); ++next) {
             if (const std::string problem = start(scenarios[next], next, children); !problem.empty())
                 done(next, failedRecord(scenarios[next], problem));
         }

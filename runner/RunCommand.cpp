@@ -2,8 +2,10 @@
 
 #include "image/AtomicFile.h"
 #include "runner/ParallelRun.h"
+#include "runner/GithubActions.h"
 #include "runner/Processors.h"
 #include "runner/Reports.h"
+#include "runner/RunChoices.h"
 #include "runner/ScenarioRun.h"
 
 #include <sys/stat.h>
@@ -73,9 +75,37 @@ struct PlannedScenario {
 
 struct Suite {
     std::vector<PlannedScenario> planned;
-    size_t files = 0;    // found under all paths
+    size_t files = 0;    // found under all paths (and chosen by --last-failed and --grep)
     size_t playing = 0;  // of them this run's
+    std::string problem;  // why the run cannot choose its files (an unreadable --timings or --last-failed)
 };
+
+// --last-failed and --grep: the files that stay.
+std::vector<SuiteFile> chosen(std::vector<SuiteFile> files, const RunOptions& options, std::string& problem) {
+    if (!options.lastFailedFolder.empty()) {
+        const FailedFiles failed = failedIn(options.lastFailedFolder);
+        problem = failed.problem.empty() ? "" : "--last-failed: " + failed.problem;
+        std::set<std::string> identities;
+        for (const std::string& file : failed.files) identities.insert(identityOf(file));
+        std::erase_if(files, [&](const SuiteFile& file) { return !identities.contains(identityOf(file.path)); });
+    }
+    if (!options.grep.empty())
+        std::erase_if(files, [&](const SuiteFile& file) { return !matchesGrep(options.grep, file.path); });
+    return files;
+}
+
+std::vector<SuiteFile> shareOfRun(const std::vector<SuiteFile>& files, const RunOptions& options, std::string& problem) {
+    if (!options.shard) return files;
+    if (options.timingsFile.empty()) return shareOf(files, *options.shard);
+    const Timings timings = readTimings(options.timingsFile);
+    if (!timings.problem.empty()) problem = "--timings: " + timings.problem;
+    std::map<std::string, double> seconds;
+    for (const SuiteFile& file : files) {
+        const std::string normal = fs::path(file.path).lexically_normal().generic_string();
+        if (const auto found = timings.seconds.find(normal); found != timings.seconds.end()) seconds[file.path] = found->second;
+    }
+    return shareByTimings(files, *options.shard, seconds);
+}
 
 // Each file once, at its first place on the command line. Its path below the folders named is the
 // one below the outermost folder that holds it, so that "suite/mesh suite" and "suite suite/mesh"
@@ -104,8 +134,13 @@ Suite suiteOf(const RunOptions& options) {
     for (const Found& entry : found) {
         if (entry.problem.empty()) all.push_back(entry.file);
     }
+    const bool anyFound = !all.empty();
+    all = chosen(std::move(all), options, suite.problem);
+    // A pattern that matches nothing is a mistyped one, not a green run.
+    if (!options.grep.empty() && anyFound && all.empty())
+        found.push_back({{"--grep", ""}, "--grep '" + options.grep + "' matches no file's path or name:"});
     suite.files = all.size();
-    const std::vector<SuiteFile> share = options.shard ? shareOf(all, *options.shard) : all;
+    const std::vector<SuiteFile> share = shareOfRun(all, options, suite.problem);
     std::set<std::string> mine;
     for (const SuiteFile& file : share) mine.insert(file.path);
     for (size_t order = 0; order < found.size(); ++order) {
@@ -197,6 +232,8 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
         } else if (argument == "--update") {
             if (options.update) return {options, "--update given twice"};
             options.update = true;
+        } else if (const std::optional<std::string> problem = parseRunChoice(arguments, i, options)) {
+            if (!problem->empty()) return {options, *problem};
         } else if (argument.empty()) {
             return {options, "--run does not take an empty argument"};
         } else if (argument[0] == '-') {
@@ -207,19 +244,23 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
         }
     }
     if (options.paths.empty()) parsed.problem = "--run needs at least one scenario file or folder";
+    if (!options.timingsFile.empty() && !options.shard) parsed.problem = "--timings balances shards: it needs --shard";
     return parsed;
 }
 
-// Plays the suite's files, serially or in child processes, and prints each scenario's lines in the
-// suite's order as soon as those before it are printed.
+// Plays the suite's files, serially or in child processes, and prints each scenario's lines, all
+// together, as soon as it ends: the reports keep the suite's order, the console shows progress.
+// Once --max-failures files failed, no further file is started; those left are not played.
 std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& options, FILE* out) {
     std::vector<std::optional<ScenarioRecord>> records(suite.planned.size());
-    size_t printed = 0;
+    size_t failures = 0;
+    const auto keepStarting = [&] { return !options.maxFailures || failures < *options.maxFailures; };
     const auto done = [&](size_t index, ScenarioRecord record) {
         record.order = suite.planned[index].order;
-        records[index] = std::move(record);
-        for (; printed < records.size() && records[printed]; ++printed) std::fputs(records[printed]->console.c_str(), out);
+        failures += record.passed ? 0 : 1;
+        std::fputs(record.console.c_str(), out);
         std::fflush(out);
+        records[index] = std::move(record);
     };
     const unsigned jobs = options.jobs == 0 ? usableProcessors() : options.jobs;
     std::set<std::string> folders;
@@ -235,8 +276,10 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
             continue;
         }
         const ScenarioRunOptions scenarioOptions{pictureFolder(options, planned.file, folders), options.update,
-                                                 options.program, options.radioLog};
+                                                 options.program,         options.radioLog,
+                                                 options.retries.value_or(0), options.timeoutSeconds.value_or(0)};
         if (jobs == 1) {
+            if (!keepStarting()) continue;
             const ScenarioReport report = runScenarioFile(planned.file, scenarioOptions);
             done(i, recordOf(report, scenarioOptions.outputFolder));
         } else {
@@ -244,9 +287,18 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
             playedIndex.push_back(i);
         }
     }
-    playInChildren(played, jobs, [&](size_t index, ScenarioRecord record) { done(playedIndex[index], std::move(record)); });
+    playInChildren(
+        played, jobs, [&](size_t index, ScenarioRecord record) { done(playedIndex[index], std::move(record)); }, keepStarting);
     std::vector<ScenarioRecord> ordered;
-    for (std::optional<ScenarioRecord>& record : records) ordered.push_back(std::move(*record));
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!records[i]) {
+            records[i] = notPlayedRecord(suite.planned[i].file, "--max-failures " + std::to_string(*options.maxFailures) +
+                                                                    " failed files reached");
+            records[i]->order = suite.planned[i].order;
+            std::fputs(records[i]->console.c_str(), out);
+        }
+        ordered.push_back(std::move(*records[i]));
+    }
     return ordered;
 }
 
@@ -276,6 +328,12 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     fs::remove(recordPath, ignored);
     if (!options.junitFile.empty()) fs::remove(options.junitFile, ignored);
     const Suite suite = suiteOf(options);
+    if (!suite.problem.empty()) {
+        std::fprintf(out, "cannot choose the files: %s\n", suite.problem.c_str());
+        return outputError;
+    }
+    if (!options.lastFailedFolder.empty() && suite.files == 0)
+        std::fprintf(out, "--last-failed: no file failed in %s\n", options.lastFailedFolder.c_str());
     if (options.shard) {
         const Shard& shard = *options.shard;
         std::fprintf(out, "shard %u of %u (%s): ", shard.index, shard.total, shard.source.c_str());
@@ -287,7 +345,9 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     }
     const std::vector<ScenarioRecord> records = playSuite(suite, options, out);
     const size_t failed = failedCount(records);
-    std::fprintf(out, "%zu passed, %zu failed\n", records.size() - failed, failed);
+    std::fputs(summaryLines(records).c_str(), out);
+    if (options.durations) std::fputs(slowestFiles(records, *options.durations).c_str(), out);
+    reportToGithub(records, options.githubActions, options.stepSummaryFile, out);
     bool written = writeResultFile(out, reportPath, htmlReport(records));
     if (written) std::fprintf(out, "report: %s\n", reportPath.c_str());
     if (!options.junitFile.empty()) written = writeResultFile(out, options.junitFile, junitReport(records)) && written;

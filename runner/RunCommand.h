@@ -25,6 +25,16 @@ struct RunOptions {
     bool jobsGiven = false;
     RadioLogMode radioLog = RadioLogMode::Full;
     bool radioLogGiven = false;
+    // What CI users expect of a test runner (runner/RunChoices):
+    std::string timingsFile;       // --timings: an earlier run.json whose times balance the shards
+    std::optional<unsigned> retries;      // --retries: a failed file is played again up to this often
+    std::string lastFailedFolder;  // --last-failed: only the files that failed in that output folder
+    std::optional<unsigned> maxFailures;  // --max-failures, -x (1): no file is started after that many failed
+    std::string grep;              // --grep: only files whose path or name matches (ECMAScript regex)
+    std::optional<double> timeoutSeconds;  // --timeout: each file's wall time limit
+    std::optional<unsigned> durations;     // --durations: the slowest files in the summary
+    bool githubActions = false;    // GITHUB_ACTIONS=true: failures as annotations too
+    std::string stepSummaryFile;   // $GITHUB_STEP_SUMMARY, appended to
 };
 
 struct ParsedRunArguments {

@@ -20,6 +20,7 @@ std::string recordJson(const ScenarioRecord& record) {
            ", \"failures\": [" + failures + "], \"seconds\": " + seconds +
            ", \"outputFailed\": " + (record.outputFailed ? "true" : "false") + ", \"folder\": " + mesh::jsonString(record.folder) +
            ", \"pictureFolder\": " + mesh::jsonString(record.pictureFolder) +
+           ", \"notPlayed\": " + (record.notPlayed ? "true" : "false") + ", \"flaky\": " + mesh::jsonString(record.flaky) +
            ", \"radioLogLink\": " + mesh::jsonString(record.radioLogLink) + ", \"order\": " + std::to_string(record.order) +
            ",\n   \"console\": " + mesh::jsonString(record.console) + ",\n   \"section\": " + mesh::jsonString(record.section) + "}";
 }
@@ -58,8 +59,10 @@ bool readRecord(const JsonValue& value, ScenarioRecord& record) {
     record.order = static_cast<size_t>(order->number);
     record.console = console->text;
     record.section = section->text;
-    // Records of earlier versions lack it; their messages are merged as they are.
+    // Records of earlier versions lack these; their messages are merged as they are.
     if (const JsonValue* pictureFolder = field(value, "pictureFolder", Kind::String)) record.pictureFolder = pictureFolder->text;
+    if (const JsonValue* notPlayed = field(value, "notPlayed", Kind::Boolean)) record.notPlayed = notPlayed->boolean;
+    if (const JsonValue* flaky = field(value, "flaky", Kind::String)) record.flaky = flaky->text;
     return true;
 }
 

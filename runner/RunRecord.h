@@ -22,6 +22,8 @@ struct ScenarioRecord {
     std::string pictureFolder;  // that folder as its messages name it ("results/a-2"), for --merge to rename
     std::string radioLogLink;  // as its section links the radio log, "" when none
     size_t order = 0;          // its place in a run of the whole suite (unsharded), for --merge
+    bool notPlayed = false;    // --max-failures stopped the run before it (passed is false, but it did not fail)
+    std::string flaky;         // it passed on a retry: which try, and what the first one said
     std::string console;       // its block of console lines
     std::string section;       // its part of report.html
 };

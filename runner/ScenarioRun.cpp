@@ -70,8 +70,19 @@ bool readScenario(const std::string& file, std::string& text, std::string& probl
     return true;
 }
 
+// A wall time limit: the file's own timeout:, else --timeout's; none when both are unset.
+std::string formatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 void play(const std::string& file, const scenario::Scenario& compiled, const ScenarioRunOptions& options,
           ScenarioReport& report) {
+    using Clock = std::chrono::steady_clock;
+    const double limit = compiled.wallTimeoutMs != 0 ? compiled.wallTimeoutMs / 1000.0 : options.timeoutSeconds;
+    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+    const auto over = [&] { return limit > 0 && Clock::now() >= deadline; };
     // The folder shows this run only, also when the run is interrupted before it writes its own.
     removeRunPictures(options.outputFolder);
     std::error_code ignored;
@@ -81,7 +92,17 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     scenario::Player player(compiled, store);
     RadioLogFile radioLog(options.outputFolder, options.radioLog);
     if (scenario::MeshPlay* mesh = player.mesh()) radioLog.attach(*mesh);
-    while (!player.finished()) player.playNext();
+    if (limit > 0) player.interruptWhen(over);
+    size_t started = 0;
+    bool stoppedBetweenSteps = false;
+    while (!player.finished()) {
+        if (over()) {
+            stoppedBetweenSteps = true;
+            break;
+        }
+        player.playNext();
+        ++started;
+    }
     const scenario::PlayResult& result = player.result();
     // The frame a failure ended the run on; its name has a "+", which no snapshot name has.
     if (const auto& failed = result.failedFrame) {
@@ -96,6 +117,16 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     }
     for (const scenario::Failure& failure : result.failures) {
         report.failures.push_back(file + ":" + std::to_string(failure.where.line) + ": " + failure.message);
+    }
+    // Stopped before a step, or in a wait that the limit interrupted.
+    const bool interruptedInStep = started > 0 && result.steps[started - 1].status == scenario::StepOutcome::Status::Failed &&
+                                   result.steps[started - 1].message.starts_with("interrupted after") && over();
+    if (stoppedBetweenSteps || interruptedInStep) {
+        const scenario::Step& at = compiled.steps[stoppedBetweenSteps ? std::min(started, compiled.steps.size() - 1) : started - 1];
+        report.failures.push_back(file + ":" + std::to_string(at.where.line) + ": over its time limit of " +
+                                  formatSeconds(limit) + " (wall time" +
+                                  (compiled.wallTimeoutMs != 0 ? ", its timeout:" : ", --timeout") + ") at step " +
+                                  at.label);
     }
     report.snapshots = store.records();
     report.captures = store.captures();
@@ -134,13 +165,26 @@ LoadedScenario loadScenarioFile(const std::string& file) {
 
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options) {
     const auto began = std::chrono::steady_clock::now();
-    ScenarioReport report;
-    report.file = file;
-    report.name = fs::path(file).stem().string();
-    LoadedScenario loaded = loadScenarioFile(file);
-    if (!loaded.scenario.name.empty()) report.name = loaded.scenario.name;
-    report.failures = std::move(loaded.failures);
-    if (report.failures.empty()) play(file, loaded.scenario, options, report);
+    const LoadedScenario loaded = loadScenarioFile(file);
+    const auto fresh = [&] {
+        ScenarioReport report;
+        report.file = file;
+        report.name = loaded.scenario.name.empty() ? fs::path(file).stem().string() : loaded.scenario.name;
+        report.failures = loaded.failures;
+        return report;
+    };
+    ScenarioReport report = fresh();
+    if (report.failures.empty()) {
+        play(file, loaded.scenario, options, report);
+        const unsigned tries = options.retries + 1;
+        const std::string first = report.passed ? "" : report.failures.front();
+        for (unsigned attempt = 2; !report.passed && attempt <= tries; ++attempt) {
+            report = fresh();
+            play(file, loaded.scenario, options, report);
+            if (report.passed)
+                report.flaky = "passed on try " + std::to_string(attempt) + " of " + std::to_string(tries) + "; try 1: " + first;
+        }
+    }
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return report;
 }

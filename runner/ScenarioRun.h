@@ -35,6 +35,7 @@ struct ScenarioReport {
     std::string radioLogLink;                   // the radio log file relative to the report, when written
     bool outputFailed = false;  // its radio log could not be written (named among the failures)
     double seconds = 0;  // wall time, for CI systems
+    std::string flaky;   // passed on a retry: "passed on try 2 of 3; try 1: <its first failure>"
 };
 
 struct ScenarioRunOptions {
@@ -42,8 +43,12 @@ struct ScenarioRunOptions {
     bool update = false;
     std::string program = "varnel-simulator";  // as invoked, for the commands that hints name
     RadioLogMode radioLog = RadioLogMode::Full;
+    unsigned retries = 0;       // a failed play is played again up to this often
+    double timeoutSeconds = 0;  // wall time of one play, 0: none (a timeout: in the file wins)
 };
 
+// With retries, a file that fails when played is played again until it passes or has had them all;
+// compile errors are not retried. Over its time limit, a play stops and fails at the step it was at.
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);
 
 // The file read, parsed and compiled, as the run does it; failures holds its "file:line:column:

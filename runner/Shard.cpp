@@ -66,17 +66,62 @@ ParsedShard automaticShard(const std::function<const char*(const char*)>& get) {
     return parsed;
 }
 
-std::vector<SuiteFile> shareOf(const std::vector<SuiteFile>& files, const Shard& shard) {
-    // Files with the same path below their folders (a.yaml named in two folders) are told apart
-    // by their turn on the command line, so that they need not fall to the same shard.
+namespace {
+
+// Each file's shard by its hash, 0-based. Files with the same path below their folders (a.yaml
+// named in two folders) are told apart by their turn on the command line, so that they need not
+// fall to the same shard.
+std::vector<uint32_t> hashedShards(const std::vector<SuiteFile>& files, uint32_t total) {
     std::map<std::string, size_t> seen;
-    std::vector<SuiteFile> share;
+    std::vector<uint32_t> shards;
     for (const SuiteFile& file : files) {
         const size_t turn = seen[file.fromRoot]++;
         const std::string key = turn == 0 ? file.fromRoot : file.fromRoot + "\n" + std::to_string(turn + 1);
-        if (stableHash(key) % shard.total == shard.index - 1) share.push_back(file);
+        shards.push_back(static_cast<uint32_t>(stableHash(key) % total));
+    }
+    return shards;
+}
+
+std::vector<SuiteFile> filesOfShard(const std::vector<SuiteFile>& files, const std::vector<uint32_t>& shards,
+                                    const Shard& shard) {
+    std::vector<SuiteFile> share;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (shards[i] == shard.index - 1) share.push_back(files[i]);
     }
     return share;
+}
+
+}  // namespace
+
+std::vector<SuiteFile> shareOf(const std::vector<SuiteFile>& files, const Shard& shard) {
+    return filesOfShard(files, hashedShards(files, shard.total), shard);
+}
+
+std::vector<SuiteFile> shareByTimings(const std::vector<SuiteFile>& files, const Shard& shard,
+                                      const std::map<std::string, double>& seconds) {
+    std::vector<uint32_t> shards = hashedShards(files, shard.total);
+    std::vector<double> load(shard.total, 0);
+    std::vector<size_t> known;
+    double knownSeconds = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (const auto found = seconds.find(files[i].path); found != seconds.end()) {
+            known.push_back(i);
+            knownSeconds += found->second;
+        }
+    }
+    const double unknownSeconds = known.empty() ? 1 : knownSeconds / static_cast<double>(known.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!seconds.contains(files[i].path)) load[shards[i]] += unknownSeconds;
+    }
+    std::stable_sort(known.begin(), known.end(), [&](size_t a, size_t b) {
+        const double sa = seconds.at(files[a].path), sb = seconds.at(files[b].path);
+        return sa != sb ? sa > sb : files[a].fromRoot < files[b].fromRoot;
+    });
+    for (const size_t i : known) {
+        shards[i] = static_cast<uint32_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        load[shards[i]] += seconds.at(files[i].path);
+    }
+    return filesOfShard(files, shards, shard);
 }
 
 std::string incompleteSplit(const std::vector<std::optional<Shard>>& shards, const std::vector<std::string>& folders,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ struct SuiteFile {
 // The files of this shard, in the order given. Files of the same fromRoot are told apart by their
 // turn among them: the second is keyed "fromRoot\n2", and so on.
 std::vector<SuiteFile> shareOf(const std::vector<SuiteFile>& files, const Shard& shard);
+
+// Shard K of N by the seconds each file took in an earlier run (seconds, by SuiteFile::path):
+// the files it knows, longest first (ties by fromRoot), each go to the shard with the least time so
+// far (ties: the lowest); a file it does not know falls to its hash's shard, as without timings,
+// and counts there with the mean known time. The same timings give every shard the same split.
+std::vector<SuiteFile> shareByTimings(const std::vector<SuiteFile>& files, const Shard& shard,
+                                      const std::map<std::string, double>& seconds);
 
 // Why the output folders of shard runs (shards[i] of folders[i], none for a run without --shard)
 // are not one whole split: two splits of different N, a shard in two folders, a missing shard, or

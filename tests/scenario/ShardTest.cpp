@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -123,6 +124,41 @@ TEST(Shard, SameNameInTwoFoldersKeyedByTurn) {
         EXPECT_EQ(runner::shareOf(files, Shard{index, 5, "--shard"}).size(),
                   runner::shareOf(renamed, Shard{index, 5, "--shard"}).size());
     }
+}
+
+// --timings: three long files and twenty short ones over three shards. The hash alone may put the
+// long ones together; by the times, each shard gets one long file and the shards end within one
+// short file's time of each other. A file the timings do not know keeps its hash's shard.
+TEST(Shard, TimingsBalanceAFewLongFiles) {
+    std::vector<SuiteFile> files;
+    std::map<std::string, double> seconds;
+    for (int i = 0; i < 23; ++i) {
+        const std::string name = "scenario-" + std::to_string(i) + ".yaml";
+        files.push_back({"suite/" + name, name});
+        seconds[files.back().path] = i < 3 ? 8.0 - i : 0.1;
+    }
+    files.push_back({"suite/new.yaml", "new.yaml"});
+    std::vector<double> load;
+    std::set<std::string> seen;
+    for (uint32_t index = 1; index <= 3; ++index) {
+        const Shard shard{index, 3, "--shard"};
+        double total = 0;
+        int longOnes = 0;
+        for (const SuiteFile& file : runner::shareByTimings(files, shard, seconds)) {
+            EXPECT_TRUE(seen.insert(file.path).second) << file.path << " in two shards";
+            total += seconds.contains(file.path) ? seconds.at(file.path) : 0;
+            longOnes += seconds.contains(file.path) && seconds.at(file.path) > 1 ? 1 : 0;
+        }
+        EXPECT_EQ(longOnes, 1) << "shard " << index;
+        load.push_back(total);
+        const auto hashed = runner::shareOf(files, shard);
+        const bool newHere = std::any_of(hashed.begin(), hashed.end(), [](const SuiteFile& f) { return f.fromRoot == "new.yaml"; });
+        const auto timed = runner::shareByTimings(files, shard, seconds);
+        EXPECT_EQ(newHere, std::any_of(timed.begin(), timed.end(), [](const SuiteFile& f) { return f.fromRoot == "new.yaml"; }));
+    }
+    EXPECT_EQ(seen.size(), files.size());
+    // The unknown file counts with the mean time (about 1 s), so its shard may hold that much less.
+    EXPECT_LE(*std::max_element(load.begin(), load.end()) - *std::min_element(load.begin(), load.end()), 1.2);
 }
 
 std::string listed(runner::RunOptions options) {

@@ -3,8 +3,9 @@
 # pictures, a failing one, one that does not compile, two mesh files of the same name in two folders
 # (their picture folders and radio log links must not clash), two files of one name whose pictures
 # differ from the stored ones (their messages name their own picture folders) and an empty folder:
-# - --run with jobs gives the serial run's console lines (in its order), exit status, report, JUnit
-#   file and record (apart from times) and the same pictures;
+# - --run with jobs gives the serial run's console lines (each file's lines together, in the order
+#   the files finish), exit status, report, JUnit file and record (apart from times) and the same
+#   pictures;
 # - the output folders of 4 shards merged give the same, and a merge that cannot be one run's is
 #   refused with exit status 2 and nothing written.
 # Usage: parallel_runs.sh <varnel-simulator>, from the repository root.
@@ -48,8 +49,17 @@ run() {  # run NAME [OPTION...]: the fixture's run into $work/NAME
   shift
   console "$name" "$program" --run "${paths[@]}" --out "$work/$name" --junit "$work/$name/junit.xml" "$@"
 }
+# Each file's block of console lines as one line ("wrote" lines, its verdict, the lines indented
+# below it), sorted: under --jobs the blocks come as the files finish.
+blocks() {
+  awk '/^(PASS|FAIL|FLAKY|SKIP) / { if (block != "" && !wrote) print block; block = (wrote ? block "|" : "") $0; wrote = 0; next }
+       /^wrote / { if (block != "" && !wrote) print block; block = (wrote ? block "|" : "") $0; wrote = 1; next }
+       /^     / { block = block "|" $0; next }
+       { if (block != "") print block; block = ""; wrote = 0; print }
+       END { if (block != "") print block }' "$1" | sort
+}
 same_as_serial() {  # same_as_serial NAME: console, reports, record and pictures
-  check "$1: console lines and exit status" cmp -s "$work/serial.txt" "$work/$1.txt"
+  check "$1: console lines and exit status" cmp -s <(blocks "$work/serial.txt") <(blocks "$work/$1.txt")
   check "$1: report" cmp -s <(without_times "$work/serial/report.html") <(without_times "$work/$1/report.html")
   check "$1: JUnit apart from times" cmp -s <(without_times "$work/serial/junit.xml") <(without_times "$work/$1/junit.xml")
   check "$1: run.json apart from times" cmp -s <(without_times "$work/serial/run.json") <(without_times "$work/$1/run.json")
