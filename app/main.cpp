@@ -193,7 +193,8 @@ constexpr Mode modes[] = {
      "[--radio-log none|summary|full] [--watch]: play scenario files (a folder: its *.yaml and its subfolders') "
      "headless; --shard plays one CI shard's share (auto: the CI system's CI_NODE_INDEX and CI_NODE_TOTAL), --list "
      "names the files instead; --jobs (-j) plays N files at once (0: one per usable processor); --watch plays them "
-     "again on every change",
+     "again on every change; for CI (docs/ci.md): [--timings RUN] [--retries N] [--last-failed DIR] "
+     "[--max-failures N | -x] [--grep PATTERN] [--timeout TIME] [--durations N]",
      runMode, true},
     {"--merge", 0, nullptr,
      "--merge OUT [--shards N] DIR...: one report.html, junit.xml and run.json in OUT from the output folders of "
