@@ -303,8 +303,13 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
 }
 
 RunStatus listScenarios(const RunOptions& options, FILE* out) {
+    const Suite suite = suiteOf(options);
+    if (!suite.problem.empty()) {
+        std::fprintf(out, "cannot choose the files: %s\n", suite.problem.c_str());
+        return outputError;
+    }
     bool allThere = true;
-    for (const PlannedScenario& planned : suiteOf(options).planned) {
+    for (const PlannedScenario& planned : suite.planned) {
         if (planned.problem.empty()) {
             std::fprintf(out, "%s\n", planned.file.c_str());
         } else {
