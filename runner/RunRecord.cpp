@@ -90,7 +90,7 @@ ReadRunRecord parseRunRecord(const std::string& text) {
         const JsonValue* index = field(*shard, "index", JsonValue::Kind::Number);
         const JsonValue* total = field(*shard, "total", JsonValue::Kind::Number);
         if (!index || !total || index->number < 1 || total->number < index->number || total->number > 1e6)
-            return {{}, "its shard is not K of N with 1 <= K <= N", {}};
+            return {{}, "its shard needs K of N with 1 <= K <= N", {}};
         read.shard = Shard{static_cast<uint32_t>(index->number), static_cast<uint32_t>(total->number), "run.json"};
     }
     for (size_t i = 0; i < scenarios->items.size(); ++i) {
