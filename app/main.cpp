@@ -255,7 +255,13 @@ int runMode(const Invocation& invocation) {
         if (!fromCi.problem.empty()) return usageFailure(fromCi.problem);
         parsed.options.shard = fromCi.shard;
     }
-    if (!watching) return runner::runScenarios(parsed.options, stdout);
+    if (!watching) {
+        // Ctrl-C ends the scenario under way; the reports then tell of what was played.
+        finishWorkOnInterrupt();
+        const int status = runner::runScenarios(parsed.options, stdout);
+        if (const int signal = interruptionAsked()) endAsInterrupted(signal);
+        return status;
+    }
     return inWindow([&] { return watchScenarioRuns(invocation.programPath, arguments, parsed.options.paths); });
 }
 

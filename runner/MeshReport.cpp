@@ -66,8 +66,9 @@ std::string meshSection(const ScenarioReport& report) {
     const std::string drops = dropSummary(report);
     const std::string logFile = report.radioLogLink.empty()
                                     ? std::string()
-                                    : " &middot; every line in <a href=\"" + escapeMarkup(report.radioLogLink) + "\">" +
-                                          radioLogName + "</a>";
+                                    : " &middot; " + escapeMarkup(report.radioLogContents) + " in <a href=\"" +
+                                          escapeMarkup(report.radioLogLink) + "\">" +
+                                          escapeMarkup(std::filesystem::path(report.radioLogLink).filename().string()) + "</a>";
     std::string html = "<h3>Radio timeline</h3><p class=\"file\">" + std::to_string(mesh.log.transmissions.size()) +
                        " transmissions, " + std::to_string(mesh.log.receptions.size()) + " receptions" +
                        (drops.empty() ? "" : ", " + drops) + logFile + "</p>\n";

@@ -75,6 +75,7 @@ std::string scenarioSection(const ScenarioReport& report) {
                        (report.passed ? "PASS " : "FAIL ") + escapeMarkup(report.name) + "</h2><p class=\"file\">" +
                        escapeMarkup(report.file) + " &middot; " + std::to_string(report.simulatedMs) +
                        " ms simulated</p>\n";
+    if (!report.folderNote.empty()) html += "<p class=\"file\">" + escapeMarkup(report.folderNote) + "</p>\n";
     if (!report.flaky.empty()) html += "<p class=\"flaky\">flaky: " + escapeMarkup(report.flaky) + "</p>\n";
     if (!report.failures.empty()) {
         html += "<ul class=\"failures\">";
@@ -130,6 +131,7 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& picture
     record.radioLogLink = report.radioLogLink;
     for (const std::string& written : report.written) record.console += "wrote " + written + "\n";
     record.flaky = report.flaky;
+    if (!report.folderNote.empty()) record.console += "note: " + report.file + ": " + report.folderNote + "\n";
     if (report.passed) record.console += (report.flaky.empty() ? "PASS " : "FLAKY ") + report.file + "\n";
     if (!report.flaky.empty()) record.console += "     " + report.flaky + "\n";
     for (size_t i = 0; i < report.failures.size(); ++i) {

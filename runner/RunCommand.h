@@ -46,9 +46,16 @@ struct ParsedRunArguments {
 // [--jobs N] [--radio-log none|summary|full], options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 
-// Makes the output folder (the parent of one given with --out must exist) and checks that the JUnit file can be written
-// there: "" when both are fine, otherwise the reason, naming the option and the system's words.
-std::string prepareOutputs(const RunOptions& options);
+// Makes the output folder with its parents and checks that it and the JUnit file can be written, that
+// neither is nor holds one of the inputs, and that the files of the folder that the run replaces
+// (ownNames, when there) are a run's: "" when all is fine, otherwise the reason, naming the folder as
+// outName ("--out DIR") and giving the system's words.
+std::string prepareOutputs(const RunOptions& options, const std::string& outName,
+                           const std::vector<std::string>& ownNames = {"report.html", "run.json"});
+
+// Why output, named so on the console (named), may not be written: it is, or holds, one of the
+// inputs; "" when it may.
+std::string refusedOutput(const std::string& named, const std::string& output, const std::vector<std::string>& inputs);
 
 // Writes a report or record atomically; false, with a line naming the file and the system's reason
 // on out, when it cannot.

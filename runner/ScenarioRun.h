@@ -33,6 +33,9 @@ struct ScenarioReport {
     uint64_t simulatedMs = 0;
     std::optional<scenario::MeshOutcome> mesh;  // a mesh file's nodes and radio log (its newest part, when long)
     std::string radioLogLink;                   // the radio log file relative to the report, when written
+    std::string radioLogContents;               // what it holds, in the report's words ("every line")
+    bool interrupted = false;                   // Ctrl-C or SIGTERM stopped it (named among the failures)
+    std::string folderNote;                     // why its pictures' folder has another name than the file
     bool outputFailed = false;  // its radio log could not be written (named among the failures)
     double seconds = 0;  // wall time, for CI systems
     std::string flaky;   // passed on a retry: "passed on try 2 of 3; try 1: <its first failure>"
@@ -43,9 +46,14 @@ struct ScenarioRunOptions {
     bool update = false;
     std::string program = "varnel-simulator";  // as invoked, for the commands that hints name
     RadioLogMode radioLog = RadioLogMode::Full;
+    std::string runFolder{};  // whose manifest lists the files it writes; "" lists none
+    std::string folderNote{};  // why outputFolder is not named after the file, "" when it is
     unsigned retries = 0;       // a failed play is played again up to this often
     double timeoutSeconds = 0;  // wall time of one play, 0: none (a timeout: in the file wins)
 };
+
+// How a scenario's failure line names an interruption: "file:line: interrupted at t = 1.250 s, step 2 of 5".
+inline constexpr char interruptedAtWords[] = ": interrupted at t = ";
 
 // With retries, a file that fails when played is played again until it passes or has had them all;
 // compile errors are not retried. Over its time limit, a play stops and fails at the step it was at.
@@ -60,5 +68,17 @@ struct LoadedScenario {
     std::string text;
 };
 LoadedScenario loadScenarioFile(const std::string& file);
+
+// A scenario file's document as the run reads it (the size limit, the UTF-16 rule, the YAML text
+// check), before it is compiled; failure is its "file:line:column: message" line when there is none.
+// Every front end that reads a scenario file reads it through here.
+struct ReadDocument {
+    scenario::Node root;
+    std::string text;
+    std::string failure;
+};
+ReadDocument readScenarioDocument(const std::string& file);
+// The same for the text of a file given in its place, named `name` in the failure.
+ReadDocument readScenarioText(std::string text, const std::string& name);
 
 }  // namespace runner
