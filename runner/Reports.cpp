@@ -1,6 +1,7 @@
 #include "runner/Reports.h"
 
 #include "runner/Markup.h"
+#include "runner/AirtimeReport.h"
 #include "runner/MeshReport.h"
 
 #include <algorithm>
@@ -138,6 +139,7 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& picture
         record.console += (i == 0 ? "FAIL " : "     ") + report.failures[i] + "\n";
     }
     if (const std::string drops = dropSummary(report); !drops.empty()) record.console += "     " + drops + "\n";
+    if (report.mesh) record.console += dutyCycleWarnings(*report.mesh);
     record.section = scenarioSection(report);
     return record;
 }

@@ -349,6 +349,7 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
         const PictureFolder folder = pictureFolder(options, planned.file, folders);
         if (std::error_code error; !fs::exists(folder.path, error)) listInManifest(options.outputFolder, folder.path, true);
         ScenarioRunOptions scenarioOptions{folder.path, options.update, options.program, options.radioLog, options.outputFolder};
+        scenarioOptions.watch = options.watch;
         scenarioOptions.folderNote = folder.note;
         scenarioOptions.retries = options.retries.value_or(0);
         scenarioOptions.timeoutSeconds = options.timeoutSeconds.value_or(0);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runner/RadioLogFile.h"
 #include "runner/Shard.h"
+
+class Simulator;
 
 // The --run mode: scenario files and folders in, one line per scenario, reports in the output folder.
 namespace runner {
@@ -25,6 +28,8 @@ struct RunOptions {
     bool jobsGiven = false;
     RadioLogMode radioLog = RadioLogMode::Full;
     bool radioLogGiven = false;
+    // Shown every lone device of the run (ScenarioRunOptions::watch); it plays the files one by one.
+    std::function<void(Simulator&, bool starting)> watch = {};
     // What CI users expect of a test runner (runner/RunChoices):
     std::string timingsFile;       // --timings: an earlier run.json whose times balance the shards
     std::optional<unsigned> retries;      // --retries: a failed file is played again up to this often

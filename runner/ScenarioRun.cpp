@@ -106,6 +106,8 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     // Ctrl-C ends the step under way (a wait between its ticks), and the run keeps what it has; so
     // does the time limit.
     player.interruptWhen([&] { return interruptionAsked() != 0 || over(); });
+    const bool watched = options.watch && !player.mesh();
+    if (watched) options.watch(player.simulator(), true);
     size_t started = 0;
     bool stoppedBetweenSteps = false;
     while (!player.finished() && interruptionAsked() == 0) {
@@ -115,6 +117,7 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
         }
         player.playNext();
         ++started;
+        if (watched) options.watch(player.simulator(), false);
     }
     report.interrupted = interruptionAsked() != 0;
     const scenario::PlayResult& result = player.result();

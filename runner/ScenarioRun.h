@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ struct ScenarioRunOptions {
     RadioLogMode radioLog = RadioLogMode::Full;
     std::string runFolder{};  // whose manifest lists the files it writes; "" lists none
     std::string folderNote{};  // why outputFolder is not named after the file, "" when it is
+    // Shown a lone device before the first step (starting) and after each one (--coverage).
+    std::function<void(Simulator&, bool starting)> watch = {};
     unsigned retries = 0;       // a failed play is played again up to this often
     double timeoutSeconds = 0;  // wall time of one play, 0: none (a timeout: in the file wins)
 };

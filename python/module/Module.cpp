@@ -12,6 +12,7 @@
 #include "image/FrameDiff.h"
 #include "image/Png.h"
 #include "mesh/RadioLogText.h"
+#include "python/module/Explore.h"
 #include "python/module/FrameText.h"
 #include "python/module/PythonValues.h"
 #include "python/module/Session.h"
@@ -675,6 +676,7 @@ PYBIND11_MODULE(_varnel, m) {
     m.attr("mesh_step_signatures") = signatureRows(meshStepSignatures());
 
     m.def("_read_snapshot", &readSnapshotPicture, py::arg("path"));
+    defineExplore(m);
     m.def(
         "_write_diff",
         [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& expected,

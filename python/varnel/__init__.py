@@ -19,12 +19,13 @@ from ._varnel import (  # noqa: F401  (the package's names)
     State,
     __version__,
     device_steps,
+    explore,
     mesh_steps,
     page_names,
     step_names,
 )
 
-__all__ = ["Lab", "Mesh", "MeshState", "Device", "State", "CheckFailed", "TextRow", "frame_text", "step_names", "page_names"]
+__all__ = ["Lab", "Mesh", "MeshState", "Device", "State", "CheckFailed", "TextRow", "frame_text", "step_names", "page_names", "explore"]
 
 
 def __getattr__(name):
