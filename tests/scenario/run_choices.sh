@@ -5,6 +5,7 @@
 # --jobs. A stored picture that is a named pipe lets the test decide what a file's play reads.
 # Usage: run_choices.sh <varnel-simulator>
 program=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 unset CI_NODE_INDEX CI_NODE_TOTAL GTEST_SHARD_INDEX GTEST_TOTAL_SHARDS GITHUB_ACTIONS GITHUB_STEP_SUMMARY
@@ -47,6 +48,11 @@ a file's timeout: wins|$program --run limited.yaml --timeout 1h --out x|     lim
 GitHub's annotations|GITHUB_ACTIONS=true GITHUB_STEP_SUMMARY=$work/summary.md $program --run suite --out x|::error file=suite/a-fails.yaml,line=4,title=scenario failed::suite/a-fails.yaml:4: page is "Live Radio / GPS" (2), expected "Home" (0)||1
 no annotations elsewhere|$program --run suite --out x||::error|1
 CASES
+# -x in the JUnit file: one failure, two skipped, and the counts agree.
+"$program" --run suite -x --out x --junit x/junit.xml >/dev/null 2>&1
+python3 "$here/check_junit.py" x/junit.xml 3 1 || fail "-x: the JUnit file's counts"
+[ "$(grep -c '<skipped message="not played: --max-failures 1 failed files reached"/>' x/junit.xml)" = 2 ] ||
+  fail "-x: the files not played are not <skipped/> in the JUnit file"
 grep -qxF '### Scenarios: 1 passed, 2 failed' summary.md || fail "no counts in the job summary: $(cat summary.md)"
 grep -qF '| suite/b-fails.yaml | failed | suite/b-fails.yaml:5: page is "Timezone" (1), expected "Home" (0) |' summary.md ||
   fail "no failure in the job summary: $(cat summary.md)"
