@@ -70,7 +70,11 @@ void playAsTheRunnerDoes(const std::string& text) {
     const std::string json = runner::runRecordJson({record});
     const runner::ReadRunRecord read = runner::parseRunRecord(json);
     require(read.problem.empty() && read.records.size() == 1, "a run's record reads back");
-    require(runner::runRecordJson(read.records) == json && runner::htmlReport(read.records, out) == html,
+    // Bytes that are not UTF-8 are written as U+FFFD; from then on the record reads back as written.
+    const std::string again = runner::runRecordJson(read.records);
+    const runner::ReadRunRecord reread = runner::parseRunRecord(again);
+    require(reread.problem.empty() && runner::runRecordJson(reread.records) == again &&
+                runner::htmlReport(reread.records, out) == runner::htmlReport(read.records, out),
             "the record reads back to the same scenario and report");
 }
 

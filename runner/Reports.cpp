@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -88,11 +89,16 @@ std::string snapshotSection(const RecordedSnapshot& snapshot, const std::string&
 
 // folder: where the record's pictures are.
 std::string scenarioSection(const ScenarioRecord& record, const std::string& folder) {
+    if (record.notPlayed) {
+        return "<section class=\"skipped\"><h2>SKIP " + escapeMarkup(record.file) + "</h2><p class=\"file\">" +
+               escapeMarkup(record.failures.empty() ? "not played" : record.failures.front()) + "</p></section>\n";
+    }
     std::string html = "<section class=\"" + std::string(record.passed ? "passed" : "failed") + "\"><h2>" +
                        (record.passed ? "PASS " : "FAIL ") + escapeMarkup(record.name) + "</h2><p class=\"file\">" +
                        escapeMarkup(record.file) + " &middot; " + std::to_string(record.simulatedMs) +
                        " ms simulated</p>\n";
     if (!record.folderNote.empty()) html += "<p class=\"file\">" + escapeMarkup(record.folderNote) + "</p>\n";
+    if (!record.flaky.empty()) html += "<p class=\"flaky\">flaky: " + escapeMarkup(record.flaky) + "</p>\n";
     if (!record.failures.empty()) {
         html += "<ul class=\"failures\">";
         for (const std::string& failure : record.failures) html += "<li>" + escapeMarkup(failure) + "</li>";
@@ -134,14 +140,15 @@ constexpr char style[] =
 
 }  // namespace
 
-ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder) {
+ScenarioRecord recordOf(const ScenarioReport& report, const std::string& pictureFolder) {
     ScenarioRecord record;
     record.file = report.file;
     record.passed = report.passed;
     record.failures = report.failures;
     record.seconds = report.seconds;
     record.outputFailed = report.outputFailed;
-    record.folder = folder;
+    record.folder = std::filesystem::path(pictureFolder).filename().string();
+    record.pictureFolder = pictureFolder;
     record.radioLogLink = report.radioLogLink;
     record.radioLogContents = report.radioLogContents;
     record.folderNote = report.folderNote;
@@ -155,8 +162,10 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder)
         record.captures.push_back({capture.name, capture.frames, static_cast<uint64_t>(capture.lengthCs) * 10, fileName(capture.path)});
     if (report.mesh) record.mesh = recordedMesh(*report.mesh);
     for (const std::string& written : report.written) record.console += "wrote " + written + "\n";
+    record.flaky = report.flaky;
     if (!report.folderNote.empty()) record.console += "note: " + report.file + ": " + report.folderNote + "\n";
-    if (report.passed) record.console += "PASS " + report.file + "\n";
+    if (report.passed) record.console += (report.flaky.empty() ? "PASS " : "FLAKY ") + report.file + "\n";
+    if (!report.flaky.empty()) record.console += "     " + report.flaky + "\n";
     for (size_t i = 0; i < report.failures.size(); ++i) {
         record.console += (i == 0 ? "FAIL " : "     ") + report.failures[i] + "\n";
     }
@@ -169,7 +178,28 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder)
 
 size_t failedCount(const std::vector<ScenarioRecord>& records) {
     return static_cast<size_t>(std::count_if(records.begin(), records.end(),
-                                             [](const ScenarioRecord& record) { return !record.passed; }));
+                                             [](const ScenarioRecord& record) { return !record.passed && !record.notPlayed; }));
+}
+
+ScenarioRecord notPlayedRecord(const std::string& file, const std::string& why) {
+    ScenarioRecord record;
+    record.file = file;
+    record.notPlayed = true;
+    record.console = "SKIP " + file + " (not played: " + why + ")\n";
+    record.failures.push_back("not played: " + why);
+    return record;
+}
+
+std::string summaryLines(const std::vector<ScenarioRecord>& records) {
+    const size_t failed = failedCount(records);
+    const size_t skipped = static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) { return record.notPlayed; }));
+    const size_t flaky = static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) { return !record.flaky.empty(); }));
+    std::string text = std::to_string(records.size() - failed - skipped) + " passed, " + std::to_string(failed) + " failed" +
+                       (skipped ? ", " + std::to_string(skipped) + " skipped" : "") + "\n";
+    if (flaky) text += std::to_string(flaky) + " of them flaky (passed on a retry)\n";
+    return text;
 }
 
 std::string htmlReport(const std::vector<ScenarioRecord>& records, const std::string& outputFolder) {
@@ -177,10 +207,12 @@ std::string htmlReport(const std::vector<ScenarioRecord>& records, const std::st
     for (const ScenarioRecord& record : records) ordered.push_back(&record);
     std::stable_partition(ordered.begin(), ordered.end(), [](const ScenarioRecord* record) { return !record->passed; });
     const size_t failed = failedCount(records);
+    const size_t skipped = static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) { return record.notPlayed; }));
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Scenario report</title>"
                        "<style>" + std::string(style) + "</style></head><body>\n";
-    html += "<h1>Scenario report: " + std::to_string(records.size() - failed) + " passed, " + std::to_string(failed) +
-            " failed</h1>\n";
+    html += "<h1>Scenario report: " + std::to_string(records.size() - failed - skipped) + " passed, " +
+            std::to_string(failed) + " failed" + (skipped ? ", " + std::to_string(skipped) + " not played" : "") + "</h1>\n";
     for (const ScenarioRecord* record : ordered) html += scenarioSection(*record, (fs::path(outputFolder) / record->folder).string());
     return html + "</body></html>\n";
 }
@@ -188,8 +220,11 @@ std::string htmlReport(const std::vector<ScenarioRecord>& records, const std::st
 std::string junitReport(const std::vector<ScenarioRecord>& records) {
     double seconds = 0;
     for (const ScenarioRecord& record : records) seconds += record.seconds;
+    const size_t skipped = static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) { return record.notPlayed; }));
     const std::string counts = " tests=\"" + std::to_string(records.size()) + "\" failures=\"" +
-                               std::to_string(failedCount(records)) + "\" errors=\"0\"";
+                               std::to_string(failedCount(records)) + "\" errors=\"0\"" +
+                               (skipped ? " skipped=\"" + std::to_string(skipped) + "\"" : "");
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", seconds);
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + counts + " time=\"" + time +
@@ -197,8 +232,16 @@ std::string junitReport(const std::vector<ScenarioRecord>& records) {
     for (const ScenarioRecord& record : records) {
         std::snprintf(time, sizeof time, "%.3f", record.seconds);
         xml += "    <testcase classname=\"scenarios\" name=\"" + escapeMarkup(record.file) + "\" time=\"" + time + "\"";
-        if (record.passed) {
+        if (record.passed && record.flaky.empty()) {
             xml += "/>\n";
+            continue;
+        }
+        if (record.passed) {
+            xml += ">\n      <system-out>flaky: " + escapeMarkup(record.flaky) + "</system-out>\n    </testcase>\n";
+            continue;
+        }
+        if (record.notPlayed) {
+            xml += ">\n      <skipped message=\"" + escapeMarkup(record.failures.front()) + "\"/>\n    </testcase>\n";
             continue;
         }
         std::string details;

@@ -46,7 +46,9 @@ std::string recordJson(const ScenarioRecord& record) {
     return "{\"file\": " + mesh::jsonString(record.file) + ", \"passed\": " + boolean(record.passed) +
            ", \"failures\": " + jsonList(record.failures, mesh::jsonString) + ", \"seconds\": " + seconds +
            ", \"outputFailed\": " + boolean(record.outputFailed) +
-           ", \"folder\": " + mesh::jsonString(record.folder) + ", \"radioLogLink\": " + mesh::jsonString(record.radioLogLink) +
+           ", \"folder\": " + mesh::jsonString(record.folder) + ", \"pictureFolder\": " + mesh::jsonString(record.pictureFolder) +
+           ", \"notPlayed\": " + boolean(record.notPlayed) + ", \"flaky\": " + mesh::jsonString(record.flaky) +
+           ", \"radioLogLink\": " + mesh::jsonString(record.radioLogLink) +
            ", \"radioLogContents\": " + mesh::jsonString(record.radioLogContents) +
            ", \"folderNote\": " + mesh::jsonString(record.folderNote) +
            ", \"order\": " + std::to_string(record.order) + ",\n   \"console\": " + mesh::jsonString(record.console) +
@@ -106,7 +108,8 @@ bool readRecord(const JsonValue& value, ScenarioRecord& record) {
     uint64_t order = 0;
     if (!failures || !seconds || !steps || !snapshots || !captures || !mesh || !textField(value, "file", record.file) ||
         !booleanField(value, "passed", record.passed) || !booleanField(value, "outputFailed", record.outputFailed) ||
-        !textField(value, "folder", record.folder) || !textField(value, "radioLogLink", record.radioLogLink) ||
+        !textField(value, "folder", record.folder) || !textField(value, "pictureFolder", record.pictureFolder) ||
+        !booleanField(value, "notPlayed", record.notPlayed) || !textField(value, "flaky", record.flaky) || !textField(value, "radioLogLink", record.radioLogLink) ||
         !textField(value, "radioLogContents", record.radioLogContents) || !textField(value, "folderNote", record.folderNote) ||
         !countField(value, "order", order) || !textField(value, "console", record.console) ||
         !textField(value, "name", record.name) || !countField(value, "simulatedMs", record.simulatedMs) ||
@@ -128,8 +131,10 @@ bool readRecord(const JsonValue& value, ScenarioRecord& record) {
 
 }  // namespace
 
-std::string runRecordJson(const std::vector<ScenarioRecord>& records) {
-    std::string json = "{\"version\": " + std::to_string(recordVersion) + ", \"scenarios\": [";
+std::string runRecordJson(const std::vector<ScenarioRecord>& records, const std::optional<Shard>& shard) {
+    std::string json = "{\"version\": " + std::to_string(recordVersion);
+    if (shard) json += ", \"shard\": {\"index\": " + std::to_string(shard->index) + ", \"total\": " + std::to_string(shard->total) + "}";
+    json += ", \"scenarios\": [";
     for (size_t i = 0; i < records.size(); ++i) json += std::string(i == 0 ? "\n  " : ",\n  ") + recordJson(records[i]);
     return json + "]}\n";
 }
@@ -143,18 +148,25 @@ bool isAnyRunRecord(const std::string& text) {
 
 ReadRunRecord parseRunRecord(const std::string& text) {
     const ParsedJson parsed = parseJson(text);
-    if (!parsed.problem.empty()) return {{}, "not JSON (" + parsed.problem + ")"};
+    if (!parsed.problem.empty()) return {{}, "not JSON (" + parsed.problem + ")", {}};
     const JsonValue* version = parsed.value.member("version");
     const JsonValue* scenarios = fieldOf(parsed.value, "scenarios", JsonValue::Kind::Array);
-    if (!version || version->kind != JsonValue::Kind::Number || !scenarios) return {{}, "not a run's record"};
+    if (!version || version->kind != JsonValue::Kind::Number || !scenarios) return {{}, "not a run's record", {}};
     if (version->number != recordVersion)
         return {{}, "a record of version " + std::to_string(static_cast<long>(version->number)) + "; this program reads version " +
-                        std::to_string(recordVersion) + " (play the files again with this program)"};
+                        std::to_string(recordVersion) + " (play the files again with this program)", {}};
     ReadRunRecord read;
+    if (const JsonValue* shard = fieldOf(parsed.value, "shard", JsonValue::Kind::Object)) {
+        const JsonValue* index = fieldOf(*shard, "index", JsonValue::Kind::Number);
+        const JsonValue* total = fieldOf(*shard, "total", JsonValue::Kind::Number);
+        if (!index || !total || index->number < 1 || total->number < index->number || total->number > 1e6)
+            return {{}, "its shard needs K of N with 1 <= K <= N", {}};
+        read.shard = Shard{static_cast<uint32_t>(index->number), static_cast<uint32_t>(total->number), "run.json"};
+    }
     for (size_t i = 0; i < scenarios->items.size(); ++i) {
         ScenarioRecord record;
         if (!readRecord(scenarios->items[i], record))
-            return {{}, "scenario " + std::to_string(i + 1) + " of the record lacks a field or has one of the wrong kind"};
+            return {{}, "scenario " + std::to_string(i + 1) + " of the record lacks a field or has one of the wrong kind", {}};
         read.records.push_back(std::move(record));
     }
     return read;

@@ -8,6 +8,7 @@
 
 #include "mesh/RadioLog.h"
 #include "mesh/TimelinePicture.h"
+#include "runner/Shard.h"
 
 // What a run keeps of each scenario once it is played: its verdict, its console lines and the data
 // its part of the reports is drawn from (never the drawn part itself, so a report made again from
@@ -62,10 +63,13 @@ struct ScenarioRecord {
     double seconds = 0;
     bool outputFailed = false;  // a file of its own (its radio log) could not be written
     std::string folder;        // its pictures below the output folder; "" when nothing was played
+    std::string pictureFolder;  // that folder as its messages name it ("results/a-2"), for --merge to rename
     std::string radioLogLink;  // as its section links the radio log, "" when none
     std::string radioLogContents;  // what the radio log holds, in the report's words ("every line")
     std::string folderNote;    // why its pictures' folder has another name than the file, "" when none
     size_t order = 0;          // its place in a run of the whole suite (unsharded), for --merge
+    bool notPlayed = false;    // --max-failures stopped the run before it (passed is false, but it did not fail)
+    std::string flaky;         // it passed on a retry: which try, and what the first one said
     std::string console;       // its block of console lines
     std::string name;          // its title in the report
     uint64_t simulatedMs = 0;
@@ -78,11 +82,13 @@ struct ScenarioRecord {
 
 inline constexpr char runRecordName[] = "run.json";
 
-std::string runRecordJson(const std::vector<ScenarioRecord>& records);
+// shard: the share of the suite the run played (--shard), so that --merge can tell a missing one.
+std::string runRecordJson(const std::vector<ScenarioRecord>& records, const std::optional<Shard>& shard = std::nullopt);
 
 struct ReadRunRecord {
     std::vector<ScenarioRecord> records;
     std::string problem;  // why the text is not a run's record, empty when it is
+    std::optional<Shard> shard;  // the share of the suite the run played, when it played a shard
 };
 ReadRunRecord parseRunRecord(const std::string& text);
 // Whether the text is a run's record of this program or of an earlier version of it, which

@@ -1,5 +1,6 @@
 // A run's record (run.json) carries each scenario from a --jobs child to its run and from the
-// shards to --merge: whatever a scenario file held must come back byte for byte, and a report drawn
+// shards to --merge: whatever a scenario file held must come back byte for byte (but for bytes that
+// are not UTF-8, which become U+FFFD so that any JSON reader takes the record), and a report drawn
 // from a record escapes every text in it, whoever wrote the record.
 #include "runner/Reports.h"
 #include "runner/RunRecord.h"
@@ -19,6 +20,8 @@ runner::ScenarioRecord recordHolding(const std::string& text) {
     record.seconds = 1.25;
     record.outputFailed = true;
     record.folder = "name-2";
+    record.pictureFolder = "results/name-2";
+    record.flaky = text;
     record.radioLogLink = "name-2/" + text;
     record.radioLogContents = text;
     record.folderNote = text;
@@ -48,17 +51,18 @@ runner::ScenarioRecord recordHolding(const std::string& text) {
     return record;
 }
 
-TEST(RunRecord, EveryFieldComesBackByteForByte) {
-    const runner::ScenarioRecord odd = recordHolding(std::string("bad \x01 \"byte\" \xff, \\ a tab\there, \xc3\xa4, \\u0041"));
+TEST(RunRecord, EveryFieldComesBackByteForByteButBytesThatAreNoUtf8) {
+    const runner::ScenarioRecord odd = recordHolding(std::string("bad \x01 \"byte\", \\ a tab\there, \xc3\xa4, \\u0041"));
     runner::ScenarioRecord plain;
     plain.file = "a.yaml";
     plain.passed = true;
+    plain.notPlayed = true;
 
-    const std::string json = runner::runRecordJson({odd, plain});
+    const std::string json = runner::runRecordJson({odd, plain}, runner::Shard{2, 3, "--shard"});
     const runner::ReadRunRecord read = runner::parseRunRecord(json);
     ASSERT_EQ(read.problem, "");
     ASSERT_EQ(read.records.size(), 2u);
-    EXPECT_EQ(runner::runRecordJson(read.records), json) << "every field read back as written";
+    EXPECT_EQ(runner::runRecordJson(read.records, read.shard), json) << "every field read back as written";
     const runner::ScenarioRecord& back = read.records[0];
     EXPECT_EQ(back.failures, odd.failures);
     EXPECT_EQ(back.order, 41u);
@@ -66,6 +70,10 @@ TEST(RunRecord, EveryFieldComesBackByteForByte) {
     EXPECT_EQ(back.mesh->timeline.heard.at(0).power, -11423);
     EXPECT_EQ(back.mesh->timeline.sent.at(0).content, odd.mesh->timeline.sent[0].content);
     EXPECT_FALSE(read.records[1].mesh);
+    EXPECT_TRUE(read.records[1].notPlayed);
+    runner::ScenarioRecord latin1;
+    latin1.failures = {"bad \xff byte"};
+    EXPECT_EQ(runner::parseRunRecord(runner::runRecordJson({latin1})).records.at(0).failures.at(0), "bad \xef\xbf\xbd byte");
     EXPECT_TRUE(runner::parseRunRecord(runner::runRecordJson({})).records.empty());
 }
 
@@ -86,6 +94,7 @@ TEST(RunRecord, TextThatIsNoRunsRecordIsNamed) {
         std::string problem;
     };
     const std::string fields = R"("passed": true, "failures": [], "seconds": 0, "outputFailed": false, "folder": "", )"
+                               R"("pictureFolder": "", "notPlayed": false, "flaky": "", )"
                                R"("radioLogLink": "", "radioLogContents": "", "folderNote": "", "order": 0, "console": "", "name": "", )"
                                R"("simulatedMs": 0, )"
                                R"("failureFrame": "", "steps": [], "snapshots": [], "captures": [], "mesh": )";
