@@ -16,7 +16,6 @@
 #include "scenario/Commands.h"
 #include "scenario/play/MeshPlay.h"
 #include "scenario/write/MeshText.h"
-#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 
 #include <QApplication>
@@ -174,11 +173,7 @@ void MeshApp::catchUp() {
 void MeshApp::perform(const scenario::Action& action) {
     catchUp();
     recorder_->action(action);
-    scenario::perform(play_->device(), action);
-    // Scripted MENU clicks move the device on by their own time; the mesh goes with it, as in a replay.
-    if (const auto* menu = std::get_if<scenario::MenuClicks>(&action)) {
-        play_->advance(scripted::menuClicksDurationMs(menu->clicks), true);
-    }
+    play_->perform(action);
     // Time spent before a reset is not handed to the new device.
     if (scenario::isReset(action)) session_.restartClock(clock_());
     sync();
