@@ -1,6 +1,7 @@
 #include "desktop/ReplayWindow.h"
 
 #include "desktop/kit/LabLook.h"
+#include "desktop/kit/WindowCommands.h"
 #include "desktop/mesh/MeshPanel.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/oled/ProcessWide.h"
@@ -53,7 +54,7 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
     resize(panel_ ? 1400 : 1000, panel_ ? 860 : 600);
     // It has no menu bar, so the usual ways out are here: without them only a window manager closes it.
     for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
+         {shortcutOf(WindowCommand::Quit), shortcutOf(WindowCommand::Close), shortcutOf(WindowCommand::LeaveReplay)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     QTimer::singleShot(0, this, &ReplayWindow::playNext);
 }

@@ -1,5 +1,6 @@
 #include "desktop/live/LiveReload.h"
 
+#include "desktop/kit/WindowCommands.h"
 #include "desktop/live/BuildRunner.h"
 #include "desktop/live/SimAppLive.h"
 #include "desktop/live/SourceWatcher.h"
@@ -80,8 +81,7 @@ void LiveReload::installLogPanel() {
     QAction* log = logPanel_->toggleViewAction();
     log->setText(QStringLiteral("Build-Protokoll"));
     menu->addAction(log);
-    QAction* rebuild = menu->addAction(QStringLiteral("Jetzt neu bauen"), builder_, &BuildRunner::request);
-    rebuild->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(addCommand(*menu, WindowCommand::Rebuild, singleWindow), &QAction::triggered, builder_, &BuildRunner::request);
     subject_->onStatusPressed([this] {
         if (buildFailed_) logPanel_->show();
     });

@@ -6,10 +6,13 @@
 #include "desktop/kit/LabButton.h"
 #include "desktop/kit/LabLook.h"
 #include "desktop/kit/LabPopup.h"
+#include "desktop/kit/ShortcutHelp.h"
 #include "desktop/kit/StepControls.h"
+#include "desktop/kit/WindowCommands.h"
 #include "desktop/mesh/MeshMap.h"
 #include "desktop/mesh/MeshPanel.h"
 #include "desktop/mesh/NodeGrid.h"
+#include "desktop/oled/EventPicker.h"
 #include "desktop/oled/KeyboardMonitor.h"
 #include "desktop/oled/ViewChoices.h"
 #include "simulator/EventTable.h"
@@ -132,10 +135,12 @@ QWidget* MeshWindow::buildControlRow(QWidget& recordingIndicator) {
         menu.exec(png->mapToGlobal(QPoint(0, png->height())));
     });
     ui_.record = checkbox(QStringLiteral("Aufnahme"));
-    ui_.record->setToolTip(QStringLiteral("Das Mesh neu starten und als Szenario aufnehmen (F9)"));
+    ui_.record->setToolTip(
+        QStringLiteral("Das Mesh neu starten und als Szenario aufnehmen (%1)").arg(shortcutText(WindowCommand::Record)));
     connect(ui_.record, &QAbstractButton::clicked, this, &MeshWindow::recordRequested);
     ui_.gif = checkbox(QStringLiteral("GIF"));
-    ui_.gif->setToolTip(QStringLiteral("Das Ger\u00e4t mit Fokus als animiertes GIF aufnehmen (F8), auf simulierter Zeit"));
+    ui_.gif->setToolTip(QStringLiteral("Das Ger\u00e4t mit Fokus als animiertes GIF aufnehmen (%1), auf simulierter Zeit")
+                            .arg(shortcutText(WindowCommand::Gif)));
     connect(ui_.gif, &QAbstractButton::clicked, this, &MeshWindow::gifRequested);
     return labRow({ui_.zoom, ui_.gridLines, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), png,
                    ui_.gif, ui_.record, &recordingIndicator});
@@ -160,29 +165,28 @@ QWidget* MeshWindow::buildNodeRow() {
 void MeshWindow::installMenu() {
     QMenuBar& bar = *ui_.window->menuBar();
     QMenu* menu = bar.addMenu(QStringLiteral("Mesh"));
-    QAction* reset = menu->addAction(QStringLiteral("RESET (Ger\u00e4t mit Fokus)"), this,
-                                     [this] { emit actionRequested(scenario::Command::Reset); });
-    reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    reset->setAutoRepeat(false);
+    const auto command = [menu](WindowCommand id) { return addCommand(*menu, id, meshWindow); };
+    connect(command(WindowCommand::Reset), &QAction::triggered, this,
+            [this] { emit actionRequested(scenario::Command::Reset); });
     monitor_ = new KeyboardMonitor(*ui_.window, this);
     connect(monitor_, &KeyboardMonitor::devicePressed, this,
             [this](uint8_t code) { emit actionRequested(scenario::Keys{{code}}); });
     qApp->installEventFilter(monitor_);
-    QAction* next = menu->addAction(QStringLiteral("N\u00e4chstes Ger\u00e4t"), this, [this] { emit focusStepped(1); });
-    next->setShortcut(QKeySequence(Qt::Key_Tab));
-    QAction* previous = menu->addAction(QStringLiteral("Voriges Ger\u00e4t"), this, [this] { emit focusStepped(-1); });
-    previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Backtab));
-    // Ctrl+0, as viewers fit a picture to the window: the mesh window has no 1:1 view to clash with.
-    QAction* fit = menu->addAction(QStringLiteral("Karte einpassen"), ui_.map, &MeshMap::fit);
-    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    QAction* gif = menu->addAction(QStringLiteral("GIF (Ger\u00e4t mit Fokus)"), this, &MeshWindow::gifRequested);
-    gif->setShortcut(QKeySequence(Qt::Key_F8));
-    QAction* record = menu->addAction(QStringLiteral("Aufnahme"), this, &MeshWindow::recordRequested);
-    record->setShortcut(QKeySequence(Qt::Key_F9));
-    menu->addAction(QStringLiteral("Funkprotokoll speichern\u2026"), this, &MeshWindow::radioLogRequested);
-    steps_->installMenu(bar);
-    QAction* close = menu->addAction(QStringLiteral("Schlie\u00dfen"), ui_.window, &QWidget::close);
-    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    QAction* quit = menu->addAction(QStringLiteral("Beenden"), qApp, &QCoreApplication::quit);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(command(WindowCommand::TestEvents), &QAction::triggered, this, [this] {
+        if (const std::optional<Simulator::Event> event = pickEvent(ui_.window)) emit actionRequested(scenario::Event{*event});
+    });
+    QAction* next = command(WindowCommand::NextDevice);
+    next->setAutoRepeat(true);
+    connect(next, &QAction::triggered, this, [this] { emit focusStepped(1); });
+    QAction* previous = command(WindowCommand::PreviousDevice);
+    previous->setAutoRepeat(true);
+    connect(previous, &QAction::triggered, this, [this] { emit focusStepped(-1); });
+    connect(command(WindowCommand::FitMap), &QAction::triggered, ui_.map, &MeshMap::fit);
+    connect(command(WindowCommand::Gif), &QAction::triggered, this, &MeshWindow::gifRequested);
+    connect(command(WindowCommand::Record), &QAction::triggered, this, &MeshWindow::recordRequested);
+    connect(command(WindowCommand::RadioLog), &QAction::triggered, this, &MeshWindow::radioLogRequested);
+    steps_->installMenu(bar, meshWindow);
+    connect(command(WindowCommand::Close), &QAction::triggered, ui_.window, &QWidget::close);
+    connect(command(WindowCommand::Quit), &QAction::triggered, qApp, &QCoreApplication::quit);
+    addHelpMenu(bar, ui_.window, deviceKeyHelp(), meshWindow);
 }

@@ -1,5 +1,6 @@
 #include "desktop/oled/FrameMenu.h"
 
+#include "desktop/kit/WindowCommands.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/kit/SaveDialog.h"
 #include "image/AtomicFile.h"
@@ -38,9 +39,8 @@ constexpr int largestPngFactor = 12;
 FrameMenu::FrameMenu(QMainWindow& window, OLEDView& view, const Simulator& simulator, QObject* parent)
     : QObject(parent), window_(window), view_(view), simulator_(simulator) {
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Frame"));
-    QAction* keep = menu->addAction(QStringLiteral("Frame merken"));
+    QAction* keep = addCommand(*menu, WindowCommand::KeepFrame, singleWindow);
     keep->setCheckable(true);
-    keep->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     connect(keep, &QAction::triggered, this, &FrameMenu::keep);
     menu->addSeparator();
 
@@ -50,8 +50,9 @@ FrameMenu::FrameMenu(QMainWindow& window, OLEDView& view, const Simulator& simul
     for (const FormatEntry& entry : formatEntries) {
         const QString title = QString::fromUtf8(entry.title);
         if (entry.text) {
-            QAction* copy = copyMenu->addAction(title, this, [this, entry] { this->copy(entry.format); });
-            if (entry.format == FrameFormat::CPages) copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+            QAction* copy = entry.format == FrameFormat::CPages ? addCommand(*copyMenu, WindowCommand::CopyCPages, singleWindow)
+                                                                : copyMenu->addAction(title);
+            connect(copy, &QAction::triggered, this, [this, entry] { this->copy(entry.format); });
         }
         const QString name = slug + QString::fromUtf8(entry.fileName);
         saveMenu->addAction(title + QStringLiteral("\u2026"), this, [this, entry, name, title] {

@@ -1,5 +1,6 @@
 #include "desktop/oled/ViewMenu.h"
 
+#include "desktop/kit/WindowCommands.h"
 #include "desktop/oled/OLEDView.h"
 
 #include <QActionGroup>
@@ -10,14 +11,13 @@ namespace {
 
 struct ColourChoice {
     PanelColour colour;
-    const char* title;
-    Qt::Key key;
+    WindowCommand command;
 };
 
 constexpr ColourChoice colourChoices[] = {
-    {PanelColour::White, "Panel wei\u00df", Qt::Key_1},
-    {PanelColour::Blue, "Panel blau", Qt::Key_2},
-    {PanelColour::YellowBlue, "Panel zweifarbig (gelb/blau)", Qt::Key_3},
+    {PanelColour::White, WindowCommand::PanelWhite},
+    {PanelColour::Blue, WindowCommand::PanelBlue},
+    {PanelColour::YellowBlue, WindowCommand::PanelYellowBlue},
 };
 
 } // namespace
@@ -25,16 +25,14 @@ constexpr ColourChoice colourChoices[] = {
 ViewMenu::ViewMenu(QMenuBar& bar, OLEDView& view, bool remember)
     : QObject(&view), view_(view), remember_(remember) {
     menu_ = bar.addMenu(QStringLiteral("Ansicht"));
-    bands_ = toggle(QStringLiteral("Seitenb\u00e4nder"), QKeySequence(Qt::CTRL | Qt::Key_B), Preferences::pageBands);
-    marks_ = toggle(QStringLiteral("Ge\u00e4nderte Seiten markieren"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
-                    Preferences::changedPages);
+    bands_ = toggle(WindowCommand::PageBands, Preferences::pageBands);
+    marks_ = toggle(WindowCommand::ChangedPages, Preferences::changedPages);
     menu_->addSeparator();
 
     auto* group = new QActionGroup(this);
     const std::optional<int> stored = remember_ ? preferences_.integer(Preferences::panelColour) : std::nullopt;
     for (int i = 0; i < int(std::size(colourChoices)); ++i) {
-        QAction* choice = menu_->addAction(QString::fromUtf8(colourChoices[i].title));
-        choice->setShortcut(QKeySequence(Qt::CTRL | colourChoices[i].key));
+        QAction* choice = addCommand(*menu_, colourChoices[i].command, singleWindow);
         choice->setCheckable(true);
         choice->setChecked(stored ? *stored == i : i == 0);
         group->addAction(choice);
@@ -45,15 +43,14 @@ ViewMenu::ViewMenu(QMenuBar& bar, OLEDView& view, bool remember)
         });
     }
     if (!group->checkedAction()) colours_.front()->setChecked(true);  // a stored number out of range
-    glow_ = toggle(QStringLiteral("Weiches Leuchten"), QKeySequence(Qt::CTRL | Qt::Key_L), Preferences::glow);
+    glow_ = toggle(WindowCommand::Glow, Preferences::glow);
     menu_->addSeparator();
-    physical_ = toggle(QStringLiteral("1:1 physisch"), QKeySequence(Qt::CTRL | Qt::Key_0), Preferences::physicalSize);
+    physical_ = toggle(WindowCommand::PhysicalSize, Preferences::physicalSize);
     apply();
 }
 
-QAction* ViewMenu::toggle(const QString& title, const QKeySequence& shortcut, const char* key) {
-    QAction* action = menu_->addAction(title);
-    action->setShortcut(shortcut);
+QAction* ViewMenu::toggle(WindowCommand command, const char* key) {
+    QAction* action = addCommand(*menu_, command, singleWindow);
     action->setCheckable(true);
     if (remember_) action->setChecked(preferences_.boolean(key).value_or(false));
     connect(action, &QAction::triggered, this, [this, key](bool on) {

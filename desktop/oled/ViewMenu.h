@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/kit/Preferences.h"
+#include "desktop/kit/WindowCommands.h"
 
 #include <QObject>
 
@@ -22,7 +23,7 @@ signals:
     void viewChanged();
 
 private:
-    QAction* toggle(const QString& title, const QKeySequence& shortcut, const char* key);
+    QAction* toggle(WindowCommand command, const char* key);
     void apply();
 
     OLEDView& view_;

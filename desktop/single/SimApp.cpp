@@ -122,6 +122,8 @@ void SimApp::connectCaptures() {
         sync();
     });
     connect(window_.get(), &SimWindow::recordRequested, this, &SimApp::toggleRecording);
+    connect(window_.get(), &SimWindow::gifRequested, gif_, &GifCapture::toggle);
+    connect(window_.get(), &SimWindow::snapshotRequested, recorder_, &SessionRecorder::markSnapshot);
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
         reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });

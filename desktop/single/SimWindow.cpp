@@ -15,6 +15,8 @@
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/kit/ShortcutHelp.h"
 #include "desktop/kit/StepControls.h"
+#include "desktop/kit/WindowCommands.h"
+#include "desktop/oled/EventPicker.h"
 #include "desktop/single/EpochInput.h"
 #include "desktop/oled/ViewChoices.h"
 #include "desktop/oled/ViewMenu.h"
@@ -27,7 +29,6 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -73,10 +74,6 @@ W* fullWidth(W* widget) {
     policy.setHorizontalPolicy(QSizePolicy::Expanding);
     widget->setSizePolicy(policy);
     return widget;
-}
-
-QKeySequence commandShortcut(scenario::Command command) {
-    return QKeySequence::fromString(QString::fromLatin1(scenario::commandRow(command).shortcut), QKeySequence::PortableText);
 }
 
 void takeSpareHeight(QWidget* child) {
@@ -177,7 +174,7 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
     ui_.eventList->setFrameShape(QFrame::NoFrame);
     ui_.eventList->setMinimumHeight(80);
 
-    const QString resetKey = commandShortcut(scenario::Command::Reset).toString(QKeySequence::NativeText);
+    const QString resetKey = shortcutText(WindowCommand::Reset);
     ElidedLabel* hint = label(QStringLiteral("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
                      lab::font(10));
 
@@ -234,12 +231,14 @@ QWidget* SimWindow::buildOptionsRow(const Simulator& sim, GifCapture& gif, Sessi
             [this](bool on) { emit actionRequested(scenario::Settings{.animations = on}); });
     ui_.gif = new LabButton(QStringLiteral("GIF"));
     ui_.gif->setCheckbox(true);
-    ui_.gif->setToolTip(QStringLiteral("OLED als animiertes GIF aufnehmen (F8), auf simulierter Zeit."));
-    connect(ui_.gif, &QAbstractButton::clicked, &gif, &GifCapture::toggle);
+    ui_.gif->setToolTip(
+        QStringLiteral("OLED als animiertes GIF aufnehmen (%1), auf simulierter Zeit.").arg(shortcutText(WindowCommand::Gif)));
+    connect(ui_.gif, &QAbstractButton::clicked, this, &SimWindow::gifRequested);
     connect(&gif, &GifCapture::activeChanged, ui_.gif, &QAbstractButton::setChecked);
     ui_.record = new LabButton(QStringLiteral("Aufnahme"));
     ui_.record->setCheckbox(true);
-    ui_.record->setToolTip(QStringLiteral("Sitzung als Szenario aufnehmen (F9); F10: Schnappschuss."));
+    ui_.record->setToolTip(QStringLiteral("Sitzung als Szenario aufnehmen (%1); %2: Schnappschuss.")
+                               .arg(shortcutText(WindowCommand::Record), shortcutText(WindowCommand::Snapshot)));
     connect(ui_.record, &QAbstractButton::clicked, this, &SimWindow::recordRequested);
     connect(&recorder, &SessionRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
     LabButton* png = button(QStringLiteral("PNG"), 0, [this] { emit screenshotRequested(); });
@@ -290,34 +289,34 @@ void SimWindow::enterTime() {
 
 void SimWindow::installMenu(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
     QMenu* menu = ui_.window->menuBar()->addMenu(QString::fromUtf8(sim.appName()));
-    for (const scenario::CommandRow& row : scenario::commandRows()) {
-        if (row.place != scenario::CommandPlace::DeviceMenu) continue;
-        QAction* command = menu->addAction(QString::fromUtf8(row.title), this,
-                                           [this, &row] { emit actionRequested(row.command); });
-        command->setShortcut(commandShortcut(row.command));
-        command->setAutoRepeat(false);  // a held shortcut does its command once
-    }
+    const auto command = [menu](WindowCommand id) { return addCommand(*menu, id, singleWindow); };
+    connect(command(WindowCommand::Reset), &QAction::triggered, this,
+            [this] { emit actionRequested(scenario::Command::Reset); });
     monitor_ = new KeyboardMonitor(*ui_.window, this);
     connect(monitor_, &KeyboardMonitor::devicePressed, this,
             [this](uint8_t code) { emit actionRequested(scenario::Keys{{code}}); });
     qApp->installEventFilter(monitor_);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { qApp->removeEventFilter(monitor_); });
-    QAction* gifAction = menu->addAction(QStringLiteral("GIF"), &gif, &GifCapture::toggle);
+    connect(command(WindowCommand::TestEvents), &QAction::triggered, this, &SimWindow::chooseEvent);
+    QAction* gifAction = command(WindowCommand::Gif);
     gifAction->setCheckable(true);
-    gifAction->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(gifAction, &QAction::triggered, this, &SimWindow::gifRequested);
     connect(&gif, &GifCapture::activeChanged, gifAction, &QAction::setChecked);
-    QAction* record = menu->addAction(QStringLiteral("Aufnahme"), this, &SimWindow::recordRequested);
+    QAction* record = command(WindowCommand::Record);
     record->setCheckable(true);
-    record->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(record, &QAction::triggered, this, &SimWindow::recordRequested);
     connect(&recorder, &SessionRecorder::activeChanged, record, &QAction::setChecked);
-    QAction* snapshot = menu->addAction(QStringLiteral("Schnappschuss"), &recorder, &SessionRecorder::markSnapshot);
-    snapshot->setShortcut(QKeySequence(Qt::Key_F10));
+    QAction* snapshot = command(WindowCommand::Snapshot);
+    connect(snapshot, &QAction::triggered, this, &SimWindow::snapshotRequested);
     snapshot->setEnabled(false);
     connect(&recorder, &SessionRecorder::activeChanged, snapshot, &QAction::setEnabled);
-    menu->addAction(QStringLiteral("Mesh \u00f6ffnen\u2026"), this, &SimWindow::meshRequested);
-    steps_->installMenu(*ui_.window->menuBar());
-    QAction* quit = menu->addAction(QStringLiteral("Beenden"), qApp, &QCoreApplication::quit);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(command(WindowCommand::OpenMesh), &QAction::triggered, this, &SimWindow::meshRequested);
+    steps_->installMenu(*ui_.window->menuBar(), singleWindow);
+    connect(command(WindowCommand::Quit), &QAction::triggered, qApp, &QCoreApplication::quit);
+}
+
+void SimWindow::chooseEvent() {
+    if (const std::optional<Simulator::Event> event = pickEvent(ui_.window)) emit actionRequested(scenario::Event{*event});
 }
 
 void SimWindow::installDeveloperMenus(const Simulator& sim, bool viewPreferences) {
@@ -327,7 +326,7 @@ void SimWindow::installDeveloperMenus(const Simulator& sim, bool viewPreferences
     connect(frames, &FrameMenu::keptChanged, this, &SimWindow::keptFrameChanged);
     connect(frames, &FrameMenu::saved, this, &SimWindow::saved);
     connect(frames, &FrameMenu::failed, this, &SimWindow::failed);
-    addHelpMenu(bar, ui_.window);
+    addHelpMenu(bar, ui_.window, deviceKeyHelp(), singleWindow);
     connect(ui_.oled, &OLEDView::pointerChanged, this, &SimWindow::labelsChanged);
 }
 

@@ -13,6 +13,7 @@
 #include "desktop/kit/Preferences.h"
 #include "desktop/oled/ProcessWide.h"
 #include "desktop/kit/ShortcutHelp.h"
+#include "desktop/oled/KeyboardMonitor.h"
 #include "desktop/single/SimApp.h"
 #include "image/FrameExport.h"
 #include "image/Png.h"
@@ -395,33 +396,11 @@ private slots:
         QVERIFY(view()->colour == PanelColour::White);
     }
 
-    void everyToggleHasAShortcutListedInTheHelp() {
-        struct Case {
-            const char* title;
-            QKeySequence keys;
-            const char* listed = nullptr;  // the help's name when it differs from the title
-        };
-        const Case cases[] = {
-            {"Seitenbänder", QKeySequence(Qt::CTRL | Qt::Key_B)},
-            {"Geänderte Seiten markieren", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
-            {"Panel weiß", QKeySequence(Qt::CTRL | Qt::Key_1)},
-            {"Panel blau", QKeySequence(Qt::CTRL | Qt::Key_2)},
-            {"Panel zweifarbig (gelb/blau)", QKeySequence(Qt::CTRL | Qt::Key_3)},
-            {"Weiches Leuchten", QKeySequence(Qt::CTRL | Qt::Key_L)},
-            {"1:1 physisch", QKeySequence(Qt::CTRL | Qt::Key_0)},
-            {"Frame merken", QKeySequence(Qt::CTRL | Qt::Key_M)},
-            {"C-Array, Seitenreihenfolge", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-             "Frame kopieren als… → C-Array, Seitenreihenfolge"},
-            {"RESET (Einstellungen erhalten)", QKeySequence(Qt::CTRL | Qt::Key_R)},
-            {"Tastenkürzel", QKeySequence(Qt::Key_F1)},
-        };
-        const QString help = shortcutHelpText(*ui().window->menuBar());
-        for (const Case& c : cases) {
-            QVERIFY2(action(c.title)->shortcut() == c.keys, c.title);
-            const QString line = c.keys.toString(QKeySequence::NativeText) + ": " + (c.listed ? c.listed : c.title);
-            QVERIFY2(help.split('\n').contains(line), qPrintable(line));
-        }
-        QVERIFY(help.startsWith("← ↑ → ↓: Joystick\nReturn: ENTER"));
+    // The help box shows the help text, device keys first (the commands' lines: WindowCommandsTest).
+    void theHelpBoxShowsTheKeys() {
+        const QString help = shortcutHelpText(*ui().window->menuBar(), deviceKeyHelp());
+        QVERIFY(help.startsWith(deviceKeyHelp().join('\n')));
+        QVERIFY(help.contains(": MENU: 1× Zurück"));
 
         action("Tastenkürzel")->trigger();
         auto* box = ui().window->findChild<QMessageBox*>();

@@ -217,6 +217,7 @@ private slots:
         const QList<QAction*> items = ui().window->menuBar()->actions().first()->menu()->actions();
         const std::pair<QString, QKeySequence> expected[] = {
             {"RESET (Einstellungen erhalten)", QKeySequence(Qt::CTRL | Qt::Key_R)},
+            {"Testereignis\u2026", QKeySequence(Qt::CTRL | Qt::Key_K)},
             {"GIF", QKeySequence(Qt::Key_F8)},
             {"Aufnahme", QKeySequence(Qt::Key_F9)},
             {"Schnappschuss", QKeySequence(Qt::Key_F10)},
@@ -228,9 +229,9 @@ private slots:
             QCOMPARE(items[i]->text(), expected[i].first);
             QCOMPARE(items[i]->shortcut(), expected[i].second);
         }
-        QVERIFY(!items[3]->isEnabled());  // a snapshot needs a running recording
+        QVERIFY(!items[4]->isEnabled());  // a snapshot needs a running recording
         QSignalSpy meshRequested(app_.get(), &SimApp::meshRequested);
-        items[4]->trigger();  // the mesh opens in a process of its own, from DesktopApp
+        items[5]->trigger();  // the mesh opens in a process of its own, from DesktopApp
         QCOMPARE(meshRequested.count(), 1);
 
         app_->simulator().goToPage(2);
