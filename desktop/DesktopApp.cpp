@@ -6,7 +6,6 @@
 #include "desktop/live/LiveWindow.h"
 #include "desktop/live/MeshLive.h"
 #include "desktop/mesh/MeshApp.h"
-#include "desktop/oled/ProcessWide.h"
 #include "desktop/kit/SaveDialog.h"
 #include "desktop/ReplayWindow.h"
 #include "desktop/capture/SessionRecorder.h"
@@ -103,9 +102,9 @@ namespace {
 // The single window launched (with live reload when live) and its mesh menu wired; then gives the
 // controller to run, which returns the exit status.
 template <typename Run>
-int withSingleWindow(char* programPath, const LiveWindow* live, Run run) {
+int withSingleWindow(char* programPath, const LiveWindow* live, Run run, SimApp::Purpose purpose = SimApp::Purpose::Window) {
     LabApplication application(programPath);
-    SimApp controller;
+    SimApp controller({}, purpose);
     const std::unique_ptr<LiveReload> reload = live ? makeLiveReload(controller, programPath, *live) : nullptr;
     controller.launch(reload ? [&] { prepareLiveWindow(*reload, *live); } : std::function<void()>());
     QObject::connect(&controller, &SimApp::meshRequested, &controller, [&controller] { openMeshProcess(controller); });
@@ -136,11 +135,10 @@ int runLiveWindow(char* programPath, const LiveWindow& live) {
 }
 
 int runLayoutExport(char* programPath) {
-    renderLayouts = true;
     qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
     return withSingleWindow(programPath, nullptr, [](SimApp& controller) {
         QTextStream out(stdout);
         QTextStream err(stderr);
         return exportLayoutScreenshots(controller, layoutDirectory(controller.simulator().appSlug()), out, err);
-    });
+    }, SimApp::Purpose::LayoutExport);
 }

@@ -51,9 +51,7 @@ uint32_t Recorder::untilReady() const {
 }
 
 void Recorder::keepPicture(const std::string& name, const uint8_t* frame) {
-    RecordedFrame copy;
-    std::copy(frame, frame + copy.size(), copy.begin());
-    pictures_.emplace_back(name, copy);
+    pictures_.emplace_back(name, frame::copyOf(frame));
     recording_->snapshot(recordingMs(), name);
 }
 

@@ -6,7 +6,8 @@
 
 #include <QMainWindow>
 
-#include <array>
+#include "frame/Frame.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -50,7 +51,7 @@ private:
     int markChanges(const LiveHandover& handover);
 
     App& app_;
-    std::optional<std::array<uint8_t, 1024>> marked_;  // the single window's old frame while its differences show
+    std::optional<frame::Frame> marked_;  // the single window's old frame while its differences show
 };
 
 template <class App>

@@ -51,8 +51,7 @@ int MeshLive::markChanges(const LiveHandover& handover) {
     if (qsizetype(nodes.size()) * 1024 != handover.frame.size()) return 0;
     int changed = 0;
     for (size_t i = 0; i < nodes.size(); ++i) {
-        std::array<uint8_t, 1024> old;
-        std::memcpy(old.data(), handover.frame.constData() + i * 1024, old.size());
+        const frame::Frame old = frame::copyOf(reinterpret_cast<const uint8_t*>(handover.frame.constData()) + i * frame::bytes);
         NodeView& view = *ui.grid->view(nodes[i]);
         const frame::Difference difference = frame::difference(old.data(), view.frame().data());
         changed += difference.pixels();

@@ -35,8 +35,7 @@ int SimAppLive::markChanges(const LiveHandover& handover) {
     const SimApp::Controls& ui = app_.controls();
     ui.oled->setPins(handover.pins);
 
-    std::array<uint8_t, 1024> old;
-    std::memcpy(old.data(), handover.frame.constData(), old.size());
+    const frame::Frame old = frame::copyOf(reinterpret_cast<const uint8_t*>(handover.frame.constData()));
     const frame::Difference difference = frame::difference(old.data(), app_.simulator().buffer());
     marked_ = old;
     ui.oled->keptFrame = old;

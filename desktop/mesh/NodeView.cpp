@@ -26,9 +26,7 @@ NodeView::NodeView(const QString& name, QWidget* parent) : FrameWidget(parent), 
 }
 
 void NodeView::showFrame(const uint8_t* frame) {
-    if (std::equal(frame_.begin(), frame_.end(), frame)) return;
-    std::copy(frame, frame + frame_.size(), frame_.begin());
-    update();
+    if (shown_.changed(frame)) update();
 }
 
 void NodeView::setFocused(bool focused) {
@@ -58,8 +56,8 @@ void NodeView::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(0, 0, width(), titleHeight), Qt::AlignCenter, name_);
     const QRect area = panelArea();
     const PanelGeometry panel = zoomedPanel(area, requestedZoom_, margin);
-    drawPanel(painter, panelImage(frame_.data(), PanelColour::White), area, panel, grid_);
-    if (keptFrame) drawDifference(painter, panel, keptFrame->data(), frame_.data());
+    drawPanel(painter, panelImage(frame().data(), PanelColour::White), area, panel, grid_);
+    if (keptFrame) drawDifference(painter, panel, keptFrame->data(), frame().data());
     if (focused_) {
         painter.setPen(QPen(QColor(focusColour), 3));
         painter.setBrush(Qt::NoBrush);

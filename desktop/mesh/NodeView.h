@@ -4,7 +4,9 @@
 
 #include "desktop/oled/FrameWidget.h"
 
-#include <array>
+#include "frame/Frame.h"
+#include "simulator/FrontEndSession.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -22,9 +24,9 @@ public:
     const QString& name() const { return name_; }
     // Repaints only when the frame differs from the one shown.
     void showFrame(const uint8_t* frame);
-    const std::array<uint8_t, 1024>& frame() const { return frame_; }
+    const frame::Frame& frame() const { return shown_.pixels; }
     // Set while the pixels that differ from it are marked (after a live reload).
-    std::optional<std::array<uint8_t, 1024>> keptFrame;
+    std::optional<frame::Frame> keptFrame;
     void setFocused(bool focused);
     bool focused() const { return focused_; }
     // 0: the largest whole factor that fits, else at most this one.
@@ -42,7 +44,7 @@ private:
     QRect panelArea() const;
 
     QString name_;
-    std::array<uint8_t, 1024> frame_{};
+    ShownFrame shown_;  // compared as every front end compares its frames
     bool focused_ = false;
     int requestedZoom_ = 0;
     bool grid_ = false;

@@ -78,9 +78,7 @@ std::string FrameMenu::tableName() const { return std::string(simulator_.appSlug
 void FrameMenu::keep(bool on) {
     OLEDView& view = view_;
     if (on) {
-        std::array<uint8_t, 1024> frame;
-        std::copy_n(simulator_.buffer(), frame.size(), frame.begin());
-        view.keptFrame = frame;
+        view.keptFrame = view.frame();
     } else {
         view.keptFrame.reset();
     }

@@ -9,7 +9,6 @@
 #include "desktop/single/MenuClickHint.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/oled/PageBands.h"
-#include "desktop/oled/ProcessWide.h"
 #include "desktop/kit/SaveDialog.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/oled/ViewChoices.h"
@@ -43,23 +42,21 @@ QString universalTime(int64_t seconds) {
 
 } // namespace
 
-SimApp::SimApp(WindowClock clock) : clock_(clock ? std::move(clock) : WindowClock(steadyNanoseconds)) {}
+SimApp::SimApp(WindowClock clock, Purpose purpose)
+    : clock_(clock ? std::move(clock) : WindowClock(steadyNanoseconds)), exportingLayouts_(purpose == Purpose::LayoutExport) {}
 
-SimApp::~SimApp() {
-    if (model == sim_.get()) model = nullptr;
-}
+SimApp::~SimApp() = default;
 
 void SimApp::launch(const std::function<void()>& beforeShow) {
     sim_ = std::make_unique<Simulator>();
-    model = sim_.get();
     sim_->seed();
-    if (!renderLayouts) settings_.restore(*sim_);
+    if (!exportingLayouts_) settings_.restore(*sim_);
 
     lab::applyDarkLook();
     auto* mainWindow = new QMainWindow;
     gif_ = new GifCapture([this]() -> Simulator& { return *sim_; }, mainWindow, this);
     recorder_ = new SessionRecorder(*sim_, mainWindow, this);
-    window_ = std::make_unique<SimWindow>(*mainWindow, *sim_, *gif_, *recorder_, !renderLayouts, nullptr);
+    window_ = std::make_unique<SimWindow>(*mainWindow, *sim_, *gif_, *recorder_, !exportingLayouts_, nullptr);
     connectWindow();
     connectCaptures();
     connect(ui().oled, &OLEDView::painted, this, &SimApp::framePainted);
@@ -72,7 +69,7 @@ void SimApp::launch(const std::function<void()>& beforeShow) {
     session_.restart(clock_());
     session_.forgetFrame();
 
-    if (renderLayouts) {
+    if (exportingLayouts_) {
         // Laid out like a shown window, but never put on screen.
         ui().window->setAttribute(Qt::WA_DontShowOnScreen);
         ui().window->show();
@@ -150,7 +147,7 @@ void SimApp::sync() {
     gif_->rendered();
     syncPopups();
     hideSpareRows();
-    if (!renderLayouts) settings_.storeChanged(*sim_);
+    if (!exportingLayouts_) settings_.storeChanged(*sim_);
     syncLabels();
     repaintChangedFrame();
 }
@@ -180,10 +177,9 @@ void SimApp::syncLabels() {
 
 void SimApp::repaintChangedFrame() {
     const uint8_t* frame = sim_->buffer();
-    const uint8_t changed = changedPages(session_.lastPixels.data(), frame);
+    const uint8_t changed = changedPages(session_.lastFrame.pixels.data(), frame);
     if (!session_.frameChanged(frame)) return;
-    ui().oled->changedPages = changed;
-    ui().oled->update();
+    ui().oled->show(frame::copyOf(frame), changed);
 }
 
 void SimApp::perform(const scenario::Action& action) {

@@ -28,7 +28,11 @@ class SimApp : public QObject {
 public:
     using Controls = SimWindow::Controls;
 
-    explicit SimApp(WindowClock clock = {});
+    // A window for a person, or one built hidden to export the layout pictures, which neither reads
+    // nor writes the stored settings and view choices.
+    enum class Purpose { Window, LayoutExport };
+
+    explicit SimApp(WindowClock clock = {}, Purpose purpose = Purpose::Window);
     ~SimApp() override;
 
     // The launch steps: simulator, stored settings, window, splash, first refresh; then, unless
@@ -118,6 +122,7 @@ private:
     void handTime(uint32_t ms);
 
     WindowClock clock_;
+    bool exportingLayouts_;
     std::unique_ptr<Simulator> sim_;
     SettingsStore settings_;
     GifCapture* gif_ = nullptr;
@@ -127,5 +132,5 @@ private:
     TickedTime time_;
     StatusNotice notice_;
     StatusBanner banner_;
-    FrontEndSession<int64_t> session_{nanosecondsPerMillisecond};  // lastTick, lastPaint, lastPixels
+    FrontEndSession<int64_t> session_{nanosecondsPerMillisecond};  // lastTick, lastPaint, lastFrame
 };

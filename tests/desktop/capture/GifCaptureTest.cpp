@@ -1,6 +1,7 @@
 #include "tests/desktop/DesktopTests.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
+#include "frame/Frame.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/capture/GifCapture.h"
 #include "desktop/kit/LabPopup.h"
@@ -92,7 +93,7 @@ private slots:
         QVERIFY(gif.loopsForever);
         QCOMPARE(gif.totalDelay(), int((handedOver + 5) / 10));
         QVERIFY2(gif.delays.size() > 10, qPrintable(QString::number(gif.delays.size())));
-        const std::array<uint8_t, 1024> last = gif.frame(gif.canvases.size() - 1, GifCapture::factor);
+        const frame::Frame last = gif.frame(gif.canvases.size() - 1, GifCapture::factor);
         QVERIFY(std::equal(last.begin(), last.end(), window_.app->simulator().buffer()));
     }
 

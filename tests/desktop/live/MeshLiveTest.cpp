@@ -3,6 +3,7 @@
 #include "LiveTestSupport.h"
 #include "tests/desktop/mesh/MeshTestSupport.h"
 
+#include "frame/Frame.h"
 #include "desktop/live/BuildRunner.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/kit/LabPopup.h"
@@ -44,7 +45,7 @@ struct MeshState {
     uint64_t nowMs = 0;
     uint32_t focus = 0;
     std::vector<int> pages;
-    std::vector<std::array<uint8_t, 1024>> frames;
+    std::vector<frame::Frame> frames;
     std::vector<double> xs;
     std::vector<bool> on;
     size_t transmissions = 0;
@@ -58,7 +59,7 @@ struct MeshState {
             Simulator& device = play.device(node);
             device.render();
             state.pages.push_back(device.pageIndex());
-            std::array<uint8_t, 1024> frame;
+            frame::Frame frame;
             std::copy(device.buffer(), device.buffer() + 1024, frame.begin());
             state.frames.push_back(frame);
         }

@@ -1,6 +1,7 @@
 #include "tests/desktop/DesktopTests.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
+#include "frame/Frame.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/oled/FrameCompare.h"
 #include "desktop/single/LayoutExport.h"
@@ -11,7 +12,6 @@
 #include "desktop/oled/PhysicalSize.h"
 #include "desktop/oled/PixelReadout.h"
 #include "desktop/kit/Preferences.h"
-#include "desktop/oled/ProcessWide.h"
 #include "desktop/kit/ShortcutHelp.h"
 #include "desktop/oled/KeyboardMonitor.h"
 #include "desktop/single/SimApp.h"
@@ -33,7 +33,7 @@
 
 namespace {
 
-using Frame = std::array<uint8_t, 1024>;
+using Frame = frame::Frame;
 
 using panel::lit;
 
@@ -68,8 +68,8 @@ class ViewAidsTest : public QObject {
         return found;
     }
 
-    void launch() {
-        app_ = std::make_unique<SimApp>();
+    void launch(SimApp::Purpose purpose = SimApp::Purpose::Window) {
+        app_ = std::make_unique<SimApp>(WindowClock{}, purpose);
         app_->launch();
         app_->setContentSize({1240, 840});
         app_->simulator().goToPage(4);  // GPS Course: lit pixels in every page
@@ -103,7 +103,6 @@ private slots:
 
     void cleanup() {
         app_.reset();
-        renderLayouts = false;
     }
 
     void pageBandsTintEvenPagesAndNumberThem() {
@@ -381,8 +380,7 @@ private slots:
 
         // The hidden layout export neither reads nor writes them.
         app_.reset();
-        renderLayouts = true;
-        launch();
+        launch(SimApp::Purpose::LayoutExport);
         QVERIFY(!action("Geänderte Seiten markieren")->isChecked() && view()->colour == PanelColour::White);
         action("Seitenbänder")->trigger();
         QCOMPARE(Preferences().boolean(Preferences::pageBands), std::optional<bool>(false));
