@@ -196,13 +196,9 @@ void SimApp::kibbuChanged(int index) {
     sync();
 }
 
-void SimApp::pageChanged(int index) { perform(scenario::Page{index}); }
 
-void SimApp::eventPressed(int event) { perform(scenario::Event{Simulator::Event(event)}); }
 
-void SimApp::pressKey(qint64 code) { perform(scenario::Keys{{uint8_t(code & 0xFF)}}); }
 
-void SimApp::hardwareReset() { perform(scenario::Command::Reset); }
 
 int SimApp::shownPage() const { return sim_->pageIndex(); }
 
@@ -225,9 +221,7 @@ void SimApp::keepSession(const QString& autosavePath) {
     recorder_->keepSession(autosavePath);
 }
 
-void SimApp::showSplash() { perform(scenario::Command::Splash); }
 
-void SimApp::showPreview() { perform(scenario::Command::Preview); }
 
 void SimApp::optionsChanged() {
     window_->applyViewOptions();
@@ -239,11 +233,8 @@ void SimApp::showViewState(const view_choices::ViewState& view) {
     sync();
 }
 
-void SimApp::zoneChanged(bool luxembourg) { perform(scenario::Settings{.luxembourg = luxembourg}); }
 
-void SimApp::setTime(uint32_t epoch) { perform(scenario::Settings{.utc = epoch}); }
 
-void SimApp::timePreset(qint64 epoch) { setTime(uint32_t(epoch)); }
 
 void SimApp::screenshot() {
     openSaveDialog(ui().window, QStringLiteral("%1-simulation.png").arg(sim_->appSlug()),

@@ -64,22 +64,12 @@ public:
     // may note it at, then the action is done, announced (performed) and shown.
     void perform(const scenario::Action& action);
 
-    // Control actions; each ends with a refresh.
     void kibbuChanged(int index);
-    void pageChanged(int index);
-    void eventPressed(int event);
-    void pressKey(qint64 code);  // a joystick key, ENTER or MENU by its device code
-    void hardwareReset();
-    void showSplash();  // "STARTANIMATION": the splash runs again
-    void showPreview();  // "Preview": the message preview with a demo entry
     // The OLED view takes the zoom and grid the controls show (set from outside, as a test does).
     void optionsChanged();
     // The view controls as one value, and shown so (a new build takes over the old one's).
     view_choices::ViewState viewState() const { return window_->viewState(); }
     void showViewState(const view_choices::ViewState& view);
-    void zoneChanged(bool luxembourg);
-    void setTime(uint32_t epoch);
-    void timePreset(qint64 epoch);
     void screenshot();
     // Writes the current frame as a 128 x 64 PNG; a failed write is reported in the status label.
     void saveScreenshot(const QString& path);

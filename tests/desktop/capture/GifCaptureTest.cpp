@@ -2,6 +2,7 @@
 #include "tests/desktop/DesktopTestSupport.h"
 
 #include "frame/Frame.h"
+#include "simulator/Names.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/capture/GifCapture.h"
 #include "desktop/kit/LabPopup.h"
@@ -81,11 +82,11 @@ private slots:
     // animation, lasts exactly the simulated time and ends on the device's own last frame.
     void capturesEveryChangeOnSimulatedTime() {
         window_.ui().rate->setCurrentIndex(0);
-        window_.app->showSplash();
+        window_.app->perform(scenario::Command::Splash);
         window_.ui().gif->click();
         window_.runFor(3000);
         const int64_t handedOver = 3000;
-        window_.app->pressKey(183);
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Right)}});
         window_.ui().gif->click();
         DecodedGif gif;
         QVERIFY(saveAndDecode("boot.gif", gif));

@@ -318,7 +318,7 @@ private slots:
         window_.ui().pages->setCurrentIndex(2);
         emit window_.ui().pages->activated(2);
         window_.runFor(700);
-        window_.app->pressKey(names::code(names::Key::Right));
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Right)}});
         window_.runFor(1234);
         const int page = window_.app->simulator().pageIndex();
         QCOMPARE(page, 3);
@@ -455,7 +455,7 @@ private slots:
         QCOMPARE(ui.oled->pins().first(), std::optional<QPoint>(QPoint(63, 23)));  // the pin survives the reload
         QVERIFY2(status().contains("Markiert x 63 \u00b7 y 23"), qPrintable(status()));
 
-        window_.app->pressKey(names::code(names::Key::Left));
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Left)}});
         QVERIFY(!ui.oled->keptFrame);
         QVERIFY(!status().startsWith("Neu gebaut"));
         // The session goes on from the replayed one: its autosave holds both inputs.
@@ -476,7 +476,7 @@ private slots:
         handOverInPlace();
         const QByteArray first = readAll(file);
         QCOMPARE(window_.app->simulator().pageIndex(), 2);
-        window_.app->pressKey(names::code(names::Key::Right));
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Right)}});
         window_.runFor(1234);
         QCOMPARE(window_.app->simulator().pageIndex(), 3);
         const uint64_t moment = window_.app->recorder().sessionMs();
@@ -499,12 +499,12 @@ private slots:
         const QString file = sources_.filePath("state/session.yaml");
         window_.app->perform(scenario::Page{2});
         window_.runFor(700);
-        window_.app->pressKey(names::code(names::Key::Right));
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Right)}});
         const uint64_t pressed = window_.app->recorder().sessionMs();
         handOverInPlace();
         const QByteArray handedOver = readAll(file);
         QCOMPARE(window_.app->recorder().sessionMs(), pressed + scenario::keySpacingMs);
-        window_.app->pressKey(names::code(names::Key::Right));
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Right)}});
         QCOMPARE(window_.app->simulator().pageIndex(), 4);
         QCOMPARE(window_.app->recorder().sessionMs(), pressed + scenario::keySpacingMs);
         QCOMPARE(readAll(file), handedOver + "  - key: right\n");
