@@ -20,6 +20,11 @@ uint32_t takeWholeMilliseconds(Time& last, Time now, Time perMillisecond) {
     return static_cast<uint32_t>(ms);
 }
 
+// The refresh rates every front end offers (the windows' pop-up and the page's), in their order,
+// and the one each starts at.
+inline constexpr int refreshRates[] = {1, 5, 15, 30, 60};
+inline constexpr int defaultRefreshRate = 15;
+
 // The frame a view showed last, so that it repaints only when a pixel changed: the front end's
 // session keeps one, and each device's view in the mesh window its own.
 struct ShownFrame {

@@ -8,6 +8,7 @@
 #include "scenario/read/YamlText.h"
 #include "simulator/DisplayZoom.h"
 #include "simulator/EventTable.h"
+#include "simulator/FrontEndSession.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 #include "web/lab/DocumentBuilder.h"
@@ -113,6 +114,14 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_command_titles() {
         if (*row.title) lines.push_back(std::string(row.word) + '\t' + row.title);
     return hand(asLines(lines));
 }
+
+// The refresh rates the window offers, one a line, and the one it starts at.
+EMSCRIPTEN_KEEPALIVE const char* varnel_refresh_rates() {
+    std::vector<std::string> lines;
+    for (const int rate : refreshRates) lines.push_back(std::to_string(rate));
+    return hand(asLines(lines));
+}
+EMSCRIPTEN_KEEPALIVE int varnel_default_refresh_rate() { return defaultRefreshRate; }
 
 // The scenario document tree, node by node (a map's children come as key, value, key, value).
 // The adding calls return 0 once the tree went beyond the limits; the page stops its walk then.

@@ -178,6 +178,9 @@ const device = (() => {
     appSlug: () => calls.appSlug(),
     eventTitles: () => namedLines(calls.eventTitles()),
     commandTitles: () => namedLines(calls.commandTitles()),
+    // The window's refresh rates in Hz, and the one it starts at.
+    refreshRates: () => lines(calls.refreshRates()).map(Number),
+    defaultRefreshRate: () => calls.defaultRefreshRate(),
     // The scenario document tree as the page's YAML parser walks it; the adding calls are false
     // once the tree is too large to be a scenario file.
     tree: {
