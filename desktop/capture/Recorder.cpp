@@ -108,7 +108,10 @@ bool Recorder::save(const QString& path) {
                 .arg(renamed.join(QStringLiteral(", ")));
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         emit notice(message);
+        return true;
     }
+    std::fprintf(stderr, "Aufnahme gespeichert: %s\n", path.toLocal8Bit().constData());
+    emit done(QStringLiteral("SIMULATION: Aufnahme gespeichert: %1").arg(path));
     return true;
 }
 

@@ -88,12 +88,14 @@ void MeshApp::connectWindow() {
     connectCaptures();
 }
 
-// The GIF's and the recording's failures go to the status line, their state to the window's checkboxes.
+// The GIF's and the recording's saves and failures go to the status line, their state to the window's checkboxes.
 void MeshApp::connectCaptures() {
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
         reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });
     connect(gif_, &GifCapture::lengthLimitReached, this, &MeshApp::reportFailure);
+    connect(gif_, &GifCapture::saved, this, &MeshApp::reportDone);
+    connect(recorder_, &MeshRecorder::done, this, &MeshApp::reportDone);
     for (const auto failure : {&MeshRecorder::failed, &MeshRecorder::notice})
         connect(recorder_, failure, this, &MeshApp::reportFailure);
     connect(gif_, &GifCapture::activeChanged, ui().gif, &QAbstractButton::setChecked);
@@ -133,12 +135,21 @@ void MeshApp::syncStatus() {
                                .arg(mesh.nowMs() / 1000)
                                .arg(mesh.log().transmissions.size())
                                .arg(QString::fromStdString(device.status()));
-    notice_.show(*ui().status, status, clock_(), banner_);
+    // After F9 or RESET the device shows its start animation first, which takes the keys meanwhile.
+    const QString booting = device.booting() ? QStringLiteral("Ger\u00e4t startet: Tasten gehen bis zum Ende der "
+                                                              "Startanimation an sie | ")
+                                             : QString();
+    notice_.show(*ui().status, booting + status, clock_(), banner_);
     ui().pages->setCurrentIndex(device.pageIndex());
 }
 
 void MeshApp::reportFailure(const QString& message) {
     notice_.fail(message, clock_());
+    syncStatus();
+}
+
+void MeshApp::reportDone(const QString& message) {
+    notice_.done(message, clock_());
     syncStatus();
 }
 
@@ -260,7 +271,7 @@ void MeshApp::askRadioLog() {
     const auto beside = [](const QString& path) { return QStringList{timelinePathBeside(path)}; };
     openSaveDialogWritingBeside(ui().window, QStringLiteral("radio-log.jsonl"), beside, [this](const QString& path) {
         const QString failure = saveRadioLog(*play_, path);
-        if (failure.isEmpty()) return;
+        if (failure.isEmpty()) return reportDone(QStringLiteral("SIMULATION: Funkprotokoll gespeichert: %1").arg(path));
         reportFailure(QStringLiteral("SIMULATION: Funkprotokoll nicht gespeichert: %1").arg(failure));
     });
 }
@@ -269,14 +280,26 @@ bool MeshApp::saveNodePng(const QString& path) {
     Simulator& device = play_->device();
     device.render();
     std::string reason;
-    if (writePng(device.buffer(), path.toStdString(), 1, &reason)) return true;
+    if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty())
+        reason = problem.toStdString();
+    else if (writePng(device.buffer(), path.toStdString(), 1, &reason)) {
+        reportDone(QStringLiteral("SIMULATION: PNG gespeichert: %1").arg(path));
+        return true;
+    }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
     return false;
 }
 
 bool MeshApp::saveMeshPng(const QString& path) {
+    if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty()) {
+        reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, problem));
+        return false;
+    }
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && meshPicture(*ui().grid, *play_).save(&file, "PNG") && file.commit()) return true;
+    if (file.open(QIODevice::WriteOnly) && meshPicture(*ui().grid, *play_).save(&file, "PNG") && file.commit()) {
+        reportDone(QStringLiteral("SIMULATION: PNG gespeichert: %1").arg(path));
+        return true;
+    }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, file.errorString()));
     return false;
 }

@@ -107,6 +107,8 @@ private:
     mesh::MeshSetup currentSetup() const;
     scenario::RecordedStart recordedStart(bool splash);
     void reportFailure(const QString& message);
+    // A save that worked: what was written where, in the status line for a few seconds.
+    void reportDone(const QString& message);
     void syncStatus();
 
     std::string file_;

@@ -89,13 +89,14 @@ void FrameMenu::keep(bool on) {
 void FrameMenu::copy(FrameFormat format) {
     QApplication::clipboard()->setText(
         QString::fromStdString(exportFrame(simulator_.buffer(), format, tableName())));
+    emit saved(QStringLiteral("SIMULATION: Frame in der Zwischenablage"));
 }
 
 void FrameMenu::save(FrameFormat format, const QString& path) {
     const std::string contents = exportFrame(simulator_.buffer(), format, tableName());
     AtomicFile file(path.toStdString());
     if (file.write(contents.data(), contents.size()) && file.commit()) {
-        emit saved();
+        emit saved(QStringLiteral("SIMULATION: Frame gespeichert: %1").arg(path));
         return;
     }
     reportUnsaved(path, file.failure());
@@ -104,16 +105,16 @@ void FrameMenu::save(FrameFormat format, const QString& path) {
 void FrameMenu::savePng(int factor, const QString& path) {
     std::string failure;
     if (writePng(simulator_.buffer(), path.toStdString(), factor, &failure)) {
-        emit saved();
+        emit saved(QStringLiteral("SIMULATION: Frame gespeichert: %1").arg(path));
         return;
     }
     reportUnsaved(path, failure);
 }
 
 bool FrameMenu::suffixFits(const QString& path, const QString& format, const QString& suffix) {
-    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0) return true;
-    emit failed(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1 (%2 geh\u00f6rt in eine Datei auf .%3)")
-                           .arg(path, format, suffix));
+    const QString problem = suffixProblem(path, format, suffix);
+    if (problem.isEmpty()) return true;
+    emit failed(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1 (%2)").arg(path, problem));
     return false;
 }
 

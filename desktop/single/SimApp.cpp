@@ -105,7 +105,7 @@ void SimApp::connectWindow() {
     connect(window, &SimWindow::resized, this, &SimApp::sync);
     connect(window, &SimWindow::labelsChanged, this, &SimApp::syncLabels);
     connect(window, &SimWindow::keptFrameChanged, this, &SimApp::sync);
-    connect(window, &SimWindow::saved, this, &SimApp::reportSaved);
+    connect(window, &SimWindow::saved, this, &SimApp::reportDone);
     connect(window, &SimWindow::failed, this, &SimApp::reportFailure);
 }
 
@@ -125,6 +125,8 @@ void SimApp::connectCaptures() {
         reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });
     connect(gif_, &GifCapture::lengthLimitReached, this, &SimApp::reportFailure);
+    connect(gif_, &GifCapture::saved, this, &SimApp::reportDone);
+    connect(recorder_, &SessionRecorder::done, this, &SimApp::reportDone);
     connect(recorder_, &SessionRecorder::failed, this, &SimApp::reportFailure);
     connect(recorder_, &SessionRecorder::notice, this, &SimApp::reportFailure);
 }
@@ -243,8 +245,10 @@ void SimApp::screenshot() {
 
 void SimApp::saveScreenshot(const QString& path) {
     std::string reason;
-    if (writePng(sim_->buffer(), path.toStdString(), 1, &reason)) {
-        reportSaved();
+    if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty()) {
+        reason = problem.toStdString();
+    } else if (writePng(sim_->buffer(), path.toStdString(), 1, &reason)) {
+        reportDone(QStringLiteral("SIMULATION: PNG gespeichert: %1").arg(path));
         return;
     }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
@@ -261,8 +265,8 @@ void SimApp::reportFailure(const QString& message) {
     syncLabels();
 }
 
-void SimApp::reportSaved() {
-    notice_.saved();
+void SimApp::reportDone(const QString& message) {
+    notice_.done(message, clock_());
     syncLabels();
 }
 

@@ -76,10 +76,10 @@ public:
     // Paused only: simulated time moves on by ms, then the window refreshes.
     void step(uint32_t ms);
 
-    // A failed save or entry: the status line shows it in the error colour for at least five
-    // seconds or until the next successful save (reportSaved).
+    // A failed save or entry: the status line shows it in the error colour for five seconds or
+    // until the next news; a save that worked says what was written where (reportDone) as long.
     void reportFailure(const QString& message);
-    void reportSaved();
+    void reportDone(const QString& message);
     // A line of news that leads the status line until replaced (empty: none), red when failure.
     void setBanner(const QString& text, bool failure);
     // Simulated time stands still while held (a new build is taking over).

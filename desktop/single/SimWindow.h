@@ -102,7 +102,7 @@ signals:
     void resized();
     void labelsChanged();          // a view aid or the pointer changed what the labels say
     void keptFrameChanged();
-    void saved();
+    void saved(const QString& message);
     void failed(const QString& message);  // a frame export, or an epoch out of range
 
 protected:

@@ -57,7 +57,7 @@ private slots:
         const QString path = outputDir_.filePath("frame.png");
         app.saveScreenshot(path);
         QVERIFY(verifyPng(app.simulator().buffer(), path.toStdString(), 1));
-        QCOMPARE(app.controls().status->text(), QString("SIMULATION | Varnel | Demo data only"));
+        QCOMPARE(app.controls().status->text(), "SIMULATION: PNG gespeichert: " + path);
     }
 };
 

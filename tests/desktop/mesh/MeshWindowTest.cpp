@@ -2,6 +2,7 @@
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/mesh/MeshTestSupport.h"
 
+#include "desktop/kit/ElidedLabel.h"
 #include "desktop/mesh/MeshMap.h"
 #include "desktop/mesh/NodeGrid.h"
 #include "desktop/mesh/NodeView.h"
@@ -78,6 +79,18 @@ class MeshWindowTest : public QObject {
 
 private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
+
+    // Keys in the start animation go to it, not to the pages: the status line says so while it runs.
+    void theStatusLineSaysWhileTheDeviceBoots() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        const QString booting = QString::fromUtf8("Ger\u00e4t startet");
+        mesh.app.perform(scenario::Command::Reset);
+        QVERIFY2(mesh.app.controls().status->text().startsWith(booting), qPrintable(mesh.app.controls().status->text()));
+        mesh.runFor(4000);
+        QVERIFY(!mesh.device(mesh.app.play().focus()).booting());
+        QVERIFY(!mesh.app.controls().status->text().startsWith(booting));
+    }
 
     // In the two-hop example Ben's name lay under Meteo's diamond; now every name is written, and
     // none covers a node.

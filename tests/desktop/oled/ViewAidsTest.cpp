@@ -296,7 +296,8 @@ private slots:
         QCOMPARE(ui().status->text(), "SIMULATION: Frame nicht gespeichert: " + path + " (No such file or directory)");
     }
 
-    // The menu entry sets the format; a name whose suffix says another one is refused, nothing written.
+    // The menu entry sets the format; a name whose suffix says another one is refused, nothing written,
+    // and a name typed without one gets the format's, and the status line says where it went.
     void exportSuffixMustMatchTheFormat() {
         struct Case {
             QString title;
@@ -306,7 +307,7 @@ private slots:
         const Case cases[] = {
             {"XBM…", "frame.pbm", "XBM gehört in eine Datei auf .xbm"},
             {"PBM (P4)…", "frame.xbm", "PBM (P4) gehört in eine Datei auf .pbm"},
-            {"C-Array, Zeilen, MSB links…", "frame", "C-Array, Zeilen, MSB links gehört in eine Datei auf .h"},
+            {"C-Array, Zeilen, MSB links…", "frame.c", "C-Array, Zeilen, MSB links gehört in eine Datei auf .h"},
             {"2× (256 × 128)…", "frame.jpg", "PNG gehört in eine Datei auf .png"},
         };
         for (const Case& c : cases) {
@@ -325,6 +326,24 @@ private slots:
         emit dialog->fileSelected(upper);
         delete dialog;
         QVERIFY(QFileInfo::exists(upper));
+
+        const struct {
+            QString title;
+            QString typed;
+            QString written;
+        } completed[] = {
+            {"C-Array, Zeilen, MSB links…", "frame-c", "frame-c.h"},
+            {"2× (256 × 128)…", "shot", "shot.png"},
+        };
+        for (const auto& c : completed) {
+            action(c.title)->trigger();
+            dialog = ui().window->findChild<QFileDialog*>();
+            emit dialog->fileSelected(outputDir_.filePath(c.typed));
+            delete dialog;
+            QVERIFY2(QFileInfo::exists(outputDir_.filePath(c.written)), qPrintable(c.written));
+            QVERIFY(!QFileInfo::exists(outputDir_.filePath(c.typed)));
+            QCOMPARE(ui().status->text(), "SIMULATION: Frame gespeichert: " + outputDir_.filePath(c.written));
+        }
     }
 
     void physicalSizeFollowsTheScreensDpi() {
