@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -212,6 +213,27 @@ private slots:
     }
 
     void launchShowsTheBootSplash() { QVERIFY(app_->simulator().booting()); }
+
+    // A disabled command reads as disabled: its text is dimmer than an enabled one's, not etched
+    // brighter (on the dark ground the etching made "Schnappschuss" look bolder than the rest).
+    void disabledMenuItemsLookDisabled() {
+        QMenu* menu = ui().window->menuBar()->actions().first()->menu();
+        menu->adjustSize();
+        const QImage picture = menu->grab().toImage();
+        const qreal scale = picture.devicePixelRatio();
+        const auto brightest = [&](const QString& title) {
+            const QRect row = menu->actionGeometry(findAction(ui().window->menuBar(), title));
+            int most = 0;
+            for (int y = int(row.top() * scale); y <= int(row.bottom() * scale); ++y)
+                for (int x = int(row.left() * scale); x <= int(row.right() * scale); ++x)
+                    most = std::max(most, qGray(picture.pixel(x, y)));
+            return most;
+        };
+        QVERIFY(!findAction(ui().window->menuBar(), "Schnappschuss")->isEnabled());
+        const int enabled = brightest("RESET (Einstellungen erhalten)");
+        const int disabled = brightest("Schnappschuss");
+        QVERIFY2(enabled > 200 && disabled < 150, qPrintable(QString("enabled %1, disabled %2").arg(enabled).arg(disabled)));
+    }
 
     void menuHoldsResetCapturesAndQuit() {
         const QList<QAction*> items = ui().window->menuBar()->actions().first()->menu()->actions();
