@@ -20,6 +20,7 @@ constexpr WindowCommandRow rows[] = {
     {WindowCommand::PreviousDevice, "Voriges Ger\u00e4t", nullptr, "Shift+Backtab", WindowMenu::Main, meshWindow},
     // Ctrl+0, as viewers fit a picture to the window: the mesh window has no 1:1 view to clash with.
     {WindowCommand::FitMap, "Karte einpassen", nullptr, "Ctrl+0", WindowMenu::Main, meshWindow},
+    {WindowCommand::FindNode, "Knoten suchen", nullptr, "Ctrl+F", WindowMenu::Main, meshWindow},
     {WindowCommand::RadioLog, "Funkprotokoll speichern\u2026", nullptr, "", WindowMenu::Main, meshWindow},
     {WindowCommand::Close, "Schlie\u00dfen", nullptr, "Ctrl+W", WindowMenu::Main, meshWindow | replayWindow},
     {WindowCommand::Quit, "Beenden", nullptr, "Ctrl+Q", WindowMenu::Main, both | replayWindow},

@@ -21,6 +21,7 @@ enum class WindowCommand {
     NextDevice,
     PreviousDevice,
     FitMap,
+    FindNode,
     RadioLog,
     Close,
     Quit,

@@ -145,11 +145,14 @@ std::vector<std::optional<Box>> placeLabels(const std::vector<Label>& labels, co
     const std::vector<std::vector<size_t>> neighbours = neighboursOf(candidates);
     std::vector<std::optional<Box>> placed(count);
     std::vector<char> done(count, 0);
-    // The label with the fewest free spots chooses first.
+    // The label of the lowest rank, and of those the one with the fewest free spots, chooses first.
+    const auto before = [&](size_t i, size_t j) {
+        return labels[i].rank != labels[j].rank ? labels[i].rank < labels[j].rank : candidates[i].left < candidates[j].left;
+    };
     for (size_t round = 0; round < count; ++round) {
         size_t next = count;
         for (size_t i = 0; i < count; ++i) {
-            if (!done[i] && (next == count || candidates[i].left < candidates[next].left)) next = i;
+            if (!done[i] && (next == count || before(i, next))) next = i;
         }
         done[next] = 1;
         if (candidates[next].left == 0) continue;  // left out: the map names it on hover

@@ -82,6 +82,7 @@ void MeshApp::connectWindow() {
     connect(window, &MeshWindow::nodeDragged, this,
             [this](uint32_t node, mesh::Position to) { play_->mesh().move(node, to); });
     connect(window, &MeshWindow::nodeDropped, this, &MeshApp::nodeDropped);
+    connect(window, &MeshWindow::searchFailed, this, &MeshApp::reportFailure);
     connect(ui().grid, &NodeGrid::painted, this, &MeshApp::framePainted);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MeshApp::finish);  // Ctrl+Q closes no window first
     connect(timer_, &QTimer::timeout, this, &MeshApp::tick);

@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -35,6 +36,9 @@ const QColor offColour(90, 90, 90);
 const QColor focusColour(255, 214, 0);
 const QColor sendingColour(255, 159, 10);
 const QColor rangeColour(110, 160, 220, 160);
+const QColor soughtColour(100, 210, 255);
+constexpr double smallestScale = 1e-4;  // pixels per metre: 100 km across a 1000-pixel map, zoomed out far
+constexpr double largestScale = 100;
 
 QColor outcomeColour(mesh::Outcome outcome, bool fresh) {
     switch (outcome) {
@@ -62,7 +66,9 @@ void MeshMap::setPlay(const scenario::MeshPlay* play) {
     play_ = play;
     pressed_.reset();
     hovered_.reset();
+    highlighted_.reset();
     dragging_ = false;
+    panning_ = false;
     fitWorld();
     painted_ = {};
     update();
@@ -88,31 +94,68 @@ void MeshMap::fitWorld() {
     const double spanX = std::max(right - left, 100.0);
     const double spanY = std::max(top - bottom, 100.0);
     world_ = QRectF(left - spanX / 4, bottom - spanY / 4, (right - left) + spanX / 2, (top - bottom) + spanY / 2);
+    centre_ = world_.center();
+    fitted_ = true;
     fitScale();
 }
 
-// The same section of the world at the map's size.
+// The fitted section of the world at the map's size; a section zoomed or panned to stays as it is.
 void MeshMap::fitScale() {
-    if (world_.isEmpty()) return;
+    if (world_.isEmpty() || !fitted_) return;
     const double w = std::max(width() - 2 * inset, 1);
     const double h = std::max(height() - 2 * inset, 1);
     scale_ = std::min(w / world_.width(), h / world_.height());
 }
 
-QPointF MeshMap::placeOf(uint32_t node) const {
-    const mesh::Position at = play_->mesh().air().position(node);
-    // Centred, north up.
-    const double offsetX = (width() - world_.width() * scale_) / 2;
-    const double offsetY = (height() - world_.height() * scale_) / 2;
-    return {offsetX + (at.x - world_.left()) * scale_, offsetY + (world_.bottom() - at.y) * scale_};
+void MeshMap::zoomAt(QPointF point, double factor) {
+    const double scale = std::clamp(scale_ * factor, smallestScale, largestScale);
+    // The metres under point before and after are the same.
+    const QPointF fromMiddle = point - QPointF(width() / 2.0, height() / 2.0);
+    const QPointF under(centre_.x() + fromMiddle.x() / scale_, centre_.y() - fromMiddle.y() / scale_);
+    scale_ = scale;
+    centre_ = QPointF(under.x() - fromMiddle.x() / scale_, under.y() + fromMiddle.y() / scale_);
+    fitted_ = false;
+    update();
 }
 
+void MeshMap::centreOn(uint32_t node) {
+    const mesh::Position at = play_->mesh().air().position(node);
+    centre_ = QPointF(at.x, at.y);
+    highlighted_ = node;
+    fitted_ = false;
+    update();
+}
+
+std::optional<uint32_t> MeshMap::nodeNamed(const QString& text) const {
+    if (!play_ || text.trimmed().isEmpty()) return std::nullopt;
+    const QString sought = text.trimmed();
+    std::optional<uint32_t> containing;
+    for (uint32_t node = 0; node < play_->mesh().size(); ++node) {
+        const QString name = QString::fromStdString(play_->mesh().node(node).name);
+        if (name.compare(sought, Qt::CaseInsensitive) == 0) return node;
+        if (!containing && name.contains(sought, Qt::CaseInsensitive)) containing = node;
+    }
+    return containing;
+}
+
+// North up, centre_ in the middle.
+QPointF MeshMap::toScreen(const mesh::Position& at) const {
+    return {width() / 2.0 + (at.x - centre_.x()) * scale_, height() / 2.0 - (at.y - centre_.y()) * scale_};
+}
+
+QPointF MeshMap::placeOf(uint32_t node) const { return toScreen(play_->mesh().air().position(node)); }
+
 mesh::Position MeshMap::positionAt(QPointF point) const {
-    const double offsetX = (width() - world_.width() * scale_) / 2;
-    const double offsetY = (height() - world_.height() * scale_) / 2;
     // Whole metres, as a person places a node and as the file keeps it.
-    return {std::round(world_.left() + (point.x() - offsetX) / scale_),
-            std::round(world_.bottom() - (point.y() - offsetY) / scale_)};
+    return {std::round(centre_.x() + (point.x() - width() / 2.0) / scale_),
+            std::round(centre_.y() - (point.y() - height() / 2.0) / scale_)};
+}
+
+int MeshMap::labelRank(uint32_t node) const {
+    const mesh::Mesh& mesh = play_->mesh();
+    if (node == highlighted_ || node == play_->focus()) return 0;
+    if (mesh.node(node).kind == mesh::NodeKind::Device) return 1;
+    return mesh.air().heard(play_->focus(), node) ? 2 : 3;
 }
 
 QRectF MeshMap::markOf(uint32_t node) const {
@@ -137,7 +180,7 @@ std::vector<std::optional<QRectF>> MeshMap::labelBoxes() const {
     const QFontMetricsF metrics(lab::font(labelPixels));
     std::vector<label_placement::Label> labels;
     for (uint32_t node = 0; node < play_->mesh().size(); ++node) {
-        labels.push_back({toBox(markOf(node)), metrics.horizontalAdvance(nameOf(node)) + 2, metrics.height()});
+        labels.push_back({toBox(markOf(node)), metrics.horizontalAdvance(nameOf(node)) + 2, metrics.height(), labelRank(node)});
     }
     const label_placement::Box area = toBox(QRectF(rect()));
     if (labels != placement_.labels || area != placement_.area) {
@@ -256,6 +299,11 @@ void MeshMap::paintNodes(QPainter& painter) const {
         painter.setBrush(on ? QColor(60, 60, 60) : background);
         painter.drawPath(nodeSymbol(mesh.node(node).kind, placeOf(node), symbolRadius));
     }
+    if (highlighted_ && *highlighted_ < mesh.size()) {
+        painter.setPen(QPen(soughtColour, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(placeOf(*highlighted_), symbolRadius + 10, symbolRadius + 10);
+    }
 }
 
 // Every name where it found room; the pointed node's, when it found none, below its symbol on a
@@ -330,7 +378,15 @@ void MeshMap::paintReadout(QPainter& painter) const {
 
 void MeshMap::mousePressEvent(QMouseEvent* event) {
     const std::optional<uint32_t> node = nodeAt(event->position());
-    if (!node) return;
+    if (!node) {
+        // A drag on empty ground moves the view; a drag on a node moves the node.
+        if (event->button() != Qt::LeftButton) return;
+        panning_ = true;
+        pressedAt_ = event->position();
+        panCentre_ = centre_;
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         emit switchRequested(*node);
         return;
@@ -342,6 +398,13 @@ void MeshMap::mousePressEvent(QMouseEvent* event) {
 }
 
 void MeshMap::mouseMoveEvent(QMouseEvent* event) {
+    if (panning_) {
+        const QPointF d = event->position() - pressedAt_;
+        centre_ = QPointF(panCentre_.x() - d.x() / scale_, panCentre_.y() + d.y() / scale_);
+        fitted_ = false;
+        update();
+        return;
+    }
     if (!pressed_) {
         const std::optional<uint32_t> under = nodeAt(event->position());
         if (under != hovered_) {
@@ -361,6 +424,11 @@ void MeshMap::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MeshMap::mouseReleaseEvent(QMouseEvent* event) {
+    if (panning_) {
+        panning_ = false;
+        unsetCursor();
+        return;
+    }
     if (!pressed_) return;
     const uint32_t node = *pressed_;
     pressed_.reset();
@@ -372,6 +440,14 @@ void MeshMap::mouseReleaseEvent(QMouseEvent* event) {
     hovered_ = node;  // still under the mouse
     emit nodeDropped(node, positionAt(event->position()));
     update();
+}
+
+// One notch (120) zooms by a fifth, about the pointer.
+void MeshMap::wheelEvent(QWheelEvent* event) {
+    const int notches = event->angleDelta().y();
+    if (notches == 0) return event->ignore();
+    zoomAt(event->position(), std::pow(2.0, notches / 480.0));
+    event->accept();
 }
 
 void MeshMap::leaveEvent(QEvent* event) {

@@ -21,7 +21,8 @@ class MeshPlay;
 // moment. The node under the mouse shows its range, its place in metres and, when its name found
 // no room, its name. A node dragged to another place, a right click and a click on a node are
 // signalled; the window moves it, switches it off or on, or gives a device the keys. The map keeps
-// its section of the world until asked to fit the nodes again, so that a drop moves one node only.
+// its section of the world until asked to fit the nodes again, so that a drop moves one node only;
+// the wheel zooms around the pointer and a drag on empty ground pans, for a mesh of hundreds.
 class MeshMap : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,15 @@ public:
     void refresh();
     // Shows every node again, with room around them.
     void fit();
+    // The view grows by factor around point, which keeps the place under it (the wheel).
+    void zoomAt(QPointF point, double factor);
+    // The node in the middle of the map, marked until another is sought (the search field).
+    void centreOn(uint32_t node);
+    std::optional<uint32_t> highlighted() const { return highlighted_; }
+    // The node of this name (any letter case), else the first whose name contains text.
+    std::optional<uint32_t> nodeNamed(const QString& text) const;
+    // Pixels per metre.
+    double scale() const { return scale_; }
 
     // Where a node is drawn, and the node drawn at a point.
     QPointF placeOf(uint32_t node) const;
@@ -62,6 +72,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct Seen {
@@ -73,6 +84,9 @@ private:
 
     void fitWorld();
     void fitScale();
+    QPointF toScreen(const mesh::Position& at) const;
+    // The order the names choose their spots in: the sought or focused node, devices, its neighbours.
+    int labelRank(uint32_t node) const;
     Seen seen() const;
     QString nameOf(uint32_t node) const;
     double rangeOf(uint32_t node) const;
@@ -87,8 +101,13 @@ private:
     void paintReadout(QPainter& painter) const;
 
     const scenario::MeshPlay* play_ = nullptr;
-    QRectF world_;   // metres shown, x east, y north
+    QRectF world_;   // metres fitted, x east, y north
+    QPointF centre_;  // metres at the map's middle
     double scale_ = 1;  // pixels per metre
+    bool fitted_ = true;  // the fitted section follows the map's size; a zoom or pan keeps its own
+    std::optional<uint32_t> highlighted_;
+    bool panning_ = false;
+    QPointF panCentre_;
     Seen painted_;
     std::optional<uint32_t> pressed_;
     std::optional<uint32_t> hovered_;

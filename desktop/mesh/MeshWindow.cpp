@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -84,8 +85,9 @@ void MeshWindow::buildContent(scenario::MeshPlay& play, QWidget& recordingIndica
     ui_.timeline = ui_.panel->timeline();
     ui_.follow = ui_.panel->follow();
     ui_.packet = ui_.panel->packet();
-    ui_.map->setToolTip(QStringLiteral("Ziehen: Knoten verschieben \u00b7 Rechtsklick: Funk aus/an \u00b7 Klick auf ein "
-                                       "Ger\u00e4t: Tasten dorthin"));
+    ui_.map->setToolTip(QStringLiteral("Ziehen: Knoten verschieben, auf freier Fl\u00e4che die Karte \u00b7 Rad: Zoom \u00b7 "
+                                       "Rechtsklick: Funk aus/an \u00b7 Klick auf ein Ger\u00e4t: Tasten dorthin \u00b7 %1: einpassen")
+                            .arg(shortcutText(WindowCommand::FitMap)));
     connectPanel();
     ui_.status = new ElidedLabel(QString(), lab::font(11));
     ui_.status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -158,8 +160,24 @@ QWidget* MeshWindow::buildNodeRow() {
             [this](int index) { emit actionRequested(scenario::Event{eventTable[index].event}); });
     auto* reset = new LabButton(QStringLiteral("RESET"));
     connect(reset, &QAbstractButton::clicked, this, [this] { emit actionRequested(scenario::Command::Reset); });
+    ui_.search = new QLineEdit;
+    ui_.search->setPlaceholderText(QStringLiteral("Knoten suchen (%1)").arg(shortcutText(WindowCommand::FindNode)));
+    ui_.search->setFixedWidth(220);
+    ui_.search->setClearButtonEnabled(true);
+    ui_.search->setFocusPolicy(Qt::ClickFocus);  // keys go to the devices until one asks for the field
+    connect(ui_.search, &QLineEdit::returnPressed, this, &MeshWindow::seek);
     return labRow({labCaption(QStringLiteral("GER\u00c4T MIT FOKUS \u2014 ANSICHT")), ui_.pages,
-                   labCaption(QStringLiteral("TESTEREIGNIS")), ui_.events, reset});
+                   labCaption(QStringLiteral("TESTEREIGNIS")), ui_.events, reset, ui_.search});
+}
+
+void MeshWindow::seek() {
+    const QString text = ui_.search->text();
+    if (const std::optional<uint32_t> node = ui_.map->nodeNamed(text)) {
+        ui_.map->centreOn(*node);
+        ui_.search->clearFocus();  // the keys go back to the device
+        return;
+    }
+    if (!text.trimmed().isEmpty()) emit searchFailed(QStringLiteral("SIMULATION: kein Knoten \u201e%1\u201c").arg(text.trimmed()));
 }
 
 void MeshWindow::installMenu() {
@@ -182,6 +200,10 @@ void MeshWindow::installMenu() {
     previous->setAutoRepeat(true);
     connect(previous, &QAction::triggered, this, [this] { emit focusStepped(-1); });
     connect(command(WindowCommand::FitMap), &QAction::triggered, ui_.map, &MeshMap::fit);
+    connect(command(WindowCommand::FindNode), &QAction::triggered, ui_.search, [this] {
+        ui_.search->setFocus();
+        ui_.search->selectAll();
+    });
     connect(command(WindowCommand::Gif), &QAction::triggered, this, &MeshWindow::gifRequested);
     connect(command(WindowCommand::Record), &QAction::triggered, this, &MeshWindow::recordRequested);
     connect(command(WindowCommand::RadioLog), &QAction::triggered, this, &MeshWindow::radioLogRequested);

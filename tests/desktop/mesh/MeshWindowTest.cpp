@@ -9,6 +9,9 @@
 #include "desktop/mesh/RadioTimeline.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -79,6 +82,42 @@ class MeshWindowTest : public QObject {
 
 private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
+
+    // The wheel zooms around the pointer (the node under it stays there, the others move away by the
+    // zoom), a drag on empty ground pans, the search centres and marks a node, Ctrl+0 fits again.
+    void theMapZoomsPansFindsAndFits() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        MeshMap* map = mesh.app.controls().map;
+        const auto distance = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
+        const QPointF under = map->placeOf(1);
+        const double before = distance(map->placeOf(0), under);
+        QWheelEvent wheel(under, map->mapToGlobal(under), QPoint(), QPoint(0, 480), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map, &wheel);
+        QVERIFY(distance(map->placeOf(1), under) < 0.01);
+        QVERIFY(std::abs(distance(map->placeOf(0), under) - 2 * before) < 0.01);
+
+        QPointF ground(map->width() / 2.0, 30);
+        while (map->nodeAt(ground)) ground.ry() += 25;
+        const QPointF anna = map->placeOf(0);
+        sendMouse(map, QEvent::MouseButtonPress, ground, Qt::LeftButton);
+        sendMouse(map, QEvent::MouseMove, ground + QPointF(40, 10), Qt::LeftButton);
+        sendMouse(map, QEvent::MouseButtonRelease, ground + QPointF(40, 10), Qt::LeftButton);
+        QVERIFY(distance(map->placeOf(0), anna + QPointF(40, 10)) < 0.01);
+
+        QLineEdit* search = mesh.app.controls().search;
+        search->setText("carl");
+        emit search->returnPressed();
+        QVERIFY(distance(map->placeOf(2), QPointF(map->width() / 2.0, map->height() / 2.0)) < 0.01);
+        QCOMPARE(map->highlighted(), std::optional<uint32_t>(2));
+        search->setText("Zora");
+        emit search->returnPressed();
+        QCOMPARE(mesh.app.controls().status->text(), QString::fromUtf8("SIMULATION: kein Knoten \u201eZora\u201c"));
+
+        findAction(mesh.window().menuBar(), "Karte einpassen")->trigger();
+        for (uint32_t node = 0; node < 4; ++node) QVERIFY(map->rect().contains(map->placeOf(node).toPoint()));
+    }
 
     // Keys in the start animation go to it, not to the pages: the status line says so while it runs.
     void theStatusLineSaysWhileTheDeviceBoots() {
