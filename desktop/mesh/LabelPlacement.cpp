@@ -75,6 +75,19 @@ std::vector<Candidates> freeSpots(const std::vector<Label>& labels, const std::v
                 candidates[i].boxes.push_back(box);
             }
         }
+        // Hemmed in, a name may lie over the marks of a higher rank (a device's over relays in a crowd).
+        if (candidates[i].boxes.empty()) {
+            std::vector<Box> kept;
+            for (const Label& other : labels) {
+                if (other.rank <= labels[i].rank) kept.push_back(other.mark);
+            }
+            for (Spot spot : spots) {
+                const Box box = labelBox(labels[i], spot, gap);
+                if (area.contains(box) && !overlapsAny(box, kept) && !overlapsAny(box, obstacles)) {
+                    candidates[i].boxes.push_back(box);
+                }
+            }
+        }
         candidates[i].alive.assign(candidates[i].boxes.size(), 1);
         candidates[i].left = int(candidates[i].boxes.size());
         candidates[i].reach = around(candidates[i].boxes);

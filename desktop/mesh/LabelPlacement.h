@@ -42,7 +42,8 @@ inline constexpr Spot spots[] = {Spot::Below,      Spot::Right,     Spot::Above,
 Box labelBox(const Label& label, Spot spot, double gap);
 
 // A box for every label, or nothing for one that finds no free spot. No placed box overlaps any
-// mark, any obstacle or another placed box, and each lies inside area. The labels of the lowest rank
+// obstacle or another placed box, each lies inside area, and none overlaps a mark, unless no spot
+// of the label is clear of marks: then it may cover marks of a higher rank only. The labels of the lowest rank
 // go first, among them those with the fewest free spots, and each takes the first spot that leaves
 // out no other label, if it can.
 std::vector<std::optional<Box>> placeLabels(const std::vector<Label>& labels, const std::vector<Box>& obstacles,

@@ -2,6 +2,7 @@
 
 #include "desktop/kit/LabLook.h"
 #include "desktop/mesh/MapScale.h"
+#include "desktop/mesh/OutcomeColour.h"
 #include "desktop/mesh/NodeSymbol.h"
 #include "mesh/Propagation.h"
 #include "scenario/play/MeshPlay.h"
@@ -18,7 +19,8 @@ namespace {
 
 constexpr int inset = 28;        // room for symbols and names at the edges
 constexpr double symbolRadius = 8;
-constexpr double markRadius = symbolRadius + 2;  // the symbol with the focus frame's pen
+constexpr double crowdedRadius = 4;     // a relay's or bot's symbol among many
+constexpr double focusPen = 2;          // the symbol with the focus frame's pen
 constexpr double labelGap = 3;
 constexpr int labelPixels = 11;
 constexpr double scaleBarPixels = 120;  // the longest the bar is drawn
@@ -37,18 +39,9 @@ const QColor focusColour(255, 214, 0);
 const QColor sendingColour(255, 159, 10);
 const QColor rangeColour(110, 160, 220, 160);
 const QColor soughtColour(100, 210, 255);
+const QColor packetColour(255, 214, 0, 200);  // the packet clicked on the timeline
 constexpr double smallestScale = 1e-4;  // pixels per metre: 100 km across a 1000-pixel map, zoomed out far
 constexpr double largestScale = 100;
-
-QColor outcomeColour(mesh::Outcome outcome, bool fresh) {
-    switch (outcome) {
-    case mesh::Outcome::Received: return fresh ? QColor(48, 209, 88) : QColor(150, 150, 150);
-    case mesh::Outcome::Collision: return QColor(255, 69, 58);
-    case mesh::Outcome::HalfDuplex: return QColor(255, 159, 10);
-    case mesh::Outcome::Lost: return QColor(191, 90, 242);
-    }
-    return nodeColour;
-}
 
 label_placement::Box toBox(const QRectF& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 QRectF toRect(const label_placement::Box& b) { return {b.left, b.top, b.width, b.height}; }
@@ -67,6 +60,7 @@ void MeshMap::setPlay(const scenario::MeshPlay* play) {
     pressed_.reset();
     hovered_.reset();
     highlighted_.reset();
+    packet_.reset();
     dragging_ = false;
     panning_ = false;
     fitWorld();
@@ -151,8 +145,18 @@ mesh::Position MeshMap::positionAt(QPointF point) const {
             std::round(centre_.y() - (point.y() - height() / 2.0) / scale_)};
 }
 
+bool MeshMap::crowded() const { return play_ && play_->mesh().size() > crowdedNodes; }
+
+// Devices keep their size; among many nodes the others shrink, so that they stay apart.
+double MeshMap::radiusOf(uint32_t node) const {
+    if (!crowded() || play_->mesh().node(node).kind == mesh::NodeKind::Device) return symbolRadius;
+    return crowdedRadius;
+}
+
+// Ranks matter in a crowd only: a smaller map names every node clear of every symbol.
 int MeshMap::labelRank(uint32_t node) const {
     const mesh::Mesh& mesh = play_->mesh();
+    if (!crowded()) return 0;
     if (node == highlighted_ || node == play_->focus()) return 0;
     if (mesh.node(node).kind == mesh::NodeKind::Device) return 1;
     return mesh.air().heard(play_->focus(), node) ? 2 : 3;
@@ -160,7 +164,8 @@ int MeshMap::labelRank(uint32_t node) const {
 
 QRectF MeshMap::markOf(uint32_t node) const {
     const QPointF at = placeOf(node);
-    return {at.x() - markRadius, at.y() - markRadius, 2 * markRadius, 2 * markRadius};
+    const double mark = radiusOf(node) + focusPen;
+    return {at.x() - mark, at.y() - mark, 2 * mark, 2 * mark};
 }
 
 std::optional<uint32_t> MeshMap::pointedNode() const { return dragging_ ? pressed_ : hovered_; }
@@ -196,7 +201,7 @@ std::optional<uint32_t> MeshMap::nodeAt(QPointF point) const {
     if (!play_) return std::nullopt;
     for (uint32_t node = play_->mesh().size(); node-- > 0;) {
         const QPointF d = placeOf(node) - point;
-        if (std::hypot(d.x(), d.y()) <= symbolRadius + 3) return node;
+        if (std::hypot(d.x(), d.y()) <= radiusOf(node) + 3) return node;
     }
     return std::nullopt;
 }
@@ -231,6 +236,7 @@ void MeshMap::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     paintLinks(painter);
     paintRange(painter);
+    paintPacket(painter);
     paintAir(painter);
     paintNodes(painter);
     paintLabels(painter);
@@ -242,8 +248,11 @@ void MeshMap::paintEvent(QPaintEvent*) {
 void MeshMap::paintLinks(QPainter& painter) const {
     const mesh::Mesh& mesh = play_->mesh();
     const mesh::CentiDbm floor = mesh::sensitivity(mesh.radio());
+    // Among many nodes every link is a haze: only the pointed node's, else the focused one's, show.
+    const uint32_t shown = pointedNode().value_or(play_->focus());
     for (uint32_t a = 0; a < mesh.size(); ++a) {
         for (uint32_t b = a + 1; b < mesh.size(); ++b) {
+            if (crowded() && a != shown && b != shown) continue;
             const auto power = mesh.air().heard(a, b);
             if (!power) continue;
             const double strength = std::clamp(double(*power - floor) / 100.0 / strongLinkDb, 0.0, 1.0);
@@ -252,6 +261,39 @@ void MeshMap::paintLinks(QPainter& painter) const {
             painter.setPen(QPen(colour, 1 + 3 * strength));
             painter.drawLine(placeOf(a), placeOf(b));
         }
+    }
+}
+
+void MeshMap::highlightPacket(const std::optional<PacketPath>& packet) {
+    if (packet == packet_) return;
+    packet_ = packet;
+    update();
+}
+
+// The clicked packet's way, hop by hop: each copy's sender to every node that took it intact, and a
+// thin dashed line to those that lost it, whatever the time.
+void MeshMap::paintPacket(QPainter& painter) const {
+    if (!packet_) return;
+    const mesh::RadioLog& log = play_->mesh().log();
+    for (uint32_t r : packet_->receptions) {
+        if (r < log.receptions.firstKept() || r >= log.receptions.size()) continue;
+        const mesh::Reception& reception = log.receptions[r];
+        if (reception.transmission < log.transmissions.firstKept()) continue;
+        const QPointF from = placeOf(log.transmissions[reception.transmission].node);
+        const QPointF to = placeOf(reception.node);
+        const bool intact = reception.outcome == mesh::Outcome::Received;
+        painter.setPen(QPen(packetColour, intact ? 3 : 1.5, intact ? Qt::SolidLine : Qt::DashLine, Qt::RoundCap));
+        painter.drawLine(from, to);
+        if (!intact) continue;
+        // An arrowhead at the receiver's symbol, pointing the way the packet went.
+        const QPointF along = to - from;
+        const double length = std::hypot(along.x(), along.y());
+        if (length < 2 * symbolRadius) continue;
+        const QPointF unit = along / length;
+        const QPointF tip = to - unit * (radiusOf(reception.node) + 2);
+        const QPointF side(-unit.y(), unit.x());
+        painter.setBrush(packetColour);
+        painter.drawPolygon(QPolygonF({tip, tip - unit * 9 + side * 5, tip - unit * 9 - side * 5}));
     }
 }
 
@@ -266,7 +308,7 @@ void MeshMap::paintAir(QPainter& painter) const {
         if (t->startMicros <= now && now < t->endMicros) {
             painter.setPen(QPen(sendingColour, 3));
             painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(placeOf(t->node), symbolRadius + 6, symbolRadius + 6);
+            painter.drawEllipse(placeOf(t->node), radiusOf(t->node) + 6, radiusOf(t->node) + 6);
         }
     }
     for (auto r = log.receptions.rbegin(); r != log.receptions.rend(); ++r) {
@@ -279,9 +321,9 @@ void MeshMap::paintAir(QPainter& painter) const {
         painter.drawLine(from, to);
         if (r->outcome == mesh::Outcome::Received) {
             painter.setPen(QPen(colour, 3));
-            painter.drawEllipse(to, symbolRadius + 4, symbolRadius + 4);
+            painter.drawEllipse(to, radiusOf(r->node) + 4, radiusOf(r->node) + 4);
         } else {
-            const double x = symbolRadius + 4;
+            const double x = radiusOf(r->node) + 4;
             painter.setPen(QPen(colour, 3));
             painter.drawLine(to + QPointF(-x, -x), to + QPointF(x, x));
             painter.drawLine(to + QPointF(-x, x), to + QPointF(x, -x));
@@ -297,12 +339,12 @@ void MeshMap::paintNodes(QPainter& painter) const {
         painter.setPen(QPen(focused ? focusColour : on ? nodeColour : offColour, focused ? 3 : 1.5,
                             on ? Qt::SolidLine : Qt::DashLine));
         painter.setBrush(on ? QColor(60, 60, 60) : background);
-        painter.drawPath(nodeSymbol(mesh.node(node).kind, placeOf(node), symbolRadius));
+        painter.drawPath(nodeSymbol(mesh.node(node).kind, placeOf(node), radiusOf(node)));
     }
     if (highlighted_ && *highlighted_ < mesh.size()) {
         painter.setPen(QPen(soughtColour, 3));
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(placeOf(*highlighted_), symbolRadius + 10, symbolRadius + 10);
+        painter.drawEllipse(placeOf(*highlighted_), radiusOf(*highlighted_) + 10, radiusOf(*highlighted_) + 10);
     }
 }
 
@@ -313,6 +355,8 @@ void MeshMap::paintLabels(QPainter& painter) const {
     const std::vector<std::optional<QRectF>> boxes = labelBoxes();
     for (uint32_t node = 0; node < boxes.size(); ++node) {
         if (!boxes[node]) continue;
+        // A device's name may lie over lesser symbols in a crowd: on a backing, it stays readable.
+        if (crowded()) painter.fillRect(*boxes[node], QColor(0, 0, 0, 190));
         painter.setPen(play_->mesh().air().isOn(node) ? nodeColour : offColour);
         painter.drawText(*boxes[node], Qt::AlignCenter, nameOf(node));
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/mesh/LabelPlacement.h"
+#include "desktop/mesh/PacketPath.h"
 #include "mesh/Air.h"
 
 namespace scenario {
@@ -28,6 +29,9 @@ class MeshMap : public QWidget {
 public:
     // How long a reception stays marked after its packet has ended.
     static constexpr uint64_t markMs = 1500;
+    // Above this many nodes the map is crowded: relays and bots shrink, only the pointed node's links
+    // show, and names choose their spots by rank.
+    static constexpr uint32_t crowdedNodes = 64;
 
     explicit MeshMap(QWidget* parent = nullptr);
 
@@ -44,6 +48,9 @@ public:
     std::optional<uint32_t> highlighted() const { return highlighted_; }
     // The node of this name (any letter case), else the first whose name contains text.
     std::optional<uint32_t> nodeNamed(const QString& text) const;
+    // The packet whose way is drawn hop by hop (the one clicked on the timeline), or none.
+    void highlightPacket(const std::optional<PacketPath>& packet);
+    const std::optional<PacketPath>& highlightedPacket() const { return packet_; }
     // Pixels per metre.
     double scale() const { return scale_; }
 
@@ -85,7 +92,9 @@ private:
     void fitWorld();
     void fitScale();
     QPointF toScreen(const mesh::Position& at) const;
-    // The order the names choose their spots in: the sought or focused node, devices, its neighbours.
+    bool crowded() const;
+    double radiusOf(uint32_t node) const;
+    // The order the names choose their spots in, in a crowd: the sought or focused node, devices, its neighbours.
     int labelRank(uint32_t node) const;
     Seen seen() const;
     QString nameOf(uint32_t node) const;
@@ -95,6 +104,7 @@ private:
     void paintLinks(QPainter& painter) const;
     void paintRange(QPainter& painter) const;
     void paintAir(QPainter& painter) const;
+    void paintPacket(QPainter& painter) const;
     void paintNodes(QPainter& painter) const;
     void paintLabels(QPainter& painter) const;
     void paintScaleBar(QPainter& painter) const;
@@ -106,6 +116,7 @@ private:
     double scale_ = 1;  // pixels per metre
     bool fitted_ = true;  // the fitted section follows the map's size; a zoom or pan keeps its own
     std::optional<uint32_t> highlighted_;
+    std::optional<PacketPath> packet_;
     bool panning_ = false;
     QPointF panCentre_;
     Seen painted_;

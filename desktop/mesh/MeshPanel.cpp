@@ -5,6 +5,7 @@
 #include "desktop/mesh/MeshMap.h"
 #include "desktop/mesh/NodeGrid.h"
 #include "desktop/mesh/PacketDetails.h"
+#include "desktop/mesh/PacketPath.h"
 #include "desktop/mesh/RadioTimeline.h"
 #include "desktop/mesh/RowScroller.h"
 #include "scenario/play/MeshPlay.h"
@@ -47,8 +48,10 @@ MeshPanel::MeshPanel(scenario::MeshPlay& play, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(grid_, 3);
-    layout->addWidget(radio, 2);
+    // A mesh of many nodes needs the map more than its few devices need room.
+    const bool crowded = play.mesh().size() > MeshMap::crowdedNodes;
+    layout->addWidget(grid_, crowded ? 2 : 3);
+    layout->addWidget(radio, crowded ? 3 : 2);
 }
 
 void MeshPanel::refresh() {
@@ -68,6 +71,7 @@ void MeshPanel::forgetPlay() {
     timeline_->setPlay(nullptr);
     shownPacket_.reset();
     packet_->setText(packetHint);
+    timeline_->highlightPacket(std::nullopt);
 }
 
 void MeshPanel::showPlay(scenario::MeshPlay& play) {
@@ -79,4 +83,8 @@ void MeshPanel::showPlay(scenario::MeshPlay& play) {
 void MeshPanel::showPacket(uint32_t transmission) {
     shownPacket_ = transmission;
     packet_->setText(packetDetails(play_->mesh().log(), play_->names(), transmission, play_->mesh().nowMs() * 1000));
+    // Its other hops and receptions, which may still be to come.
+    const PacketPath path = packetPath(play_->mesh().log(), transmission);
+    timeline_->highlightPacket(path);
+    map_->highlightPacket(path);
 }

@@ -53,6 +53,25 @@ std::string sixtyFourNodes(int devices) {
     return "version: 1\n" + shortRangeMesh(5, nodes) + "steps: [home]\n";
 }
 
+// 300 nodes scattered over 6 km, a device every fiftieth, the rest relays: a city's mesh.
+std::string threeHundredNodes() {
+    std::string nodes;
+    std::mt19937 random(300);
+    std::uniform_int_distribution<int> place(0, 6000);
+    for (int node = 0; node < 300; ++node) {
+        const bool device = node % 50 == 0;
+        const std::string name = (device ? "Device " : "Relay ") + std::to_string(node + 1);
+        nodes += "    - {name: " + name + ", kind: " + (device ? "device, channels: [Public]" : "relay") + ", at: [" +
+                 std::to_string(place(random)) + ", " + std::to_string(place(random)) + "]}\n";
+    }
+    return "version: 1\n" + shortRangeMesh(6, nodes) + "steps: [home]\n";
+}
+
+QString picturesFolder(const QTemporaryDir& fallback) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("VARNEL_DOC_PICTURES"));
+    return folder.isEmpty() ? fallback.path() : folder;
+}
+
 // Every node's name on the map, with the first name that covers a node's symbol or another name.
 QString coveredByAName(const MeshMap& map, uint32_t nodes) {
     const std::vector<std::optional<QRectF>> names = map.labelBoxes();
@@ -385,6 +404,57 @@ private slots:
         wheel(250, -20, Qt::NoModifier);
         QTest::mouseDClick(timeline, Qt::LeftButton, {}, QPoint(300, 20));
         QCOMPARE(shown(), RadioTimeline::spanMs * 1000.0);
+    }
+
+    // A packet clicked on the timeline is framed in every row that sent a copy of it, its receptions
+    // are marked in the rows that heard them, and the map draws the same way hop by hop.
+    void aClickedPacketIsHighlightedOnEveryHop() {
+        HandClockedMesh mesh(twoHops());
+        mesh.window().resize(1400, 860);
+        QVERIFY(mesh.open());
+        mesh.runFor(6000);
+        mesh.sendHallo(4000);
+        mesh.app.sync();
+        const mesh::RadioLog& log = mesh.app.play().mesh().log();
+        std::optional<uint32_t> message;
+        for (size_t i = log.transmissions.firstKept(); i < log.transmissions.size() && !message; ++i) {
+            const mesh::Packet& packet = log.transmissions[i].packet;
+            if (packet.kind == mesh::PacketKind::Message && packet.hops == 0) message = uint32_t(i);
+        }
+        QVERIFY(message);
+        RadioTimeline* timeline = mesh.app.controls().timeline;
+        timeline->showSpan(log.transmissions.back().endMicros + 500'000, 8'000'000);
+        click(timeline, timeline->barOf(*message)->center());
+        const std::optional<PacketPath>& path = timeline->highlightedPacket();
+        QVERIFY(path);
+        QCOMPARE(mesh.app.controls().map->highlightedPacket(), path);
+        const mesh::PacketId id = log.transmissions[*message].packet.id;
+        for (size_t i = log.transmissions.firstKept(); i < log.transmissions.size(); ++i) {
+            const bool inPath = std::count(path->transmissions.begin(), path->transmissions.end(), uint32_t(i)) == 1;
+            QVERIFY2(inPath == (log.transmissions[i].packet.id == id), qPrintable(QString::number(i)));
+        }
+        QVERIFY2(path->transmissions.size() >= 2, "Anna's copy and Hill's forward");
+        size_t heard = 0;
+        for (size_t r = log.receptions.firstKept(); r < log.receptions.size(); ++r)
+            heard += log.transmissions[log.receptions[r].transmission].packet.id == id;
+        QCOMPARE(path->receptions.size(), heard);
+        // The forward's frame is drawn in the packet's yellow just outside its bar.
+        const QImage picture = timeline->grab().toImage();
+        const QRectF forward = *timeline->barOf(path->transmissions[1]);
+        QCOMPARE(QColor(picture.pixel(QPoint(int(forward.center().x()), int(forward.top()) - 2))), QColor(255, 214, 0));
+        QVERIFY(mesh.window().grab().toImage().save(picturesFolder(outputDir_) + "/mesh-packet.png"));
+    }
+
+    // At 300 nodes every device is named, whatever the relays' names crowd out; the picture in docs/mesh.md.
+    void threeHundredNodesNameEveryDevice() {
+        HandClockedMesh mesh(threeHundredNodes());
+        mesh.window().resize(1400, 860);
+        QVERIFY(mesh.open());
+        mesh.app.sync();
+        const MeshMap& map = *mesh.app.controls().map;
+        QVERIFY(mesh.window().grab().toImage().save(picturesFolder(outputDir_) + "/mesh-300-nodes.png"));
+        const std::vector<std::optional<QRectF>> names = map.labelBoxes();
+        for (uint32_t node = 0; node < 300; node += 50) QVERIFY2(names[node], qPrintable(QString::number(node)));
     }
 
     // The picture in docs/mesh.md: VARNEL_DOC_PICTURES=docs writes it there.
