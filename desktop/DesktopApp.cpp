@@ -6,20 +6,22 @@
 #include "desktop/live/LiveWindow.h"
 #include "desktop/live/MeshLive.h"
 #include "desktop/mesh/MeshApp.h"
+#include "desktop/kit/Language.h"
 #include "desktop/kit/SaveDialog.h"
 #include "desktop/ReplayWindow.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/single/SimApp.h"
-#include "desktop/ToolkitGerman.h"
 #include "runner/ScenarioRun.h"
 #include "simulator/Simulator.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QProcess>
 #include <QFont>
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -37,8 +39,9 @@ bool chooseToolkitDisplay() {
     return true;
 }
 
-void applyLabLook(QApplication& application) {
-    installToolkitGerman(application);
+void applyLabLook(QApplication& application, Language language) {
+    // An English window whose translation cannot be loaded stays German, with the toolkit's German.
+    if (!installLanguage(application, language) && language != Language::German) installLanguage(application, Language::German);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     QApplication::setFont(font);
@@ -51,11 +54,12 @@ struct ToolkitArguments {
     char* values[2];
 };
 
-// The application every window runs in, with the lab's German texts and font.
+// The application every window runs in, with the lab's texts in the chosen language and its font.
 class LabApplication : private ToolkitArguments, public QApplication {
 public:
-    explicit LabApplication(char* programPath) : ToolkitArguments(programPath), QApplication(count, values) {
-        applyLabLook(*this);
+    explicit LabApplication(char* programPath, std::optional<Language> language = std::nullopt)
+        : ToolkitArguments(programPath), QApplication(count, values) {
+        applyLabLook(*this, language.value_or(chosenLanguage(QLocale::system())));
     }
 };
 
@@ -103,7 +107,9 @@ namespace {
 // controller to run, which returns the exit status.
 template <typename Run>
 int withSingleWindow(char* programPath, const LiveWindow* live, Run run, SimApp::Purpose purpose = SimApp::Purpose::Window) {
-    LabApplication application(programPath);
+    // The layout pictures are the German window's, whatever the locale.
+    LabApplication application(programPath, purpose == SimApp::Purpose::LayoutExport ? std::optional(Language::German)
+                                                                                        : std::nullopt);
     SimApp controller({}, purpose);
     const std::unique_ptr<LiveReload> reload = live ? makeLiveReload(controller, programPath, *live) : nullptr;
     controller.launch(reload ? [&] { prepareLiveWindow(*reload, *live); } : std::function<void()>());

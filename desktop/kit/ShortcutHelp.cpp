@@ -1,5 +1,6 @@
 #include "desktop/kit/ShortcutHelp.h"
 
+#include "desktop/kit/Language.h"
 #include "desktop/kit/WindowCommands.h"
 
 #include <QMenu>
@@ -28,12 +29,12 @@ QString shortcutHelpText(const QMenuBar& bar, const QStringList& deviceKeys) {
 }
 
 void addHelpMenu(QMenuBar& bar, QWidget* window, const QStringList& deviceKeys, WindowKind kind) {
-    QMenu* menu = bar.addMenu(QStringLiteral("Hilfe"));
+    QMenu* menu = bar.addMenu(labText("Hilfe"));
     QAction* keys = addCommand(*menu, WindowCommand::KeyHelp, kind);
     QObject::connect(keys, &QAction::triggered, window, [&bar, window, deviceKeys] {
         auto* box = new QMessageBox(QMessageBox::NoIcon, commandTitle(WindowCommand::KeyHelp, singleWindow),
                                     shortcutHelpText(bar, deviceKeys), QMessageBox::NoButton, window);
-        box->addButton(QStringLiteral("Schlie\u00dfen"), QMessageBox::AcceptRole);
+        box->addButton(commandTitle(WindowCommand::Close, singleWindow), QMessageBox::AcceptRole);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
         box->open();

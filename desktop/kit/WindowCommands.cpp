@@ -1,5 +1,7 @@
 #include "desktop/kit/WindowCommands.h"
 
+#include "desktop/kit/Language.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -65,7 +67,7 @@ QString shortcutText(WindowCommand id) { return shortcutOf(id).toString(QKeySequ
 
 QString commandTitle(WindowCommand id, WindowKind window) {
     const WindowCommandRow& row = windowCommand(id);
-    return QString::fromUtf8(window == meshWindow && row.meshTitle ? row.meshTitle : row.title);
+    return labText(window == meshWindow && row.meshTitle ? row.meshTitle : row.title);
 }
 
 QAction* addCommand(QMenu& menu, WindowCommand id, WindowKind window) {

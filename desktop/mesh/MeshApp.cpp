@@ -1,5 +1,6 @@
 #include "desktop/mesh/MeshApp.h"
 
+#include "desktop/kit/Language.h"
 #include "desktop/capture/GifCapture.h"
 #include "desktop/capture/MeshRecorder.h"
 #include "desktop/kit/ElidedLabel.h"
@@ -83,6 +84,7 @@ void MeshApp::connectWindow() {
             [this](uint32_t node, mesh::Position to) { play_->mesh().move(node, to); });
     connect(window, &MeshWindow::nodeDropped, this, &MeshApp::nodeDropped);
     connect(window, &MeshWindow::searchFailed, this, &MeshApp::reportFailure);
+    connect(window, &MeshWindow::told, this, &MeshApp::reportDone);
     connect(ui().grid, &NodeGrid::painted, this, &MeshApp::framePainted);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MeshApp::finish);  // Ctrl+Q closes no window first
     connect(timer_, &QTimer::timeout, this, &MeshApp::tick);
@@ -284,7 +286,7 @@ bool MeshApp::saveNodePng(const QString& path) {
     if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty())
         reason = problem.toStdString();
     else if (writePng(device.buffer(), path.toStdString(), 1, &reason)) {
-        reportDone(QStringLiteral("SIMULATION: PNG gespeichert: %1").arg(path));
+        reportDone(labText("SIMULATION: PNG gespeichert: %1").arg(path));
         return true;
     }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
@@ -298,7 +300,7 @@ bool MeshApp::saveMeshPng(const QString& path) {
     }
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && meshPicture(*ui().grid, *play_).save(&file, "PNG") && file.commit()) {
-        reportDone(QStringLiteral("SIMULATION: PNG gespeichert: %1").arg(path));
+        reportDone(labText("SIMULATION: PNG gespeichert: %1").arg(path));
         return true;
     }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, file.errorString()));

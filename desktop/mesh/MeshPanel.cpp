@@ -1,5 +1,6 @@
 #include "desktop/mesh/MeshPanel.h"
 
+#include "desktop/kit/Language.h"
 #include "desktop/kit/LabButton.h"
 #include "desktop/kit/LabLook.h"
 #include "desktop/mesh/MeshMap.h"
@@ -16,20 +17,20 @@
 
 namespace {
 
-const QString packetHint = QStringLiteral("Klick auf einen Balken im Funkverlauf zeigt das Paket.");
+QString packetHint() { return labText("Klick auf einen Balken im Funkverlauf zeigt das Paket."); }
 constexpr int leastTimelineHeight = RadioTimeline::axisHeight + 4 * RadioTimeline::rowHeight;
 
 }  // namespace
 
 MeshPanel::MeshPanel(scenario::MeshPlay& play, QWidget* parent)
     : QWidget(parent), play_(&play), grid_(new NodeGrid(play)), map_(new MeshMap), timeline_(new RadioTimeline),
-      follow_(new LabButton(QStringLiteral("Folgen"))), packet_(new QLabel(packetHint)) {
+      follow_(new LabButton(labText("Folgen"))), packet_(new QLabel(packetHint())) {
     map_->setPlay(play_);
     timeline_->setPlay(play_);
     connect(timeline_, &RadioTimeline::transmissionChosen, this, &MeshPanel::showPacket);
     follow_->setCheckbox(true);
     follow_->setChecked(true);
-    follow_->setToolTip(QStringLiteral("Den neuesten Moment im Blick behalten; Verschieben schaltet es aus"));
+    follow_->setToolTip(labText("Den neuesten Moment im Blick behalten; Verschieben schaltet es aus"));
     connect(follow_, &QAbstractButton::clicked, timeline_, &RadioTimeline::setFollowing);
     connect(timeline_, &RadioTimeline::followingChanged, follow_, &QAbstractButton::setChecked);
     packet_->setWordWrap(true);
@@ -38,10 +39,10 @@ MeshPanel::MeshPanel(scenario::MeshPlay& play, QWidget* parent)
     auto* radio = new QWidget;
     auto* radioLayout = new QVBoxLayout(radio);
     radioLayout->setContentsMargins(0, 0, 0, 0);
-    radioLayout->addWidget(labCaption(QStringLiteral("KARTE")));
+    radioLayout->addWidget(labCaption(labText("KARTE")));
     // Of the room the map and a large mesh's timeline share, the map keeps two thirds; the timeline scrolls.
     radioLayout->addWidget(map_, 2);
-    radioLayout->addWidget(labRow({labCaption(QStringLiteral("FUNKVERLAUF")), follow_}));
+    radioLayout->addWidget(labRow({labCaption(labText("FUNKVERLAUF")), follow_}));
     radioLayout->addWidget(new RowScroller(timeline_, leastTimelineHeight), 1);
     radioLayout->addWidget(packet_);
 
@@ -70,7 +71,7 @@ void MeshPanel::forgetPlay() {
     map_->setPlay(nullptr);
     timeline_->setPlay(nullptr);
     shownPacket_.reset();
-    packet_->setText(packetHint);
+    packet_->setText(packetHint());
     timeline_->highlightPacket(std::nullopt);
 }
 

@@ -86,6 +86,7 @@ signals:
     void recordRequested();               // "Aufnahme" and F9
     void radioLogRequested();             // "Funkprotokoll speichern…"
     void searchFailed(const QString& message);  // no node of the name sought
+    void told(const QString& message);          // news for the status line (a language chosen)
     void closing();
 
 protected:

@@ -1,5 +1,6 @@
 #include "desktop/oled/ViewMenu.h"
 
+#include "desktop/kit/Language.h"
 #include "desktop/kit/WindowCommands.h"
 #include "desktop/oled/OLEDView.h"
 
@@ -24,7 +25,7 @@ constexpr ColourChoice colourChoices[] = {
 
 ViewMenu::ViewMenu(QMenuBar& bar, OLEDView& view, bool remember)
     : QObject(&view), view_(view), remember_(remember) {
-    menu_ = bar.addMenu(QStringLiteral("Ansicht"));
+    menu_ = bar.addMenu(labText("Ansicht"));
     bands_ = toggle(WindowCommand::PageBands, Preferences::pageBands);
     marks_ = toggle(WindowCommand::ChangedPages, Preferences::changedPages);
     menu_->addSeparator();
