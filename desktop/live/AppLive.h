@@ -41,6 +41,7 @@ public:
     QStringList resumeArguments(const QString& handoverFile) const override;
     std::unique_ptr<scenario::Player> player(const scenario::Scenario& session, scenario::FrameSink& sink) override;
     void unmark() override;
+    QString marksLast() const override;
     int page() override { return app_.shownPage(); }
 
 private:

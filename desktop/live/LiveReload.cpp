@@ -147,9 +147,10 @@ bool LiveReload::replay(const LiveHandover& handover, const runner::LoadedScenar
     installLogPanel();
     changedPixels_ = subject_->takeOver(handover, session.text, replayedToMs_);
     resumed_ = true;
-    subject_->setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 %2 Pixel ge\u00e4ndert")
+    subject_->setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 %2 Pixel ge\u00e4ndert, markiert %3")
                        .arg(seconds(handover.buildSeconds))
-                       .arg(*changedPixels_),
+                       .arg(*changedPixels_)
+                       .arg(subject_->marksLast()),
                    false);
     return true;
 }

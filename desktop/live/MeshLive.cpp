@@ -70,6 +70,12 @@ void MeshLive::unmark() {
     }
 }
 
+// A device's marks go when it draws anew (NodeView), so the mesh's own traffic is never marked.
+template <>
+QString MeshLive::marksLast() const {
+    return QStringLiteral("gegen den \u00fcbergebenen Moment, bis ein Ger\u00e4t weiterzeichnet");
+}
+
 std::unique_ptr<LiveSubject> meshLive(MeshApp& app) { return std::make_unique<MeshLive>(app); }
 
 int runLiveMesh(const char* programPath, const std::string& file, const scenario::Scenario* mesh, const LiveWindow& live) {

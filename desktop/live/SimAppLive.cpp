@@ -50,4 +50,7 @@ void SimAppLive::unmark() {
     app_.controls().oled->update();
 }
 
+template <>
+QString SimAppLive::marksLast() const { return QStringLiteral("bis zur n\u00e4chsten Eingabe"); }
+
 std::unique_ptr<LiveSubject> simAppLive(SimApp& app) { return std::make_unique<SimAppLive>(app); }

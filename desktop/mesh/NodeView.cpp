@@ -26,7 +26,11 @@ NodeView::NodeView(const QString& name, QWidget* parent) : FrameWidget(parent), 
 }
 
 void NodeView::showFrame(const uint8_t* frame) {
-    if (shown_.changed(frame)) update();
+    if (!shown_.changed(frame)) return;
+    // The marks compare the frame handed over with this build's at that moment; once the device
+    // draws anew (the mesh moved on: a message, a clock), they would credit the edit with it.
+    keptFrame.reset();
+    update();
 }
 
 void NodeView::setFocused(bool focused) {

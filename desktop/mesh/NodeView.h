@@ -25,7 +25,8 @@ public:
     // Repaints only when the frame differs from the one shown.
     void showFrame(const uint8_t* frame);
     const frame::Frame& frame() const { return shown_.pixels; }
-    // Set while the pixels that differ from it are marked (after a live reload).
+    // Set while the pixels that differ from it are marked (after a live reload), until the device
+    // draws another frame.
     std::optional<frame::Frame> keptFrame;
     void setFocused(bool focused);
     bool focused() const { return focused_; }

@@ -198,6 +198,22 @@ private slots:
         QVERIFY(yaml && yaml->find("switch-off: Hill") != std::string::npos && yaml->find("right") != std::string::npos);
     }
 
+    // A device's marks compare the frame handed over with the new build's at that moment: they stay
+    // while it shows that frame and go when it draws another (the mesh moved on), so its own traffic
+    // is never marked as the edit's.
+    void aDevicesMarksGoWhenItDrawsAnew() {
+        NodeView view("Anna");
+        frame::Frame handedOver{}, replayed{}, later{};
+        replayed[0] = 1;
+        later[1] = 1;
+        view.showFrame(replayed.data());
+        view.keptFrame = handedOver;
+        view.showFrame(replayed.data());
+        QVERIFY(view.keptFrame);
+        view.showFrame(later.data());
+        QVERIFY(!view.keptFrame);
+    }
+
     // The real thing: a build (that builds nothing) starts the second build of the program, which
     // replays the mesh session and shows it; the pixels it reports changed are exactly the top-left
     // corners that the second build leaves dark, over all devices.
