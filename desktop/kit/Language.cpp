@@ -41,7 +41,7 @@ bool installLanguage(QCoreApplication& application, Language language) {
     return true;
 }
 
-QString labText(const char* german) { return QCoreApplication::translate("Lab", german); }
+QString labTr(const char* german) { return QCoreApplication::translate("Lab", german); }
 
 void addLanguageMenu(QMenuBar& bar, bool remember, std::function<void(const QString&)> told) {
     QMenu* menu = bar.addMenu(QStringLiteral("Sprache / Language"));

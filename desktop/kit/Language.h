@@ -22,7 +22,7 @@ bool installLanguage(QCoreApplication& application, Language language);
 
 // A window text in the language installed: the German text is the source, and stays as it is
 // where no translation is installed.
-QString labText(const char* german);
+QString labTr(const char* german);
 
 // The "Sprache / Language" menu: Deutsch and English, the one in use checked; a choice is kept in
 // the preferences (unless remember is off) and takes effect at the next start, which told says.

@@ -29,7 +29,7 @@ QString shortcutHelpText(const QMenuBar& bar, const QStringList& deviceKeys) {
 }
 
 void addHelpMenu(QMenuBar& bar, QWidget* window, const QStringList& deviceKeys, WindowKind kind) {
-    QMenu* menu = bar.addMenu(labText("Hilfe"));
+    QMenu* menu = bar.addMenu(labTr("Hilfe"));
     QAction* keys = addCommand(*menu, WindowCommand::KeyHelp, kind);
     QObject::connect(keys, &QAction::triggered, window, [&bar, window, deviceKeys] {
         auto* box = new QMessageBox(QMessageBox::NoIcon, commandTitle(WindowCommand::KeyHelp, singleWindow),

@@ -13,9 +13,9 @@ StepControls::StepControls(LabButton& pause, std::function<void(uint32_t)> step,
       step_(std::move(step)),
       tick_(new LabButton(QStringLiteral("+1 ms"))),
       longStep_(new LabButton(QStringLiteral("+100 ms"))) {
-    tick_->setToolTip(labText("Pausiert: Ger\u00e4tezeit einen Tick (1 ms) weiter (%1)").arg(shortcutText(WindowCommand::Tick)));
-    longStep_->setToolTip(labText("Pausiert: Ger\u00e4tezeit 100 ms weiter (%1)").arg(shortcutText(WindowCommand::LongStep)));
-    pause.setToolTip(labText("Simulierte Zeit anhalten (%1)").arg(shortcutText(WindowCommand::Pause)));
+    tick_->setToolTip(labTr("Pausiert: Ger\u00e4tezeit einen Tick (1 ms) weiter (%1)").arg(shortcutText(WindowCommand::Tick)));
+    longStep_->setToolTip(labTr("Pausiert: Ger\u00e4tezeit 100 ms weiter (%1)").arg(shortcutText(WindowCommand::LongStep)));
+    pause.setToolTip(labTr("Simulierte Zeit anhalten (%1)").arg(shortcutText(WindowCommand::Pause)));
     connect(tick_, &QAbstractButton::clicked, this, [this] { step_(tickMs); });
     connect(longStep_, &QAbstractButton::clicked, this, [this] { step_(longStepMs); });
     connect(&pause, &QAbstractButton::toggled, this, &StepControls::pauseChanged);
@@ -23,7 +23,7 @@ StepControls::StepControls(LabButton& pause, std::function<void(uint32_t)> step,
 }
 
 void StepControls::installMenu(QMenuBar& bar, WindowKind window) {
-    QMenu* menu = bar.addMenu(labText("Zeit"));
+    QMenu* menu = bar.addMenu(labTr("Zeit"));
     QAction* pause = addCommand(*menu, WindowCommand::Pause, window);
     pause->setCheckable(true);
     pause->setChecked(pause_.isChecked());

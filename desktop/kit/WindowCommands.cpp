@@ -67,7 +67,7 @@ QString shortcutText(WindowCommand id) { return shortcutOf(id).toString(QKeySequ
 
 QString commandTitle(WindowCommand id, WindowKind window) {
     const WindowCommandRow& row = windowCommand(id);
-    return labText(window == meshWindow && row.meshTitle ? row.meshTitle : row.title);
+    return labTr(window == meshWindow && row.meshTitle ? row.meshTitle : row.title);
 }
 
 QAction* addCommand(QMenu& menu, WindowCommand id, WindowKind window) {

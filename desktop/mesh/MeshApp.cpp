@@ -286,7 +286,7 @@ bool MeshApp::saveNodePng(const QString& path) {
     if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty())
         reason = problem.toStdString();
     else if (writePng(device.buffer(), path.toStdString(), 1, &reason)) {
-        reportDone(labText("SIMULATION: PNG gespeichert: %1").arg(path));
+        reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
         return true;
     }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
@@ -300,7 +300,7 @@ bool MeshApp::saveMeshPng(const QString& path) {
     }
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && meshPicture(*ui().grid, *play_).save(&file, "PNG") && file.commit()) {
-        reportDone(labText("SIMULATION: PNG gespeichert: %1").arg(path));
+        reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
         return true;
     }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, file.errorString()));

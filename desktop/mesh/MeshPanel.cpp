@@ -17,20 +17,20 @@
 
 namespace {
 
-QString packetHint() { return labText("Klick auf einen Balken im Funkverlauf zeigt das Paket."); }
+QString packetHint() { return labTr("Klick auf einen Balken im Funkverlauf zeigt das Paket."); }
 constexpr int leastTimelineHeight = RadioTimeline::axisHeight + 4 * RadioTimeline::rowHeight;
 
 }  // namespace
 
 MeshPanel::MeshPanel(scenario::MeshPlay& play, QWidget* parent)
     : QWidget(parent), play_(&play), grid_(new NodeGrid(play)), map_(new MeshMap), timeline_(new RadioTimeline),
-      follow_(new LabButton(labText("Folgen"))), packet_(new QLabel(packetHint())) {
+      follow_(new LabButton(labTr("Folgen"))), packet_(new QLabel(packetHint())) {
     map_->setPlay(play_);
     timeline_->setPlay(play_);
     connect(timeline_, &RadioTimeline::transmissionChosen, this, &MeshPanel::showPacket);
     follow_->setCheckbox(true);
     follow_->setChecked(true);
-    follow_->setToolTip(labText("Den neuesten Moment im Blick behalten; Verschieben schaltet es aus"));
+    follow_->setToolTip(labTr("Den neuesten Moment im Blick behalten; Verschieben schaltet es aus"));
     connect(follow_, &QAbstractButton::clicked, timeline_, &RadioTimeline::setFollowing);
     connect(timeline_, &RadioTimeline::followingChanged, follow_, &QAbstractButton::setChecked);
     packet_->setWordWrap(true);
@@ -39,10 +39,10 @@ MeshPanel::MeshPanel(scenario::MeshPlay& play, QWidget* parent)
     auto* radio = new QWidget;
     auto* radioLayout = new QVBoxLayout(radio);
     radioLayout->setContentsMargins(0, 0, 0, 0);
-    radioLayout->addWidget(labCaption(labText("KARTE")));
+    radioLayout->addWidget(labCaption(labTr("KARTE")));
     // Of the room the map and a large mesh's timeline share, the map keeps two thirds; the timeline scrolls.
     radioLayout->addWidget(map_, 2);
-    radioLayout->addWidget(labRow({labCaption(labText("FUNKVERLAUF")), follow_}));
+    radioLayout->addWidget(labRow({labCaption(labTr("FUNKVERLAUF")), follow_}));
     radioLayout->addWidget(new RowScroller(timeline_, leastTimelineHeight), 1);
     radioLayout->addWidget(packet_);
 

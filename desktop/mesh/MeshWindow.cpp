@@ -94,7 +94,7 @@ void MeshWindow::buildContent(scenario::MeshPlay& play, QWidget& recordingIndica
     ui_.status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     QLabel* notice =
-        labCaption(labText("SIMULATION \u00b7 keine Ger\u00e4teverbindung \u00b7 kein echter Funkverkehr"));
+        labCaption(labTr("SIMULATION \u00b7 keine Ger\u00e4teverbindung \u00b7 kein echter Funkverkehr"));
     QPalette orange = notice->palette();
     orange.setColor(QPalette::WindowText, QColor(255, 159, 10));
     notice->setPalette(orange);
@@ -123,26 +123,26 @@ void MeshWindow::connectPanel() {
 QWidget* MeshWindow::buildControlRow(QWidget& recordingIndicator) {
     ui_.zoom = new LabPopup(view_choices::zoomTitles());
     connect(ui_.zoom, &QComboBox::activated, this, &MeshWindow::applyView);
-    ui_.gridLines = checkbox(labText("Pixelraster"));
+    ui_.gridLines = checkbox(labTr("Pixelraster"));
     connect(ui_.gridLines, &QAbstractButton::clicked, this, &MeshWindow::applyView);
     ui_.rate = new LabPopup(view_choices::rateTitles());
     ui_.rate->setCurrentIndex(view_choices::defaultRateIndex);
     ui_.paused = checkbox(QStringLiteral("Pause"));
     steps_ = new StepControls(*ui_.paused, [this](uint32_t ms) { emit stepRequested(ms); }, this);
     auto* png = new LabButton(QStringLiteral("PNG"));
-    png->setToolTip(labText("Bild des Ger\u00e4ts mit Fokus oder aller Ger\u00e4te"));
+    png->setToolTip(labTr("Bild des Ger\u00e4ts mit Fokus oder aller Ger\u00e4te"));
     connect(png, &QAbstractButton::clicked, this, [this, png] {
         QMenu menu;
-        menu.addAction(labText("Ger\u00e4t mit Fokus\u2026"), this, &MeshWindow::nodePngRequested);
-        menu.addAction(labText("Alle Ger\u00e4te\u2026"), this, &MeshWindow::meshPngRequested);
+        menu.addAction(labTr("Ger\u00e4t mit Fokus\u2026"), this, &MeshWindow::nodePngRequested);
+        menu.addAction(labTr("Alle Ger\u00e4te\u2026"), this, &MeshWindow::meshPngRequested);
         menu.exec(png->mapToGlobal(QPoint(0, png->height())));
     });
-    ui_.record = checkbox(labText("Aufnahme"));
+    ui_.record = checkbox(labTr("Aufnahme"));
     ui_.record->setToolTip(
-        labText("Das Mesh neu starten und als Szenario aufnehmen (%1)").arg(shortcutText(WindowCommand::Record)));
+        labTr("Das Mesh neu starten und als Szenario aufnehmen (%1)").arg(shortcutText(WindowCommand::Record)));
     connect(ui_.record, &QAbstractButton::clicked, this, &MeshWindow::recordRequested);
     ui_.gif = checkbox(QStringLiteral("GIF"));
-    ui_.gif->setToolTip(labText("Das Ger\u00e4t mit Fokus als animiertes GIF aufnehmen (%1), auf simulierter Zeit")
+    ui_.gif->setToolTip(labTr("Das Ger\u00e4t mit Fokus als animiertes GIF aufnehmen (%1), auf simulierter Zeit")
                             .arg(shortcutText(WindowCommand::Gif)));
     connect(ui_.gif, &QAbstractButton::clicked, this, &MeshWindow::gifRequested);
     return labRow({ui_.zoom, ui_.gridLines, ui_.rate, ui_.paused, steps_->tickButton(), steps_->longStepButton(), png,
@@ -155,20 +155,20 @@ QWidget* MeshWindow::buildNodeRow() {
     ui_.pages = new LabPopup(pages);
     connect(ui_.pages, &QComboBox::activated, this, [this](int page) { emit actionRequested(scenario::Page{page}); });
     QStringList events;
-    for (const EventRow& entry : eventTable) events << labText(entry.title);
+    for (const EventRow& entry : eventTable) events << labTr(entry.title);
     ui_.events = new LabPopup(events);
     connect(ui_.events, &QComboBox::activated, this,
             [this](int index) { emit actionRequested(scenario::Event{eventTable[index].event}); });
     auto* reset = new LabButton(QStringLiteral("RESET"));
     connect(reset, &QAbstractButton::clicked, this, [this] { emit actionRequested(scenario::Command::Reset); });
     ui_.search = new QLineEdit;
-    ui_.search->setPlaceholderText(labText("Knoten suchen (%1)").arg(shortcutText(WindowCommand::FindNode)));
+    ui_.search->setPlaceholderText(labTr("Knoten suchen (%1)").arg(shortcutText(WindowCommand::FindNode)));
     ui_.search->setFixedWidth(220);
     ui_.search->setClearButtonEnabled(true);
     ui_.search->setFocusPolicy(Qt::ClickFocus);  // keys go to the devices until one asks for the field
     connect(ui_.search, &QLineEdit::returnPressed, this, &MeshWindow::seek);
-    return labRow({labCaption(labText("GER\u00c4T MIT FOKUS \u2014 ANSICHT")), ui_.pages,
-                   labCaption(labText("TESTEREIGNIS")), ui_.events, reset, ui_.search});
+    return labRow({labCaption(labTr("GER\u00c4T MIT FOKUS \u2014 ANSICHT")), ui_.pages,
+                   labCaption(labTr("TESTEREIGNIS")), ui_.events, reset, ui_.search});
 }
 
 void MeshWindow::seek() {
@@ -178,7 +178,7 @@ void MeshWindow::seek() {
         ui_.search->clearFocus();  // the keys go back to the device
         return;
     }
-    if (!text.trimmed().isEmpty()) emit searchFailed(labText("SIMULATION: kein Knoten \u201e%1\u201c").arg(text.trimmed()));
+    if (!text.trimmed().isEmpty()) emit searchFailed(labTr("SIMULATION: kein Knoten \u201e%1\u201c").arg(text.trimmed()));
 }
 
 void MeshWindow::installMenu() {

@@ -34,10 +34,10 @@ private:
 }  // namespace
 
 EventPicker::EventPicker(QWidget* parent) : QDialog(parent), search_(new QLineEdit), list_(new QListWidget) {
-    setWindowTitle(labText("Testereignis"));
-    search_->setPlaceholderText(labText("Suchen \u2026"));
+    setWindowTitle(labTr("Testereignis"));
+    search_->setPlaceholderText(labTr("Suchen \u2026"));
     for (const EventRow& row : eventTable) {
-        auto* item = new QListWidgetItem(QStringLiteral("%1 \u00b7 %2").arg(labText(row.title), QString::fromLatin1(row.name)));
+        auto* item = new QListWidgetItem(QStringLiteral("%1 \u00b7 %2").arg(labTr(row.title), QString::fromLatin1(row.name)));
         item->setData(Qt::UserRole, int(row.event));
         list_->addItem(item);
     }

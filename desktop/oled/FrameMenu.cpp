@@ -46,8 +46,8 @@ FrameMenu::FrameMenu(QMainWindow& window, OLEDView& view, const Simulator& simul
     menu->addSeparator();
 
     const QString slug = QString::fromUtf8(simulator_.appSlug());
-    QMenu* copyMenu = menu->addMenu(labText("Frame kopieren als\u2026"));
-    QMenu* saveMenu = menu->addMenu(labText("Frame speichern als\u2026"));
+    QMenu* copyMenu = menu->addMenu(labTr("Frame kopieren als\u2026"));
+    QMenu* saveMenu = menu->addMenu(labTr("Frame speichern als\u2026"));
     for (const FormatEntry& entry : formatEntries) {
         const QString title = QString::fromUtf8(entry.title);
         if (entry.text) {
@@ -90,14 +90,14 @@ void FrameMenu::keep(bool on) {
 void FrameMenu::copy(FrameFormat format) {
     QApplication::clipboard()->setText(
         QString::fromStdString(exportFrame(simulator_.buffer(), format, tableName())));
-    emit saved(labText("SIMULATION: Frame in der Zwischenablage"));
+    emit saved(labTr("SIMULATION: Frame in der Zwischenablage"));
 }
 
 void FrameMenu::save(FrameFormat format, const QString& path) {
     const std::string contents = exportFrame(simulator_.buffer(), format, tableName());
     AtomicFile file(path.toStdString());
     if (file.write(contents.data(), contents.size()) && file.commit()) {
-        emit saved(labText("SIMULATION: Frame gespeichert: %1").arg(path));
+        emit saved(labTr("SIMULATION: Frame gespeichert: %1").arg(path));
         return;
     }
     reportUnsaved(path, file.failure());
@@ -106,7 +106,7 @@ void FrameMenu::save(FrameFormat format, const QString& path) {
 void FrameMenu::savePng(int factor, const QString& path) {
     std::string failure;
     if (writePng(simulator_.buffer(), path.toStdString(), factor, &failure)) {
-        emit saved(labText("SIMULATION: Frame gespeichert: %1").arg(path));
+        emit saved(labTr("SIMULATION: Frame gespeichert: %1").arg(path));
         return;
     }
     reportUnsaved(path, failure);

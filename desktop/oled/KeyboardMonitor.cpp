@@ -57,7 +57,7 @@ QStringList deviceKeyHelp() {
     for (const names::KeyEntry& entry : names::keyTable) {
         const auto row = std::find_if(std::begin(meanings), std::end(meanings),
                                       [&](const KeyMeaning& m) { return m.key == entry.key; });
-        const QString meaning = labText(row->meaning);
+        const QString meaning = labTr(row->meaning);
         qsizetype line = meaningsInOrder.indexOf(meaning);
         if (line < 0) {
             line = meaningsInOrder.size();

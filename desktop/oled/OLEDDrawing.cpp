@@ -48,6 +48,6 @@ void drawPanel(QPainter& painter, const QImage& pixels, const QRectF& target, co
 }
 
 QString oledFitText(int factor) {
-    return labText("128 \u00d7 64 \u00b7 1 Bit \u00b7 1024 Byte \u00b7 effektiv %1\u00d7 \u00b7 vollst\u00e4ndig zentriert")
+    return labTr("128 \u00d7 64 \u00b7 1 Bit \u00b7 1024 Byte \u00b7 effektiv %1\u00d7 \u00b7 vollst\u00e4ndig zentriert")
         .arg(factor);
 }

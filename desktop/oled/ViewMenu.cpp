@@ -25,7 +25,7 @@ constexpr ColourChoice colourChoices[] = {
 
 ViewMenu::ViewMenu(QMenuBar& bar, OLEDView& view, bool remember)
     : QObject(&view), view_(view), remember_(remember) {
-    menu_ = bar.addMenu(labText("Ansicht"));
+    menu_ = bar.addMenu(labTr("Ansicht"));
     bands_ = toggle(WindowCommand::PageBands, Preferences::pageBands);
     marks_ = toggle(WindowCommand::ChangedPages, Preferences::changedPages);
     menu_->addSeparator();

@@ -249,7 +249,7 @@ void SimApp::saveScreenshot(const QString& path) {
     if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty()) {
         reason = problem.toStdString();
     } else if (writePng(sim_->buffer(), path.toStdString(), 1, &reason)) {
-        reportDone(labText("SIMULATION: PNG gespeichert: %1").arg(path));
+        reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
         return;
     }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));

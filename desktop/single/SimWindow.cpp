@@ -129,7 +129,7 @@ void SimWindow::buildContent(const Simulator& sim, GifCapture& gif, SessionRecor
 
     ui_.status = fullWidth(label(QString(), monospaced(11)));
     ui_.clocks = fullWidth(label(QString(), monospaced(11)));
-    auto* notice = label(labText("SIMULATION \u00b7 keine Ger\u00e4teverbindung \u00b7 kein echter Funkverkehr"));
+    auto* notice = label(labTr("SIMULATION \u00b7 keine Ger\u00e4teverbindung \u00b7 kein echter Funkverkehr"));
     QPalette noticeColours = notice->palette();
     noticeColours.setColor(QPalette::WindowText, QColor(255, 159, 10));  // the system orange
     notice->setPalette(noticeColours);
@@ -164,7 +164,7 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
 
     ui_.events = new EventStack;
     for (const EventRow& entry : eventTable) {
-        const QString title = labText(entry.title);
+        const QString title = labTr(entry.title);
         ui_.events->addArrangedWidget(fullWidth(actionButton(title, scenario::Event{entry.event}, entry.event)));
     }
     ui_.eventList = fullWidth(new QScrollArea);
@@ -176,16 +176,16 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
     ui_.eventList->setMinimumHeight(80);
 
     const QString resetKey = shortcutText(WindowCommand::Reset);
-    ElidedLabel* hint = label(labText("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
+    ElidedLabel* hint = label(labTr("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
                      lab::font(10));
 
     ui_.sidebar = labColumn(commandButtons(scenario::CommandPlace::SidebarTop) + QList<QWidget*>{
         ui_.kibbus,
-        label(labText("ANSICHT")),
+        label(labTr("ANSICHT")),
         ui_.pages,
-        label(labText("TESTEREIGNISSE \u2014 SIMULIERT")),
+        label(labTr("TESTEREIGNISSE \u2014 SIMULIERT")),
         ui_.eventList,
-        label(labText("WIO L1 PRO \u00b7 HARDWARETASTEN")),
+        label(labTr("WIO L1 PRO \u00b7 HARDWARETASTEN")),
         buildHardwareKeys(),
         hint,
     });
@@ -206,39 +206,39 @@ QWidget* SimWindow::buildHardwareKeys() {
         Qt::AlignHCenter);
     ui_.enterButton = keyButton(QStringLiteral("ENTER"), Key::Enter);
     ui_.enterButton->setToolTip(
-        labText("Ein Ereignis: Druck auf den Joystick (SW2), keine zweite physische ENTER-Taste."));
-    LabButton* menuButton = keyButton(labText("MENU / Zur\u00fcck"), Key::Menu);
+        labTr("Ein Ereignis: Druck auf den Joystick (SW2), keine zweite physische ENTER-Taste."));
+    LabButton* menuButton = keyButton(labTr("MENU / Zur\u00fcck"), Key::Menu);
     menuButton->setToolTip(
-        labText("MENU K1, P0.08: 1x Zur\u00fcck, 2x Sound, 3x Tastensperre innerhalb 1,2 s."));
+        labTr("MENU K1, P0.08: 1x Zur\u00fcck, 2x Sound, 3x Tastensperre innerhalb 1,2 s."));
     ui_.resetButton = actionButton(QStringLiteral("RESET"), scenario::Command::Reset);
     ui_.resetButton->setToolTip(
-        labText("Normaler Reset (K2). Einstellungen bleiben erhalten. Kein Factory Reset."));
+        labTr("Normaler Reset (K2). Einstellungen bleiben erhalten. Kein Factory Reset."));
     return labRow({joystickCluster, labColumn({ui_.enterButton, menuButton, ui_.resetButton})});
 }
 
 QWidget* SimWindow::buildOptionsRow(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
     ui_.zoom = new LabPopup(view_choices::zoomTitles());
     connect(ui_.zoom, &QComboBox::activated, this, &SimWindow::viewChosen);
-    ui_.grid = checkbox(labText("Pixelraster"), false);
+    ui_.grid = checkbox(labTr("Pixelraster"), false);
     connect(ui_.grid, &QAbstractButton::clicked, this, &SimWindow::viewChosen);
     ui_.rate = new LabPopup(view_choices::rateTitles());
     ui_.rate->setCurrentIndex(view_choices::defaultRateIndex);  // read by every tick, no action of its own
     ui_.paused = checkbox(QStringLiteral("Pause"), false);
     connect(ui_.paused, &QAbstractButton::clicked, this, &SimWindow::optionsChanged);
     steps_ = new StepControls(*ui_.paused, [this](uint32_t ms) { emit stepRequested(ms); }, this);
-    ui_.animate = checkbox(labText("Animationen"), sim.animations());
+    ui_.animate = checkbox(labTr("Animationen"), sim.animations());
     ui_.animate->hide();  // the device's own setting; it still answers a click
     connect(ui_.animate, &QAbstractButton::clicked, this,
             [this](bool on) { emit actionRequested(scenario::Settings{.animations = on}); });
     ui_.gif = new LabButton(QStringLiteral("GIF"));
     ui_.gif->setCheckbox(true);
     ui_.gif->setToolTip(
-        labText("OLED als animiertes GIF aufnehmen (%1), auf simulierter Zeit.").arg(shortcutText(WindowCommand::Gif)));
+        labTr("OLED als animiertes GIF aufnehmen (%1), auf simulierter Zeit.").arg(shortcutText(WindowCommand::Gif)));
     connect(ui_.gif, &QAbstractButton::clicked, this, &SimWindow::gifRequested);
     connect(&gif, &GifCapture::activeChanged, ui_.gif, &QAbstractButton::setChecked);
-    ui_.record = new LabButton(labText("Aufnahme"));
+    ui_.record = new LabButton(labTr("Aufnahme"));
     ui_.record->setCheckbox(true);
-    ui_.record->setToolTip(labText("Sitzung als Szenario aufnehmen (%1); %2: Schnappschuss.")
+    ui_.record->setToolTip(labTr("Sitzung als Szenario aufnehmen (%1); %2: Schnappschuss.")
                                .arg(shortcutText(WindowCommand::Record), shortcutText(WindowCommand::Snapshot)));
     connect(ui_.record, &QAbstractButton::clicked, this, &SimWindow::recordRequested);
     connect(&recorder, &SessionRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
@@ -263,12 +263,12 @@ QWidget* SimWindow::buildClockRow(const Simulator& sim) {
     auto* layout = new QHBoxLayout(controls);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(label(labText("UTC-Epoch:")));
+    layout->addWidget(label(labTr("UTC-Epoch:")));
     layout->addWidget(ui_.utcInput);
-    layout->addWidget(button(labText("Setzen"), 0, [this] { enterTime(); }));
+    layout->addWidget(button(labTr("Setzen"), 0, [this] { enterTime(); }));
     layout->addWidget(ui_.zone);
     for (const TimePreset& preset : timePresets) {
-        layout->addWidget(button(labText(preset.title), preset.epoch, [this, epoch = preset.epoch] {
+        layout->addWidget(button(labTr(preset.title), preset.epoch, [this, epoch = preset.epoch] {
             ui_.utcInput->setText(QString::number(epoch));
             enterTime();
         }));
@@ -372,7 +372,7 @@ LabButton* SimWindow::keyButton(const QString& title, names::Key key) {
 QList<QWidget*> SimWindow::commandButtons(scenario::CommandPlace place, qint64 tag) {
     QList<QWidget*> result;
     for (const scenario::CommandRow& row : scenario::commandRows()) {
-        if (row.place == place) result << actionButton(labText(row.title), row.command, tag);
+        if (row.place == place) result << actionButton(labTr(row.title), row.command, tag);
     }
     return result;
 }
