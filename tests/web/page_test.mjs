@@ -157,6 +157,7 @@ async function pickScenario(page, file, folder = path.dirname(options.script)) {
   return page.$eval('#scenario', panel => ({
     state: panel.dataset.state,
     errors: panel.querySelector('#scenario-errors').hidden ? [] : panel.querySelector('#scenario-errors').textContent.split('\n'),
+    verdict: panel.querySelector('#scenario-verdict').textContent,
     steps: [...panel.querySelectorAll('#scenario-steps li')].map(item => item.className),
   }));
 }
@@ -186,6 +187,9 @@ async function replayScript(page, step, read) {
       } else {
         check(shown.state === 'passed' && shown.steps.length > 0 && shown.steps.every(state => state === 'passed'),
           `${argument}: replay ${shown.state}, steps ${JSON.stringify(shown.steps)}`);
+        // After the replay the page names the file and its verdict, as --run's PASS line does.
+        const passLine = `PASS ${path.basename(argument)} · ${shown.steps.length} von ${shown.steps.length} Schritten`;
+        check(shown.verdict === passLine, `${argument}: the verdict reads ${JSON.stringify(shown.verdict)}, not ${passLine}`);
       }
     } else if (command === 'frame') {
       ++checkpoints;
