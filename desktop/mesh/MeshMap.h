@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "desktop/mesh/LabelPlacement.h"
+#include "mesh/LabelPlacement.h"
 #include "desktop/mesh/PacketPath.h"
 #include "mesh/Air.h"
 

@@ -424,6 +424,20 @@ async function meshCase() {
     `timeline bars ${drawn.bars}, radio log ${[...recentIndices]}`);
   check(drawn.marks === log.filter(entry => entry.event === 'rx' && recentIndices.has(entry.transmission)).length,
     `timeline marks ${drawn.marks}`);
+  // The names by the window's rule: every one written, none over a symbol or another name ("Beneo").
+  const overlaps = await page.evaluate(() => {
+    const box = element => element.getBoundingClientRect();
+    const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    const names = [...document.querySelectorAll('#mesh-map .site text.name')].map(box);
+    const symbols = [...document.querySelectorAll('#mesh-map .site rect, #mesh-map .site path')].map(box);
+    const found = [];
+    names.forEach((name, i) => {
+      if (symbols.some(symbol => meet(name, symbol))) found.push(`name ${i} over a symbol`);
+      names.forEach((other, j) => { if (j > i && meet(name, other)) found.push(`names ${i} and ${j}`); });
+    });
+    return { count: names.length, found };
+  });
+  check(overlaps.count === 4 && overlaps.found.length === 0, `map names: ${overlaps.count}, ${overlaps.found.join(', ')}`);
   // A click on the bot's answer shows its packet: origin, number, hop, text, who heard it and who lost it.
   const answer = recent.find(entry => entry.node === 'Meteo' && entry.hops === 0);
   await page.click(`#mesh-timeline .bar[data-transmission="${answer.transmission}"]`);

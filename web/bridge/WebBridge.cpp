@@ -12,6 +12,7 @@
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 #include "web/lab/DocumentBuilder.h"
+#include "web/lab/MapLabels.h"
 #include "web/lab/WebLab.h"
 
 #include <emscripten/emscripten.h>
@@ -114,6 +115,9 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_command_titles() {
         if (*row.title) lines.push_back(std::string(row.word) + '\t' + row.title);
     return hand(asLines(lines));
 }
+
+// The mesh map's names placed by the window's rule (web/lab/MapLabels.h gives the lines).
+EMSCRIPTEN_KEEPALIVE const char* varnel_place_labels(const char* request) { return hand(placeMapLabels(request)); }
 
 // The refresh rates the window offers, one a line, and the one it starts at.
 EMSCRIPTEN_KEEPALIVE const char* varnel_refresh_rates() {

@@ -178,6 +178,10 @@ const device = (() => {
     appSlug: () => calls.appSlug(),
     eventTitles: () => namedLines(calls.eventTitles()),
     commandTitles: () => namedLines(calls.commandTitles()),
+    // The mesh map's names by the window's placement rule: a [left, top] or null per label.
+    placeLabels: (width, height, gap, labels) => lines(calls.placeLabels([`${width} ${height} ${gap}`,
+      ...labels.map(l => `${l.left} ${l.top} ${l.width} ${l.height} ${l.textWidth} ${l.textHeight} ${l.rank}`)].join('\n')))
+      .map(line => line === '-' ? null : line.split(' ').map(Number)),
     // The window's refresh rates in Hz, and the one it starts at.
     refreshRates: () => lines(calls.refreshRates()).map(Number),
     defaultRefreshRate: () => calls.defaultRefreshRate(),

@@ -1,6 +1,6 @@
 #include "tests/desktop/DesktopTests.h"
 
-#include "desktop/mesh/LabelPlacement.h"
+#include "mesh/LabelPlacement.h"
 #include "desktop/mesh/MapScale.h"
 
 #include <QtTest>

@@ -3,9 +3,10 @@
 #include <optional>
 #include <vector>
 
-// Where the map writes each node's name: in one of eight spots around the node's mark, so that no
-// name covers a mark, another name or something else drawn on the map, and none leaves the map.
-// Plain geometry, so that it can be checked over many layouts without a window.
+// Where a mesh map, the window's and the page's, writes each node's name: in one of eight spots
+// around the node's mark, so that no name covers a mark, another name or something else drawn on
+// the map, and none leaves the map. Plain geometry, so that it can be checked over many layouts
+// without a window and shared with the page.
 namespace label_placement {
 
 // A rectangle in pixels, y downward.

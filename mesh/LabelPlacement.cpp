@@ -1,4 +1,4 @@
-#include "desktop/mesh/LabelPlacement.h"
+#include "mesh/LabelPlacement.h"
 
 #include <algorithm>
 #include <cstddef>
