@@ -2,7 +2,7 @@
 
 #include "desktop/kit/WindowCommands.h"
 #include "desktop/live/BuildRunner.h"
-#include "desktop/live/SimAppLive.h"
+#include "desktop/live/AppLive.h"
 #include "desktop/live/SourceWatcher.h"
 #include "scenario/play/Player.h"
 #include "scenario/Scalars.h"
@@ -38,7 +38,7 @@ QString signalName(int signal) {
 
 } // namespace
 
-LiveReload::LiveReload(SimApp& app, LiveSetup setup) : LiveReload(simAppLive(app), std::move(setup)) {}
+LiveReload::LiveReload(WindowController& app, LiveSetup setup) : LiveReload(appLive(app), std::move(setup)) {}
 
 LiveReload::LiveReload(std::unique_ptr<LiveSubject> subject, LiveSetup setup)
     : subject_(std::move(subject)),

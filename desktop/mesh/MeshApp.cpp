@@ -11,11 +11,13 @@
 #include "desktop/mesh/MeshPanel.h"
 #include "desktop/mesh/MeshPicture.h"
 #include "desktop/mesh/NodeGrid.h"
+#include "desktop/mesh/NodeView.h"
 #include "desktop/mesh/RadioLogSave.h"
 #include "desktop/oled/ViewChoices.h"
 #include "image/Png.h"
 #include "scenario/Commands.h"
 #include "scenario/play/MeshPlay.h"
+#include "scenario/play/Player.h"
 #include "scenario/write/MeshText.h"
 #include "simulator/Simulator.h"
 
@@ -384,4 +386,57 @@ void MeshApp::toggleRecording() {
     apply(scenario::OnNode{focus});
     recorder_->stop();
     sync();
+}
+
+QMainWindow& MeshApp::mainWindow() { return *ui().window; }
+
+ElidedLabel& MeshApp::statusLine() { return *ui().status; }
+
+Recorder& MeshApp::sessionRecorder() { return *recorder_; }
+
+void MeshApp::onFramePainted(std::function<void()> painted) {
+    connect(this, &MeshApp::framePainted, this, std::move(painted));
+}
+
+std::vector<frame::Frame> MeshApp::shownFrames() {
+    std::vector<frame::Frame> frames;
+    for (uint32_t node : ui().grid->nodes()) {
+        Simulator& device = play_->device(node);
+        device.render();
+        frames.push_back(frame::copyOf(device.buffer()));
+    }
+    return frames;
+}
+
+// Each device's frame against the one the old build showed; a mesh file with other devices since
+// has nothing to compare.
+int MeshApp::markChanges(const std::vector<frame::Frame>& before) {
+    const std::vector<uint32_t>& nodes = ui().grid->nodes();
+    if (before.size() != nodes.size()) return 0;
+    int changed = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        NodeView& view = *ui().grid->view(nodes[i]);
+        changed += frame::difference(before[i].data(), view.frame().data()).pixels();
+        view.keptFrame = before[i];
+        view.update();
+    }
+    return changed;
+}
+
+void MeshApp::unmark() {
+    const NodeGrid& grid = *ui().grid;
+    for (uint32_t node : grid.nodes()) {
+        grid.view(node)->keptFrame.reset();
+        grid.view(node)->update();
+    }
+}
+
+QString MeshApp::marksLast() const {
+    return QStringLiteral("gegen den \u00fcbergebenen Moment, bis ein Ger\u00e4t weiterzeichnet");
+}
+
+QStringList MeshApp::modeArguments() const { return {QStringLiteral("--mesh"), QString::fromStdString(file_)}; }
+
+std::unique_ptr<scenario::Player> MeshApp::player(const scenario::Scenario& session, scenario::FrameSink& sink) {
+    return std::make_unique<scenario::Player>(session, sink, *play_);
 }

@@ -16,6 +16,7 @@
 #include "desktop/oled/ViewStatus.h"
 #include "image/Png.h"
 #include "scenario/Commands.h"
+#include "scenario/play/Player.h"
 #include "simulator/FrontEndSession.h"
 #include "simulator/Simulator.h"
 
@@ -284,4 +285,42 @@ void SimApp::holdTime(bool held) {
     }
     session_.restartClock(clock_());  // the held time is not handed to the device afterwards
     timer_->start(tickMilliseconds);
+}
+
+QMainWindow& SimApp::mainWindow() { return *ui().window; }
+
+ElidedLabel& SimApp::statusLine() { return *ui().status; }
+
+Recorder& SimApp::sessionRecorder() { return *recorder_; }
+
+void SimApp::onFramePainted(std::function<void()> painted) { connect(this, &SimApp::framePainted, this, std::move(painted)); }
+
+std::vector<frame::Frame> SimApp::shownFrames() {
+    sim_->render();
+    return {frame::copyOf(sim_->buffer())};
+}
+
+int SimApp::markChanges(const std::vector<frame::Frame>& before) {
+    if (before.size() != 1) return 0;
+    marked_ = before.front();
+    ui().oled->keptFrame = before.front();
+    ui().oled->update();
+    return frame::difference(before.front().data(), sim_->buffer()).pixels();
+}
+
+void SimApp::unmark() {
+    if (!marked_) return;
+    if (ui().oled->keptFrame == marked_) ui().oled->keptFrame.reset();  // "Frame merken" keeps its own
+    marked_.reset();
+    ui().oled->update();
+}
+
+QString SimApp::marksLast() const { return QStringLiteral("bis zur n\u00e4chsten Eingabe"); }
+
+PixelPins SimApp::pins() const { return ui().oled->pins(); }
+
+void SimApp::setPins(const PixelPins& pins) { ui().oled->setPins(pins); }
+
+std::unique_ptr<scenario::Player> SimApp::player(const scenario::Scenario& session, scenario::FrameSink& sink) {
+    return std::make_unique<scenario::Player>(session, sink, sim_.get());
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "desktop/capture/TickedTime.h"
+#include "desktop/capture/WindowController.h"
 #include "desktop/single/SettingsStore.h"
 #include "desktop/single/SimWindow.h"
 #include "desktop/kit/StatusNotice.h"
@@ -23,7 +24,7 @@ class StepControls;
 
 // The desktop controller: owns the one simulator and its window, and turns the window's signals,
 // the timer and the stored settings into simulator calls, refreshing the window after each.
-class SimApp : public QObject {
+class SimApp : public QObject, public WindowController {
     Q_OBJECT
 public:
     using Controls = SimWindow::Controls;
@@ -43,12 +44,12 @@ public:
     const Controls& controls() const { return window_->controls(); }
     Simulator& simulator() { return *sim_; }
     // The home page the device shows.
-    int shownPage() const;
+    int shownPage() const override;
     // "Aufnahme": the device restarts as after a RESET and the recorder notes what follows; stopping saves.
     void startRecording();
     void toggleRecording();
     // Live reload: the session is kept from now on (in autosavePath), starting as a recording does.
-    void keepSession(const QString& autosavePath);
+    void keepSession(const QString& autosavePath) override;
     GifCapture& gifCapture() { return *gif_; }
     SessionRecorder& recorder() { return *recorder_; }
 
@@ -68,8 +69,8 @@ public:
     // The OLED view takes the zoom and grid the controls show (set from outside, as a test does).
     void optionsChanged();
     // The view controls as one value, and shown so (a new build takes over the old one's).
-    view_choices::ViewState viewState() const { return window_->viewState(); }
-    void showViewState(const view_choices::ViewState& view);
+    view_choices::ViewState viewState() const override { return window_->viewState(); }
+    void showViewState(const view_choices::ViewState& view) override;
     void screenshot();
     // Writes the current frame as a 128 x 64 PNG; a failed write is reported in the status label.
     void saveScreenshot(const QString& path);
@@ -81,9 +82,24 @@ public:
     void reportFailure(const QString& message);
     void reportDone(const QString& message);
     // A line of news that leads the status line until replaced (empty: none), red when failure.
-    void setBanner(const QString& text, bool failure);
+    void setBanner(const QString& text, bool failure) override;
     // Simulated time stands still while held (a new build is taking over).
-    void holdTime(bool held);
+    void holdTime(bool held) override;
+
+    // The window as the outside drives it (live reload): one device, its pins, its frame marked
+    // where it differs from the one handed over, until the next input.
+    QMainWindow& mainWindow() override;
+    ElidedLabel& statusLine() override;
+    Recorder& sessionRecorder() override;
+    void onFramePainted(std::function<void()> painted) override;
+    std::vector<frame::Frame> shownFrames() override;
+    int markChanges(const std::vector<frame::Frame>& before) override;
+    void unmark() override;
+    QString marksLast() const override;
+    PixelPins pins() const override;
+    void setPins(const PixelPins& pins) override;
+    QStringList modeArguments() const override { return {}; }
+    std::unique_ptr<scenario::Player> player(const scenario::Scenario& session, scenario::FrameSink& sink) override;
     StepControls& stepControls() { return window_->stepControls(); }
 
 signals:
@@ -121,6 +137,7 @@ private:
     QTimer* timer_ = nullptr;
     TickedTime time_;
     StatusNotice notice_;
+    std::optional<frame::Frame> marked_;  // the frame handed over while its differences show
     StatusBanner banner_;
     FrontEndSession<int64_t> session_{nanosecondsPerMillisecond};  // lastTick, lastPaint, lastFrame
 };

@@ -7,7 +7,7 @@
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/kit/LabPopup.h"
 #include "desktop/live/LiveReload.h"
-#include "desktop/live/SimAppLive.h"
+#include "desktop/live/AppLive.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/live/SourceWatcher.h"
@@ -126,7 +126,7 @@ class LiveReloadTest : public QObject {
     void handOverInPlace() {
         std::optional<LiveHandover> handover;
         {
-            const std::unique_ptr<LiveSubject> oldWindow = simAppLive(*window_.app);
+            const std::unique_ptr<LiveSubject> oldWindow = appLive(*window_.app);
             QString problem;
             QVERIFY2(oldWindow->writeSession(&problem), qPrintable(problem));
             handover = readHandover(handoverJson(oldWindow->handover()), &problem);

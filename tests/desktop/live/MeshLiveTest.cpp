@@ -4,6 +4,7 @@
 #include "tests/desktop/mesh/MeshTestSupport.h"
 
 #include "frame/Frame.h"
+#include "desktop/live/AppLive.h"
 #include "desktop/live/BuildRunner.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/kit/LabPopup.h"
@@ -113,7 +114,7 @@ class MeshLiveTest : public QObject {
     // The mesh window of mesh.yaml with live reload, building with command and starting program.
     bool open(const QStringList& command, const QString& program) {
         mesh_ = meshOn(runner::loadScenarioFile(meshFile().toStdString()).scenario);
-        reload_ = std::make_unique<LiveReload>(meshLive(mesh_->app), setup(command, program));
+        reload_ = std::make_unique<LiveReload>(appLive(mesh_->app), setup(command, program));
         reload_->begin();
         return mesh_->open();
     }
@@ -168,7 +169,7 @@ private slots:
         QVERIFY(!before.on[2]);
         QVERIFY(before.transmissions > 0);
 
-        const std::unique_ptr<LiveSubject> oldWindow = meshLive(mesh_->app);
+        const std::unique_ptr<LiveSubject> oldWindow = appLive(mesh_->app);
         QString problem;
         const LiveHandover handover = readHandover(handoverJson(oldWindow->handover()), &problem).value();
         QVERIFY2(oldWindow->writeSession(&problem), qPrintable(problem));
@@ -178,7 +179,7 @@ private slots:
         const std::optional<runner::LoadedScenario> session = LiveReload::replayableSession(handover);
         QVERIFY(session);
         mesh_ = meshOn(session->scenario);
-        reload_ = std::make_unique<LiveReload>(meshLive(mesh_->app), setup({"true"}, "/nonexistent"));
+        reload_ = std::make_unique<LiveReload>(appLive(mesh_->app), setup({"true"}, "/nonexistent"));
         QVERIFY(reload_->replay(handover, *session));
         mesh_->app.launch();
         const MeshState after = MeshState::of(mesh_->app.play());
