@@ -1,7 +1,10 @@
+#include "explore/Coverage.h"
+#include "explore/ExploreCommand.h"
 #include "image/AtomicFile.h"
 #include "image/PendingFiles.h"
 #include "runner/MergeCommand.h"
 #include "runner/RunCommand.h"
+#include "runner/RunManifest.h"
 #include "runner/ScenarioRun.h"
 #include "selftest/ReferenceListLookup.h"
 #include "selftest/SelfTest.h"
@@ -159,6 +162,8 @@ int mergeMode(const Invocation& invocation) {
     return runner::mergeRuns(invocation.operands[0], runs, stdout);
 }
 
+int exploreMode(const Invocation& invocation) { return explore::exploreCommand(invocation.operands, stdout); }
+
 int versionMode(const Invocation&) {
     std::printf("varnel-simulator (Varnel OLED Lab) %s\n", VARNEL_VERSION);
     return 0;
@@ -183,6 +188,12 @@ constexpr Mode modes[] = {
      "--merge OUT DIR...: one report.html, junit.xml and run.json in OUT from the output folders of several runs "
      "(a CI matrix's shards)",
      mergeMode, true},
+    {"--explore", 0, nullptr,
+     "--explore [FILE] [--depth N] [--budget 60s] [--out DIR] [--jobs N] [--compare OLD_DIR] [--check]: the UI atlas: every "
+     "screen the device reaches (from FILE's end), its picture, path and replayable scenario in DIR "
+     "(build/atlas); --compare shows what changed against an older atlas (exit 1 on changes), --check fails on "
+     "text leaving the panel or a dead end; --run PATH... --coverage DIR counts the atlas's screens a suite showed",
+     exploreMode, true},
     {"--record", 1, nullptr,
      "--record FILE [--force]: the window, recording the session as a scenario into FILE (replay: --run FILE); "
      "--force replaces an existing FILE",
@@ -219,11 +230,36 @@ int usageFailure(const std::string& problem) {
     return usageError;
 }
 
+// --run ... --coverage ATLAS_DIR: the run's report, then which of the atlas's screens it showed.
+int runWithCoverage(runner::RunOptions options, const std::string& atlasFolder) {
+    if (options.jobs != 1) return usageFailure("--coverage plays the files one after another; leave out --jobs");
+    explore::StoredAtlas atlas;
+    if (const auto problem = explore::readAtlas(atlasFolder, atlas)) return usageFailure("--coverage " + *problem);
+    explore::Coverage coverage(std::move(atlas));
+    options.watch = [&](Simulator& device, bool starting) { coverage.visit(device, starting); };
+    const int status = runner::runScenarios(options, stdout);
+    std::printf("%s: %s/coverage.html\n", coverage.summary(atlasFolder).c_str(), options.outputFolder.c_str());
+    // Listed as the run's own, so that the next run into the folder removes it.
+    runner::listInManifest(options.outputFolder, options.outputFolder + "/coverage.html");
+    if (const auto problem = coverage.writePage(options.outputFolder, atlasFolder))
+        std::fprintf(stderr, "varnel-simulator: cannot write %s/coverage.html: %s\n", options.outputFolder.c_str(),
+                     problem->c_str());
+    return status;
+}
+
 int runMode(const Invocation& invocation) {
     std::vector<std::string> arguments = invocation.operands;
     const auto watch = std::find(arguments.begin(), arguments.end(), std::string("--watch"));
     const bool watching = watch != arguments.end();
     if (watching) arguments.erase(watch);
+    std::string coverageAtlas;
+    if (const auto coverage = std::find(arguments.begin(), arguments.end(), std::string("--coverage"));
+        coverage != arguments.end()) {
+        if (coverage + 1 == arguments.end() || coverage[1].empty()) return usageFailure("--coverage needs an atlas folder");
+        coverageAtlas = coverage[1];
+        arguments.erase(coverage, coverage + 2);
+        if (watching) return usageFailure("--coverage does not go with --watch");
+    }
     runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
     parsed.options.program = invocation.programPath;
@@ -233,7 +269,14 @@ int runMode(const Invocation& invocation) {
         if (!fromCi.problem.empty()) return usageFailure(fromCi.problem);
         parsed.options.shard = fromCi.shard;
     }
-    if (!watching) return runner::runScenarios(parsed.options, stdout);
+    if (!watching) {
+        // Ctrl-C ends the scenario under way; the reports then tell of what was played.
+        finishWorkOnInterrupt();
+        const int status = coverageAtlas.empty() ? runner::runScenarios(parsed.options, stdout)
+                                                 : runWithCoverage(std::move(parsed.options), coverageAtlas);
+        if (const int signal = interruptionAsked()) endAsInterrupted(signal);
+        return status;
+    }
     return inWindow([&] { return watchScenarioRuns(invocation.programPath, arguments, parsed.options.paths); });
 }
 

@@ -5,6 +5,7 @@ Usage: PYTHONPATH=build/python python3 bench/python_bench.py build/varnel-simula
 """
 import json
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -31,11 +32,12 @@ for step in json.loads(sys.argv[1]):
 
 
 def process_cpu(command):
-    """User + system CPU seconds of one process and its children."""
-    before = os.times()
+    """User + system CPU seconds of one process and its children, to the microsecond (os.times counts
+    in clock ticks of 10 ms, as long as the whole run takes here)."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-    after = os.times()
-    return (after.children_user - before.children_user) + (after.children_system - before.children_system)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
 def main(program, work):

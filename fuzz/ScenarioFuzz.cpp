@@ -1,11 +1,18 @@
 // Any bytes as a scenario file: parsing and checking never crash, every message has a place, and a
-// file that checks out plays to an outcome for every step (within a bounded simulated time).
+// file that checks out plays to an outcome for every step (within a bounded simulated time). It is
+// then played as --run plays it, into an output folder (pictures, radio log), and its report, JUnit
+// file and record are made; the record reads back, as --merge reads it, to the same scenario.
+#include "runner/Reports.h"
+#include "runner/RunRecord.h"
+#include "runner/ScenarioRun.h"
 #include "runner/YamlDocument.h"
 #include "scenario/read/Compiler.h"
 #include "scenario/play/Player.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -27,6 +34,44 @@ public:
         return std::nullopt;
     }
 };
+
+// A folder of this process's own for the file and its outputs, gone when the process ends.
+class ScratchFolder {
+public:
+    ScratchFolder() : path_((std::filesystem::temp_directory_path() / "varnel-fuzz-XXXXXX").string()) {
+        require(mkdtemp(path_.data()) != nullptr, "a scratch folder can be made");
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& scratchFolder() {
+    static const ScratchFolder folder;
+    return folder.path();
+}
+
+// The runner's side: the file on disk played into an output folder, and the reports made of it.
+void playAsTheRunnerDoes(const std::string& text) {
+    const std::string file = scratchFolder() + "/fuzz.yaml";
+    const std::string out = scratchFolder() + "/out";
+    std::filesystem::remove_all(out);
+    std::ofstream(file, std::ios::binary) << text;
+    const runner::ScenarioReport report = runner::runScenarioFile(file, {out + "/fuzz", false, "fuzz", runner::RadioLogMode::Full});
+    require(report.passed == report.failures.empty(), "a scenario passes exactly when nothing failed");
+    const runner::ScenarioRecord record = runner::recordOf(report, "fuzz");
+    require(!runner::htmlReport({record}).empty() && !runner::junitReport({record}).empty(), "the reports are made");
+    const runner::ReadRunRecord read = runner::parseRunRecord(runner::runRecordJson({record}));
+    require(read.problem.empty() && read.records.size() == 1, "a run's record reads back");
+    require(read.records[0].failures == record.failures && read.records[0].section == record.section &&
+                read.records[0].console == record.console,
+            "the record reads back to the same scenario");
+}
 
 }  // namespace
 
@@ -55,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         failed += outcome.status == scenario::StepOutcome::Status::Failed;
     }
     require(failed == result.failures.size(), "each failure belongs to a failed step");
+    playAsTheRunnerDoes(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -6,8 +6,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +58,8 @@ AtomicFile::AtomicFile(const std::string& path, Durability durability)
     }
     // mkstemp creates owner-only files; ours get the usual permissions.
     if (fchmod(fd_, 0666 & ~currentUmask()) != 0) fail(errno);
+    // The lock tells a later run that this file has a live writer (it ends with the process).
+    flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 AtomicFile::~AtomicFile() {
@@ -109,6 +116,11 @@ bool AtomicFile::commit() {
     return failure_.empty();
 }
 
+bool AtomicFile::commitAs(const std::string& path) {
+    path_ = path;
+    return commit();
+}
+
 bool writeFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write, std::string* failure,
                          Durability durability) {
     AtomicFile file(path, durability);
@@ -116,6 +128,34 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(FILE*
     const bool written = stream && write(stream) && file.commit();
     if (!written && failure) *failure = file.failure().empty() ? "the encoder failed" : file.failure();
     return written;
+}
+
+bool isTemporaryName(const std::string& name) {
+    constexpr char marker[] = ".tmp-";
+    constexpr size_t suffix = sizeof marker - 1 + 6;
+    if (name.size() <= suffix || name.compare(name.size() - suffix, sizeof marker - 1, marker) != 0) return false;
+    return std::all_of(name.end() - 6, name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+size_t removeAbandonedTemporaries(const std::string& folder, time_t since) {
+    namespace fs = std::filesystem;
+    size_t removed = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it.depth() >= 1) it.disable_recursion_pending();  // a run's folder and its scenarios' folders
+        const std::string path = it->path().string();
+        struct stat file {};
+        if (!isTemporaryName(it->path().filename().string()) || lstat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) ||
+            file.st_mtime >= since)
+            continue;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 std::string whyNotWritable(const std::string& path) {

@@ -30,6 +30,8 @@ public:
     // The same file as a stream, for encoders that write to one; null when it cannot be made.
     FILE* stream();
     bool commit();
+    // The same, under another name than the one it was opened for (an interrupted run's partial log).
+    bool commitAs(const std::string& path);
 
     // The system's reason for the first failed step ("No space left on device"), empty while ok.
     const std::string& failure() const { return failure_; }
@@ -59,6 +61,14 @@ void setFileWriter(FileWriter writer);
 // Where a Synced file goes to disk: fsync(2) unless a test watches here.
 using FileSyncer = int (*)(int fd);
 void setFileSyncer(FileSyncer syncer);
+
+// True for a name an AtomicFile gives its temporary file (NAME.tmp-XXXXXX).
+bool isTemporaryName(const std::string& name);
+
+// Removes the temporary files in folder and its subfolders that a killed program left: named as
+// ours, last changed before since, and held by no live writer (each holds a lock on its own while
+// it writes). Returns how many went.
+size_t removeAbandonedTemporaries(const std::string& folder, time_t since);
 
 // Empty when a file could be written atomically at path now (its folder takes a temporary file and
 // path is not a folder); otherwise the reason, as the system words it.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
@@ -30,6 +31,10 @@ std::atomic<bool> interrupted{false};
 std::atomic<int> childPids[maxChildProcesses];
 std::atomic<int> childrenOf{0};
 
+// The signal that asked a program that finishes its work to stop.
+std::atomic<int> asked{0};
+std::atomic<bool> secondEnds{true};
+
 extern "C" void removeAndReraise(int signal) {
     interrupted.store(true);
     if (childrenOf.load() == getpid()) {
@@ -47,6 +52,29 @@ extern "C" void removeAndReraise(int signal) {
     }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+extern "C" void askToStop(int signal) {
+    if (asked.exchange(signal) != 0) {
+        if (secondEnds.load()) removeAndReraise(signal);
+        return;
+    }
+    if (childrenOf.load() == getpid()) {
+        for (std::atomic<int>& pid : childPids) {
+            if (pid.load() > 0) kill(pid.load(), signal);
+        }
+    }
+}
+
+void handleInterruptions(void (*handler)(int)) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaddset(&action.sa_mask, SIGINT);
+        sigaddset(&action.sa_mask, SIGTERM);
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 }  // namespace
@@ -95,13 +123,18 @@ void forgetChildProcess(int slot) {
     if (slot >= 0) childPids[slot].store(0);
 }
 
-void removePendingFilesOnInterrupt() {
-    for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction action {};
-        action.sa_handler = removeAndReraise;
-        sigemptyset(&action.sa_mask);
-        sigaddset(&action.sa_mask, SIGINT);
-        sigaddset(&action.sa_mask, SIGTERM);
-        sigaction(signal, &action, nullptr);
-    }
+void removePendingFilesOnInterrupt() { handleInterruptions(removeAndReraise); }
+
+void finishWorkOnInterrupt(bool secondEndsAtOnce) {
+    secondEnds.store(secondEndsAtOnce);
+    handleInterruptions(askToStop);
+}
+
+int interruptionAsked() { return asked.load(); }
+
+void endAsInterrupted(int signal) {
+    std::fflush(nullptr);  // what the program said of its end is shown
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    _exit(128 + signal);  // when the signal is blocked here
 }

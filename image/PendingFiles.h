@@ -26,3 +26,13 @@ void forgetChildProcess(int slot);
 
 // From now on SIGINT and SIGTERM remove every pending file, then end the process as the signal would.
 void removePendingFilesOnInterrupt();
+
+// From now on the first SIGINT or SIGTERM only asks the program to stop (it goes on to the child
+// processes, which are asked the same): the program ends the work under way, writes what it has and
+// then calls endAsInterrupted. A second one removes the pending files and ends at once, as above.
+// secondEndsAtOnce false: every one only asks (a child process, whose parent decides).
+void finishWorkOnInterrupt(bool secondEndsAtOnce = true);
+// The signal that asked, 0 while none did.
+int interruptionAsked();
+// Ends the process as the signal that asked would have (exit status 130 for SIGINT, 143 for SIGTERM).
+[[noreturn]] void endAsInterrupted(int signal);

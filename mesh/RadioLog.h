@@ -24,7 +24,7 @@ struct Transmission {
 
 enum class Outcome {
     Received,    // decoded intact
-    Collision,   // another packet within 6 dB overlapped it
+    Collision,   // overlapping packets left it less than the capture margin above them
     HalfDuplex,  // the receiver was transmitting itself
     Lost,        // the seeded extra loss took it
 };
@@ -36,11 +36,13 @@ struct Reception {
     CentiDbm power = 0;
     uint64_t atMicros = 0;      // the end of the transmission
     bool fresh = false;         // the first intact copy of its packet at this node
+    int64_t snrCentiDb = 0;     // signal over noise and the strongest interference met, in 0.01 dB
 };
 
 enum class DropReason {
     InFlight,  // too many packets were waiting or on the air
     RadioOff,  // the node's radio was switched off
+    DutyCycle, // the node's queue of sends waiting for its duty cycle was full
 };
 
 // A send that never went on the air. A message the device itself refused (its radio off) has no

@@ -52,7 +52,8 @@ std::string dropLine(const Drop& d, const std::vector<std::string>& names) {
 std::string receptionLine(const Reception& r, const std::vector<std::string>& names) {
     return "{\"event\":\"rx\",\"transmission\":" + std::to_string(r.transmission) + ",\"node\":" +
            jsonString(names[r.node]) + ",\"at_ms\":" + ms(r.atMicros) + ",\"outcome\":\"" + outcomeName(r.outcome) +
-           "\",\"first_copy\":" + (r.fresh ? "true" : "false") + ",\"power_dbm\":" + dbmText(r.power) + "}\n";
+           "\",\"first_copy\":" + (r.fresh ? "true" : "false") + ",\"power_dbm\":" + dbmText(r.power) +
+           ",\"snr_db\":" + dbmText(r.snrCentiDb) + "}\n";
 }
 
 std::string tallyLines(const RadioTally& tally, std::size_t drops, const std::vector<std::string>& names) {

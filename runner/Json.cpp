@@ -111,10 +111,10 @@ private:
             out.kind = JsonValue::Kind::Object;
             if (take('}')) return true;
             do {
-                std::pair<std::string, JsonValue> member;
-                if (!string(member.first)) return false;
+                JsonMember member;
+                if (!string(member.name)) return false;
                 if (!take(':')) return fail("':' expected");
-                if (!value(member.second, depth + 1)) return false;
+                if (!value(member.value, depth + 1)) return false;
                 out.members.push_back(std::move(member));
             } while (take(','));
             return take('}') || fail("',' or '}' expected");

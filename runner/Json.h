@@ -2,12 +2,13 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 // Reads the little JSON a run's record needs (mesh::jsonString writes its strings). Strings are
 // kept as bytes: whatever a scenario file held (even broken UTF-8) comes back exactly as written.
 namespace runner {
+
+struct JsonMember;
 
 struct JsonValue {
     enum class Kind { Null, Boolean, Number, String, Array, Object };
@@ -16,10 +17,16 @@ struct JsonValue {
     double number = 0;
     std::string text;
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    // Not pairs: a pair of JsonValue inside JsonValue is of an incomplete type, which clang refuses.
+    std::vector<JsonMember> members;
 
     // The member of an object by name; null when there is none.
     const JsonValue* member(const std::string& name) const;
+};
+
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 struct ParsedJson {

@@ -1,12 +1,17 @@
 #include "runner/MergeCommand.h"
 
+#include "image/AtomicFile.h"
 #include "runner/Markup.h"
 #include "runner/RadioLogFile.h"
 #include "runner/Reports.h"
-#include "runner/SnapshotStore.h"
+#include "runner/RunManifest.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -24,6 +29,20 @@ struct MergedRecord {
     size_t run;  // which of the folders it comes from
 };
 
+// "" when every path the record names stays inside its run's folder: its pictures' folder is one
+// name below it, and the radio log link points into that folder; otherwise why not.
+std::string pathsStayInside(const ScenarioRecord& record, const std::string& runFolder) {
+    const std::string& folder = record.folder;
+    const bool oneName = folder.empty() || (folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
+                                            std::none_of(folder.begin(), folder.end(),
+                                                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
+    if (!oneName) return "names the folder '" + folder + "', which is not a folder inside " + runFolder;
+    const std::string& link = record.radioLogLink;
+    if (!link.empty() && (folder.empty() || (link != folder + "/" + radioLogName && link != folder + "/" + partialRadioLogName)))
+        return "links the radio log '" + link + "', which is not a file in " + (fs::path(runFolder) / folder).string();
+    return "";
+}
+
 // Every folder's records, or "" and the first reason not to merge them.
 std::string readRuns(const std::vector<std::string>& runFolders, std::vector<MergedRecord>& merged) {
     std::map<std::string, size_t> playedBy;  // file, run
@@ -38,6 +57,10 @@ std::string readRuns(const std::vector<std::string>& runFolders, std::vector<Mer
         ReadRunRecord read = parseRunRecord(text);
         if (!in.eof() && in.fail()) read.problem = "cannot read it";
         if (!read.problem.empty()) return path + ": " + read.problem;
+        for (size_t i = 0; i < read.records.size(); ++i) {
+            if (const std::string problem = pathsStayInside(read.records[i], runFolders[run]); !problem.empty())
+                return path + ": scenario " + std::to_string(i + 1) + " " + problem;
+        }
         for (ScenarioRecord& record : read.records) {
             if (record.folder.empty()) {
                 // A path with no file to play is named by every shard of the run; once is enough.
@@ -51,8 +74,25 @@ std::string readRuns(const std::vector<std::string>& runFolders, std::vector<Mer
     return "";
 }
 
-// Copies a scenario's pictures into the merged folder under a name not yet taken, and points its
-// section's radio log link there.
+// Copies one file through the atomic writer; "" or why not, with the system's reason.
+std::string copyFile(const fs::path& from, const fs::path& to, const std::string& outputFolder) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return "cannot read " + from.string() + ": " + std::strerror(errno);
+    listInManifest(outputFolder, to.string());
+    std::string failure;
+    const bool copied = writeFileAtomically(to.string(), [&](FILE* file) {
+        char buffer[1 << 16];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            if (std::fwrite(buffer, 1, static_cast<size_t>(in.gcount()), file) != static_cast<size_t>(in.gcount())) return false;
+        }
+        return !in.bad();
+    }, &failure, Durability::Regenerated);
+    return copied ? "" : "cannot copy " + from.string() + " to " + to.string() + ": " + failure;
+}
+
+// Copies a scenario's pictures and radio log (the files of its folder; never a link, a folder
+// inside it or a temporary file a killed run left) into the merged folder under a name not yet
+// taken, and points its section's radio log link there.
 std::string copyPictures(const std::string& outputFolder, const std::string& runFolder, ScenarioRecord& record,
                          std::set<std::string>& taken) {
     std::string name = record.folder;
@@ -60,14 +100,23 @@ std::string copyPictures(const std::string& outputFolder, const std::string& run
     const fs::path from = fs::path(runFolder) / record.folder;
     const fs::path to = fs::path(outputFolder) / name;
     std::error_code error;
-    if (fs::is_directory(from, error)) {
-        removeRunPictures(to.string());
-        fs::remove(radioLogPath(to.string()), error);
-        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-        if (error) return "cannot copy " + from.string() + " to " + to.string() + ": " + error.message();
+    if (fs::is_directory(fs::symlink_status(from, error))) {
+        if (!fs::exists(to, error)) listInManifest(outputFolder, to.string(), true);
+        fs::create_directories(to, error);
+        if (error) return "cannot make " + to.string() + ": " + error.message();
+        std::vector<fs::path> files;
+        for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+            const std::string file = it->path().filename().string();
+            if (it->symlink_status(error).type() == fs::file_type::regular && !isTemporaryName(file)) files.push_back(it->path());
+        }
+        if (error) return "cannot list " + from.string() + ": " + error.message();
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            if (std::string problem = copyFile(file, to / file.filename(), outputFolder); !problem.empty()) return problem;
+        }
     }
     if (name != record.folder && !record.radioLogLink.empty()) {
-        const std::string link = name + "/" + radioLogName;
+        const std::string link = name + "/" + fs::path(record.radioLogLink).filename().string();
         const std::string before = "href=\"" + escapeMarkup(record.radioLogLink) + "\"";
         if (const size_t at = record.section.find(before); at != std::string::npos)
             record.section.replace(at, before.size(), "href=\"" + escapeMarkup(link) + "\"");
@@ -77,16 +126,30 @@ std::string copyPictures(const std::string& outputFolder, const std::string& run
     return "";
 }
 
+// The merged report, JUnit file and record, all three or none: each is written beside its place
+// first, and only when all are complete do they take their names.
+bool writeAllOrNone(FILE* out, const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<std::unique_ptr<AtomicFile>> written;
+    for (const auto& [path, content] : files) {
+        auto& file = written.emplace_back(std::make_unique<AtomicFile>(path, Durability::Regenerated));
+        if (!file->write(content.data(), content.size())) {
+            std::fprintf(out, "cannot write %s: %s\n", path.c_str(), file->failure().c_str());
+            return false;
+        }
+    }
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (!written[i]->commit()) {
+            std::fprintf(out, "cannot write %s: %s\n", files[i].first.c_str(), written[i]->failure().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::string>& runFolders, FILE* out) {
-    std::error_code error;
-    for (const std::string& run : runFolders) {
-        if (fs::exists(outputFolder, error) && fs::equivalent(outputFolder, run, error)) {
-            std::fprintf(out, "cannot merge: %s is one of the folders merged; name a new folder\n", outputFolder.c_str());
-            return outputError;
-        }
-    }
+    const time_t began = std::time(nullptr);
     std::vector<MergedRecord> merged;
     if (const std::string problem = readRuns(runFolders, merged); !problem.empty()) {
         std::fprintf(out, "cannot merge: %s\n", problem.c_str());
@@ -94,22 +157,35 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
     }
     RunOptions options;
     options.outputFolder = outputFolder;
-    options.outputFolderGiven = true;
-    if (const std::string problem = prepareOutputs(options); !problem.empty()) {
+    options.paths = runFolders;
+    if (const std::string problem =
+            prepareOutputs(options, "the merged folder " + outputFolder, {"report.html", "junit.xml", runRecordName});
+        !problem.empty()) {
         std::fprintf(out, "cannot merge: %s\n", problem.c_str());
         return outputError;
     }
+    const fs::path folder(outputFolder);
+    const std::string reportPath = (folder / "report.html").string();
+    const std::string junitPath = (folder / "junit.xml").string();
+    const std::string recordPath = (folder / runRecordName).string();
+    // OUT shows this merge only: the earlier merge's files go first, then this one lists its own.
+    std::error_code ignored;
+    for (const std::string& path : {reportPath, junitPath, recordPath}) fs::remove(path, ignored);
+    const EarlierRun earlier = removeEarlierRun(outputFolder);
+    removeAbandonedTemporaries(outputFolder, began);
+    std::fputs(leftAloneNote(outputFolder, earlier).c_str(), out);
+    for (const std::string& path : {reportPath, junitPath, recordPath}) listInManifest(outputFolder, path);
     std::stable_sort(merged.begin(), merged.end(),
                      [](const MergedRecord& a, const MergedRecord& b) { return a.record.order < b.record.order; });
     std::vector<ScenarioRecord> records;
     std::set<std::string> taken;
-    bool written = true;
     for (MergedRecord& entry : merged) {
         if (!entry.record.folder.empty()) {
             if (const std::string problem = copyPictures(outputFolder, runFolders[entry.run], entry.record, taken);
                 !problem.empty()) {
-                std::fprintf(out, "%s\n", problem.c_str());
-                written = false;
+                // Without every file the merge is not the runs' report: none of the three is written.
+                std::fprintf(out, "%s\nno report written: the merge is incomplete\n", problem.c_str());
+                return outputError;
             }
         }
         std::fputs(entry.record.console.c_str(), out);
@@ -117,16 +193,10 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
     }
     const size_t failed = failedCount(records);
     std::fprintf(out, "%zu passed, %zu failed\n", records.size() - failed, failed);
-    const fs::path folder(outputFolder);
-    const std::string reportPath = (folder / "report.html").string();
-    if (writeResultFile(out, reportPath, htmlReport(records))) {
-        std::fprintf(out, "report: %s\n", reportPath.c_str());
-    } else {
-        written = false;
-    }
-    written = writeResultFile(out, (folder / "junit.xml").string(), junitReport(records)) && written;
-    written = writeResultFile(out, (folder / runRecordName).string(), runRecordJson(records)) && written;
-    if (!written) return outputError;
+    if (!writeAllOrNone(out, {{reportPath, htmlReport(records)}, {junitPath, junitReport(records)},
+                              {recordPath, runRecordJson(records)}}))
+        return outputError;
+    std::fprintf(out, "report: %s\n", reportPath.c_str());
     return failed == 0 ? allPassed : someFailed;
 }
 

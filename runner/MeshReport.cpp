@@ -7,6 +7,7 @@
 
 #include "image/AtomicFile.h"
 #include "mesh/RadioLogText.h"
+#include "runner/AirtimeReport.h"
 #include "runner/Markup.h"
 #include "runner/RadioLogFile.h"
 
@@ -50,12 +51,17 @@ std::string closerTimelines(const scenario::MeshOutcome& mesh) {
 std::string dropSummary(const ScenarioReport& report) {
     if (!report.mesh || report.mesh->log.drops.empty()) return "";
     const std::vector<mesh::Drop>& drops = report.mesh->log.drops;
-    const auto inFlight = static_cast<size_t>(std::count_if(
-        drops.begin(), drops.end(), [](const mesh::Drop& d) { return d.reason == mesh::DropReason::InFlight; }));
+    struct Reason {
+        mesh::DropReason reason;
+        const char* words;
+    };
+    constexpr Reason reasons[] = {{mesh::DropReason::InFlight, "with too many packets in flight"},
+                                  {mesh::DropReason::RadioOff, "with the radio off"},
+                                  {mesh::DropReason::DutyCycle, "waiting for the duty cycle"}};
     std::string parts;
-    if (inFlight > 0) parts = std::to_string(inFlight) + " with too many packets in flight";
-    if (inFlight < drops.size()) {
-        parts += (parts.empty() ? "" : ", ") + std::to_string(drops.size() - inFlight) + " with the radio off";
+    for (const Reason& r : reasons) {
+        const auto count = std::count_if(drops.begin(), drops.end(), [&](const mesh::Drop& d) { return d.reason == r.reason; });
+        if (count > 0) parts += (parts.empty() ? "" : ", ") + std::to_string(count) + " " + r.words;
     }
     return std::to_string(drops.size()) + (drops.size() == 1 ? " send" : " sends") + " dropped (" + parts + ")";
 }
@@ -66,8 +72,9 @@ std::string meshSection(const ScenarioReport& report) {
     const std::string drops = dropSummary(report);
     const std::string logFile = report.radioLogLink.empty()
                                     ? std::string()
-                                    : " &middot; every line in <a href=\"" + escapeMarkup(report.radioLogLink) + "\">" +
-                                          radioLogName + "</a>";
+                                    : " &middot; " + escapeMarkup(report.radioLogContents) + " in <a href=\"" +
+                                          escapeMarkup(report.radioLogLink) + "\">" +
+                                          escapeMarkup(std::filesystem::path(report.radioLogLink).filename().string()) + "</a>";
     std::string html = "<h3>Radio timeline</h3><p class=\"file\">" + std::to_string(mesh.log.transmissions.size()) +
                        " transmissions, " + std::to_string(mesh.log.receptions.size()) + " receptions" +
                        (drops.empty() ? "" : ", " + drops) + logFile + "</p>\n";
@@ -80,7 +87,8 @@ std::string meshSection(const ScenarioReport& report) {
                 " transmissions and " + std::to_string(summary.receptions) + " receptions " + spans +
                 ", and every one after that, as the run ended.</p>\n";
     }
-    return html + mesh::radioTimelineSvg(mesh.log, mesh.names, mesh.endMs) + legend + "\n" + closerTimelines(mesh);
+    return html + mesh::radioTimelineSvg(mesh.log, mesh.names, mesh.endMs) + legend + "\n" + closerTimelines(mesh) +
+           airtimeTable(mesh);
 }
 
 std::string snapshotNode(const ScenarioReport& report, const std::string& snapshot) {

@@ -91,6 +91,8 @@ std::string start(const ChildScenario& scenario, size_t index, std::vector<Child
     const pid_t pid = fork();
     if (pid == 0) {
         close(ends[0]);
+        // The run that started it decides when to give up on it: every interruption only asks.
+        finishWorkOnInterrupt(false);
         held.releaseInChild();
         playInChild(scenario, ends[1]);
     }
@@ -129,8 +131,10 @@ void playInChildren(const std::vector<ChildScenario>& scenarios, unsigned jobs,
     std::fflush(nullptr);  // what the run printed is printed once, not again by every child
     std::vector<Child> children;
     size_t next = 0;
-    while (next < scenarios.size() || !children.empty()) {
-        for (; children.size() < jobs && next < scenarios.size(); ++next) {
+    // Once interrupted no further child starts; those running end their scenario early and report it.
+    const auto more = [&] { return next < scenarios.size() && interruptionAsked() == 0; };
+    while (more() || !children.empty()) {
+        for (; children.size() < jobs && more(); ++next) {
             if (const std::string problem = start(scenarios[next], next, children); !problem.empty())
                 done(next, failedRecord(scenarios[next], problem));
         }

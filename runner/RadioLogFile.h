@@ -15,6 +15,8 @@ namespace runner {
 enum class RadioLogMode { None, Summary, Full };
 
 inline constexpr char radioLogName[] = "radio-log.jsonl";
+// What an interrupted run keeps of it: every complete line up to the interruption.
+inline constexpr char partialRadioLogName[] = "radio-log.partial.jsonl";
 
 // "none", "summary" or "full"; nothing for another word.
 std::optional<RadioLogMode> radioLogModeNamed(const std::string& word);
@@ -28,14 +30,22 @@ std::string radioLogPath(const std::string& outputFolder);
 
 class RadioLogFile {
 public:
-    RadioLogFile(std::string outputFolder, RadioLogMode mode);
+    // Its name is listed in runFolder's manifest before it is written ("": none).
+    RadioLogFile(std::string outputFolder, RadioLogMode mode, const std::string& runFolder = "");
 
     void attach(scenario::MeshPlay& mesh);
     // The rest written and the file in place; "" or why not, naming the file and the system's reason.
-    std::string finish(scenario::MeshPlay& mesh);
+    // An interrupted run's log goes to partialRadioLogName instead, with what the mesh sent so far.
+    std::string finish(scenario::MeshPlay& mesh, bool interrupted = false);
+    // Where finish put it.
+    const std::string& path() const { return path_; }
+    // What the file holds, in the report's words.
+    std::string contents() const;
 
 private:
     std::string path_;
+    std::string runFolder_;
+    bool interrupted_ = false;
     RadioLogMode mode_;
     std::optional<AtomicFile> file_;
 };

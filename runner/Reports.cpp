@@ -1,6 +1,7 @@
 #include "runner/Reports.h"
 
 #include "runner/Markup.h"
+#include "runner/AirtimeReport.h"
 #include "runner/MeshReport.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ std::string scenarioSection(const ScenarioReport& report) {
                        (report.passed ? "PASS " : "FAIL ") + escapeMarkup(report.name) + "</h2><p class=\"file\">" +
                        escapeMarkup(report.file) + " &middot; " + std::to_string(report.simulatedMs) +
                        " ms simulated</p>\n";
+    if (!report.folderNote.empty()) html += "<p class=\"file\">" + escapeMarkup(report.folderNote) + "</p>\n";
     if (!report.failures.empty()) {
         html += "<ul class=\"failures\">";
         for (const std::string& failure : report.failures) html += "<li>" + escapeMarkup(failure) + "</li>";
@@ -126,11 +128,13 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder)
     record.folder = folder;
     record.radioLogLink = report.radioLogLink;
     for (const std::string& written : report.written) record.console += "wrote " + written + "\n";
+    if (!report.folderNote.empty()) record.console += "note: " + report.file + ": " + report.folderNote + "\n";
     if (report.passed) record.console += "PASS " + report.file + "\n";
     for (size_t i = 0; i < report.failures.size(); ++i) {
         record.console += (i == 0 ? "FAIL " : "     ") + report.failures[i] + "\n";
     }
     if (const std::string drops = dropSummary(report); !drops.empty()) record.console += "     " + drops + "\n";
+    if (report.mesh) record.console += dutyCycleWarnings(*report.mesh);
     record.section = scenarioSection(report);
     return record;
 }

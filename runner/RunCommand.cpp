@@ -1,17 +1,22 @@
 #include "runner/RunCommand.h"
 
 #include "image/AtomicFile.h"
+#include "image/PendingFiles.h"
 #include "runner/ParallelRun.h"
 #include "runner/Reports.h"
+#include "runner/RunManifest.h"
 #include "runner/ScenarioRun.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -38,12 +43,52 @@ std::vector<std::string> scenarioFiles(const std::string& path, std::string& pro
     return files;
 }
 
+// The names the run writes in its output folder itself, which no scenario's folder may take.
+bool runFileName(const std::string& name) {
+    return name == "report.html" || name == runRecordName || name == runManifestName;
+}
+
+// A file's stem as a folder name inside the output folder, or "" when it cannot be one: empty, "."
+// or ".." (a file named "...yaml"), a name the run writes itself, or one with control characters (a
+// line feed would split the manifest's line).
+std::string folderNameOf(const std::string& stem) {
+    const bool control = std::any_of(stem.begin(), stem.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (stem.empty() || stem == "." || stem == ".." || control || runFileName(stem)) return "";
+    return stem;
+}
+
+struct PictureFolder {
+    std::string path;
+    std::string note;  // why it is not named after the file, for the console and the report
+};
+
 // Each scenario's pictures get a folder of their own, named after the file and unique in this run.
-std::string pictureFolder(const RunOptions& options, const std::string& file, std::set<std::string>& taken) {
+PictureFolder pictureFolder(const RunOptions& options, const std::string& file, std::set<std::string>& taken) {
     const std::string stem = fs::path(file).stem().string();
-    std::string name = stem.empty() ? "scenario" : stem;
-    for (int n = 2; !taken.insert(name).second; ++n) name = stem + "-" + std::to_string(n);
-    return (fs::path(options.outputFolder) / name).string();
+    const std::string safe = folderNameOf(stem);
+    const std::string base = safe.empty() ? "scenario" : safe;
+    std::string name = base;
+    for (int n = 2; !taken.insert(name).second; ++n) name = base + "-" + std::to_string(n);
+    PictureFolder folder{(fs::path(options.outputFolder) / name).string(), ""};
+    std::string shown = stem;  // on one console line
+    std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+    if (safe.empty())
+        folder.note = "its pictures are in " + name + "/: the file's name gives the folder name '" + shown +
+                      "', which is not one inside " + options.outputFolder;
+    return folder;
+}
+
+// The first of the inputs that output is, or holds; "" when none. Compared as the system resolves
+// them, so a second name of the same place (a link, "a/../a") is seen through.
+std::string inputAt(const std::string& output, const std::vector<std::string>& inputs) {
+    std::error_code error;
+    const fs::path place = fs::weakly_canonical(fs::absolute(output, error), error);
+    for (const std::string& input : inputs) {
+        const fs::path inputPlace = fs::weakly_canonical(fs::absolute(input, error), error);
+        if (!fs::exists(inputPlace, error)) continue;
+        if (std::mismatch(place.begin(), place.end(), inputPlace.begin(), inputPlace.end()).first == place.end()) return input;
+    }
+    return "";
 }
 
 // A scenario this run plays, in the order of the console and the reports, or a path given with none to play.
@@ -86,6 +131,25 @@ Suite suiteOf(const RunOptions& options) {
     return suite;
 }
 
+// Why output, named so on the console, may not be written: it is, or holds, one of the inputs.
+std::string refusedOutput(const std::string& named, const std::string& output, const std::vector<std::string>& inputs) {
+    const std::string input = inputAt(output, inputs);
+    if (input.empty()) return "";
+    std::error_code error;
+    const char* kind = fs::is_directory(input, error) ? "folder " : "file ";
+    if (inputAt(input, {output}).empty())
+        return named + " holds the input " + kind + input + "; name a place that holds none of the inputs";
+    return named + " is the input " + kind + input + "; name another place for it";
+}
+
+// A run.json of this program's beside a report (a folder an earlier version wrote, without a
+// manifest): that report and record are a run's, to be replaced.
+bool earlierRecord(const std::string& folder) {
+    std::ifstream in(fs::path(folder) / runRecordName, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return in && parseRunRecord(text).problem.empty();
+}
+
 }  // namespace
 
 bool writeResultFile(FILE* out, const std::string& path, const std::string& content) {
@@ -96,18 +160,25 @@ bool writeResultFile(FILE* out, const std::string& path, const std::string& cont
     return false;
 }
 
-std::string prepareOutputs(const RunOptions& options) {
+std::string prepareOutputs(const RunOptions& options, const std::string& outName, const std::vector<std::string>& ownNames) {
     const std::string& folder = options.outputFolder;
-    struct stat existing {};
-    if (stat(folder.c_str(), &existing) == 0) {
-        if (!S_ISDIR(existing.st_mode)) return "--out " + folder + ": " + std::strerror(ENOTDIR);
-    } else if (!options.outputFolderGiven) {
-        std::error_code error;
-        fs::create_directories(folder, error);
-        if (error) return "the output folder " + folder + ": " + error.message();
-    } else if (mkdir(folder.c_str(), 0777) != 0) {
-        // Only the folder itself is made: a mistyped parent is named, not created.
-        return "--out " + folder + ": " + std::strerror(errno);
+    if (std::string refused = refusedOutput(outName, folder, options.paths); !refused.empty()) return refused;
+    if (!options.junitFile.empty()) {
+        if (std::string refused = refusedOutput("--junit " + options.junitFile, options.junitFile, options.paths);
+            !refused.empty())
+            return refused;
+    }
+    std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error)) return outName + ": " + std::strerror(ENOTDIR);
+    fs::create_directories(folder, error);
+    if (error) return outName + ": " + error.message();
+    // A read-only or foreign folder is found now, not after the whole run has played.
+    if (const std::string problem = whyNotWritable((fs::path(folder) / runManifestName).string()); !problem.empty())
+        return outName + ": " + problem;
+    for (const std::string& name : ownNames) {
+        const fs::path path = fs::path(folder) / name;
+        if (fs::exists(fs::symlink_status(path, error)) && !listedInManifest(folder, name) && !earlierRecord(folder))
+            return outName + " holds a " + name + " that no run wrote; the run does not replace it (move it, or name another folder)";
     }
     if (options.junitFile.empty()) return {};
     const std::string problem = whyNotWritable(options.junitFile);
@@ -171,7 +242,8 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
 }
 
 // Plays the suite's files, serially or in child processes, and prints each scenario's lines in the
-// suite's order as soon as those before it are printed.
+// suite's order as soon as those before it are printed. Once interrupted it starts no further file:
+// the records are those of the files played and of the ones it was in.
 std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& options, FILE* out) {
     std::vector<std::optional<ScenarioRecord>> records(suite.planned.size());
     size_t printed = 0;
@@ -185,7 +257,7 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
     std::set<std::string> folders;
     std::vector<ChildScenario> played;
     std::vector<size_t> playedIndex;
-    for (size_t i = 0; i < suite.planned.size(); ++i) {
+    for (size_t i = 0; i < suite.planned.size() && interruptionAsked() == 0; ++i) {
         const PlannedScenario& planned = suite.planned[i];
         if (!planned.problem.empty()) {
             ScenarioReport report;
@@ -194,8 +266,11 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
             done(i, recordOf(report, ""));
             continue;
         }
-        const ScenarioRunOptions scenarioOptions{pictureFolder(options, planned.file, folders), options.update,
-                                                 options.program, options.radioLog};
+        const PictureFolder folder = pictureFolder(options, planned.file, folders);
+        if (std::error_code error; !fs::exists(folder.path, error)) listInManifest(options.outputFolder, folder.path, true);
+        ScenarioRunOptions scenarioOptions{folder.path, options.update, options.program, options.radioLog, options.outputFolder};
+        scenarioOptions.watch = options.watch;
+        scenarioOptions.folderNote = folder.note;
         if (jobs == 1) {
             const ScenarioReport report = runScenarioFile(planned.file, scenarioOptions);
             done(i, recordOf(report, fs::path(scenarioOptions.outputFolder).filename().string()));
@@ -206,7 +281,11 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
     }
     playInChildren(played, jobs, [&](size_t index, ScenarioRecord record) { done(playedIndex[index], std::move(record)); });
     std::vector<ScenarioRecord> ordered;
-    for (std::optional<ScenarioRecord>& record : records) ordered.push_back(std::move(*record));
+    for (std::optional<ScenarioRecord>& record : records) {
+        if (!record) continue;  // not started before the interruption
+        if (ordered.size() >= printed) std::fputs(record->console.c_str(), out);
+        ordered.push_back(std::move(*record));
+    }
     return ordered;
 }
 
@@ -223,19 +302,47 @@ RunStatus listScenarios(const RunOptions& options, FILE* out) {
     return allThere ? allPassed : someFailed;
 }
 
+// "interrupted by SIGINT ...": what the reports hold of an interrupted run.
+std::string interruptedLine(int signal, const std::vector<ScenarioRecord>& records, size_t planned) {
+    const size_t cut = static_cast<size_t>(std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) {
+        return std::any_of(record.failures.begin(), record.failures.end(),
+                           [](const std::string& failure) { return failure.find(interruptedAtWords) != std::string::npos; });
+    }));
+    return std::string("interrupted by ") + (signal == SIGINT ? "SIGINT (Ctrl-C)" : "SIGTERM") + ": the reports tell of " +
+           std::to_string(records.size() - cut) + " scenario files played through and " + std::to_string(cut) +
+           " stopped part way (a radio log up to then is " + partialRadioLogName + "); " +
+           std::to_string(planned - records.size()) + " not started\n";
+}
+
 RunStatus runScenarios(const RunOptions& options, FILE* out) {
     if (options.list) return listScenarios(options, out);
-    if (const std::string problem = prepareOutputs(options); !problem.empty()) {
+    const time_t began = std::time(nullptr);
+    const std::string outName = (options.outputFolderGiven ? "--out " : "the output folder ") + options.outputFolder;
+    if (const std::string problem = prepareOutputs(options, outName); !problem.empty()) {
         std::fprintf(out, "cannot write the results: %s\n", problem.c_str());
         return outputError;
     }
     const std::string reportPath = (fs::path(options.outputFolder) / "report.html").string();
     const std::string recordPath = (fs::path(options.outputFolder) / runRecordName).string();
+    // The folder shows this run only: what the earlier run listed goes (its report and record also
+    // when an earlier version wrote no list), and so do temporary files that a killed run left;
+    // anything else stays.
     std::error_code ignored;
     fs::remove(reportPath, ignored);
     fs::remove(recordPath, ignored);
-    if (!options.junitFile.empty()) fs::remove(options.junitFile, ignored);
+    const EarlierRun earlier = removeEarlierRun(options.outputFolder);
+    removeAbandonedTemporaries(options.outputFolder, began);
+    std::fputs(leftAloneNote(options.outputFolder, earlier).c_str(), out);
+    listInManifest(options.outputFolder, reportPath);
+    listInManifest(options.outputFolder, recordPath);
+    if (!options.junitFile.empty()) {
+        fs::remove(options.junitFile, ignored);
+        listInManifest(options.outputFolder, options.junitFile);  // when it is in the folder
+    }
     const Suite suite = suiteOf(options);
+    for (const PlannedScenario& planned : suite.planned) {
+        if (planned.problem.empty()) removeAbandonedTemporaries(snapshotFolderFor(planned.file), began);
+    }
     if (options.shard) {
         const Shard& shard = *options.shard;
         std::fprintf(out, "shard %u of %u (%s): ", shard.index, shard.total, shard.source.c_str());
@@ -247,6 +354,7 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     }
     const std::vector<ScenarioRecord> records = playSuite(suite, options, out);
     const size_t failed = failedCount(records);
+    if (const int signal = interruptionAsked()) std::fputs(interruptedLine(signal, records, suite.planned.size()).c_str(), out);
     std::fprintf(out, "%zu passed, %zu failed\n", records.size() - failed, failed);
     bool written = writeResultFile(out, reportPath, htmlReport(records));
     if (written) std::fprintf(out, "report: %s\n", reportPath.c_str());

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runner/RadioLogFile.h"
 #include "runner/Shard.h"
+
+class Simulator;
 
 // The --run mode: scenario files and folders in, one line per scenario, reports in the output folder.
 namespace runner {
@@ -24,6 +27,8 @@ struct RunOptions {
     bool jobsGiven = false;
     RadioLogMode radioLog = RadioLogMode::Full;
     bool radioLogGiven = false;
+    // Shown every lone device of the run (ScenarioRunOptions::watch); it plays the files one by one.
+    std::function<void(Simulator&, bool starting)> watch = {};
 };
 
 struct ParsedRunArguments {
@@ -35,9 +40,12 @@ struct ParsedRunArguments {
 // [--jobs N] [--radio-log none|summary|full], options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 
-// Makes the output folder (the parent of one given with --out must exist) and checks that the JUnit file can be written
-// there: "" when both are fine, otherwise the reason, naming the option and the system's words.
-std::string prepareOutputs(const RunOptions& options);
+// Makes the output folder with its parents and checks that it and the JUnit file can be written, that
+// neither is nor holds one of the inputs, and that the files of the folder that the run replaces
+// (ownNames, when there) are a run's: "" when all is fine, otherwise the reason, naming the folder as
+// outName ("--out DIR") and giving the system's words.
+std::string prepareOutputs(const RunOptions& options, const std::string& outName,
+                           const std::vector<std::string>& ownNames = {"report.html", "run.json"});
 
 // Writes a report or record atomically; false, with a line naming the file and the system's reason
 // on out, when it cannot.

@@ -1,5 +1,6 @@
 #include "runner/ScenarioRun.h"
 
+#include "image/PendingFiles.h"
 #include "runner/MeshReport.h"
 #include "runner/RadioLogFile.h"
 #include "runner/YamlDocument.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <variant>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,18 +72,34 @@ bool readScenario(const std::string& file, std::string& text, std::string& probl
     return true;
 }
 
+// "file:line: interrupted at t = 12.345 s, step 3 of 7": the step it was in, or the next one when
+// the interruption came between two.
+std::string interruption(const std::string& file, const scenario::Scenario& compiled, const scenario::PlayResult& result) {
+    size_t step = 0;
+    while (step < result.steps.size() && result.steps[step].status == scenario::StepOutcome::Status::Passed) ++step;
+    const int line = step < compiled.steps.size() ? compiled.steps[step].where.line : 1;
+    char when[96];
+    std::snprintf(when, sizeof when, "%.3f s, step %zu of %zu", static_cast<double>(result.simulatedMs) / 1000,
+                  std::min(step + 1, compiled.steps.size()), compiled.steps.size());
+    return file + ":" + std::to_string(line) + interruptedAtWords + when;
+}
+
 void play(const std::string& file, const scenario::Scenario& compiled, const ScenarioRunOptions& options,
           ScenarioReport& report) {
-    // The folder shows this run only, also when the run is interrupted before it writes its own.
-    removeRunPictures(options.outputFolder);
-    std::error_code ignored;
-    fs::remove(radioLogPath(options.outputFolder), ignored);
     SnapshotStore store(snapshotFolderFor(file), options.outputFolder, options.update,
-                        acceptCommand(options.program, file));
+                        acceptCommand(options.program, file), options.runFolder);
     scenario::Player player(compiled, store);
-    RadioLogFile radioLog(options.outputFolder, options.radioLog);
+    RadioLogFile radioLog(options.outputFolder, options.radioLog, options.runFolder);
     if (scenario::MeshPlay* mesh = player.mesh()) radioLog.attach(*mesh);
-    while (!player.finished()) player.playNext();
+    // Ctrl-C ends the step under way (a wait between its ticks), and the run keeps what it has.
+    player.interruptWhen([] { return interruptionAsked() != 0; });
+    const bool watched = options.watch && !player.mesh();
+    if (watched) options.watch(player.simulator(), true);
+    while (!player.finished() && interruptionAsked() == 0) {
+        player.playNext();
+        if (watched) options.watch(player.simulator(), false);
+    }
+    report.interrupted = interruptionAsked() != 0;
     const scenario::PlayResult& result = player.result();
     // The frame a failure ended the run on; its name has a "+", which no snapshot name has.
     if (const auto& failed = result.failedFrame) {
@@ -94,6 +112,7 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
         const scenario::StepOutcome& outcome = result.steps[i];
         report.steps.push_back({step.where.line, step.label, statusWord(outcome.status), outcome.message});
     }
+    if (report.interrupted) report.failures.push_back(interruption(file, compiled, result));
     for (const scenario::Failure& failure : result.failures) {
         report.failures.push_back(file + ":" + std::to_string(failure.where.line) + ": " + failure.message);
     }
@@ -103,27 +122,51 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     report.simulatedMs = result.simulatedMs;
     report.mesh = result.mesh;
     if (scenario::MeshPlay* mesh = player.mesh()) {
-        if (const std::string problem = radioLog.finish(*mesh); !problem.empty()) {
+        if (const std::string problem = radioLog.finish(*mesh, report.interrupted); !problem.empty()) {
             report.failures.push_back(file + ":1: " + problem);
             report.outputFailed = true;
         } else if (options.radioLog != RadioLogMode::None) {
-            report.radioLogLink = fs::path(options.outputFolder).filename().string() + "/" + radioLogName;
+            report.radioLogLink = fs::path(options.outputFolder).filename().string() + "/" +
+                                  fs::path(radioLog.path()).filename().string();
+            report.radioLogContents = radioLog.contents();
         }
     }
     report.passed = report.failures.empty();
 }
 
+ReadDocument parsedDocument(std::string text, const std::string& file) {
+    ReadDocument read;
+    read.text = std::move(text);
+    ParsedYaml parsed = parseYaml(read.text);
+    if (parsed.error) read.failure = scenario::formatDiagnostic(file, *parsed.error);
+    else read.root = std::move(parsed.root);
+    return read;
+}
+
 }  // namespace
+
+ReadDocument readScenarioDocument(const std::string& file) {
+    std::string text, problem;
+    if (!readScenario(file, text, problem)) return {{}, {}, fileError(file, problem)};
+    return parsedDocument(std::move(text), file);
+}
+
+ReadDocument readScenarioText(std::string text, const std::string& name) {
+    if (text.size() > scenario::limits::maxFileBytes) {
+        return {{}, {}, fileError(name, "the text has " + std::to_string(text.size()) + " bytes; the limit is " +
+                                            std::to_string(scenario::limits::maxFileBytes))};
+    }
+    return parsedDocument(std::move(text), name);
+}
 
 LoadedScenario loadScenarioFile(const std::string& file) {
     LoadedScenario loaded;
-    std::string problem;
-    if (!readScenario(file, loaded.text, problem)) {
-        loaded.failures.push_back(fileError(file, problem));
-    } else if (const ParsedYaml parsed = parseYaml(loaded.text); parsed.error) {
-        loaded.failures.push_back(scenario::formatDiagnostic(file, *parsed.error));
+    ReadDocument read = readScenarioDocument(file);
+    loaded.text = std::move(read.text);
+    if (!read.failure.empty()) {
+        loaded.failures.push_back(std::move(read.failure));
     } else {
-        scenario::Compiled compiled = scenario::compile(parsed.root, fs::path(file).stem().string());
+        scenario::Compiled compiled = scenario::compile(read.root, fs::path(file).stem().string());
         for (const scenario::Diagnostic& error : compiled.errors) {
             loaded.failures.push_back(scenario::formatDiagnostic(file, error));
         }
@@ -137,6 +180,7 @@ ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions
     ScenarioReport report;
     report.file = file;
     report.name = fs::path(file).stem().string();
+    report.folderNote = options.folderNote;
     LoadedScenario loaded = loadScenarioFile(file);
     if (!loaded.scenario.name.empty()) report.name = loaded.scenario.name;
     report.failures = std::move(loaded.failures);

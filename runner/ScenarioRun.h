@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct ScenarioReport {
     uint64_t simulatedMs = 0;
     std::optional<scenario::MeshOutcome> mesh;  // a mesh file's nodes and radio log (its newest part, when long)
     std::string radioLogLink;                   // the radio log file relative to the report, when written
+    std::string radioLogContents;               // what it holds, in the report's words ("every line")
+    bool interrupted = false;                   // Ctrl-C or SIGTERM stopped it (named among the failures)
+    std::string folderNote;                     // why its pictures' folder has another name than the file
     bool outputFailed = false;  // its radio log could not be written (named among the failures)
     double seconds = 0;  // wall time, for CI systems
 };
@@ -42,7 +46,14 @@ struct ScenarioRunOptions {
     bool update = false;
     std::string program = "varnel-simulator";  // as invoked, for the commands that hints name
     RadioLogMode radioLog = RadioLogMode::Full;
+    std::string runFolder{};  // whose manifest lists the files it writes; "" lists none
+    std::string folderNote{};  // why outputFolder is not named after the file, "" when it is
+    // Shown a lone device before the first step (starting) and after each one (--coverage).
+    std::function<void(Simulator&, bool starting)> watch = {};
 };
+
+// How a scenario's failure line names an interruption: "file:line: interrupted at t = 1.250 s, step 2 of 5".
+inline constexpr char interruptedAtWords[] = ": interrupted at t = ";
 
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);
 
@@ -55,5 +66,17 @@ struct LoadedScenario {
     std::string text;
 };
 LoadedScenario loadScenarioFile(const std::string& file);
+
+// A scenario file's document as the run reads it (the size limit, the UTF-16 rule, the YAML text
+// check), before it is compiled; failure is its "file:line:column: message" line when there is none.
+// Every front end that reads a scenario file reads it through here.
+struct ReadDocument {
+    scenario::Node root;
+    std::string text;
+    std::string failure;
+};
+ReadDocument readScenarioDocument(const std::string& file);
+// The same for the text of a file given in its place, named `name` in the failure.
+ReadDocument readScenarioText(std::string text, const std::string& name);
 
 }  // namespace runner

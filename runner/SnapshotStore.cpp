@@ -2,6 +2,7 @@
 
 #include "image/Gif.h"
 #include "image/Png.h"
+#include "runner/RunManifest.h"
 
 #include <cerrno>
 #include <cstring>
@@ -49,20 +50,6 @@ std::string snapshotFolderFor(const std::string& scenarioFile) {
     return (path.parent_path() / (path.stem().string() + ".snapshots")).string();
 }
 
-void removeRunPictures(const std::string& outputFolder) {
-    std::error_code error;
-    std::vector<fs::path> earlier;
-    for (fs::directory_iterator it(outputFolder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        for (const char* kind : {".actual.png", ".expected.png", ".diff.png", ".gif"}) {
-            const std::string suffix(kind);
-            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-                earlier.push_back(it->path());
-        }
-    }
-    for (const fs::path& path : earlier) fs::remove(path, error);
-}
-
 std::string SnapshotStore::keepFrame(const std::string& name, const uint8_t* frame) {
     if (!makeFolder(outputFolder_)) return {};
     const std::string path = outputPath(name, "actual");
@@ -84,14 +71,17 @@ std::string acceptCommand(const std::string& program, const std::string& file) {
 }
 
 SnapshotStore::SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update,
-                             std::string acceptCommand)
+                             std::string acceptCommand, std::string runFolder)
     : snapshotFolder_(std::move(snapshotFolder)),
       outputFolder_(std::move(outputFolder)),
       update_(update),
-      acceptCommand_(std::move(acceptCommand)) {}
+      acceptCommand_(std::move(acceptCommand)),
+      runFolder_(std::move(runFolder)) {}
 
 std::string SnapshotStore::outputPath(const std::string& name, const char* kind) {
-    return (fs::path(outputFolder_) / (name + "." + kind + ".png")).string();
+    const std::string path = (fs::path(outputFolder_) / (name + "." + kind + ".png")).string();
+    listInManifest(runFolder_, path);
+    return path;
 }
 
 std::optional<std::string> SnapshotStore::store(SnapshotRecord& record, const uint8_t* frame) {
@@ -159,6 +149,7 @@ std::optional<std::string> SnapshotStore::captureStopped(uint64_t ms) {
     record.frames = frames.size();
     for (const FrameSequence::Timed& frame : frames) record.lengthCs += frame.delayCs;
     const std::string path = (fs::path(outputFolder_) / (record.name + ".gif")).string();
+    listInManifest(runFolder_, path);
     std::string failure;
     if (!makeFolder(outputFolder_, &failure) ||
         !writeGif(frames, path, captureFactor_, Durability::Regenerated, &failure)) {

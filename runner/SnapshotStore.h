@@ -26,10 +26,6 @@ std::string snapshotPicturePath(const std::string& folder, const std::string& na
 bool storeSnapshotPicture(const std::string& folder, const std::string& name, const uint8_t* frame,
                           std::string* failure = nullptr);
 
-// Removes the pictures and animations an earlier run left in a scenario's output folder
-// (*.actual.png, *.expected.png, *.diff.png, *.gif), so that the folder shows this run only.
-void removeRunPictures(const std::string& outputFolder);
-
 struct SnapshotRecord {
     enum class Status { Matched, Stored, Missing, Differs, Unusable, NotWritten };
     std::string name;
@@ -54,9 +50,10 @@ std::string acceptCommand(const std::string& program, const std::string& file);
 
 class SnapshotStore : public scenario::FrameSink {
 public:
-    // snapshotFolder holds the stored pictures; outputFolder (created on demand) this run's pictures.
-    // acceptCommand is named in a mismatch's message.
-    SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update, std::string acceptCommand);
+    // snapshotFolder holds the stored pictures; outputFolder (created on demand) this run's pictures,
+    // each listed in runFolder's manifest before it is written. acceptCommand is named in a mismatch's message.
+    SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update, std::string acceptCommand,
+                  std::string runFolder = "");
 
     std::optional<std::string> snapshot(const std::string& name, const uint8_t* frame) override;
     void captureStarted(const std::string& name, int factor, uint64_t ms) override;
@@ -76,6 +73,7 @@ private:
     std::string outputFolder_;
     bool update_;
     std::string acceptCommand_;
+    std::string runFolder_;
     std::vector<SnapshotRecord> records_;
     std::vector<std::string> written_;
     std::vector<CaptureRecord> captures_;

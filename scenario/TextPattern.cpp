@@ -94,23 +94,27 @@ PatternResult drawPattern(const std::string& text, int size, std::optional<std::
     return result;
 }
 
-bool appears(const TextPattern& pattern, const uint8_t* frame) {
-    if (pattern.lit.empty()) return false;
+std::optional<std::pair<int, int>> findPattern(const TextPattern& pattern, const uint8_t* frame) {
+    if (pattern.lit.empty()) return std::nullopt;
     const Pixels pixels = unpack(frame);
+    const auto cursor = [&pattern](int left, int top) { return std::pair{left - pattern.offsetX, top - pattern.offsetY}; };
     if (pattern.at) {
         const int left = pattern.at->first + pattern.offsetX;
         const int top = pattern.at->second + pattern.offsetY;
         if (left < 0 || top < 0 || left + pattern.width > panelWidth || top + pattern.height > panelHeight) {
-            return false;
+            return std::nullopt;
         }
-        return matchesAt(pattern, pixels, left, top);
+        if (matchesAt(pattern, pixels, left, top)) return cursor(left, top);
+        return std::nullopt;
     }
     for (int top = 0; top + pattern.height <= panelHeight; ++top) {
         for (int left = 0; left + pattern.width <= panelWidth; ++left) {
-            if (matchesAt(pattern, pixels, left, top)) return true;
+            if (matchesAt(pattern, pixels, left, top)) return cursor(left, top);
         }
     }
-    return false;
+    return std::nullopt;
 }
+
+bool appears(const TextPattern& pattern, const uint8_t* frame) { return findPattern(pattern, frame).has_value(); }
 
 }  // namespace scenario

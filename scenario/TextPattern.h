@@ -29,5 +29,7 @@ PatternResult drawPattern(const std::string& text, int size, std::optional<std::
 
 // True when the frame shows the pattern, lit on dark or dark on lit (a selected, inverted row).
 bool appears(const TextPattern& pattern, const uint8_t* frame);
+// Where it shows it first (top to bottom, left to right): the text cursor it is drawn at.
+std::optional<std::pair<int, int>> findPattern(const TextPattern& pattern, const uint8_t* frame);
 
 }  // namespace scenario

@@ -2,11 +2,15 @@
 
 #include <link.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <elf.h>
 
 #include "device/hal/Clock.h"
+#include "simulator/DeviceStateCheck.h"
 #include "simulator/DeviceStatics.h"
 #include "simulator/SimulatorImpl.h"
 
@@ -87,10 +91,15 @@ std::string makeIdentity() {
 struct Word {
     uint32_t offset;
     Region region;
+    uintptr_t relative = 0;  // its value less its region's start
 };
 
 void appendU32(std::vector<uint8_t>& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void appendU64(std::vector<uint8_t>& out, uint64_t value) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 bool readU32(std::span<const uint8_t>& in, uint32_t& value) {
@@ -101,29 +110,64 @@ bool readU32(std::span<const uint8_t>& in, uint32_t& value) {
     return true;
 }
 
-// The words of memory at address (size bytes), saved from body offset on, that point into the
-// Simulator's own object or into the program: made relative to their region's start.
-void relativise(std::vector<uint8_t>& body, size_t offset, uintptr_t address, size_t size, Span simulator,
-                std::vector<Word>& words) {
-    const size_t first = (alignof(uintptr_t) - address % alignof(uintptr_t)) % alignof(uintptr_t);
-    for (size_t at = first; at + sizeof(uintptr_t) <= size; at += sizeof(uintptr_t)) {
-        uintptr_t value;
-        std::memcpy(&value, &body[offset + at], sizeof value);
-        Region region;
-        uintptr_t base;
-        if (simulator.holds(value)) {
-            region = Region::Simulator;
-            base = simulator.begin;
-        } else if (image().span.holds(value)) {
-            region = Region::Program;
-            base = image().span.begin;
-        } else {
-            continue;
-        }
-        value -= base;
-        std::memcpy(&body[offset + at], &value, sizeof value);
-        words.push_back({static_cast<uint32_t>(offset + at), region});
+uint64_t readU64(std::span<const uint8_t> in) {
+    uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) value |= uint64_t{in[i]} << (8 * i);
+    return value;
+}
+
+constexpr size_t checksumBytes = 8;
+
+// A checksum of every byte before it, eight at a time (a state is some 10 KB and save is on a
+// test's hot path): any flipped, lost or added byte changes it. It guards against damage, not
+// against a forger, which is why restore checks the fields as well.
+uint64_t checksum(std::span<const uint8_t> bytes) {
+    uint64_t sum = 0x9e3779b97f4a7c15ull ^ bytes.size();
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, &bytes[at], sizeof word);
+        sum = (sum ^ word) * 0xff51afd7ed558ccdull;
+        sum ^= sum >> 29;
     }
+    for (; at < bytes.size(); ++at) sum = (sum ^ bytes[at]) * 0x100000001b3ull;
+    return sum ^ (sum >> 32);
+}
+
+// The pointer-sized words of the device object that point into the object itself or into the
+// program, made relative to their region's start.
+std::vector<Word> pointerWords(const Simulator::Impl& device) {
+    const auto address = reinterpret_cast<uintptr_t>(&device);
+    const Span simulator{address, address + sizeof(Simulator::Impl)};
+    std::vector<Word> words;
+    for (size_t at = 0; at + sizeof(uintptr_t) <= sizeof(Simulator::Impl); at += sizeof(uintptr_t)) {
+        uintptr_t value;
+        std::memcpy(&value, reinterpret_cast<const uint8_t*>(&device) + at, sizeof value);
+        if (simulator.holds(value)) words.push_back({static_cast<uint32_t>(at), Region::Simulator, value - simulator.begin});
+        else if (image().span.holds(value)) words.push_back({static_cast<uint32_t>(at), Region::Program, value - image().span.begin});
+    }
+    return words;
+}
+
+// Where this build's device keeps its pointers and what each points to, relative: read once from a
+// device built in zeroed memory, whose padding holds nothing that looks like a pointer (a live
+// device's padding may hold anything). The statics are plain records without pointers.
+const std::vector<Word>& pointerLayout() {
+    static const std::vector<Word> layout = [] {
+        device_statics::Image statics;
+        device_statics::save(statics);
+        auto storage = std::make_unique<std::byte[]>(sizeof(Simulator::Impl) + alignof(Simulator::Impl));
+        void* place = storage.get();
+        size_t room = sizeof(Simulator::Impl) + alignof(Simulator::Impl);
+        place = std::align(alignof(Simulator::Impl), sizeof(Simulator::Impl), place, room);
+        std::memset(place, 0, sizeof(Simulator::Impl));
+        auto* device = new (place) Simulator::Impl();
+        std::vector<Word> words = pointerWords(*device);
+        device->~Impl();
+        device_statics::restore(statics);
+        return words;
+    }();
+    return layout;
 }
 
 }  // namespace
@@ -133,31 +177,30 @@ const std::string& DeviceState::buildIdentity() {
     return identity;
 }
 
-// Layout: the magic line, the identity, the Simulator's bytes, the statics' bytes, then the
-// relative words (offset and region each).
-std::vector<uint8_t> DeviceState::save(const Simulator& device) {
-    const auto* impl = device.impl.get();
-    const auto implAddress = reinterpret_cast<uintptr_t>(impl);
-    const Span simulator{implAddress, implAddress + sizeof(Simulator::Impl)};
+// Layout: the magic line, the identity, the caller's elapsed time, the Simulator's bytes (its
+// pointers relative), the statics' bytes, the pointers' places (offset and region each), then the
+// checksum of all before it.
+std::vector<uint8_t> DeviceState::save(const Simulator& device, uint64_t elapsedMs) {
     const std::string& identity = buildIdentity();
-
+    const std::vector<Word>& words = pointerLayout();
     std::vector<uint8_t> body(sizeof(Simulator::Impl));
-    std::memcpy(body.data(), static_cast<const void*>(impl), sizeof(Simulator::Impl));
+    std::memcpy(body.data(), static_cast<const void*>(device.impl.get()), sizeof(Simulator::Impl));
+    const uintptr_t bases[] = {reinterpret_cast<uintptr_t>(device.impl.get()), image().span.begin};
+    for (const Word& word : words) {
+        uintptr_t value;
+        std::memcpy(&value, &body[word.offset], sizeof value);
+        value -= bases[static_cast<int>(word.region)];
+        std::memcpy(&body[word.offset], &value, sizeof value);
+    }
     device_statics::Image statics;
     device_statics::save(statics);
     body.insert(body.end(), statics.begin(), statics.end());
 
-    std::vector<Word> words;
-    relativise(body, 0, implAddress, sizeof(Simulator::Impl), simulator, words);
-    size_t offset = sizeof(Simulator::Impl);
-    for (const device_statics::Record& record : device_statics::records()) {
-        relativise(body, offset, reinterpret_cast<uintptr_t>(record.address), record.size, simulator, words);
-        offset += record.size;
-    }
-
     std::vector<uint8_t> out(magic, magic + sizeof magic - 1);
+    out.reserve(sizeof magic + 4 + identity.size() + 8 + 4 + body.size() + 4 + words.size() * 5 + checksumBytes);
     appendU32(out, static_cast<uint32_t>(identity.size()));
     out.insert(out.end(), identity.begin(), identity.end());
+    appendU64(out, elapsedMs);
     appendU32(out, static_cast<uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     appendU32(out, static_cast<uint32_t>(words.size()));
@@ -165,17 +208,57 @@ std::vector<uint8_t> DeviceState::save(const Simulator& device) {
         appendU32(out, word.offset);
         out.push_back(static_cast<uint8_t>(word.region));
     }
+    appendU64(out, checksum(out));
     return out;
 }
 
 namespace {
 
+// A saved identity as a message shows it: printable ASCII only (damaged bytes as '?') and no
+// longer than an identity of this build can be.
+std::string shown(const std::string& identity) {
+    const size_t limit = 2 * DeviceState::buildIdentity().size();
+    std::string text;
+    for (size_t i = 0; i < identity.size() && i < limit; ++i) {
+        text += identity[i] >= 0x20 && identity[i] < 0x7f ? identity[i] : '?';
+    }
+    if (identity.size() > limit) text += "... (" + std::to_string(identity.size()) + " bytes)";
+    return text;
+}
+
 struct Parsed {
     std::vector<uint8_t> body;  // pointers already made absolute for implAddress
-    std::string refusal;         // why the bytes are no state of this build; empty when parsed
+    uint64_t elapsedMs = 0;
+    std::string refusal;        // why the bytes are no state of this build; empty when parsed
 };
 
-Parsed parse(std::span<const uint8_t> bytes, uintptr_t implAddress) {
+// The saved pointers must sit where this build's device keeps its pointers and point where they
+// do: the screens' drivers, the vtables and the records never change, and the current screen is
+// one of the three screens.
+bool pointersSound(const std::vector<uint8_t>& body, const std::vector<Word>& words, const Simulator::Impl& live) {
+    const std::vector<Word>& layout = pointerLayout();
+    if (words.size() != layout.size()) return false;
+    const auto at = [&live](const void* field) {
+        return reinterpret_cast<uintptr_t>(field) - reinterpret_cast<uintptr_t>(&live);
+    };
+    const uintptr_t currentScreen = at(&live.currentScreen);
+    const uintptr_t screens[] = {at(static_cast<const UIScreen*>(&live.home)), at(static_cast<const UIScreen*>(&live.splash)),
+                                 at(static_cast<const UIScreen*>(&live.preview))};
+    for (size_t i = 0; i < words.size(); ++i) {
+        const Word& word = words[i];
+        if (word.offset != layout[i].offset || word.region != layout[i].region) return false;
+        uintptr_t value;
+        std::memcpy(&value, &body[word.offset], sizeof value);
+        const bool sound = word.offset == currentScreen
+                               ? std::find(std::begin(screens), std::end(screens), value) != std::end(screens)
+                               : value == layout[i].relative;
+        if (!sound) return false;
+    }
+    return true;
+}
+
+Parsed parse(std::span<const uint8_t> bytes, const Simulator::Impl& device) {
+    const uintptr_t implAddress = reinterpret_cast<uintptr_t>(&device);
     Parsed parsed;
     const size_t magicBytes = sizeof magic - 1;
     if (bytes.size() < magicBytes || std::memcmp(bytes.data(), magic, magicBytes) != 0) {
@@ -191,45 +274,89 @@ Parsed parse(std::span<const uint8_t> bytes, uintptr_t implAddress) {
     const std::string identity(in.begin(), in.begin() + identityBytes);
     in = in.subspan(identityBytes);
     if (identity != DeviceState::buildIdentity()) {
-        parsed.refusal = "the state was saved by another build of the program (" + identity + "; this one is " +
+        parsed.refusal = "the state was saved by another build of the program (" + shown(identity) + "; this one is " +
                          DeviceState::buildIdentity() + "); save it again with this build";
         return parsed;
     }
-    size_t staticsBytes = 0;
-    for (const device_statics::Record& record : device_statics::records()) staticsBytes += record.size;
+    // Past the identity every byte counts: a state that fails its checksum is damaged, whatever
+    // its fields say; one shorter than its body says is cut short.
     uint32_t bodyBytes = 0, wordCount = 0;
-    if (!readU32(in, bodyBytes) || in.size() < bodyBytes) {
+    std::span<const uint8_t> lengths = in.size() >= 8 ? in.subspan(8) : in;
+    if (in.size() < 8 || !readU32(lengths, bodyBytes) || lengths.size() < size_t{bodyBytes} + 4 + checksumBytes) {
         parsed.refusal = "the saved device state is cut short";
         return parsed;
     }
+    parsed.refusal = "the saved device state is damaged (its checksum does not match)";
+    if (checksum(bytes.first(bytes.size() - checksumBytes)) != readU64(bytes.last(checksumBytes))) return parsed;
+    in = in.first(in.size() - checksumBytes);
+    parsed.elapsedMs = readU64(in);
+    in = lengths.first(lengths.size() - checksumBytes);
+
+    size_t staticsBytes = 0;
+    for (const device_statics::Record& record : device_statics::records()) staticsBytes += record.size;
     parsed.refusal = "the saved device state is damaged";
     if (bodyBytes != sizeof(Simulator::Impl) + staticsBytes) return parsed;
     parsed.body.assign(in.begin(), in.begin() + bodyBytes);
     in = in.subspan(bodyBytes);
     if (!readU32(in, wordCount) || in.size() != size_t{wordCount} * 5) return parsed;
+    std::vector<Word> words;
     for (uint32_t i = 0; i < wordCount; ++i, in = in.subspan(5)) {
         std::span<const uint8_t> entry = in.first(4);
         uint32_t offset = 0;
         readU32(entry, offset);
         if (size_t{offset} + sizeof(uintptr_t) > parsed.body.size() || in[4] > uint8_t(Region::Program)) return parsed;
-        const uintptr_t base = Region(in[4]) == Region::Simulator ? implAddress : image().span.begin;
+        words.push_back({offset, Region(in[4]), 0});
+    }
+    if (!pointersSound(parsed.body, words, device)) {
+        parsed.refusal = "the saved device state is damaged (a pointer inside it leads nowhere the device has)";
+        return parsed;
+    }
+    for (const Word& word : words) {
+        const uintptr_t base = word.region == Region::Simulator ? implAddress : image().span.begin;
         uintptr_t value;
-        std::memcpy(&value, &parsed.body[offset], sizeof value);
+        std::memcpy(&value, &parsed.body[word.offset], sizeof value);
         value += base;
-        std::memcpy(&parsed.body[offset], &value, sizeof value);
+        std::memcpy(&parsed.body[word.offset], &value, sizeof value);
     }
     parsed.refusal.clear();
     return parsed;
 }
 
+void put(Simulator::Impl& device, const std::vector<uint8_t>& body) {
+    std::memcpy(static_cast<void*>(&device), body.data(), sizeof(Simulator::Impl));
+    device_statics::restore(device_statics::Image(body.begin() + sizeof(Simulator::Impl), body.end()));
+}
+
 }  // namespace
 
-std::string DeviceState::refusal(std::span<const uint8_t> bytes) { return parse(bytes, 0).refusal; }
+std::string DeviceState::refusal(std::span<const uint8_t> bytes) {
+    // Parsed against a scratch device, whose statics are saved and put back around it.
+    device_statics::Image live;
+    device_statics::save(live);
+    std::string why;
+    {
+        Simulator scratch;
+        why = restore(scratch, bytes);
+    }
+    device_statics::restore(live);
+    return why;
+}
 
-std::string DeviceState::restore(Simulator& device, std::span<const uint8_t> bytes) {
-    Parsed parsed = parse(bytes, reinterpret_cast<uintptr_t>(device.impl.get()));
+std::string DeviceState::restore(Simulator& device, std::span<const uint8_t> bytes, uint64_t* elapsedMs) {
+    Parsed parsed = parse(bytes, *device.impl);
     if (!parsed.refusal.empty()) return parsed.refusal;
-    std::memcpy(static_cast<void*>(device.impl.get()), parsed.body.data(), sizeof(Simulator::Impl));
-    device_statics::restore(device_statics::Image(parsed.body.begin() + sizeof(Simulator::Impl), parsed.body.end()));
+    // The fields are checked on the device itself, by their own types, and the device put back as
+    // it was when one is out of its range.
+    std::vector<uint8_t> before(sizeof(Simulator::Impl));
+    std::memcpy(before.data(), static_cast<const void*>(device.impl.get()), sizeof(Simulator::Impl));
+    device_statics::Image statics;
+    device_statics::save(statics);
+    before.insert(before.end(), statics.begin(), statics.end());
+    put(*device.impl, parsed.body);
+    if (std::string unsound = device_state_check::unsoundField(*device.impl); !unsound.empty()) {
+        put(*device.impl, before);
+        return "the saved device state is damaged (" + unsound + ")";
+    }
+    if (elapsedMs) *elapsedMs = parsed.elapsedMs;
     return {};
 }

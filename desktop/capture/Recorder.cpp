@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <algorithm>
@@ -31,8 +32,13 @@ void Recorder::begin(std::unique_ptr<scenario::SessionRecording> recording) {
     autosave_ = target_.isEmpty() ? newAutosave(QStringLiteral("%1-%2").arg(fileStem_, stamp()))
                                   : target_ + QStringLiteral(".autosave");
     indicator_->setToolTip(QStringLiteral("Zwischenstand: %1").arg(autosave_));
-    std::fprintf(stderr, "Aufnahme l\u00e4uft; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
-    writeAutosave();
+    // The console names the autosave only once it is there, else why it is not.
+    if (const QString problem = writeAutosave(); problem.isEmpty()) {
+        std::fprintf(stderr, "Aufnahme l\u00e4uft; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
+    } else {
+        std::fprintf(stderr, "Aufnahme l\u00e4uft; Zwischenstand nicht gespeichert: %s (%s)\n", autosave_.toLocal8Bit().constData(),
+                     problem.toLocal8Bit().constData());
+    }
     showElapsed();
     indicator_->show();
     emit activeChanged(true);
@@ -115,12 +121,21 @@ bool Recorder::save(const QString& path) {
     return true;
 }
 
-void Recorder::writeAutosave() {
-    QString problem;
-    if (recording_ && !writeRecordingText(autosave_, *recording_, recordingMs(), &problem))
+QString Recorder::writeAutosave() {
+    QString problem, recordingProblem;
+    if (recording_ && !writeRecordingText(autosave_, *recording_, recordingMs(), &problem)) {
+        // The name taken for it stays empty on a full disk: it goes, and a missing folder is named
+        // for what kept it from being made, not as the file's "No such file or directory".
+        if (QFileInfo(autosave_).exists() && QFileInfo(autosave_).size() == 0) QFile::remove(autosave_);
+        if (target_.isEmpty()) {
+            if (const QString folder = whyNoAutosaveFolder(); !folder.isEmpty()) problem = folder;
+        }
+        recordingProblem = problem;
         emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1 (%2)").arg(autosave_, problem));
+    }
     if (session_ && !writeSessionAutosave(&problem))
         emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1 (%2)").arg(sessionAutosave_, problem));
+    return recordingProblem;
 }
 
 void Recorder::beginSession(std::unique_ptr<scenario::SessionRecording> session, const QString& autosavePath) {

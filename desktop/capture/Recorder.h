@@ -95,8 +95,8 @@ protected:
     void note(const std::function<void(scenario::SessionRecording&, uint64_t ms)>& input, bool inSession = true);
     // The frame becomes a snapshot step at the present.
     void keepPicture(const std::string& name, const uint8_t* frame);
-    // The recording's and the session's autosaves.
-    void writeAutosave();
+    // The recording's and the session's autosaves; why the recording's was not written, "" when it was.
+    QString writeAutosave();
 
     // The last pictures before the recording stops.
     virtual void beforeStop() {}

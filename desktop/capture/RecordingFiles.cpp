@@ -12,6 +12,8 @@
 #include <QPalette>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -44,13 +46,29 @@ QString recordingIndicatorText(uint64_t ms) {
         .arg(tenths % 10);
 }
 
-QString autosaveFolder() {
+namespace {
+
+// The folder, made when missing; problem gets why it cannot be.
+QString makeAutosaveFolder(QString* problem) {
     // Unlike the temporary folder, it is the user's own, outlives a restart and is not shared.
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
     const QString base = QDir::isAbsolutePath(state) ? state : QDir::home().filePath(QStringLiteral(".local/state"));
     const QString folder = QDir(base).filePath(QStringLiteral("varnel-oled-lab"));
-    QDir().mkpath(folder);
+    std::error_code error;
+    std::filesystem::create_directories(folder.toStdString(), error);
+    if (!error && !std::filesystem::is_directory(folder.toStdString(), error)) error = std::make_error_code(std::errc::not_a_directory);
+    if (error && problem) *problem = QStringLiteral("cannot make %1: %2").arg(folder, QString::fromStdString(error.message()));
     return folder;
+}
+
+}  // namespace
+
+QString autosaveFolder() { return makeAutosaveFolder(nullptr); }
+
+QString whyNoAutosaveFolder() {
+    QString problem;
+    makeAutosaveFolder(&problem);
+    return problem;
 }
 
 QString newAutosave(const QString& name) {

@@ -35,6 +35,8 @@ QString recordingIndicatorText(uint64_t ms);
 // Where a recording without a target keeps its autosave: the program's state folder under the
 // user's home ($XDG_STATE_HOME/varnel-oled-lab, else ~/.local/state/varnel-oled-lab), made when missing.
 QString autosaveFolder();
+// Why there is no such folder to write into ("cannot make …: Read-only file system"), "" when there is.
+QString whyNoAutosaveFolder();
 // A new autosave there for a recording without a target: name.yaml.autosave, or name-2, name-3, …
 // when another window's recording (of the same second) has that name. The file is made at once,
 // empty, so that no other window takes the name meanwhile.

@@ -3,13 +3,16 @@
 #include "desktop/live/BuildRunner.h"
 #include "desktop/live/LivePlaces.h"
 #include "desktop/live/SourceWatcher.h"
+#include "image/PendingFiles.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -54,13 +57,33 @@ int watchScenarioRuns(char* programPath, const std::vector<std::string>& runArgu
 
     const QStringList sources = programSources(places->sourceFolder);
     SourceWatcher watcher(sources + scenarioInputs(paths));
+    // A folder plays its *.yaml files: one added, renamed or removed later changes the run.
+    for (const std::string& path : paths) {
+        if (QFileInfo(QString::fromStdString(path)).isDir()) watcher.watchFolder(QString::fromStdString(path), {QStringLiteral("*.yaml")});
+    }
     BuildRunner builder(programBuildCommand(*places), places->buildFolder);
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedChannels);
-    // A watch that is ended ends its run, which then removes the files it was writing.
-    run.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // A watch that is ended ends its run, which then writes the reports of what it played. The run
+    // has a process group of its own, so that a terminal's Ctrl-C reaches it once, from the watch.
+    run.setChildProcessModifier([] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        setpgid(0, 0);
+    });
     int runs = 0;
     bool again = false;
+    finishWorkOnInterrupt();
+    QTimer interruption;
+    QObject::connect(&interruption, &QTimer::timeout, [&] {
+        const int signal = interruptionAsked();
+        if (signal == 0) return;
+        interruption.stop();
+        if (run.state() == QProcess::NotRunning) endAsInterrupted(signal);
+        again = false;
+        QObject::connect(&run, &QProcess::finished, [signal] { endAsInterrupted(signal); });
+        kill(static_cast<pid_t>(run.processId()), signal);
+    });
+    interruption.start(50);
 
     const auto startRun = [&] {
         if (run.state() != QProcess::NotRunning) {
@@ -73,6 +96,7 @@ int watchScenarioRuns(char* programPath, const std::vector<std::string>& runArgu
         run.start(places->program, runCommand);
     };
     QObject::connect(&run, &QProcess::finished, [&](int exitCode, QProcess::ExitStatus status) {
+        if (interruptionAsked() != 0) return;  // the watch ends with its run
         if (status == QProcess::CrashExit) std::printf("== Lauf %d abgebrochen (Signal %d)\n", runs, exitCode);
         std::printf("== wartet auf \u00c4nderungen (Ctrl-C beendet)\n");
         std::fflush(stdout);

@@ -35,6 +35,16 @@ SourceWatcher::SourceWatcher(const QStringList& files, QObject* parent) : QObjec
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &SourceWatcher::noteFolder);
 }
 
+void SourceWatcher::watchFolder(const QString& folder, const QStringList& nameFilters) {
+    const QString path = QFileInfo(folder).absoluteFilePath();
+    folders_.insert(path, nameFilters);
+    for (const QFileInfo& file : QDir(path).entryInfoList(nameFilters, QDir::Files)) {
+        contents_.insert(file.absoluteFilePath(), contentHash(file.absoluteFilePath()));
+        watcher_.addPath(file.absoluteFilePath());
+    }
+    watcher_.addPath(path);
+}
+
 void SourceWatcher::noteFile(const QString& path) {
     suspects_.insert(path);
     quiet_.start();
@@ -45,13 +55,22 @@ void SourceWatcher::noteFolder(const QString& folder) {
     for (auto it = contents_.cbegin(); it != contents_.cend(); ++it) {
         if (QFileInfo(it.key()).absolutePath() == dir.absolutePath()) suspects_.insert(it.key());
     }
+    // A file new in a watched folder is a suspect too: it has no contents seen yet.
+    if (const auto filters = folders_.constFind(dir.absolutePath()); filters != folders_.cend()) {
+        for (const QFileInfo& file : dir.entryInfoList(*filters, QDir::Files)) suspects_.insert(file.absoluteFilePath());
+    }
     quiet_.start();
 }
 
 void SourceWatcher::settle() {
     QStringList changedFiles;
     for (const QString& path : std::as_const(suspects_)) {
-        if (!QFileInfo::exists(path)) continue;  // gone for now; its folder reports its return
+        if (!QFileInfo::exists(path)) {
+            // Gone from a watched folder: a change, and a new file if it comes back. Otherwise gone
+            // for now; its folder reports its return.
+            if (folders_.contains(QFileInfo(path).absolutePath()) && contents_.remove(path) > 0) changedFiles << path;
+            continue;
+        }
         if (!watcher_.files().contains(path)) watcher_.addPath(path);
         const QByteArray now = contentHash(path);
         if (now == contents_.value(path)) continue;

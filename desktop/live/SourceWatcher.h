@@ -22,6 +22,10 @@ public:
 
     int watchedFiles() const { return int(contents_.size()); }
 
+    // Also the files in folder whose names match nameFilters ("*.yaml"), including those that appear
+    // later: a new file, one renamed into the folder and one removed from it count as changed.
+    void watchFolder(const QString& folder, const QStringList& nameFilters);
+
 signals:
     // One or more watched files have new contents (their paths).
     void changed(const QStringList& files);
@@ -33,6 +37,7 @@ private:
 
     QFileSystemWatcher watcher_;
     QHash<QString, QByteArray> contents_;  // path -> hash of its contents when last seen
+    QHash<QString, QStringList> folders_;  // folder -> the names of its files that count
     QSet<QString> suspects_;
     QTimer quiet_;
 };

@@ -2,6 +2,7 @@
 
 #include "desktop/kit/LabLook.h"
 #include "desktop/mesh/MapScale.h"
+#include "desktop/mesh/NodeReadout.h"
 #include "desktop/mesh/OutcomeColour.h"
 #include "desktop/mesh/NodeSymbol.h"
 #include "mesh/Propagation.h"
@@ -412,8 +413,12 @@ void MeshMap::paintReadout(QPainter& painter) const {
     const mesh::Position at = air.position(*pointed);
     QString text = QStringLiteral("%1: x %2 m \u00b7 y %3 m").arg(nameOf(*pointed)).arg(at.x, 0, 'f', 0).arg(at.y, 0, 'f', 0);
     if (air.isOn(*pointed)) {
-        text += QStringLiteral(" \u00b7 Reichweite %1").arg(QString::fromStdString(map_scale::lengthText(rangeOf(*pointed))));
+        const bool shadowed = air.rules().shadowingSigmaCentiDb > 0;
+        text += QStringLiteral(" \u00b7 Reichweite%1 %2")
+                    .arg(shadowed ? QStringLiteral(" im Mittel") : QString())
+                    .arg(QString::fromStdString(map_scale::lengthText(rangeOf(*pointed))));
     }
+    text += QString::fromStdString(channelReadout(play_->mesh(), *pointed));
     painter.setFont(lab::font(labelPixels));
     painter.setPen(focusColour);
     painter.drawText(readoutArea(), Qt::AlignLeft | Qt::AlignVCenter,

@@ -4,23 +4,27 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <array>
-#include <fstream>
+#include <algorithm>
+#include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "frame/Frame.h"
 #include "image/FrameDiff.h"
 #include "image/Png.h"
 #include "mesh/RadioLogText.h"
+#include "python/module/Explore.h"
+#include "python/module/FrameText.h"
 #include "python/module/PythonValues.h"
 #include "python/module/Session.h"
+#include "python/module/StepSignatures.h"
+#include "runner/ScenarioRun.h"
 #include "runner/SnapshotStore.h"
-#include "runner/YamlDocument.h"
 #include "scenario/Commands.h"
 #include "scenario/play/MeshPlay.h"
 #include "scenario/read/MeshReader.h"
 #include "scenario/Query.h"
+#include "scenario/Scalars.h"
+#include "scenario/TextPattern.h"
 #include "scenario/read/StepReaders.h"
 #include "simulator/DeviceState.h"
 #include "simulator/Simulator.h"
@@ -45,11 +49,6 @@ const char* mainKeyOf(const std::string& step) {
         if (step == name) return key;
     }
     return nullptr;
-}
-
-std::string pythonName(std::string step) {
-    std::replace(step.begin(), step.end(), '-', '_');
-    return step;
 }
 
 Node mapNode() {
@@ -88,6 +87,15 @@ frame::Frame pageBytes(const py::array_t<uint8_t, py::array::c_style | py::array
     return bytes;
 }
 
+// The rows of text a frame shows, read back with the device's font, as tuples of TextRow's fields.
+py::list textRows(const uint8_t* frame) {
+    py::list rows;
+    for (const frame_text::Row& row : frame_text::rows(frame)) {
+        rows.append(py::make_tuple(row.text, row.x, row.y, row.size, row.inverted));
+    }
+    return rows;
+}
+
 // A stored snapshot picture as a frame; None when there is none, ValueError when it is no such picture.
 py::object readSnapshotPicture(const std::string& path) {
     const FramePicture picture = readFramePng(path, runner::snapshotFactor);
@@ -112,6 +120,46 @@ py::object pythonValue(const scenario::Value& value) {
     return py::none();
 }
 
+// A step's parameters as its signature row names them, read once when the method is made.
+struct StepShape {
+    std::vector<std::string> plain;  // in order
+    bool variadic = false;           // *names
+    bool single = false;             // one plain parameter and nothing else
+};
+
+StepShape shapeOf(const std::string& step) {
+    StepShape shape;
+    const StepSignature* row = signatureOf(step);
+    if (!row) return shape;
+    const std::vector<StepParameter> all = parameters(*row);
+    for (const StepParameter& parameter : all) {
+        if (parameter.kind == StepParameter::Kind::Plain) shape.plain.push_back(parameter.name);
+        shape.variadic = shape.variadic || parameter.kind == StepParameter::Kind::Variadic;
+    }
+    shape.single = all.size() == 1 && shape.plain.size() == 1;
+    return shape;
+}
+
+// A call's arguments as its signature names them, turned into the shape of the file's step: a lone
+// parameter given by name is the step's value (menu(clicks=2) is `menu: 2`), several values given
+// in order are its fields by name (channel(1, "Ops") is `channel: {slot: 1, name: Ops}`). Anything
+// else goes on as it came, for the step's reader to take or to refuse in its own words.
+std::pair<py::tuple, py::dict> byParameters(const StepShape& shape, const py::args& args, const py::kwargs& kwargs) {
+    if (shape.single && args.empty() && kwargs.size() == 1 && kwargs.contains(shape.plain[0].c_str())) {
+        return {py::make_tuple(kwargs[shape.plain[0].c_str()]), py::dict()};
+    }
+    if (!shape.variadic && args.size() > 1 && args.size() <= shape.plain.size()) {
+        py::dict keywords;
+        for (auto [key, value] : kwargs) keywords[key] = value;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (keywords.contains(shape.plain[i].c_str())) return {args, kwargs};  // given twice
+            keywords[shape.plain[i].c_str()] = args[i];
+        }
+        return {py::tuple(), keywords};
+    }
+    return {args, kwargs};
+}
+
 // A mesh's session, shared by the Mesh and its nodes: they keep it alive, close() ends it for all.
 using MeshSession = std::shared_ptr<std::shared_ptr<Session>>;
 
@@ -123,8 +171,16 @@ public:
         : mesh_(std::move(mesh)), node_(node), name_(std::move(name)) {}
     virtual ~Device() = default;
 
-    void step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
-        Node line = python_values::stepNode(name, python_values::stepValue(name, args, kwargs, mainKeyOf(name)));
+    py::object step(const std::string& name, const StepShape& shape, const py::args& given, const py::kwargs& givenKeywords) {
+        const auto [args, kwargs] = byParameters(shape, given, givenKeywords);
+        Node value = python_values::stepValue(name, args, kwargs, mainKeyOf(name));
+        // capture("tour") starts one, as capture("tour", factor=4) does; only "stop" stops.
+        if (name == "capture" && value.kind == Node::Kind::Scalar && value.text != "stop") {
+            Node start = mapNode();
+            put(start, "start", std::move(value));
+            value = std::move(start);
+        }
+        Node line = python_values::stepNode(name, std::move(value));
         const std::shared_ptr<Session> on = session();
         bool interrupted = false;
         std::optional<scenario::Failure> failure;
@@ -138,6 +194,12 @@ public:
         }
         if (interrupted) throw py::error_already_set();
         if (failure) raiseCheckFailed(failure->message);
+        if (name != "wait-text") return py::none();
+        // Where it found the text, as find_text says.
+        const scenario::Step read = on->read(line);
+        const auto found = scenario::findPattern(std::get<scenario::WaitText>(read.action).pattern,
+                                                 on->device(node_).buffer());
+        return found ? py::object(py::make_tuple(found->first, found->second)) : py::object(py::none());
     }
 
     py::array_t<uint8_t> frame() { return frameArray(session()->device(node_).buffer()); }
@@ -147,7 +209,8 @@ public:
         return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 
-    py::object query(const std::string& word) {
+    py::object query(py::handle given) {
+        const std::string word = python_values::text(given, "query");
         const std::optional<scenario::Query> query = scenario::queryNamed(word);
         if (!query) {
             throw py::value_error("query needs one of " + scenario::joined(scenario::queryNames()) +
@@ -157,25 +220,64 @@ public:
     }
 
     bool hasText(py::handle text, py::handle size, py::handle at) {
-        Node value = mapNode();
-        put(value, "text", python_values::node(text, "has_text"));
-        put(value, "size", python_values::node(size, "has_text"));
-        if (!at.is_none()) put(value, "at", python_values::node(at, "has_text"));
+        const scenario::TextPattern pattern = textPattern(text, size, at, "has_text");
+        return scenario::appears(pattern, session()->device(node_).buffer());
+    }
+
+    // Where the frame shows the text (its text cursor), as has_text matches it; None when nowhere.
+    py::object findText(py::handle text, py::handle size, py::handle at) {
+        const scenario::TextPattern pattern = textPattern(text, size, at, "find_text");
+        const auto found = scenario::findPattern(pattern, session()->device(node_).buffer());
+        if (!found) return py::none();
+        return py::make_tuple(found->first, found->second);
+    }
+
+    py::list text() { return textRows(session()->device(node_).buffer()); }
+
+    uint64_t now() { return session()->now(); }
+    uint32_t tickMs() { return session()->tickMs(); }
+    const std::string& name() const { return name_; }
+
+    // <varnel.Lab t=12.345s screen=home page=Timezone>: what it is and where it stands.
+    std::string repr(const char* kind) {
+        if (!mesh_ && !owned_) return std::string("<varnel.") + kind + " closed>";
+        if (mesh_ && !*mesh_) return std::string("<varnel.") + kind + " " + name_ + " of a closed mesh>";
         const std::shared_ptr<Session> on = session();
+        Simulator& device = on->device(node_);
+        const uint64_t ms = on->now();
+        char time[32];
+        std::snprintf(time, sizeof time, "%llu.%03llus", static_cast<unsigned long long>(ms / 1000),
+                      static_cast<unsigned long long>(ms % 1000));
+        const auto text = [&device](const char* word) {
+            const scenario::Value value = scenario::read(device, *scenario::queryNamed(word));
+            return value.type == scenario::Value::Type::Text ? value.text : std::to_string(value.number);
+        };
+        std::string shown = std::string("<varnel.") + kind + (mesh_ ? " " + name_ : "") + " t=" + time +
+                            " screen=" + text("screen");
+        if (text("screen") == "home") shown += std::string(" page=") + Simulator::pageName(device.pageIndex());
+        return shown + ">";
+    }
+
+protected:
+    // The text as expect-text's reader takes it, the call named in its messages.
+    scenario::TextPattern textPattern(py::handle text, py::handle size, py::handle at, const char* call) {
+        Node value = mapNode();
+        put(value, "text", python_values::node(text, call));
+        put(value, "size", python_values::node(size, call));
+        if (!at.is_none()) put(value, "at", python_values::node(at, call));
         try {
-            const scenario::Step read = on->read(python_values::stepNode("expect-text", std::move(value)));
-            return scenario::appears(std::get<scenario::ExpectText>(read.action).pattern, on->device(node_).buffer());
+            const scenario::Step read = session()->read(python_values::stepNode("expect-text", std::move(value)));
+            return std::get<scenario::ExpectText>(read.action).pattern;
         } catch (const Session::Refused& refused) {
             python_values::raiseRefused(refused.errors);
         }
     }
 
-    uint64_t now() { return session()->now(); }
-    const std::string& name() const { return name_; }
-
-protected:
     std::shared_ptr<Session> session() {
-        if (owned_) return owned_;
+        if (!mesh_) {
+            if (!owned_) throw py::value_error("the lab is closed; open another with varnel.Lab(...)");
+            return owned_;
+        }
         if (*mesh_) return *mesh_;
         throw py::value_error("the mesh of " + name_ + " is closed; open it again with varnel.Mesh(...)");
     }
@@ -197,10 +299,26 @@ private:
 
 PictureFolders folders(const py::object& snapshots, const py::object& out, bool update) {
     PictureFolders result;
-    if (!snapshots.is_none()) result.snapshots = py::str(snapshots).cast<std::string>();
-    if (!out.is_none()) result.out = py::str(out).cast<std::string>();
+    if (!snapshots.is_none()) result.snapshots = python_values::pathText(snapshots, "snapshots");
+    if (!out.is_none()) result.out = python_values::pathText(out, "out");
     result.update = update;
     return result;
+}
+
+// Closing writes a running capture's GIF; a failure to write it is the close's failure.
+void closeCapture(Session& session) {
+    if (auto failure = session.stopCapture()) throw py::value_error(*failure);
+}
+
+// A Lab or Mesh collected with a capture running: its GIF is written all the same, and said.
+void finishCaptureAtCollection(Session& session, const char* what) noexcept {
+    const std::optional<std::string> running = session.capturing();
+    if (!running) return;
+    const std::optional<std::string> failure = session.stopCapture();
+    const std::string message = std::string(what) + " was collected with capture \"" + *running + "\" running: " +
+                                (failure ? *failure : "its GIF was written") +
+                                "; stop it with capture(\"stop\") or use a with block";
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1) != 0) PyErr_WriteUnraisable(nullptr);
 }
 
 std::shared_ptr<Session> openSession(const Node& opening, PictureFolders pictures) {
@@ -215,15 +333,29 @@ std::shared_ptr<Session> openSession(const Node& opening, PictureFolders picture
 struct State {
     std::vector<uint8_t> bytes;
 
-    static State fromBytes(const py::bytes& data) {
-        const std::string raw = data;
-        State state{std::vector<uint8_t>(raw.begin(), raw.end())};
-        const std::string why =
-            state.bytes.size() < 8 ? "these bytes are not a saved device state"
-                                   : DeviceState::refusal(std::span<const uint8_t>(state.bytes).first(state.bytes.size() - 8));
+    static State fromBytes(py::handle data) {
+        State state{bytesOf(data, "State.from_bytes")};
+        const std::string why = DeviceState::refusal(state.bytes);
         if (!why.empty()) throw py::value_error(why);
         return state;
     }
+
+    // A State, or bytes, bytearray, memoryview or any other buffer of its bytes.
+    static std::vector<uint8_t> bytesOf(py::handle data, const char* call) {
+        if (py::isinstance<State>(data)) return data.cast<const State&>().bytes;
+        if (!PyObject_CheckBuffer(data.ptr()) || py::isinstance<py::str>(data)) {
+            throw py::type_error(std::string(call) + " takes a varnel.State or its bytes; got " +
+                                 py::str(py::type::of(data).attr("__name__")).cast<std::string>());
+        }
+        const py::buffer_info buffer = py::reinterpret_borrow<py::buffer>(data).request();
+        if (buffer.itemsize != 1 && !(buffer.ndim == 1 && buffer.strides[0] == buffer.itemsize)) {
+            throw py::type_error(std::string(call) + " takes bytes; got a buffer of " + buffer.format + " items");
+        }
+        const auto* begin = static_cast<const uint8_t*>(buffer.ptr);
+        return std::vector<uint8_t>(begin, begin + buffer.size * buffer.itemsize);
+    }
+
+    py::bytes data() const { return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
 };
 
 class Lab : public Device {
@@ -231,11 +363,23 @@ public:
     Lab(const py::object& start, const py::object& tick, const py::object& snapshots, const py::object& out,
         bool update)
         : Device(openSession(opening(start, tick), folders(snapshots, out, update)), "the lab") {}
+    ~Lab() override {
+        if (owned_) finishCaptureAtCollection(*owned_, "a varnel.Lab");
+    }
 
-    State save() { return State{owned_->save()}; }
+    State save() { return State{session()->save()}; }
 
-    void restore(const State& state) {
-        if (std::string why = owned_->restore(state.bytes); !why.empty()) throw py::value_error(why);
+    void restore(py::handle state) {
+        const std::vector<uint8_t> bytes = State::bytesOf(state, "restore");
+        if (std::string why = session()->restore(bytes); !why.empty()) throw py::value_error(why);
+    }
+
+    // Ends the lab: a running capture is written first; later calls are refused.
+    void close() {
+        if (!owned_) return;
+        const std::shared_ptr<Session> ending = owned_;
+        owned_.reset();
+        closeCapture(*ending);
     }
 
 private:
@@ -249,18 +393,66 @@ private:
 };
 
 // A mesh file's nodes: the mesh steps are its methods, each device node a Device.
+// Where a mesh came from: its opening and picture folders, shared by the mesh and its saved states.
+struct MeshOrigin {
+    Node opening;
+    PictureFolders folders;
+};
+
+// A mesh's saved state: the steps it played from its opening, played again on restore (the mesh
+// is deterministic, so it ends exactly where it was).
+struct MeshState {
+    std::shared_ptr<const MeshOrigin> origin;
+    std::vector<Session::Played> played;
+    uint64_t now = 0;
+};
+
 class Mesh {
 public:
-    Mesh(const std::string& pathOrText, const py::object& snapshots, const py::object& out, bool update)
-        : session_(std::make_shared<std::shared_ptr<Session>>(
-              openSession(opening(pathOrText), folders(snapshots, out, update)))) {}
+    Mesh(const py::object& pathOrText, const py::object& snapshots, const py::object& out, bool update)
+        : origin_(std::make_shared<const MeshOrigin>(MeshOrigin{opening(pathOrText), folders(snapshots, out, update)})),
+          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))) {}
 
-    void step(const std::string& name, const py::args& args, const py::kwargs& kwargs) {
-        live();  // its own message when closed
-        Device(session_, std::nullopt, "the mesh").step(name, args, kwargs);
+    MeshState save() {
+        Session& session = live();
+        if (session.capturing()) {
+            throw py::value_error("mesh.save(): capture \"" + *session.capturing() +
+                                  "\" is running; stop it with capture(\"stop\") first");
+        }
+        if (!session.replayable()) {
+            throw py::value_error("mesh.save(): a step of this mesh was interrupted, so its steps cannot be played "
+                                  "again to this point; save before an interruption or open the mesh again");
+        }
+        return MeshState{origin_, session.played(), session.now()};
     }
 
-    Device node(const std::string& name) {
+    void restore(const MeshState& state) {
+        if (const auto& running = live().capturing()) {
+            throw py::value_error("mesh.restore(): capture \"" + *running + "\" is running; stop it with "
+                                  "capture(\"stop\") first");
+        }
+        if (state.origin != origin_) {
+            throw py::value_error("mesh.restore(): the state was saved by another varnel.Mesh; restore it into that "
+                                  "one, or open a new one with varnel.Mesh.from_state(state)");
+        }
+        auto fresh = openSession(origin_->opening, origin_->folders);
+        fresh->replay(state.played);
+        *session_ = std::move(fresh);
+    }
+
+    static Mesh fromState(const MeshState& state) {
+        Mesh mesh(state.origin);
+        mesh.restore(state);
+        return mesh;
+    }
+
+    py::object step(const std::string& name, const StepShape& shape, const py::args& args, const py::kwargs& kwargs) {
+        live();  // its own message when closed
+        return Device(session_, std::nullopt, "the mesh").step(name, shape, args, kwargs);
+    }
+
+    Device node(py::handle given) {
+        const std::string name = python_values::text(given, "node");
         scenario::MeshPlay& play = *live().mesh();
         const std::vector<uint32_t> devices = play.devices();
         std::vector<std::string> deviceNames;
@@ -284,10 +476,31 @@ public:
         return mesh::radioLogJsonLines(play.mesh().log(), names);
     }
 
+    ~Mesh() {
+        if (*session_ && session_.use_count() == 1) finishCaptureAtCollection(**session_, "a varnel.Mesh");
+    }
+
     uint64_t now() { return live().now(); }
-    void close() { session_->reset(); }
+    std::string repr() {
+        if (!*session_) return "<varnel.Mesh closed>";
+        const scenario::MeshPlay& play = *live().mesh();
+        const uint64_t ms = live().now();
+        return "<varnel.Mesh t=" + std::to_string(ms / 1000) + "." + std::to_string(1000 + ms % 1000).substr(1) +
+               "s nodes=" + std::to_string(play.mesh().size()) + " devices=" + std::to_string(play.devices().size()) + ">";
+    }
+    void close() {
+        if (!*session_) return;
+        const std::shared_ptr<Session> ending = *session_;
+        session_->reset();
+        closeCapture(*ending);
+    }
 
 private:
+    explicit Mesh(std::shared_ptr<const MeshOrigin> origin)
+        : origin_(std::move(origin)),
+          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))) {}
+
+    std::shared_ptr<const MeshOrigin> origin_;
     MeshSession session_;
 
     Session& live() {
@@ -295,27 +508,28 @@ private:
         return **session_;
     }
 
-    // The file's own opening without its steps: a mesh file's start, tick and mesh section.
-    static Node opening(const std::string& pathOrText) {
-        // One line that names a readable file is a path; YAML text has a mesh: section, so a colon.
-        std::string text = pathOrText;
-        if (pathOrText.find('\n') == std::string::npos) {
-            std::ifstream file(pathOrText);
-            if (!file && pathOrText.find(':') == std::string::npos) {
-                throw py::value_error("cannot read the mesh file " + pathOrText);
-            }
-            if (file) {
-                std::ostringstream read;
-                read << file.rdbuf();
-                text = read.str();
-            }
+    // The file's own opening without its steps: a mesh file's start, tick and mesh section, read
+    // as --run reads a file (or its text given in its place).
+    static Node opening(const py::object& pathOrText) {
+        runner::ReadDocument read;
+        if (py::isinstance(pathOrText, py::module_::import("os").attr("PathLike"))) {
+            read = runner::readScenarioDocument(python_values::pathText(pathOrText, "varnel.Mesh(path_or_yaml=...)"));
+        } else if (py::isinstance<py::str>(pathOrText)) {
+            // One line that names a file is a path; YAML text has a mesh: section, so a colon.
+            const std::string text = python_values::text(pathOrText, "varnel.Mesh(path_or_yaml=...)", false);
+            const bool path = text.find('\n') == std::string::npos &&
+                              (text.find(':') == std::string::npos || std::filesystem::exists(text));
+            read = path ? runner::readScenarioDocument(python_values::pathText(pathOrText, "varnel.Mesh(path_or_yaml=...)"))
+                        : runner::readScenarioText(text, "<mesh text>");
+        } else {
+            throw py::type_error("varnel.Mesh takes a path or YAML text; got " +
+                                 py::str(py::type::of(pathOrText).attr("__name__")).cast<std::string>());
         }
-        runner::ParsedYaml parsed = runner::parseYaml(text);
-        if (parsed.error) throw py::value_error(parsed.error->message);
+        if (!read.failure.empty()) throw py::value_error(read.failure);
         Node document = mapNode();
         bool hasMesh = false, hasVersion = false;
-        if (parsed.root.kind == Node::Kind::Map) {
-            for (auto& [key, value] : parsed.root.entries) {
+        if (read.root.kind == Node::Kind::Map) {
+            for (auto& [key, value] : read.root.entries) {
                 if (key.text == "steps" || key.text == "name") continue;
                 hasMesh = hasMesh || key.text == "mesh";
                 hasVersion = hasVersion || key.text == "version";
@@ -328,14 +542,31 @@ private:
     }
 };
 
-// A step's method on a class: its word with `-` as `_`, its value as the step's reader takes it.
+// A step's method: its word with `-` as `_`, its value as the step's reader takes it, and its
+// signature and summary from its row (a step without a row takes what a file's step takes).
 template <class Owner, class Class>
-void addStepMethod(Class& cls, const std::string& step) {
-    const std::string name = pythonName(step);
-    cls.attr(name.c_str()) = py::cpp_function(
-        [step](Owner& self, py::args args, py::kwargs kwargs) { self.step(step, args, kwargs); },
-        py::name(name.c_str()), py::is_method(cls),
-        py::doc(("The scenario step `" + step + "`: takes what the step takes in a file (docs/scenarios.md).").c_str()));
+void addStepMethods(Class& cls, const std::vector<std::string>& steps) {
+    py::options options;
+    options.disable_function_signatures();  // the docstring starts with the row's own signature
+    for (const std::string& step : steps) {
+        std::string name = step;
+        std::replace(name.begin(), name.end(), '-', '_');
+        const StepSignature* row = signatureOf(step);
+        const std::string doc = (row ? textSignature(*row) + row->summary
+                                     : name + "(self, *args, **kwargs)\n--\n\nTakes what the step takes in a file.") +
+                                "\n\nThe scenario step `" + step + "`; a file writes it as `- " + step + ": ...`.";
+        cls.attr(name.c_str()) = py::cpp_function(
+            [step, shape = shapeOf(step)](Owner& self, py::args args, py::kwargs kwargs) {
+                return self.step(step, shape, args, kwargs);
+            },
+            py::name(name.c_str()), py::is_method(cls), py::doc(doc.c_str()));
+    }
+}
+
+py::list signatureRows(std::span<const StepSignature> rows) {
+    py::list list;
+    for (const StepSignature& row : rows) list.append(py::make_tuple(row.step, row.parameters, row.summary));
+    return list;
 }
 
 // The step methods of a device and of a mesh, by their scenario words.
@@ -355,11 +586,22 @@ StepMethods stepMethods() {
     return methods;
 }
 
-void addDeviceClasses(py::module_& m, const StepMethods& steps) {
-    py::class_<State>(m, "State", "A device's whole saved state; bytes(state) and State.from_bytes round-trip it.")
-        .def("__bytes__", [](const State& s) { return py::bytes(reinterpret_cast<const char*>(s.bytes.data()), s.bytes.size()); })
-        .def_static("from_bytes", &State::fromBytes, py::arg("data"))
-        .def("__len__", [](const State& s) { return s.bytes.size(); });
+void addDeviceClasses(py::module_& m) {
+    py::class_<State>(m, "State",
+                      "A device's whole saved state; bytes(state) and State.from_bytes round-trip it, pickle and copy "
+                      "take it along (to xdist workers and other processes of the same build).")
+        .def("__bytes__", &State::data)
+        .def_static("from_bytes", &State::fromBytes, py::arg("data"),
+                    "The state of these bytes (bytes, bytearray, memoryview); ValueError when they are none of this build.")
+        .def("__len__", [](const State& s) { return s.bytes.size(); })
+        .def("__eq__", [](const State& a, const py::object& b) -> py::object {
+            if (!py::isinstance<State>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+            return py::bool_(a.bytes == b.cast<const State&>().bytes);
+        })
+        .def("__hash__", [](const State& s) { return py::hash(s.data()); })
+        .def("__repr__", [](const State& s) { return "<varnel.State " + std::to_string(s.bytes.size()) + " bytes>"; })
+        .def(py::pickle([](const State& s) { return s.data(); },
+                        [](const py::bytes& data) { return State::fromBytes(data); }));
 
     py::class_<Device> device(m, "Device", "One device: a Lab's, or a device node of a Mesh.");
     device.def_property_readonly("frame", &Device::frame, "A copy of the 64 x 128 frame, uint8, 1 = lit.")
@@ -367,26 +609,48 @@ void addDeviceClasses(py::module_& m, const StepMethods& steps) {
         .def("query", &Device::query, py::arg("word"), "The answer of an expect query, e.g. query(\"page\").")
         .def("has_text", &Device::hasText, py::arg("text"), py::arg("size") = 1, py::arg("at") = py::none(),
              "True when the frame shows the text, matched as expect-text matches it.")
+        .def("find_text", &Device::findText, py::arg("text"), py::arg("size") = 1, py::arg("at") = py::none(),
+             "Where the frame shows the text, as has_text matches it: (x, y) of its text cursor, or None.")
+        .def("_text", &Device::text)
+        .def_property_readonly("tick_size", &Device::tickMs, "The scenario tick in milliseconds (Lab(tick=...)).")
         .def_property_readonly("now", &Device::now, "Simulated milliseconds since the start.")
-        .def_property_readonly("name", &Device::name);
-    for (const std::string& step : steps.device) addStepMethod<Device>(device, step);
+        .def_property_readonly("name", &Device::name)
+        .def("__repr__", [](Device& self) { return self.repr("Device"); });
+    addStepMethods<Device>(device, stepMethods().device);
 
     py::class_<Lab, Device>(m, "Lab", "A fresh device, as a scenario file's start.")
         .def(py::init<const py::object&, const py::object&, const py::object&, const py::object&, bool>(),
              py::arg("start") = py::none(), py::arg("tick") = "16ms", py::arg("snapshots") = py::none(),
              py::arg("out") = py::none(), py::arg("update") = false)
         .def("save", &Lab::save, "The device's whole state: branch from here with restore().")
-        .def("restore", &Lab::restore, py::arg("state"));
+        .def("restore", &Lab::restore, py::arg("state"))
+        .def("close", &Lab::close, "Ends the lab, writing a running capture first; later calls are refused.")
+        .def("__enter__", [](py::object self) { return self; })
+        .def("__exit__", [](Lab& self, py::args) { self.close(); })
+        .def("__repr__", [](Lab& self) { return self.repr("Lab"); });
 
     py::class_<Mesh> meshClass(m, "Mesh", "The devices, relays and bots of a mesh file's mesh: section.");
     meshClass
-        .def(py::init<const std::string&, const py::object&, const py::object&, bool>(), py::arg("path_or_yaml"),
+        .def(py::init<const py::object&, const py::object&, const py::object&, bool>(), py::arg("path_or_yaml"),
              py::arg("snapshots") = py::none(), py::arg("out") = py::none(), py::arg("update") = false)
         .def("node", &Mesh::node, py::arg("name"), "A device node by name: the same methods as a Lab.")
         .def("_log_text", &Mesh::logText)
         .def_property_readonly("now", &Mesh::now)
-        .def("close", &Mesh::close, "Ends the mesh; its nodes refuse calls afterwards.");
-    for (const std::string& step : steps.mesh) addStepMethod<Mesh>(meshClass, step);
+        .def("close", &Mesh::close, "Ends the mesh, writing a running capture first; its nodes refuse calls afterwards.")
+        .def("__enter__", [](py::object self) { return self; })
+        .def("__exit__", [](Mesh& self, py::args) { self.close(); })
+        .def("__repr__", &Mesh::repr)
+        .def("save", &Mesh::save, "The whole mesh's state (every node, the air, the radio log): branch from here.")
+        .def("restore", &Mesh::restore, py::arg("state"),
+             "Back to a state this mesh saved; its nodes go on from there.")
+        .def_static("from_state", &Mesh::fromState, py::arg("state"), "A new mesh that starts where the state was saved.");
+    py::class_<MeshState>(m, "MeshState",
+                          "A mesh's saved state: the steps it played, played again on restore (in this process).")
+        .def_property_readonly("now", [](const MeshState& s) { return s.now; }, "The simulated time it was saved at.")
+        .def("__repr__", [](const MeshState& s) {
+            return "<varnel.MeshState t=" + std::to_string(s.now) + "ms steps=" + std::to_string(s.played.size()) + ">";
+        });
+    addStepMethods<Mesh>(meshClass, stepMethods().mesh);
 }
 
 }  // namespace
@@ -399,6 +663,7 @@ PYBIND11_MODULE(_varnel, m) {
                                   PyExc_AssertionError, nullptr));
     m.attr("CheckFailed") = checkFailedType;
     m.attr("BUILD_IDENTITY") = DeviceState::buildIdentity();
+    m.attr("__version__") = VARNEL_VERSION;
 
     const StepMethods steps = stepMethods();
     std::vector<std::string> pages;
@@ -407,8 +672,11 @@ PYBIND11_MODULE(_varnel, m) {
     m.attr("step_names") = scenario::stepNames();
     m.attr("device_steps") = steps.device;
     m.attr("mesh_steps") = steps.mesh;
+    m.attr("device_step_signatures") = signatureRows(deviceStepSignatures());
+    m.attr("mesh_step_signatures") = signatureRows(meshStepSignatures());
 
     m.def("_read_snapshot", &readSnapshotPicture, py::arg("path"));
+    defineExplore(m);
     m.def(
         "_write_diff",
         [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& expected,
@@ -416,5 +684,31 @@ PYBIND11_MODULE(_varnel, m) {
             return writeDiffPng(pageBytes(expected).data(), pageBytes(actual).data(), path, runner::snapshotFactor);
         },
         py::arg("expected"), py::arg("actual"), py::arg("path"));
-    addDeviceClasses(m, steps);
+    m.def(
+        "_frame_text",
+        [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& frame) {
+            return textRows(pageBytes(frame).data());
+        },
+        py::arg("frame"));
+    m.def(
+        "_duration_ms",
+        [](py::handle value) {
+            const Node node = python_values::node(value, "frames");
+            const std::optional<uint32_t> ms =
+                node.kind == Node::Kind::Scalar ? scenario::parseDuration(node.text) : std::nullopt;
+            if (!ms || *ms == 0) {
+                throw py::value_error("frames needs a duration: a whole number with ms, s, min or h (e.g. 2s) or a "
+                                      "datetime.timedelta" + scenario::got(node));
+            }
+            return *ms;
+        },
+        py::arg("duration"));
+    m.def(
+        "_png",
+        [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& frame) {
+            const std::vector<uint8_t> bytes = encodeGreyPng(pageBytes(frame).data(), runner::snapshotFactor);
+            return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        },
+        py::arg("frame"));
+    addDeviceClasses(m);
 }

@@ -12,6 +12,13 @@
 // lists and dicts, so that each step's reader sees what it would read from a YAML line.
 namespace python_values {
 
+// A Python text as UTF-8; ValueError naming the argument for a lone surrogate (no character at all)
+// or a NUL character (which would end the text early, so the file reader refuses it too; a file's
+// text given in its place leaves it to the file reader, which names its line and column).
+std::string text(pybind11::handle value, const std::string& argument, bool refuseNul = true);
+// A path (text, pathlib.Path, any os.PathLike) as text, with the same rules.
+std::string pathText(pybind11::handle value, const std::string& argument);
+
 // Throws TypeError for a value no scenario file can hold, naming the call.
 scenario::Node node(pybind11::handle value, const std::string& call);
 

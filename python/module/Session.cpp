@@ -1,5 +1,7 @@
 #include "python/module/Session.h"
 
+#include <stdexcept>
+
 #include "scenario/play/MeshPlay.h"
 #include "simulator/DeviceState.h"
 #include "simulator/Simulator.h"
@@ -12,8 +14,6 @@ const scenario::Node* entry(const scenario::Node& map, const std::string& key) {
     }
     return nullptr;
 }
-
-constexpr size_t timeBytes = 8;
 
 }  // namespace
 
@@ -34,18 +34,78 @@ scenario::Step Session::read(const scenario::Node& step) const {
     return std::move(*read);
 }
 
+// The rule a file's compiler checks over all its steps: one capture at a time, each stopped once.
+void Session::checkCapture(const scenario::Step& step) const {
+    const std::optional<std::string>& running = pictures_.capturing();
+    if (const auto* start = std::get_if<scenario::CaptureStart>(&step.action); start && running) {
+        throw Refused({{step.where, "capture: \"" + *running + "\" is still running; stop it with capture(\"stop\") "
+                                    "before starting \"" + start->name + "\""}});
+    }
+    if (std::holds_alternative<scenario::CaptureStop>(step.action) && !running) {
+        throw Refused({{step.where, "capture: stop without a running capture; start one with capture(start=NAME)"}});
+    }
+}
+
+std::optional<std::string> Session::stopCapture() {
+    if (!pictures_.capturing()) return std::nullopt;
+    turn_.take();
+    std::optional<scenario::Failure> failure = player_->play({{}, "capture", scenario::CaptureStop{}});
+    if (failure) return failure->message;
+    return std::nullopt;
+}
+
 std::optional<scenario::Failure> Session::play(const scenario::Node& step, std::optional<uint32_t> node,
                                                const std::function<bool()>& interrupted) {
     const scenario::Step read = this->read(step);
+    checkCapture(read);
+    if (playing_) {
+        throw std::runtime_error("this device is in the middle of a step (was it called from a signal handler "
+                                 "or a thread during its own wait?); call it after the step");
+    }
     turn_.take();
     if (node && player_->mesh()->focus() != *node) player_->play({{}, "on", scenario::OnNode{*node}});
-    player_->interruptWhen(interrupted);
+    // Asking runs Python code (signal handlers), which may drive another Lab and so take the
+    // statics: they are this device's again before its step goes on.
+    bool stopped = false;
+    player_->interruptWhen([this, &interrupted, &stopped] {
+        stopped = stopped || interrupted();
+        turn_.take();
+        return stopped;
+    });
+    struct Playing {
+        Session& session;
+        explicit Playing(Session& s) : session(s) { session.playing_ = true; }
+        ~Playing() {
+            session.playing_ = false;
+            session.player_->interruptWhen(nullptr);
+        }
+    } playing(*this);
     std::optional<scenario::Failure> failure = player_->play(read);
-    player_->interruptWhen(nullptr);
+    // A mesh keeps what it played, so that a saved mesh is its steps played again.
+    if (meshSection_ && replayable_) {
+        if (stopped) replayable_ = false;
+        else played_.push_back({read, node});
+    }
     return failure;
 }
 
+void Session::replay(const std::vector<Played>& steps) {
+    turn_.take();
+    for (const Played& each : steps) {
+        // Pictures and animations were the first run's; the device goes on the same without them.
+        if (std::holds_alternative<scenario::Snapshot>(each.step.action) ||
+            std::holds_alternative<scenario::CaptureStart>(each.step.action) ||
+            std::holds_alternative<scenario::CaptureStop>(each.step.action)) {
+            continue;
+        }
+        if (each.node && player_->mesh()->focus() != *each.node) player_->play({{}, "on", scenario::OnNode{*each.node}});
+        player_->play(each.step);
+        played_.push_back(each);
+    }
+}
+
 Simulator& Session::device(std::optional<uint32_t> node) {
+    if (playing_) throw std::runtime_error("this device is in the middle of a step (was it read from a signal handler?)");
     turn_.take();
     scenario::MeshPlay* mesh = player_->mesh();
     if (!node || !mesh) return player_->simulator();
@@ -59,21 +119,11 @@ scenario::MeshPlay* Session::mesh() {
     return player_->mesh();
 }
 
-std::vector<uint8_t> Session::save() {
-    std::vector<uint8_t> bytes = DeviceState::save(device());
-    const uint64_t time = now();
-    for (size_t i = 0; i < timeBytes; ++i) bytes.push_back(static_cast<uint8_t>(time >> (8 * i)));
-    return bytes;
-}
+std::vector<uint8_t> Session::save() { return DeviceState::save(device(), now()); }
 
 std::string Session::restore(std::span<const uint8_t> bytes) {
-    if (bytes.size() < timeBytes) return "these bytes are not a saved device state";
-    const std::span<const uint8_t> timePart = bytes.last(timeBytes);
-    if (std::string why = DeviceState::restore(device(), bytes.first(bytes.size() - timeBytes)); !why.empty()) {
-        return why;
-    }
     uint64_t time = 0;
-    for (size_t i = 0; i < timeBytes; ++i) time |= uint64_t{timePart[i]} << (8 * i);
+    if (std::string why = DeviceState::restore(device(), bytes, &time); !why.empty()) return why;
     nowShift_ = static_cast<int64_t>(time) - static_cast<int64_t>(player_->elapsedMs());
     return {};
 }

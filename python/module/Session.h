@@ -37,22 +37,42 @@ public:
                                           const std::function<bool()>& interrupted);
     // Reads one step without playing it (has_text's pattern).
     scenario::Step read(const scenario::Node& step) const;
+    // The running capture's name, and stopping it (its GIF written): the failure's message, if any.
+    const std::optional<std::string>& capturing() const { return pictures_.capturing(); }
+    std::optional<std::string> stopCapture();
 
     // The lone device, or a mesh's device node, with its statics current and up to the mesh's time.
     Simulator& device(std::optional<uint32_t> node = std::nullopt);
     scenario::MeshPlay* mesh();
     // Simulated milliseconds since the start.
     uint64_t now() const { return player_->elapsedMs() + nowShift_; }
+    // The scenario tick: what a wait advances by, a frame at a time.
+    uint32_t tickMs() const { return opening_.tickMs; }
+
+    // A mesh's steps as played so far (an interrupted one ends them: it cannot be played again the
+    // same), and playing them on a fresh session of the same opening: a mesh's saved state.
+    struct Played {
+        scenario::Step step;
+        std::optional<uint32_t> node;
+    };
+    const std::vector<Played>& played() const { return played_; }
+    bool replayable() const { return replayable_; }
+    void replay(const std::vector<Played>& steps);
 
     // A lone device's whole state with the time, and back; restore returns why the bytes were refused.
     std::vector<uint8_t> save();
     std::string restore(std::span<const uint8_t> bytes);
 
 private:
+    void checkCapture(const scenario::Step& step) const;
+
     StaticsTurn turn_;  // before the player, whose devices take the statics as they are built
     std::optional<scenario::Node> meshSection_;
     scenario::Scenario opening_;
     LabPictures pictures_;
     std::unique_ptr<scenario::Player> player_;
     int64_t nowShift_ = 0;  // a restored state's time against the player's
+    bool playing_ = false;  // in a step: a signal handler may not call in again
+    std::vector<Played> played_;
+    bool replayable_ = true;
 };

@@ -117,6 +117,7 @@ MeshOutcome MeshPlay::outcome() const {
     result.log = mesh_.log();
     result.endMs = mesh_.nowMs();
     result.snapshotNodes = snapshotNodes_;
+    result.dutyCycle = mesh_.dutyCycle();
     return result;
 }
 

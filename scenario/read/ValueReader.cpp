@@ -9,7 +9,15 @@ namespace scenario {
 
 Location at(const Node& node) { return {node.line, node.column}; }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// A message echoes what it refuses, but never a whole page of it: a long text is cut (on a
+// character's boundary) and its length said.
+std::string quoted(const std::string& text) {
+    constexpr size_t shownBytes = 60;
+    if (text.size() <= 2 * shownBytes) return "\"" + text + "\"";
+    size_t cut = shownBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + text.substr(0, cut) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
 
 const char* kindName(Node::Kind kind) {
     switch (kind) {

@@ -15,6 +15,7 @@
 namespace scenario {
 
 Location at(const Node& node);
+// The text in double quotes; a long one cut short, with its length.
 std::string quoted(const std::string& text);
 const char* kindName(Node::Kind kind);
 // "; did you mean "x"?" for the nearest candidate, or "" when none is near.

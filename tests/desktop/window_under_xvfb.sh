@@ -29,12 +29,18 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/r
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: by default an X server resets when its last client leaves, and a connection that comes
+# while it does is refused. Between two programs of this test only xdotool's short connections are
+# there, so on a busy machine one of them came during a reset ("Can't open display").
+Xvfb -displayfd 3 -noreset -screen 0 1440x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "SKIP: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
+for _ in $(seq 100); do grep -q '^[0-9]\+$' "$work/display" 2>/dev/null && break; sleep 0.1; done
+grep -q '^[0-9]\+$' "$work/display" || { echo "SKIP: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
 export DISPLAY=":$(cat "$work/display")"
 export QT_QPA_PLATFORM=xcb
+# Our own server, accepting connections, before anything else talks to it.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null || { echo "FAIL: Xvfb on $DISPLAY accepts no connection"; cat "$work/xvfb.log"; exit 1; }
 
 # Reads the OLED out of a window screenshot (PPM) and compares it with a frame printed by the
 # page-frame tool. The view is the box of surround-grey pixels left of the sidebar; the factor and

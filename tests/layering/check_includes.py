@@ -30,6 +30,7 @@ ALLOWED = {
     "scenario/play": BELOW_SCENARIO | {"scenario", "scenario/play"},
     "runner": BELOW_SCENARIO | SCENARIO | {"image", "runner"},
     "web/lab": BELOW_SCENARIO | SCENARIO | {"web/lab"},
+    "explore": BELOW_SCENARIO | SCENARIO | {"image", "runner", "explore"},
 }
 # The window's rooms, lowest first: the kit knows no simulator; single and mesh stand beside each
 # other on capture; live reload stands on both windows; the entry points at desktop/'s root on all.

@@ -20,11 +20,15 @@ expected="./usr/bin/varnel-simulator
 ./usr/lib/python3/dist-packages/varnel-${version}.dist-info/METADATA
 ./usr/lib/python3/dist-packages/varnel-${version}.dist-info/entry_points.txt
 ./usr/lib/python3/dist-packages/varnel/__init__.py
+./usr/lib/python3/dist-packages/varnel/__init__.pyi
+./usr/lib/python3/dist-packages/varnel/_stub.py
 ./usr/lib/python3/dist-packages/varnel/_varnel$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+./usr/lib/python3/dist-packages/varnel/py.typed
 ./usr/lib/python3/dist-packages/varnel/pytest_plugin.py
 ./usr/share/applications/varnel-oled-lab.desktop
 ./usr/share/doc/varnel-oled-lab/changelog.gz
 ./usr/share/doc/varnel-oled-lab/copyright
+./usr/share/doc/varnel-oled-lab/python.md.gz
 ./usr/share/icons/hicolor/128x128/apps/varnel-oled-lab.png
 ./usr/share/icons/hicolor/256x256/apps/varnel-oled-lab.png
 ./usr/share/icons/hicolor/64x64/apps/varnel-oled-lab.png

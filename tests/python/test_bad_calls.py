@@ -29,8 +29,71 @@ CASES = [
     (lambda lab: varnel.Mesh(MESH).node("Meteo"), ValueError, '"Meteo" is a bot, not a device; the devices are Anna'),
     (lambda lab: varnel.Mesh(MESH).node("Ana"), ValueError, 'no node "Ana"; did you mean "Anna"?; the devices are Anna'),
     (lambda lab: varnel.Mesh("version: 1\nsteps: [wait: 1s]"), ValueError, "needs a scenario file or YAML text with a mesh: section"),
-    (lambda lab: varnel.Mesh("no/such/file.yaml"), ValueError, "cannot read the mesh file no/such/file.yaml"),
+    (lambda lab: varnel.Mesh("no/such/file.yaml"), ValueError, "no/such/file.yaml:1:1: no such file"),
 ]
+
+
+# Every text a call takes, with a lone surrogate and with a NUL character: a ValueError that names
+# the argument, as the file reader refuses a NUL (a text never silently ends early).
+TEXT_ARGUMENTS = [
+    ("page", lambda lab, text: lab.page(text)),
+    ("expect-text", lambda lab, text: lab.expect_text(text)),
+    ("wait-text", lambda lab, text: lab.wait_text(text, timeout="1s")),
+    ("has_text", lambda lab, text: lab.has_text(text)),
+    ("receive", lambda lab, text: lab.receive(text=text, channel="Public")),
+    ("key", lambda lab, text: lab.key(text)),
+    ("query", lambda lab, text: lab.query(text)),
+    ("snapshot", lambda lab, text: lab.snapshot(text)),
+    ("capture", lambda lab, text: lab.capture(text)),
+    ("event", lambda lab, text: lab.event(text)),
+    ("Lab(start=...)", lambda lab, text: varnel.Lab(start={"utc": text})),
+    ("Lab(tick=...)", lambda lab, text: varnel.Lab(tick=text)),
+    ("out", lambda lab, text: varnel.Lab(out=text)),
+    ("snapshots", lambda lab, text: varnel.Lab(snapshots=text)),
+    ("node", lambda lab, text: varnel.Mesh(MESH).node(text)),
+]
+for argument, call in TEXT_ARGUMENTS:
+    CASES.append((lambda lab, call=call: call(lab, "Timezone\ud83d"), ValueError,
+                  f"{argument}: the text has a lone surrogate (U+D83D) at character 8"))
+    CASES.append((lambda lab, call=call: call(lab, "Tim\u00e9zone\x00XYZ"), ValueError,
+                  f"{argument}: a NUL character (\\x00) at character 8, which a text cannot hold"))
+
+# Values of every wrong kind for the steps that take a number, a duration or a name.
+ODD_VALUES = [None, float("nan"), float("inf"), -float("inf"), 10**30, -10**6, 1.5, "", " ", "x" * 100_000]
+for value in ODD_VALUES:
+    for step in ("menu", "wait", "page", "noise", "key"):
+        CASES.append((lambda lab, step=step, value=value: getattr(lab, step)(value),
+                      TypeError if value is None else ValueError, step))
+
+CASES += [
+    (lambda lab: lab.wait("-1s"), ValueError, "wait"),
+    (lambda lab: lab.wait("10000h"), ValueError, "wait"),
+    (lambda lab: lab.wait_text("A", timeout="-5s"), ValueError, "timeout"),
+    (lambda lab: lab.wait_until(screen="home", timeout="100d"), ValueError, "timeout"),
+    (lambda lab: lab.page("x" * 100_000), ValueError, '..." (100000 bytes)'),
+    (lambda lab: lab.restore(b""), ValueError, "not a saved device state"),
+    (lambda lab: lab.restore("text"), TypeError, "restore takes a varnel.State or its bytes; got str"),
+    (lambda lab: lab.restore(None), TypeError, "restore takes a varnel.State or its bytes; got NoneType"),
+    (lambda lab: lab.restore(bytes(lab.save())[:-1]), ValueError, "the saved device state is damaged"),
+    (lambda lab: lab.restore(bytes(lab.save()) + b"x"), ValueError, "the saved device state is damaged"),
+    (lambda lab: varnel.State.from_bytes(3), TypeError, "State.from_bytes takes a varnel.State or its bytes; got int"),
+    (lambda lab: varnel.Lab(out=3), TypeError, "out takes a path (text or pathlib.Path); got int"),
+    (lambda lab: varnel.Lab(out="x" * 5000), ValueError, "out: the path has 5000 bytes, more than a path can (4096)"),
+    (lambda lab: varnel.Mesh(3), TypeError, "varnel.Mesh takes a path or YAML text; got int"),
+    (lambda lab: varnel.Mesh("version: 1\nmesh:\n  nodes: [\n"), ValueError, "<mesh text>:4:1: YAML:"),
+    (lambda lab: varnel.Mesh("x" * 300_000), ValueError, "the path has 300000 bytes"),
+    (lambda lab: varnel.Mesh("version: 1\nmesh: {nodes: [{name: A\x00, kind: device, at: [0, 0]}]}"), ValueError,
+     "<mesh text>:2:24: a NUL character (byte 0) in the file"),
+    (lambda lab: lab.capture("stop"), ValueError, "capture: stop without a running capture"),
+    (lambda lab: lab.snapshot("home"), varnel.CheckFailed, "no folder for snapshot pictures: give one as varnel.Lab(snapshots=FOLDER)"),
+]
+
+# Values no scenario file can hold, for the steps that take each kind of value.
+for value, kind in [(b"1s", "bytes"), (bytearray(b"x"), "bytearray"), (1j, "complex"), ({1, 2}, "set"),
+                    (object(), "object"), (print, "builtin_function_or_method")]:
+    for step in ("wait", "key", "page", "receive", "expect"):
+        CASES.append((lambda lab, step=step, value=value: getattr(lab, step)(value), TypeError,
+                      f"{step}: a value of type {kind} cannot be a step's value"))
 
 
 @pytest.mark.parametrize("call, exception, words", CASES, ids=[str(i) for i in range(len(CASES))])
@@ -41,6 +104,17 @@ def test_bad_call(call, exception, words):
     assert words in str(raised.value)
     lab.key("right")  # the lab still works
     assert lab.query("page") == 1
+
+
+def test_a_mesh_file_is_read_as_run_reads_it(tmp_path):
+    # The same file as UTF-16 (which --run plays), and as a pathlib.Path.
+    from conftest import REPOSITORY
+    original = REPOSITORY / "scenarios/mesh/bot-answer-two-hops.yaml"
+    utf16 = tmp_path / "utf16.yaml"
+    utf16.write_bytes(original.read_text(encoding="utf-8").encode("utf-16"))
+    for given in (original, str(utf16), utf16):
+        with varnel.Mesh(given) as mesh:
+            assert mesh.node("Anna").name == "Anna"
 
 
 def test_a_closed_meshs_node_refuses_calls():

@@ -1,6 +1,8 @@
 """A mesh file's nodes from Python, played as --run plays the file."""
 import json
 
+import pytest
+
 import varnel
 from conftest import REPOSITORY, call_step
 
@@ -39,3 +41,34 @@ def test_the_mesh_from_yaml_text_and_a_lab_beside_it():
     lab.page("Radio")
     assert anna.has_text("SF:11") and not lab.has_text("SF:11")
     assert json.dumps(mesh.log) == "[]" or isinstance(mesh.log, list)
+
+
+def test_a_mesh_saves_and_restores_as_a_whole():
+    path = REPOSITORY / "scenarios/mesh/bot-answer-two-hops.yaml"
+
+    def ask(mesh):
+        anna = mesh.node("Anna")
+        anna.page("Messages")
+        anna.key("enter", "enter", "down", "down", "enter", "enter", "enter")
+
+    def seen(mesh):
+        return mesh.now, mesh.log, [mesh.node(name).png() for name in ("Anna", "Ben")]
+
+    mesh = varnel.Mesh(path)
+    mesh.wait("5s")
+    state = mesh.save()
+    ask(mesh)
+    mesh.wait("60s")
+    first = seen(mesh)
+    mesh.node("Ben").key("right")  # somewhere else
+    mesh.restore(state)
+    assert mesh.now == state.now == 5000
+    ask(mesh)
+    mesh.wait("60s")
+    assert seen(mesh) == first
+    branch = varnel.Mesh.from_state(state)
+    ask(branch)
+    branch.wait("60s")
+    assert seen(branch) == first
+    with pytest.raises(ValueError, match="saved by another varnel.Mesh"):
+        varnel.Mesh(path).restore(state)

@@ -97,3 +97,49 @@ def test_a_state_from_another_process_of_the_build_goes_on_the_same():
     lab.key("right", "enter")
     lab.wait("2s")
     assert lab.png() == picture
+
+
+def test_damaged_states_are_refused_and_the_lab_goes_on():
+    # Bytes flipped, cut or added anywhere: ValueError, never a crash, and the lab is untouched.
+    lab = varnel.Lab()
+    lab.page("Messages")
+    lab.key("enter", "enter")
+    state = bytes(lab.save())
+    other = varnel.Lab()
+    other.page("Radio")
+    before = seen(other)
+    rng = random.Random(42)
+    for case in range(2000):
+        damaged = bytearray(state)
+        kind = case % 3
+        if kind == 0:
+            for _ in range(rng.randint(1, 3)):
+                damaged[rng.randrange(len(damaged))] ^= rng.randint(1, 255)
+        elif kind == 1:
+            del damaged[rng.randrange(len(damaged)):]
+        else:
+            damaged += bytes(rng.randint(0, 255) for _ in range(rng.randint(1, 9)))
+        try:
+            other.restore(bytes(damaged))
+        except ValueError as refused:
+            assert "saved device state" in str(refused) or "another build" in str(refused), str(refused)
+        else:
+            raise AssertionError(f"case {case}: damaged bytes were restored")
+    other.wait("16ms")
+    now = seen(other)
+    assert numpy.array_equal(now[0], before[0]) and now[1] == before[1]
+
+
+def test_states_travel_by_pickle_copy_and_bytes():
+    import copy
+    import pickle
+    lab = varnel.Lab()
+    lab.key("right")
+    state = lab.save()
+    for travelled in (pickle.loads(pickle.dumps(state)), copy.copy(state), copy.deepcopy(state)):
+        assert travelled == state and hash(travelled) == hash(state)
+    assert state != varnel.Lab().save()
+    for given in (bytes(state), bytearray(bytes(state)), memoryview(bytes(state))):
+        other = varnel.Lab()
+        other.restore(given)
+        assert other.query("page") == 1 and varnel.State.from_bytes(given) == state

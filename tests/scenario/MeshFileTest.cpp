@@ -41,7 +41,7 @@ TEST(MeshFileErrors, NodesAndTheirValues) {
          "6:7: a bot node needs \"channel\""},
         {meshFile("    - {name: Anna, kind: device, at: [0, 0]}\n    - {name: Hill, kind: relay, at: [1, 1], "
                   "channels: [Public]}\n"),
-         "6:45: a relay node: unknown key \"channels\" (known: name, kind, at, power, sf, advert-every, chatter)"},
+         "6:45: a relay node: unknown key \"channels\" (known: name, kind, at, power, sf, advert-every, traffic, jitter, chatter)"},
         {meshFile("    - {name: Anna, kind: dvice, at: [0, 0]}\n"),
          "5:26: node kind needs one of device, relay, bot; got \"dvice\"; did you mean \"device\"?"},
         {meshFile("    - {name: Hill, kind: relay, at: [0, 0]}\n"),

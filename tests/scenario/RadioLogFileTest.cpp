@@ -47,7 +47,7 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
 
     const std::string html = runner::htmlReport({runner::recordOf(full, "full")});
     EXPECT_NE(html.find("A long run: the timeline shows"), std::string::npos);
-    EXPECT_NE(html.find("<a href=\"full/radio-log.jsonl\">radio-log.jsonl</a>"), std::string::npos);
+    EXPECT_NE(html.find("every line in <a href=\"full/radio-log.jsonl\">radio-log.jsonl</a>"), std::string::npos);
     EXPECT_LT(html.size(), 2'000'000u);
 
     const runner::ScenarioReport summed = run(runner::RadioLogMode::Summary, "summary");
@@ -55,6 +55,10 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
     const std::string summary = readText(dir.file("summary/radio-log.jsonl"));
     EXPECT_EQ(summary.rfind("{\"event\":\"summary\",\"sent\":" + std::to_string(transmissions) + ",", 0), 0u) << summary;
     EXPECT_EQ(occurrences(summary, "\n"), 6u) << "the mesh, then each of its five nodes";
+    EXPECT_NE(runner::htmlReport({runner::recordOf(summed, "summary")})
+                  .find("the totals per node in <a href=\"summary/radio-log.jsonl\">radio-log.jsonl</a>"),
+              std::string::npos)
+        << "not 'every line': the file holds only totals";
 
     const runner::ScenarioReport none = run(runner::RadioLogMode::None, "none");
     EXPECT_TRUE(none.passed);

@@ -2,6 +2,7 @@
 #include "runner/Reports.h"
 #include "runner/RunCommand.h"
 #include "tests/image/PngTestFiles.h"
+#include "tests/scenario/RunOutcome.h"
 #include "tests/support/DecodedGif.h"
 #include "tests/support/SyncedFiles.h"
 #include "tests/support/TextFiles.h"
@@ -18,23 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string output;
-};
-
-Outcome run(const std::vector<std::string>& arguments) {
-    const runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
-    EXPECT_EQ(parsed.problem, "");
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    const int status = runner::runScenarios(parsed.options, out);
-    std::fclose(out);
-    Outcome outcome{status, std::string(buffer, size)};
-    std::free(buffer);
-    return outcome;
-}
+using Outcome = RunOutcome;
+constexpr auto run = runCommand;
 
 void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -159,20 +145,21 @@ TEST_F(ScenarioRunner, AnUnwritableCaptureKeepsNoFailurePicture) {
 }
 
 // Hints name the program as it was started, and the output folder and JUnit file are checked
-// before anything runs: a missing parent is named with the system's reason, not made.
+// before anything runs: --out makes the folder with its parents, a missing parent of the JUnit file
+// is named with the system's reason.
 TEST_F(ScenarioRunner, OutputsAreCheckedFirstAndHintsNameTheProgramAsInvoked) {
     write(file, "version: 1\nsteps:\n  - snapshot: home\n");
     write(dir.file("a-file"), "x");
+    fs::create_directories(dir.file("a-folder"));
     struct Case {
         std::vector<std::string> options;
         std::string line;
     };
     const Case cases[] = {
-        {{"--out", dir.file("missing/out")}, "cannot write the results: --out " + dir.file("missing/out") + ": No such file or directory"},
         {{"--out", dir.file("a-file")}, "cannot write the results: --out " + dir.file("a-file") + ": Not a directory"},
         {{"--out", out, "--junit", dir.file("missing/junit.xml")},
          "cannot write the results: --junit " + dir.file("missing/junit.xml") + ": No such file or directory"},
-        {{"--out", out, "--junit", dir.path}, "cannot write the results: --junit " + dir.path + ": Is a directory"},
+        {{"--out", out, "--junit", dir.file("a-folder")}, "cannot write the results: --junit " + dir.file("a-folder") + ": Is a directory"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{file};
@@ -183,10 +170,8 @@ TEST_F(ScenarioRunner, OutputsAreCheckedFirstAndHintsNameTheProgramAsInvoked) {
     }
     EXPECT_FALSE(fs::exists(dir.file("missing")));
 
-    runner::RunOptions byDefault;  // no --out: the default folder is made with its parents
-    byDefault.outputFolder = dir.file("deeper/build/scenario-results");
-    EXPECT_EQ(runner::prepareOutputs(byDefault), "");
-    EXPECT_TRUE(fs::is_directory(byDefault.outputFolder));
+    EXPECT_EQ(run({file, "--out", dir.file("deeper/ci/results")}).status, 1);  // a snapshot not stored yet
+    EXPECT_TRUE(fs::is_regular_file(dir.file("deeper/ci/results/report.html")));
 
     runner::ParsedRunArguments parsed = runner::parseRunArguments({file, "--out", out});
     parsed.options.program = "build/varnel-simulator";
@@ -205,12 +190,13 @@ TEST_F(ScenarioRunner, OutputsAreCheckedFirstAndHintsNameTheProgramAsInvoked) {
 // writes none of them, so none of the earlier run's stays beside it; it names the system's reason
 // for each and ends with 2, an output error, though its scenario passed.
 TEST_F(ScenarioRunner, OnAFullDiskNoEarlierRunsFilesStayAndTheRunIsAnOutputError) {
-    write(file, "version: 1\nsteps:\n  - home\n");
     const std::string junit = dir.file("junit.xml");
-    fs::create_directories(out + "/tour");
+    write(file, "version: 1\nsteps:\n  - page: Timezone\n  - expect-text: Nowhere 42\n");
+    ASSERT_EQ(run({file, "--out", out, "--junit", junit}).status, 1);
     const std::vector<std::string> earlier = {out + "/report.html", junit, out + "/run.json",
-                                              out + "/tour/radio-log.jsonl", out + "/tour/line-3+failed.actual.png"};
-    for (const std::string& path : earlier) write(path, "an earlier run");
+                                              out + "/tour/line-4+failed.actual.png"};
+    for (const std::string& path : earlier) ASSERT_TRUE(fs::exists(path)) << path;
+    write(file, "version: 1\nsteps:\n  - home\n");
     setFileWriter([](int, const void*, size_t) -> ssize_t {
         errno = ENOSPC;
         return -1;

@@ -46,7 +46,11 @@ same_as_serial() {  # same_as_serial NAME: console, reports, record and pictures
   check "$1: report" cmp -s "$work/serial/report.html" "$work/$1/report.html"
   check "$1: JUnit apart from times" cmp -s <(without_times "$work/serial/junit.xml") <(without_times "$work/$1/junit.xml")
   check "$1: run.json apart from times" cmp -s <(without_times "$work/serial/run.json") <(without_times "$work/$1/run.json")
-  check "$1: pictures and radio logs" diff -r -x junit.xml -x run.json "$work/serial" "$work/$1"
+  # The manifest lists the same files, in the order the processes wrote them (and the folders each
+  # made, which differ: a run lists the folder of a file that plays nothing, a merge copies none).
+  listed() { grep -v '/$' "$1" | sort; }
+  check "$1: files listed" cmp -s <(listed "$work/serial/run-files.txt") <(listed "$work/$1/run-files.txt")
+  check "$1: pictures and radio logs" diff -r -x junit.xml -x run.json -x run-files.txt "$work/serial" "$work/$1"
 }
 
 run serial
@@ -83,7 +87,10 @@ refused "$fixture/suite/[a-z-]+\\.yaml was played by two of the runs: $work/shar
 refused "$fixture/empty holds no run.json \\(the output folder of a --run has one\\)" "$work/shard1" "$fixture/empty"
 refused "$work/broken/run.json: not JSON \\(byte [0-9]+: " "$work/broken"
 console self "$program" --merge "$work/shard1" "$work/shard1"
-check "merge into one of its folders refused" grep -qF "cannot merge: $work/shard1 is one of the folders merged" "$work/self.raw"
+check "merge into one of its folders refused" grep -qF "cannot merge: the merged folder $work/shard1 is the input folder $work/shard1" "$work/self.raw"
+console parent "$program" --merge "$work" "$work/shard1"
+check "merge into a folder holding one of its folders refused" \
+  grep -qF "cannot merge: the merged folder $work holds the input folder $work/shard1" "$work/parent.raw"
 
 [ "$failed" = 0 ] && echo "--jobs 2, 3 and 0 and 4 shards merged: as one serial run; 4 merges refused"
 exit "$failed"

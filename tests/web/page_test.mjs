@@ -444,7 +444,8 @@ async function meshCase() {
   const shown = await page.$eval('#mesh-packet', panel => panel.textContent.split('\n'));
   const receptions = log.filter(entry => entry.event === 'rx' && entry.transmission === answer.transmission);
   const heard = receptions.filter(entry => entry.outcome === 'received')
-    .map(entry => `${entry.node}${entry.first_copy ? '' : ' (Duplikat)'}`).join(', ');
+    .map(entry => `${entry.node} (${entry.first_copy ? '' : 'Duplikat, '}SNR ${entry.snr_db.toFixed(1).replace('.', ',')} dB)`)
+    .join(', ');
   check(shown[0].startsWith(`Paket Meteo #${answer.packet} · Sprung 0 · gesendet von Meteo · `) &&
     shown[1] === `#Varnel: „21 C, dry“ · Antwort auf ${answer.answers.origin} #${answer.answers.packet}` &&
     answer.answers.origin === 'Anna' && shown[2] === `gehört von: ${heard}` && heard.includes('Hill') &&

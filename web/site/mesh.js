@@ -13,6 +13,8 @@ const meshView = (() => {
   const outcomeWords = {
     received: 'empfangen', collision: 'Kollision', 'half-duplex': 'sendete selbst', lost: 'Zufallsverlust',
   };
+  // "SNR 7,3 dB": a reception's signal over noise and interference, as the radio log has it.
+  const snrText = reception => `SNR ${reception.snr_db.toFixed(1).replace('.', ',')} dB`;
   let tiles = null;  // node name -> { figure, canvas, pixels }
   let generation = -1;  // of the mesh the views show
   let tileFactor = 0;
@@ -218,8 +220,8 @@ const meshView = (() => {
       `Paket ${entry.origin} #${entry.packet} · Sprung ${entry.hops} · gesendet von ${entry.node} · ` +
         `${entry.start_ms.toFixed(0)}–${entry.end_ms.toFixed(0)} ms`,
       `${content}${answers}`,
-      `gehört von: ${heard.map(r => `${r.node}${r.first_copy ? '' : ' (Duplikat)'}`).join(', ') || 'niemandem'}`,
-      `verloren bei: ${lost.map(r => `${r.node} (${outcomeWords[r.outcome]})`).join(', ') || 'niemandem'}`,
+      `gehört von: ${heard.map(r => `${r.node} (${r.first_copy ? '' : 'Duplikat, '}${snrText(r)})`).join(', ') || 'niemandem'}`,
+      `verloren bei: ${lost.map(r => `${r.node} (${outcomeWords[r.outcome]}, ${snrText(r)})`).join(', ') || 'niemandem'}`,
     ].join('\n');
   }
 

@@ -8,6 +8,7 @@
 #include "desktop/capture/RecordingFiles.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/single/SimApp.h"
+#include "image/AtomicFile.h"
 #include "image/Png.h"
 #include "simulator/Simulator.h"
 #include "tests/support/RandomActions.h"
@@ -74,6 +75,40 @@ private slots:
         dialog->reject();
         QVERIFY(QFileInfo::exists(window_.app->recorder().autosavePath()));  // nothing saved: the autosave stays
         QFile::remove(window_.app->recorder().autosavePath());
+    }
+
+    // An autosave that cannot be written names the real reason (a state folder that cannot be made,
+    // not the file's "No such file or directory"), and a full disk leaves no empty autosave behind.
+    void anUnwritableAutosaveNamesItsReasonAndLeavesNoEmptyFile_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("the state folder cannot be made") << false;
+        QTest::newRow("a full disk") << true;
+    }
+
+    void anUnwritableAutosaveNamesItsReasonAndLeavesNoEmptyFile() {
+        QFETCH(bool, fullDisk);
+        const QString blocked = outputDir_.filePath("state-is-a-file");
+        QFile inTheWay(blocked);
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        QSignalSpy failed(&window_.app->recorder(), &Recorder::failed);
+        if (fullDisk) {
+            setFileWriter([](int, const void*, size_t) -> ssize_t {
+                errno = ENOSPC;
+                return -1;
+            });
+        } else {
+            qputenv("XDG_STATE_HOME", blocked.toLocal8Bit());
+        }
+        QTest::keyClick(window_.ui().oled, Qt::Key_F9);
+        qputenv("XDG_STATE_HOME", state);
+        setFileWriter(nullptr);
+        QVERIFY(!failed.isEmpty());
+        const QString message = failed.first().first().toString();
+        const QString reason = fullDisk ? "No space left on device" : "cannot make " + blocked + "/varnel-oled-lab: Not a directory";
+        QVERIFY2(message.contains(reason) && !message.contains("No such file"), qPrintable(message));
+        QVERIFY(!QFileInfo::exists(window_.app->recorder().autosavePath()));
     }
 
     // Windows that start recording in the same second keep apart autosaves: each name is taken at

@@ -206,6 +206,32 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, settleMs * 2);
     }
 
+    // --run DIR --watch: a file added to the folder after the start, renamed in it or removed from it
+    // counts, and so does the next edit of an added one; other names in the folder do not.
+    void aWatchedFolderSeesFilesAddedRenamedAndRemoved() {
+        QVERIFY(QDir(sources_.path()).mkpath("suite"));
+        const QString folder = QFileInfo(source("suite")).absoluteFilePath();
+        writeFile(folder + "/a.yaml", "version: 1\n");
+        SourceWatcher watcher({});
+        watcher.watchFolder(folder, {"*.yaml"});
+        QSignalSpy changed(&watcher, &SourceWatcher::changed);
+        const auto step = [&](int count, const QStringList& files) {
+            QTRY_COMPARE_WITH_TIMEOUT(changed.count(), count, settleMs * 4);
+            QCOMPARE(changed.last().first().toStringList(), files);
+        };
+        writeFile(folder + "/b.yaml", "version: 1\nsteps: []\n");
+        step(1, {folder + "/b.yaml"});
+        writeFile(folder + "/b.yaml", "version: 1\nsteps:\n  - page: 2\n");
+        step(2, {folder + "/b.yaml"});
+        QVERIFY(QFile::rename(folder + "/b.yaml", folder + "/c.yaml"));
+        step(3, {folder + "/b.yaml", folder + "/c.yaml"});
+        QVERIFY(QFile::remove(folder + "/a.yaml"));
+        step(4, {folder + "/a.yaml"});
+        writeFile(folder + "/notes.txt", "not a scenario\n");
+        QTest::qWait(settleMs);
+        QCOMPARE(changed.count(), 4);
+    }
+
     void aSaveDuringABuildBuildsOnceMoreAfterIt() {
         BuildRunner builder({"sh", "-c", "sleep 0.3"}, sources_.path());
         QSignalSpy finished(&builder, &BuildRunner::buildFinished);

@@ -292,12 +292,15 @@ private slots:
         QVERIFY2(text.startsWith(QString::fromUtf8("Paket Anna Nr. 1 \u00b7 Sprung 0 \u00b7 gesendet von Anna")), qPrintable(text));
         QVERIFY2(text.contains(QString::fromUtf8("\u201eHallo\u201c")), qPrintable(text));
         QStringList heard;
+        QStringList withSnr;
         for (const mesh::Reception& r : log.receptions) {
-            if (r.transmission == 0 && r.outcome == mesh::Outcome::Received)
-                heard << QString::fromStdString(mesh.app.play().mesh().node(r.node).name);
+            if (r.transmission != 0 || r.outcome != mesh::Outcome::Received) continue;
+            const QString node = QString::fromStdString(mesh.app.play().mesh().node(r.node).name);
+            heard << node;
+            withSnr << node + QStringLiteral(" (SNR %1 dB)").arg(QLocale(QLocale::German).toString(r.snrCentiDb / 100.0, 'f', 1));
         }
         QCOMPARE(heard, QStringList({"Ben", "Carl"}));
-        QVERIFY2(text.endsWith(QString::fromUtf8("geh\u00f6rt: Ben, Carl")), qPrintable(text));
+        QVERIFY2(text.endsWith(QString::fromUtf8("geh\u00f6rt: ") + withSnr.join(QStringLiteral(", "))), qPrintable(text));
     }
 
     // Where bars are drawn thinner than a hand can aim, each still answers a click over 6 px, and

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "scenario/play/MeshOutcome.h"
+
+// Each node's share of air time, where the mesh counts a region's duty cycle: a table in the report
+// and a console line for each node that went over the limit.
+namespace runner {
+
+// "" when the mesh does not count the duty cycle.
+std::string airtimeTable(const scenario::MeshOutcome& mesh);
+
+// "     Hill went over the 10 % duty cycle at 412.3 s (12.41 % of an hour at most)\n" per node over,
+// the first ten of them and then how many more.
+std::string dutyCycleWarnings(const scenario::MeshOutcome& mesh);
+
+}  // namespace runner
