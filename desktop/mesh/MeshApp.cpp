@@ -123,8 +123,9 @@ void MeshApp::tick() {
     const int64_t now = clock_();
     const uint32_t ms = session_.takeTime(now);
     // Paused or held (a node dragged), the time is let go; the map still paints the drag.
-    if (!held_ && !ui().paused->isChecked()) handTime(ms);
-    if (session_.paintDue(now, view_choices::refreshRateHz(ui().rate->currentIndex()))) sync();
+    const view_choices::ViewState view = viewState();
+    if (!held_ && !view.paused) handTime(ms);
+    if (session_.paintDue(now, view_choices::refreshRateHz(view.rate))) sync();
 }
 
 void MeshApp::sync() {
@@ -247,7 +248,7 @@ void MeshApp::nodeDropped(uint32_t node, mesh::Position to) {
 }
 
 void MeshApp::step(uint32_t ms) {
-    if (!ui().paused->isChecked()) return;
+    if (!viewState().paused) return;
     handTime(ms);
     sync();
 }

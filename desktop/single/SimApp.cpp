@@ -136,8 +136,10 @@ void SimApp::connectCaptures() {
 void SimApp::tick() {
     const int64_t now = clock_();
     const uint32_t ms = session_.takeTime(now);
-    if (!ui().paused->isChecked()) handTime(ms);
-    if (session_.paintDue(now, refreshRateHz(ui().rate->currentIndex()))) sync();
+    // The view controls as the one value they show, not widget by widget.
+    const view_choices::ViewState view = viewState();
+    if (!view.paused) handTime(ms);
+    if (session_.paintDue(now, refreshRateHz(view.rate))) sync();
 }
 
 void SimApp::handTime(uint32_t ms) {
@@ -170,7 +172,7 @@ void SimApp::hideSpareRows() {
 
 void SimApp::syncLabels() {
     QString status = viewStatus(*ui().oled, sim_->buffer(), QString::fromStdString(sim_->status()));
-    const QString menuHint = menuClickHint(sim_->menuClicks(), ui().paused->isChecked());
+    const QString menuHint = menuClickHint(sim_->menuClicks(), viewState().paused);
     if (!menuHint.isEmpty()) status = menuHint + QStringLiteral(" | ") + status;
     notice_.show(*ui().status, status, clock_(), banner_);
     ui().clocks->setText(QStringLiteral("UTC %1 | Anzeige %2 (%3)")
@@ -257,7 +259,7 @@ void SimApp::saveScreenshot(const QString& path) {
 }
 
 void SimApp::step(uint32_t ms) {
-    if (!ui().paused->isChecked()) return;
+    if (!viewState().paused) return;
     handTime(ms);
     sync();
 }
