@@ -2,6 +2,7 @@
 # The real program in a real X server: after the boot splash a Right arrow sent by xdotool moves the
 # device to page 1, and a screenshot of the window shows exactly that page's frame in the OLED view.
 # Then a session recorded with --record from real X keys, ended by Ctrl+Q, replays with --run.
+# Also in the first window: the app menu opened by a click shows its disabled command dimmer.
 # Then the mesh window: Tab gives Ben the keys and a Right arrow moves Ben's display, not Anna's.
 # Last, an English locale gives the English window: its menu bar differs from the German one's.
 # Usage: window_under_xvfb.sh <varnel-simulator> <page-frame tool> <mesh file with the devices Anna
@@ -125,6 +126,37 @@ if ! shows 1; then
 fi
 echo "PASS: Right arrow moved the window's OLED to page 1"
 cp "$work/shot.ppm" "$work/german.ppm"  # the German window, held against the English one at the end
+
+# A disabled menu command reads as disabled: the app menu opened by a click, its text rows found as
+# bands of bright pixels; "Schnappschuss" (the fifth, off without a recording) is dimmer than the rest.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 20)) $((Y + 10)) click 1
+sleep 0.5
+import -window root -depth 8 "ppm:$work/menu.ppm" 2>/dev/null
+xdotool key Escape
+if ! python3 - "$work/oled.py" "$work/menu.ppm" $X $((Y + 24)) <<'PY'
+import sys
+exec(open(sys.argv[1]).read().split("width, height, pixels = read_ppm")[0])
+width, height, pixels = read_ppm(sys.argv[2])
+left, top = int(sys.argv[3]), int(sys.argv[4])
+def brightest(y):
+    return max(max(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(left + 4, min(left + 240, width)))
+rows = [brightest(y) for y in range(top, min(top + 200, height))]
+bands, start = [], None
+for i, value in enumerate(rows + [0]):
+    if value > 90 and start is None:
+        start = i
+    elif value <= 90 and start is not None:
+        bands.append(max(rows[start:i]))
+        start = None
+print("menu rows' brightest pixels:", bands)
+sys.exit(0 if len(bands) >= 7 and bands[4] < 150 and min(bands[:4] + bands[5:7]) > 200 else 1)
+PY
+then
+  echo "FAIL: the disabled \"Schnappschuss\" does not read dimmer than the enabled commands"
+  exit 1
+fi
+echo "PASS: the disabled menu command is drawn dimmer than the enabled ones"
 
 # The bug-report recipe with real input: --record, keys, Ctrl+Q; the file replays to the same frames.
 kill "${pids[-1]}" 2>/dev/null || true
