@@ -13,6 +13,8 @@
 #include "desktop/mesh/NodeGrid.h"
 #include "desktop/mesh/NodeView.h"
 #include "desktop/mesh/RadioLogSave.h"
+#include "desktop/oled/FrameCompare.h"
+#include "desktop/oled/PixelReadout.h"
 #include "desktop/oled/ViewChoices.h"
 #include "image/Png.h"
 #include "scenario/Commands.h"
@@ -87,6 +89,7 @@ void MeshApp::connectWindow() {
     connect(window, &MeshWindow::nodeDropped, this, &MeshApp::nodeDropped);
     connect(window, &MeshWindow::searchFailed, this, &MeshApp::reportFailure);
     connect(window, &MeshWindow::told, this, &MeshApp::reportDone);
+    connect(ui().grid, &NodeGrid::pointerChanged, this, &MeshApp::syncStatus);
     connect(ui().grid, &NodeGrid::painted, this, &MeshApp::framePainted);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MeshApp::finish);  // Ctrl+Q closes no window first
     connect(timer_, &QTimer::timeout, this, &MeshApp::tick);
@@ -136,11 +139,17 @@ void MeshApp::sync() {
 void MeshApp::syncStatus() {
     const mesh::Mesh& mesh = play_->mesh();
     Simulator& device = play_->device();
-    const QString status = QStringLiteral("Tasten: %1 \u00b7 %2 s \u00b7 %3 \u00dcbertragungen \u00b7 %4")
-                               .arg(QString::fromStdString(mesh.node(play_->focus()).name))
-                               .arg(mesh.nowMs() / 1000)
-                               .arg(mesh.log().transmissions.size())
-                               .arg(QString::fromStdString(device.status()));
+    QString status = QStringLiteral("Tasten: %1 \u00b7 %2 s \u00b7 %3 \u00dcbertragungen \u00b7 %4")
+                         .arg(QString::fromStdString(mesh.node(play_->focus()).name))
+                         .arg(mesh.nowMs() / 1000)
+                         .arg(mesh.log().transmissions.size())
+                         .arg(QString::fromStdString(device.status()));
+    // The pixel under the pointer, read out as in the single window (and what a reload changed there).
+    if (const auto hovered = ui().grid->hoveredPixel()) {
+        const NodeView& view = *ui().grid->view(hovered->first);
+        status = QStringLiteral("%1: %2").arg(view.name(), readoutText(view.frame().data(), hovered->second));
+        if (view.keptFrame) status += QStringLiteral(" | ") + differenceText(frame::difference(view.keptFrame->data(), view.frame().data()));
+    }
     // After F9 or RESET the device shows its start animation first, which takes the keys meanwhile.
     const QString booting = device.booting() ? QStringLiteral("Ger\u00e4t startet: Tasten gehen bis zum Ende der "
                                                               "Startanimation an sie | ")

@@ -2,7 +2,11 @@
 
 #include <QScrollArea>
 
+#include <QPoint>
+
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class NodeView;
@@ -30,9 +34,12 @@ public:
     const std::vector<uint32_t>& nodes() const { return nodes_; }
     NodeView* view(uint32_t node) const;
     int columns() const { return columns_; }
+    // The device whose display the pointer is over, and the pixel there.
+    std::optional<std::pair<uint32_t, QPoint>> hoveredPixel() const;
 
 signals:
     void nodeChosen(uint32_t node);
+    void pointerChanged();
     // A device's frame, or the empty grid of a mesh without devices, was painted on the screen.
     void painted();
 

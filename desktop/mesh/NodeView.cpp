@@ -23,6 +23,7 @@ NodeView::NodeView(const QString& name, QWidget* parent) : FrameWidget(parent), 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(QStringLiteral("%1: Klick oder Tab gibt diesem Ger\u00e4t die Tasten").arg(name));
+    setMouseTracking(true);  // the pixel readout follows the pointer
 }
 
 void NodeView::showFrame(const uint8_t* frame) {
@@ -68,6 +69,22 @@ void NodeView::paintEvent(QPaintEvent*) {
         painter.drawRect(panel.panel().adjusted(-4, -4, 4, 4));
     }
     emit painted();
+}
+
+std::optional<QPoint> NodeView::hovered() const {
+    return pointer_ ? zoomedPanel(panelArea(), requestedZoom_, margin).pixelAt(*pointer_) : std::nullopt;
+}
+
+void NodeView::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<QPoint> before = hovered();
+    pointer_ = event->position();
+    if (hovered() != before) emit pointerChanged();
+}
+
+void NodeView::leaveEvent(QEvent*) {
+    const bool wasOverPanel = hovered().has_value();
+    pointer_.reset();
+    if (wasOverPanel) emit pointerChanged();
 }
 
 void NodeView::mousePressEvent(QMouseEvent* event) {

@@ -33,13 +33,18 @@ public:
     // 0: the largest whole factor that fits, else at most this one.
     void setView(int requestedZoom, bool grid);
     int zoom() const;
+    // The device pixel under the pointer, as the single window's view reads it out.
+    std::optional<QPoint> hovered() const;
 
 signals:
     void chosen();
+    void pointerChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QRect panelArea() const;
@@ -48,5 +53,6 @@ private:
     ShownFrame shown_;  // compared as every front end compares its frames
     bool focused_ = false;
     int requestedZoom_ = 0;
+    std::optional<QPointF> pointer_;
     bool grid_ = false;
 };

@@ -7,6 +7,7 @@
 #include "desktop/mesh/NodeGrid.h"
 #include "desktop/mesh/NodeView.h"
 #include "desktop/mesh/RadioTimeline.h"
+#include "desktop/oled/PanelGeometry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +137,21 @@ private slots:
 
         findAction(mesh.window().menuBar(), "Karte einpassen")->trigger();
         for (uint32_t node = 0; node < 4; ++node) QVERIFY(map->rect().contains(map->placeOf(node).toPoint()));
+    }
+
+    // The pointer over a device's display reads the pixel out as the single window does, with the
+    // device's name; leaving the display gives the status line back.
+    void thePixelUnderThePointerIsReadOut() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        NodeView& ben = *mesh.app.controls().grid->view(1);
+        const QRectF area = QRectF(ben.rect()).adjusted(0, NodeView::titleHeight, 0, 0);
+        const PanelGeometry panel = zoomedPanel(area, 0, NodeView::margin);
+        hover(&ben, panel.pixel(QPoint(10, 20)).center());
+        QVERIFY2(mesh.app.controls().status->text().startsWith(QString::fromUtf8("Ben: x 10 \u00b7 y 20 \u00b7 Seite 2 \u00b7 Byte 266")),
+                 qPrintable(mesh.app.controls().status->text()));
+        leave(&ben);
+        QVERIFY(mesh.app.controls().status->text().startsWith("Tasten: Anna"));
     }
 
     // Keys in the start animation go to it, not to the pages: the status line says so while it runs.
