@@ -16,6 +16,7 @@
 #include "desktop/oled/EventPicker.h"
 #include "desktop/oled/KeyboardMonitor.h"
 #include "desktop/oled/ViewChoices.h"
+#include "desktop/oled/ViewMenu.h"
 #include "simulator/EventTable.h"
 #include "simulator/Simulator.h"
 
@@ -209,6 +210,7 @@ void MeshWindow::installMenu() {
     connect(command(WindowCommand::Record), &QAction::triggered, this, &MeshWindow::recordRequested);
     connect(command(WindowCommand::RadioLog), &QAction::triggered, this, &MeshWindow::radioLogRequested);
     steps_->installMenu(bar, meshWindow);
+    new ViewMenu(bar, true, meshWindow, [grid = ui_.grid](const PanelAids& aids) { grid->setAids(aids); });
     connect(command(WindowCommand::Close), &QAction::triggered, ui_.window, &QWidget::close);
     connect(command(WindowCommand::Quit), &QAction::triggered, qApp, &QCoreApplication::quit);
     addHelpMenu(bar, ui_.window, deviceKeyHelp(), meshWindow);

@@ -39,6 +39,7 @@ void NodeGrid::showDevicesOf(scenario::MeshPlay& play) {
         auto* view = new NodeView(QString::fromStdString(play.mesh().node(node).name), widget());
         connect(view, &NodeView::chosen, this, [this, node] { emit nodeChosen(node); });
         connect(view, &NodeView::pointerChanged, this, &NodeGrid::pointerChanged);
+        view->setAids(aids_);
         connect(view, &NodeView::painted, this, &NodeGrid::painted);
         views_.push_back(view);
     }
@@ -72,6 +73,11 @@ void NodeGrid::showMesh(scenario::MeshPlay& play) {
         views_[i]->showFrame(device.buffer());
         views_[i]->setFocused(nodes_[i] == play.focus());
     }
+}
+
+void NodeGrid::setAids(const PanelAids& aids) {
+    aids_ = aids;
+    for (NodeView* view : views_) view->setAids(aids);
 }
 
 void NodeGrid::setView(int requestedZoom, bool grid) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/oled/PanelLook.h"
+
 class NodeView;
 class QGridLayout;
 
@@ -30,6 +32,8 @@ public:
     // A view for each device of play (a mesh restarted from a changed file may have others).
     void showDevicesOf(scenario::MeshPlay& play);
     void setView(int requestedZoom, bool grid);
+    // Every device's view takes the aids, also those of a mesh restarted later.
+    void setAids(const PanelAids& aids);
 
     const std::vector<uint32_t>& nodes() const { return nodes_; }
     NodeView* view(uint32_t node) const;
@@ -55,4 +59,5 @@ private:
     std::vector<NodeView*> views_;
     QGridLayout* layout_;
     int columns_ = 0;
+    PanelAids aids_;
 };

@@ -4,6 +4,7 @@
 #include "desktop/kit/LabLook.h"
 #include "desktop/oled/OLEDDrawing.h"
 #include "desktop/oled/PanelGeometry.h"
+#include "desktop/oled/PageBands.h"
 #include "desktop/oled/PanelLook.h"
 
 #include <QMouseEvent>
@@ -46,6 +47,12 @@ void NodeView::setView(int requestedZoom, bool grid) {
     update();
 }
 
+void NodeView::setAids(const PanelAids& aids) {
+    if (aids == aids_) return;
+    aids_ = aids;
+    update();
+}
+
 QRect NodeView::panelArea() const { return rect().adjusted(0, titleHeight, 0, 0); }
 
 int NodeView::zoom() const {
@@ -61,8 +68,10 @@ void NodeView::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(0, 0, width(), titleHeight), Qt::AlignCenter, name_);
     const QRect area = panelArea();
     const PanelGeometry panel = zoomedPanel(area, requestedZoom_, margin);
-    drawPanel(painter, panelImage(frame().data(), PanelColour::White), area, panel, grid_);
+    drawPanel(painter, panelImage(frame().data(), aids_.colour), area, panel, grid_);
+    if (aids_.glow) drawGlow(painter, frame().data(), aids_.colour, panel);
     if (keptFrame) drawDifference(painter, panel, keptFrame->data(), frame().data());
+    if (aids_.pageBands) drawPageBands(painter, panel, 0);
     if (focused_) {
         painter.setPen(QPen(QColor(focusColour), 3));
         painter.setBrush(Qt::NoBrush);

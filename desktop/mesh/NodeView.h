@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "desktop/oled/FrameWidget.h"
+#include "desktop/oled/PanelLook.h"
 
 #include "frame/Frame.h"
 #include "simulator/FrontEndSession.h"
@@ -32,6 +33,8 @@ public:
     bool focused() const { return focused_; }
     // 0: the largest whole factor that fits, else at most this one.
     void setView(int requestedZoom, bool grid);
+    // The "Ansicht" menu's colour, glow and page bands, as the single window's view paints them.
+    void setAids(const PanelAids& aids);
     int zoom() const;
     // The device pixel under the pointer, as the single window's view reads it out.
     std::optional<QPoint> hovered() const;
@@ -54,5 +57,6 @@ private:
     bool focused_ = false;
     int requestedZoom_ = 0;
     std::optional<QPointF> pointer_;
+    PanelAids aids_;
     bool grid_ = false;
 };

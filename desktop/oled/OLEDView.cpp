@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 OLEDView::OLEDView(QWidget* parent) : FrameWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -29,6 +30,16 @@ QString OLEDView::fitText() const {
     if (!physicalSize) return oledFitText(zoom());
     if (const auto scale = physicalScale(dotsPerInch)) return physicalFitText(*scale, dotsPerInch);
     return physicalFallbackText(zoom());
+}
+
+void OLEDView::setAids(const PanelAids& aids) {
+    colour = aids.colour;
+    glow = aids.glow;
+    pageBands = aids.pageBands;
+    markChangedPages = aids.markChangedPages;
+    physicalSize = aids.physicalSize;
+    if (physicalSize && screen()) dotsPerInch = screen()->physicalDotsPerInch();
+    update();
 }
 
 void OLEDView::show(const frame::Frame& frame, uint8_t changedPages) {

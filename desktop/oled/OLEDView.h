@@ -30,6 +30,9 @@ public:
     bool physicalSize = false;
     double dotsPerInch = 0;  // the screen's physical figure, read when the real size is switched on
 
+    // The "Ansicht" menu's aids; the real size reads the screen's figure when switched on.
+    void setAids(const PanelAids& aids);
+
     // The frame to paint from now on, and the pages that differ from the one shown before.
     void show(const frame::Frame& frame, uint8_t changedPages = 0);
     const frame::Frame& frame() const { return frame_; }

@@ -2,11 +2,9 @@
 
 #include "desktop/kit/Language.h"
 #include "desktop/kit/WindowCommands.h"
-#include "desktop/oled/OLEDView.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
-#include <QScreen>
 
 namespace {
 
@@ -23,8 +21,8 @@ constexpr ColourChoice colourChoices[] = {
 
 } // namespace
 
-ViewMenu::ViewMenu(QMenuBar& bar, OLEDView& view, bool remember)
-    : QObject(&view), view_(view), remember_(remember) {
+ViewMenu::ViewMenu(QMenuBar& bar, bool remember, WindowKind window, std::function<void(const PanelAids&)> show)
+    : QObject(&bar), applyTo_(std::move(show)), window_(window), remember_(remember) {
     menu_ = bar.addMenu(labTr("Ansicht"));
     bands_ = toggle(WindowCommand::PageBands, Preferences::pageBands);
     marks_ = toggle(WindowCommand::ChangedPages, Preferences::changedPages);
@@ -33,7 +31,7 @@ ViewMenu::ViewMenu(QMenuBar& bar, OLEDView& view, bool remember)
     auto* group = new QActionGroup(this);
     const std::optional<int> stored = remember_ ? preferences_.integer(Preferences::panelColour) : std::nullopt;
     for (int i = 0; i < int(std::size(colourChoices)); ++i) {
-        QAction* choice = addCommand(*menu_, colourChoices[i].command, singleWindow);
+        QAction* choice = addCommand(*menu_, colourChoices[i].command, window_);
         choice->setCheckable(true);
         choice->setChecked(stored ? *stored == i : i == 0);
         group->addAction(choice);
@@ -51,7 +49,8 @@ ViewMenu::ViewMenu(QMenuBar& bar, OLEDView& view, bool remember)
 }
 
 QAction* ViewMenu::toggle(WindowCommand command, const char* key) {
-    QAction* action = addCommand(*menu_, command, singleWindow);
+    if (!(windowCommand(command).windows & window_)) return nullptr;  // not this window's aid
+    QAction* action = addCommand(*menu_, command, window_);
     action->setCheckable(true);
     if (remember_) action->setChecked(preferences_.boolean(key).value_or(false));
     connect(action, &QAction::triggered, this, [this, key](bool on) {
@@ -62,14 +61,14 @@ QAction* ViewMenu::toggle(WindowCommand command, const char* key) {
 }
 
 void ViewMenu::apply() {
-    view_.pageBands = bands_->isChecked();
-    view_.markChangedPages = marks_->isChecked();
+    PanelAids aids;
+    aids.pageBands = bands_->isChecked();
+    aids.markChangedPages = marks_ && marks_->isChecked();
     for (int i = 0; i < colours_.size(); ++i) {
-        if (colours_[i]->isChecked()) view_.colour = colourChoices[i].colour;
+        if (colours_[i]->isChecked()) aids.colour = colourChoices[i].colour;
     }
-    view_.glow = glow_->isChecked();
-    view_.physicalSize = physical_->isChecked();
-    if (view_.physicalSize && view_.screen()) view_.dotsPerInch = view_.screen()->physicalDotsPerInch();
-    view_.update();
+    aids.glow = glow_->isChecked();
+    aids.physicalSize = physical_ && physical_->isChecked();
+    applyTo_(aids);
     emit viewChanged();
 }

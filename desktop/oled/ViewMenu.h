@@ -5,7 +5,10 @@
 
 #include <QObject>
 
-class OLEDView;
+#include <functional>
+
+#include "desktop/oled/PanelLook.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -16,7 +19,9 @@ class QMenuBar;
 class ViewMenu : public QObject {
     Q_OBJECT
 public:
-    ViewMenu(QMenuBar& bar, OLEDView& view, bool remember);
+    // The menu of the window of this kind, whose views take the aids through show (at once and on
+    // every change); the mesh window has no real size and no changed-page marks.
+    ViewMenu(QMenuBar& bar, bool remember, WindowKind window, std::function<void(const PanelAids&)> show);
 
 signals:
     // The view changed in a way the label under it reports.
@@ -26,7 +31,8 @@ private:
     QAction* toggle(WindowCommand command, const char* key);
     void apply();
 
-    OLEDView& view_;
+    std::function<void(const PanelAids&)> applyTo_;
+    WindowKind window_;
     Preferences preferences_;
     bool remember_;
     QMenu* menu_ = nullptr;

@@ -322,7 +322,8 @@ void SimWindow::chooseEvent() {
 
 void SimWindow::installDeveloperMenus(const Simulator& sim, bool viewPreferences) {
     QMenuBar& bar = *ui_.window->menuBar();
-    connect(new ViewMenu(bar, *ui_.oled, viewPreferences), &ViewMenu::viewChanged, this, &SimWindow::labelsChanged);
+    auto* view = new ViewMenu(bar, viewPreferences, singleWindow, [oled = ui_.oled](const PanelAids& aids) { oled->setAids(aids); });
+    connect(view, &ViewMenu::viewChanged, this, &SimWindow::labelsChanged);
     auto* frames = new FrameMenu(*ui_.window, *ui_.oled, sim, this);
     connect(frames, &FrameMenu::keptChanged, this, &SimWindow::keptFrameChanged);
     connect(frames, &FrameMenu::saved, this, &SimWindow::saved);

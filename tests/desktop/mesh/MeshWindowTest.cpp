@@ -8,6 +8,7 @@
 #include "desktop/mesh/NodeView.h"
 #include "desktop/mesh/RadioTimeline.h"
 #include "desktop/oled/PanelGeometry.h"
+#include "desktop/oled/PanelLook.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +153,24 @@ private slots:
                  qPrintable(mesh.app.controls().status->text()));
         leave(&ben);
         QVERIFY(mesh.app.controls().status->text().startsWith("Tasten: Anna"));
+    }
+
+    // The single window's "Ansicht" aids through the same menu: the devices take the panel colour.
+    void theDevicesTakeThePanelColour() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        findAction(mesh.window().menuBar(), "Panel blau")->trigger();
+        NodeView& anna = *mesh.app.controls().grid->view(0);
+        const frame::Frame& shown = anna.frame();
+        QPoint lit(-1, -1);
+        for (int y = 0; y < frame::height && lit.x() < 0; ++y)
+            for (int x = 0; x < frame::width && lit.x() < 0; ++x)
+                if (frame::lit(shown.data(), x, y)) lit = QPoint(x, y);
+        QVERIFY(lit.x() >= 0);
+        const QRectF area = QRectF(anna.rect()).adjusted(0, NodeView::titleHeight, 0, 0);
+        const QImage picture = anna.grab().toImage();
+        const QPointF centre = zoomedPanel(area, 0, NodeView::margin).pixel(lit).center();
+        QCOMPARE(picture.pixel(centre.toPoint()), blueLit);
     }
 
     // Keys in the start animation go to it, not to the pages: the status line says so while it runs.
