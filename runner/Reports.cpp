@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -76,6 +77,7 @@ std::string scenarioSection(const ScenarioReport& report) {
                        escapeMarkup(report.file) + " &middot; " + std::to_string(report.simulatedMs) +
                        " ms simulated</p>\n";
     if (!report.folderNote.empty()) html += "<p class=\"file\">" + escapeMarkup(report.folderNote) + "</p>\n";
+    if (!report.flaky.empty()) html += "<p class=\"flaky\">flaky: " + escapeMarkup(report.flaky) + "</p>\n";
     if (!report.failures.empty()) {
         html += "<ul class=\"failures\">";
         for (const std::string& failure : report.failures) html += "<li>" + escapeMarkup(failure) + "</li>";
@@ -118,18 +120,21 @@ constexpr char style[] =
 
 }  // namespace
 
-ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder) {
+ScenarioRecord recordOf(const ScenarioReport& report, const std::string& pictureFolder) {
     ScenarioRecord record;
     record.file = report.file;
     record.passed = report.passed;
     record.failures = report.failures;
     record.seconds = report.seconds;
     record.outputFailed = report.outputFailed;
-    record.folder = folder;
+    record.folder = std::filesystem::path(pictureFolder).filename().string();
+    record.pictureFolder = pictureFolder;
     record.radioLogLink = report.radioLogLink;
     for (const std::string& written : report.written) record.console += "wrote " + written + "\n";
+    record.flaky = report.flaky;
     if (!report.folderNote.empty()) record.console += "note: " + report.file + ": " + report.folderNote + "\n";
-    if (report.passed) record.console += "PASS " + report.file + "\n";
+    if (report.passed) record.console += (report.flaky.empty() ? "PASS " : "FLAKY ") + report.file + "\n";
+    if (!report.flaky.empty()) record.console += "     " + report.flaky + "\n";
     for (size_t i = 0; i < report.failures.size(); ++i) {
         record.console += (i == 0 ? "FAIL " : "     ") + report.failures[i] + "\n";
     }
@@ -141,7 +146,30 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& folder)
 
 size_t failedCount(const std::vector<ScenarioRecord>& records) {
     return static_cast<size_t>(std::count_if(records.begin(), records.end(),
-                                             [](const ScenarioRecord& record) { return !record.passed; }));
+                                             [](const ScenarioRecord& record) { return !record.passed && !record.notPlayed; }));
+}
+
+ScenarioRecord notPlayedRecord(const std::string& file, const std::string& why) {
+    ScenarioRecord record;
+    record.file = file;
+    record.notPlayed = true;
+    record.console = "SKIP " + file + " (not played: " + why + ")\n";
+    record.section = "<section class=\"skipped\"><h2>SKIP " + escapeMarkup(file) + "</h2><p class=\"file\">not played: " +
+                     escapeMarkup(why) + "</p></section>\n";
+    record.failures.push_back("not played: " + why);
+    return record;
+}
+
+std::string summaryLines(const std::vector<ScenarioRecord>& records) {
+    const size_t failed = failedCount(records);
+    const size_t skipped = static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) { return record.notPlayed; }));
+    const size_t flaky = static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) { return !record.flaky.empty(); }));
+    std::string text = std::to_string(records.size() - failed - skipped) + " passed, " + std::to_string(failed) + " failed" +
+                       (skipped ? ", " + std::to_string(skipped) + " skipped" : "") + "\n";
+    if (flaky) text += std::to_string(flaky) + " of them flaky (passed on a retry)\n";
+    return text;
 }
 
 std::string htmlReport(const std::vector<ScenarioRecord>& records) {
@@ -149,10 +177,12 @@ std::string htmlReport(const std::vector<ScenarioRecord>& records) {
     for (const ScenarioRecord& record : records) ordered.push_back(&record);
     std::stable_partition(ordered.begin(), ordered.end(), [](const ScenarioRecord* record) { return !record->passed; });
     const size_t failed = failedCount(records);
+    const size_t skipped = static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) { return record.notPlayed; }));
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Scenario report</title>"
                        "<style>" + std::string(style) + "</style></head><body>\n";
-    html += "<h1>Scenario report: " + std::to_string(records.size() - failed) + " passed, " + std::to_string(failed) +
-            " failed</h1>\n";
+    html += "<h1>Scenario report: " + std::to_string(records.size() - failed - skipped) + " passed, " +
+            std::to_string(failed) + " failed" + (skipped ? ", " + std::to_string(skipped) + " not played" : "") + "</h1>\n";
     for (const ScenarioRecord* record : ordered) html += record->section;
     return html + "</body></html>\n";
 }
@@ -160,8 +190,11 @@ std::string htmlReport(const std::vector<ScenarioRecord>& records) {
 std::string junitReport(const std::vector<ScenarioRecord>& records) {
     double seconds = 0;
     for (const ScenarioRecord& record : records) seconds += record.seconds;
+    const size_t skipped = static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) { return record.notPlayed; }));
     const std::string counts = " tests=\"" + std::to_string(records.size()) + "\" failures=\"" +
-                               std::to_string(failedCount(records)) + "\" errors=\"0\"";
+                               std::to_string(failedCount(records)) + "\" errors=\"0\"" +
+                               (skipped ? " skipped=\"" + std::to_string(skipped) + "\"" : "");
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", seconds);
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + counts + " time=\"" + time +
@@ -169,8 +202,16 @@ std::string junitReport(const std::vector<ScenarioRecord>& records) {
     for (const ScenarioRecord& record : records) {
         std::snprintf(time, sizeof time, "%.3f", record.seconds);
         xml += "    <testcase classname=\"scenarios\" name=\"" + escapeMarkup(record.file) + "\" time=\"" + time + "\"";
-        if (record.passed) {
+        if (record.passed && record.flaky.empty()) {
             xml += "/>\n";
+            continue;
+        }
+        if (record.passed) {
+            xml += ">\n      <system-out>flaky: " + escapeMarkup(record.flaky) + "</system-out>\n    </testcase>\n";
+            continue;
+        }
+        if (record.notPlayed) {
+            xml += ">\n      <skipped message=\"" + escapeMarkup(record.failures.front()) + "\"/>\n    </testcase>\n";
             continue;
         }
         std::string details;

@@ -20,7 +20,7 @@ RunOutcome merge(const std::string& out, const std::vector<std::string>& runs) {
     char* buffer = nullptr;
     size_t size = 0;
     FILE* stream = open_memstream(&buffer, &size);
-    const int status = runner::mergeRuns(out, runs, stream);
+    const int status = runner::mergeRuns(out, runs, 0, stream);
     std::fclose(stream);
     RunOutcome outcome{status, std::string(buffer, size)};
     std::free(buffer);

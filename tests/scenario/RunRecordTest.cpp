@@ -1,5 +1,6 @@
 // A run's record (run.json) carries each scenario from a --jobs child to its run and from the
-// shards to --merge: whatever a scenario file held must come back byte for byte.
+// shards to --merge: whatever a scenario file held must come back byte for byte, but for bytes that
+// are not UTF-8, which become U+FFFD so that any JSON reader takes the record.
 #include "runner/RunRecord.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 
 namespace {
 
-TEST(RunRecord, EveryFieldComesBackByteForByte) {
+TEST(RunRecord, EveryFieldComesBackByteForByteButBytesThatAreNoUtf8) {
     runner::ScenarioRecord odd;
     odd.file = "dir/\"quoted\" \\ name.yaml";
     odd.passed = false;
@@ -17,6 +18,7 @@ TEST(RunRecord, EveryFieldComesBackByteForByte) {
     odd.seconds = 1.25;
     odd.outputFailed = true;
     odd.folder = "name-2";
+    odd.pictureFolder = "results/name-2";
     odd.radioLogLink = "name-2/radio-log.jsonl";
     odd.order = 41;
     odd.console = "FAIL x\r\n     y\n";
@@ -31,10 +33,13 @@ TEST(RunRecord, EveryFieldComesBackByteForByte) {
     const runner::ScenarioRecord& back = read.records[0];
     EXPECT_EQ(back.file, odd.file);
     EXPECT_FALSE(back.passed);
-    EXPECT_EQ(back.failures, odd.failures);
+    const std::vector<std::string> valid = {"bad \x01 byte \xef\xbf\xbd, a tab\there, \xc3\xa4, \\u0041 as text",
+                                            "second\nline"};
+    EXPECT_EQ(back.failures, valid);
     EXPECT_DOUBLE_EQ(back.seconds, 1.25);
     EXPECT_TRUE(back.outputFailed);
     EXPECT_EQ(back.folder, odd.folder);
+    EXPECT_EQ(back.pictureFolder, odd.pictureFolder);
     EXPECT_EQ(back.radioLogLink, odd.radioLogLink);
     EXPECT_EQ(back.order, 41u);
     EXPECT_EQ(back.console, odd.console);
