@@ -6,6 +6,7 @@
 #include "desktop/oled/PanelLook.h"
 
 #include "frame/Frame.h"
+#include "simulator/DisplayZoom.h"
 #include "simulator/FrontEndSession.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class NodeView : public FrameWidget {
     Q_OBJECT
 public:
     static constexpr int titleHeight = 18;
-    static constexpr int margin = 6;
+    static constexpr int margin = display_zoom::tileMargin;
 
     NodeView(const QString& name, QWidget* parent = nullptr);
 

@@ -392,6 +392,17 @@ async function meshCase() {
     'without a mesh, varnel.node names the reason');
   await pickScenario(page, '../../scenarios/mesh/bot-answer-two-hops.yaml');
   check(JSON.stringify(await page.evaluate(() => varnel.nodes)) === '["Anna","Ben"]', 'the device nodes are Anna and Ben');
+  // The grid uses its room as the window's does: the columns that give the largest factor, the
+  // window's small room around each display (the single display's margin left 1× and most room empty).
+  const tiles = await page.evaluate(() => {
+    const area = document.getElementById('oled-area').getBoundingClientRect();
+    const canvases = [...document.querySelectorAll('#mesh-grid canvas')];
+    const factor = canvases[0].width / 128;
+    const fitsDouble = (area.width - 16) / 2 - 12 >= 128 * (factor + 1) && area.height - 18 - 12 >= 64 * (factor + 1);
+    const fitsSingle = area.width - 12 >= 128 * (factor + 1) && (area.height - 8) / 2 - 18 - 12 >= 64 * (factor + 1);
+    return { factor, fitsLarger: fitsDouble || fitsSingle, area: `${area.width}x${area.height}` };
+  });
+  check(tiles.factor >= 2 && !tiles.fitsLarger, `mesh tiles at ${tiles.factor}× in ${tiles.area}`);
   const cases = [
     ['varnel.node("Hill")', /^Error: varnel.node: unknown node "Hill"; valid nodes: Anna, Ben$/],
     ['varnel.node("Anna").key("jump")', /^Error: varnel.node\("Anna"\).key: unknown key "jump"; valid keys: up,/],

@@ -99,6 +99,11 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_keyboard() {
 EMSCRIPTEN_KEEPALIVE int varnel_effective_zoom(double width, double height, int requested) {
     return display_zoom::effectiveZoom(width, height, requested, display_zoom::margin);
 }
+// The same for one display of a mesh's grid, with the window's smaller room around each.
+EMSCRIPTEN_KEEPALIVE int varnel_tile_zoom(double width, double height, int requested) {
+    return display_zoom::effectiveZoom(width, height, requested, display_zoom::tileMargin);
+}
+EMSCRIPTEN_KEEPALIVE int varnel_tile_margin() { return display_zoom::tileMargin; }
 
 // The event list as the window shows it: "name<TAB>title" a line, in list order.
 EMSCRIPTEN_KEEPALIVE const char* varnel_event_titles() {

@@ -156,6 +156,9 @@ const device = (() => {
     frameChanged: () => calls.frameChanged() === 1,
     // The window's zoom rule for an area of the page and the zoom selector's value.
     effectiveZoom: (width, height, requested) => calls.effectiveZoom(width, height, requested),
+    // The factor of one display of a mesh's grid in an area of that size (the window's tile rule).
+    tileZoom: (width, height, requested) => calls.tileZoom(width, height, requested),
+    tileMargin: () => calls.tileMargin(),
     // The window's keyboard: the device key's name by the web name of the computer key.
     keyboard: () => Object.fromEntries(lines(calls.keyboard()).map(line => line.split('\t'))),
     render() {

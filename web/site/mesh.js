@@ -54,21 +54,35 @@ const meshView = (() => {
       tiles.set(name, { figure, canvas, pixels: null });
       return figure;
     }));
-    grid.style.gridTemplateColumns = `repeat(${Math.ceil(Math.sqrt(tiles.size))}, auto)`;
   }
 
-  // The largest whole factor at which every tile fits its share of the area.
-  function factor() {
+  // As the window's grid: the number of columns that gives every tile the largest whole factor in
+  // the area, the grid's gaps and each tile's caption taken off its share.
+  const columnGap = 16;
+  const rowGap = 8;
+  const captionHeight = 18;
+  function layout() {
     const area = element('oled-area');
-    const columns = Math.ceil(Math.sqrt(tiles.size));
-    const rows = Math.ceil(tiles.size / columns);
-    const captionHeight = 18;
-    return lab.effectiveZoom(area.clientWidth / columns, area.clientHeight / rows - captionHeight,
-      Number(element('zoom').value));
+    const room = 2 * lab.tileMargin();
+    let best = { columns: 1, z: 0 };
+    for (let columns = 1; columns <= tiles.size; ++columns) {
+      const rows = Math.ceil(tiles.size / columns);
+      const width = (area.clientWidth - (columns - 1) * columnGap) / columns;
+      const height = (area.clientHeight - (rows - 1) * rowGap) / rows - captionHeight;
+      const fits = width - room >= oled.width && height - room >= oled.height;
+      const z = fits ? lab.tileZoom(width, height, Number(element('zoom').value)) : 0;
+      if (z > best.z) best = { columns, z };
+    }
+    // Not even the display's own size fits them all: as many side by side as fit at it, and the rows scroll.
+    if (best.z === 0) best = { columns: Math.max(1, Math.floor((area.clientWidth + columnGap) / (oled.width + room + columnGap))), z: 1 };
+    return best;
   }
 
   function paintTiles(force) {
-    const z = factor();
+    const { columns, z } = layout();
+    const columnsShown = `repeat(${columns}, auto)`;
+    const gridBox = element('mesh-grid');
+    if (gridBox.style.gridTemplateColumns !== columnsShown) gridBox.style.gridTemplateColumns = columnsShown;
     const grid = element('grid').checked;
     for (const [name, tile] of tiles) {
       tile.figure.classList.toggle('focused', name === api.focused);
