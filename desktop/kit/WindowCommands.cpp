@@ -37,7 +37,7 @@ constexpr WindowCommandRow rows[] = {
     {WindowCommand::PanelYellowBlue, "Panel zweifarbig (gelb/blau)", nullptr, "Ctrl+3", WindowMenu::View, both},
     {WindowCommand::Glow, "Weiches Leuchten", nullptr, "Ctrl+L", WindowMenu::View, both},
     {WindowCommand::PhysicalSize, "1:1 physisch", nullptr, "Ctrl+0", WindowMenu::View, singleWindow},
-    {WindowCommand::KeepFrame, "Frame merken", nullptr, "Ctrl+M", WindowMenu::Frame, singleWindow},
+    {WindowCommand::KeepFrame, "Frame merken", "Frame merken (Ger\u00e4t mit Fokus)", "Ctrl+M", WindowMenu::Frame, both},
     {WindowCommand::CopyCPages, "C-Array, Seitenreihenfolge", nullptr, "Ctrl+Shift+C", WindowMenu::Frame, singleWindow},
     {WindowCommand::Rebuild, "Jetzt neu bauen", nullptr, "F5", WindowMenu::Live, both},
     {WindowCommand::KeyHelp, "Tastenk\u00fcrzel", nullptr, "F1", WindowMenu::Help, both},

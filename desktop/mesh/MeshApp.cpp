@@ -90,6 +90,7 @@ void MeshApp::connectWindow() {
     connect(window, &MeshWindow::searchFailed, this, &MeshApp::reportFailure);
     connect(window, &MeshWindow::told, this, &MeshApp::reportDone);
     connect(ui().grid, &NodeGrid::pointerChanged, this, &MeshApp::syncStatus);
+    connect(window, &MeshWindow::keepFrameRequested, this, &MeshApp::keepFrame);
     connect(ui().grid, &NodeGrid::painted, this, &MeshApp::framePainted);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MeshApp::finish);  // Ctrl+Q closes no window first
     connect(timer_, &QTimer::timeout, this, &MeshApp::tick);
@@ -148,7 +149,8 @@ void MeshApp::syncStatus() {
     if (const auto hovered = ui().grid->hoveredPixel()) {
         const NodeView& view = *ui().grid->view(hovered->first);
         status = QStringLiteral("%1: %2").arg(view.name(), readoutText(view.frame().data(), hovered->second));
-        if (view.keptFrame) status += QStringLiteral(" | ") + differenceText(frame::difference(view.keptFrame->data(), view.frame().data()));
+        if (const frame::Frame* before = view.comparedWith())
+            status += QStringLiteral(" | ") + differenceText(frame::difference(before->data(), view.frame().data()));
     }
     // After F9 or RESET the device shows its start animation first, which takes the keys meanwhile.
     const QString booting = device.booting() ? QStringLiteral("Ger\u00e4t startet: Tasten gehen bis zum Ende der "
@@ -156,6 +158,15 @@ void MeshApp::syncStatus() {
                                              : QString();
     notice_.show(*ui().status, booting + status, clock_(), banner_);
     ui().pages->setCurrentIndex(device.pageIndex());
+}
+
+void MeshApp::keepFrame(bool keep) {
+    for (uint32_t node : ui().grid->nodes()) {
+        NodeView& view = *ui().grid->view(node);
+        view.keptFrame = keep && node == play_->focus() ? std::optional(view.frame()) : std::nullopt;
+        view.update();
+    }
+    syncStatus();
 }
 
 void MeshApp::reportFailure(const QString& message) {
@@ -427,7 +438,7 @@ int MeshApp::markChanges(const std::vector<frame::Frame>& before) {
     for (size_t i = 0; i < nodes.size(); ++i) {
         NodeView& view = *ui().grid->view(nodes[i]);
         changed += frame::difference(before[i].data(), view.frame().data()).pixels();
-        view.keptFrame = before[i];
+        view.reloadMarks = before[i];
         view.update();
     }
     return changed;
@@ -436,7 +447,7 @@ int MeshApp::markChanges(const std::vector<frame::Frame>& before) {
 void MeshApp::unmark() {
     const NodeGrid& grid = *ui().grid;
     for (uint32_t node : grid.nodes()) {
-        grid.view(node)->keptFrame.reset();
+        grid.view(node)->reloadMarks.reset();
         grid.view(node)->update();
     }
 }

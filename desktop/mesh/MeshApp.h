@@ -125,6 +125,8 @@ private:
     // A save that worked: what was written where, in the status line for a few seconds.
     void reportDone(const QString& message);
     void syncStatus();
+    // "Frame merken": the focused device's frame now, its changes marked from then on; off forgets it.
+    void keepFrame(bool keep);
 
     std::string file_;
     scenario::Scenario scenario_;

@@ -211,6 +211,9 @@ void MeshWindow::installMenu() {
     connect(command(WindowCommand::RadioLog), &QAction::triggered, this, &MeshWindow::radioLogRequested);
     steps_->installMenu(bar, meshWindow);
     new ViewMenu(bar, true, meshWindow, [grid = ui_.grid](const PanelAids& aids) { grid->setAids(aids); });
+    QAction* keep = addCommand(*bar.addMenu(QStringLiteral("Frame")), WindowCommand::KeepFrame, meshWindow);
+    keep->setCheckable(true);
+    connect(keep, &QAction::triggered, this, &MeshWindow::keepFrameRequested);
     connect(command(WindowCommand::Close), &QAction::triggered, ui_.window, &QWidget::close);
     connect(command(WindowCommand::Quit), &QAction::triggered, qApp, &QCoreApplication::quit);
     addHelpMenu(bar, ui_.window, deviceKeyHelp(), meshWindow);

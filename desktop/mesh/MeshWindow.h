@@ -87,6 +87,7 @@ signals:
     void radioLogRequested();             // "Funkprotokoll speichern…"
     void searchFailed(const QString& message);  // no node of the name sought
     void told(const QString& message);          // news for the status line (a language chosen)
+    void keepFrameRequested(bool keep);         // "Frame merken": the focused device's frame, compared with
     void closing();
 
 protected:

@@ -31,7 +31,7 @@ void NodeView::showFrame(const uint8_t* frame) {
     if (!shown_.changed(frame)) return;
     // The marks compare the frame handed over with this build's at that moment; once the device
     // draws anew (the mesh moved on: a message, a clock), they would credit the edit with it.
-    keptFrame.reset();
+    reloadMarks.reset();
     update();
 }
 
@@ -70,7 +70,7 @@ void NodeView::paintEvent(QPaintEvent*) {
     const PanelGeometry panel = zoomedPanel(area, requestedZoom_, margin);
     drawPanel(painter, panelImage(frame().data(), aids_.colour), area, panel, grid_);
     if (aids_.glow) drawGlow(painter, frame().data(), aids_.colour, panel);
-    if (keptFrame) drawDifference(painter, panel, keptFrame->data(), frame().data());
+    if (const frame::Frame* before = comparedWith()) drawDifference(painter, panel, before->data(), frame().data());
     if (aids_.pageBands) drawPageBands(painter, panel, 0);
     if (focused_) {
         painter.setPen(QPen(QColor(focusColour), 3));

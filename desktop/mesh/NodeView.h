@@ -27,9 +27,13 @@ public:
     // Repaints only when the frame differs from the one shown.
     void showFrame(const uint8_t* frame);
     const frame::Frame& frame() const { return shown_.pixels; }
-    // Set while the pixels that differ from it are marked (after a live reload), until the device
-    // draws another frame.
+    // "Frame merken": set while the pixels that differ from it are marked, as in the single window.
     std::optional<frame::Frame> keptFrame;
+    // After a live reload the frame the old build showed, marked against until the device draws
+    // another frame; it goes before a kept frame.
+    std::optional<frame::Frame> reloadMarks;
+    // What the changed pixels are marked against now, if anything.
+    const frame::Frame* comparedWith() const { return reloadMarks ? &*reloadMarks : keptFrame ? &*keptFrame : nullptr; }
     void setFocused(bool focused);
     bool focused() const { return focused_; }
     // 0: the largest whole factor that fits, else at most this one.

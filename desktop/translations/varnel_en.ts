@@ -4,6 +4,10 @@
 <context>
     <name>Lab</name>
     <message>
+        <source>Frame merken (Gerät mit Fokus)</source>
+        <translation>Keep frame (focused device)</translation>
+    </message>
+    <message>
         <source>128 × 64 · 1 Bit · 1024 Byte · effektiv %1× · vollständig zentriert</source>
         <translation>128 × 64 · 1 bit · 1024 bytes · effective %1× · fully centred</translation>
     </message>

@@ -191,9 +191,9 @@ private slots:
         QVERIFY(mesh_->app.controls().grid->view(3)->focused());
 
         // The next input ends the marks, and it belongs to the session the new window goes on with.
-        QVERIFY(mesh_->app.controls().grid->view(0)->keptFrame);
+        QVERIFY(mesh_->app.controls().grid->view(0)->reloadMarks);
         mesh_->app.perform(scenario::Keys{{names::code(names::Key::Right)}});
-        QVERIFY(!mesh_->app.controls().grid->view(0)->keptFrame);
+        QVERIFY(!mesh_->app.controls().grid->view(0)->reloadMarks);
         QVERIFY(!reload_->changedPixels());
         const std::optional<std::string> yaml = mesh_->app.recorder().session()->yaml(mesh_->app.recorder().sessionMs());
         QVERIFY(yaml && yaml->find("switch-off: Hill") != std::string::npos && yaml->find("right") != std::string::npos);
@@ -208,11 +208,13 @@ private slots:
         replayed[0] = 1;
         later[1] = 1;
         view.showFrame(replayed.data());
-        view.keptFrame = handedOver;
+        view.reloadMarks = handedOver;
+        view.keptFrame = handedOver;  // "Frame merken" stays
         view.showFrame(replayed.data());
-        QVERIFY(view.keptFrame);
+        QVERIFY(view.reloadMarks);
         view.showFrame(later.data());
-        QVERIFY(!view.keptFrame);
+        QVERIFY(!view.reloadMarks);
+        QVERIFY(view.keptFrame);
     }
 
     // The real thing: a build (that builds nothing) starts the second build of the program, which

@@ -173,6 +173,26 @@ private slots:
         QCOMPARE(picture.pixel(centre.toPoint()), blueLit);
     }
 
+    // "Frame merken" as in the single window, for the device with the keys: its changes stay marked
+    // while it draws on, and the readout says how many pixels differ; off forgets the frame.
+    void theFocusedDeviceKeepsAFrameToCompare() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        mesh.runFor(4000);  // past the start animation
+        QAction* keep = findAction(mesh.window().menuBar(), QString::fromUtf8("Frame merken (Ger\u00e4t mit Fokus)"));
+        keep->trigger();
+        NodeView& anna = *mesh.app.controls().grid->view(0);
+        QVERIFY(anna.keptFrame && !mesh.app.controls().grid->view(1)->keptFrame);
+        mesh.app.perform(scenario::Keys{{names::code(names::Key::Right)}});
+        mesh.runFor(200);
+        QVERIFY(anna.keptFrame && *anna.keptFrame != anna.frame());
+        const QRectF area = QRectF(anna.rect()).adjusted(0, NodeView::titleHeight, 0, 0);
+        hover(&anna, zoomedPanel(area, 0, NodeView::margin).pixel(QPoint(0, 0)).center());
+        QVERIFY2(mesh.app.controls().status->text().contains("Vergleich: "), qPrintable(mesh.app.controls().status->text()));
+        keep->trigger();
+        QVERIFY(!anna.keptFrame);
+    }
+
     // Keys in the start animation go to it, not to the pages: the status line says so while it runs.
     void theStatusLineSaysWhileTheDeviceBoots() {
         HandClockedMesh mesh;
