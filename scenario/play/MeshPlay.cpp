@@ -1,5 +1,7 @@
 #include "scenario/play/MeshPlay.h"
 
+#include "simulator/ScriptedInput.h"
+
 #include <algorithm>
 
 #include "mesh/TimelinePicture.h"
@@ -27,6 +29,11 @@ void MeshPlay::advance(uint32_t ms, bool deviceMovedItself) {
     const uint64_t now = mesh_.nowMs() * 1000;
     stream_->writeBefore(mesh_.log(), now);
     stream_->letGo(mesh_.log(), now, keptMicros, keptEntries);
+}
+
+void MeshPlay::perform(const Action& action) {
+    scenario::perform(device(), action);
+    if (const auto* menu = std::get_if<MenuClicks>(&action)) advance(scripted::menuClicksDurationMs(menu->clicks), true);
 }
 
 void MeshPlay::streamLog(mesh::RadioLogStream::Write write) {
