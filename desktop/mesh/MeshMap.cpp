@@ -265,7 +265,7 @@ void MeshMap::paintLinks(QPainter& painter) const {
     }
 }
 
-void MeshMap::highlightPacket(const std::optional<PacketPath>& packet) {
+void MeshMap::highlightPacket(const std::optional<mesh::PacketPath>& packet) {
     if (packet == packet_) return;
     packet_ = packet;
     update();

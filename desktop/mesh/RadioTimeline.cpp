@@ -40,7 +40,7 @@ RadioTimeline::RadioTimeline(QWidget* parent) : QWidget(parent) {
 }
 
 // A new mesh starts at its own beginning: a view put somewhere in the old one means nothing there.
-void RadioTimeline::highlightPacket(const std::optional<PacketPath>& packet) {
+void RadioTimeline::highlightPacket(const std::optional<mesh::PacketPath>& packet) {
     if (packet == packet_) return;
     packet_ = packet;
     update();
