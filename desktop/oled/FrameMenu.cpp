@@ -115,12 +115,12 @@ void FrameMenu::savePng(int factor, const QString& path) {
 bool FrameMenu::suffixFits(const QString& path, const QString& format, const QString& suffix) {
     const QString problem = suffixProblem(path, format, suffix);
     if (problem.isEmpty()) return true;
-    emit failed(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1 (%2)").arg(path, problem));
+    emit failed(labTr("SIMULATION: Frame nicht gespeichert: %1 (%2)").arg(path, problem));
     return false;
 }
 
 void FrameMenu::reportUnsaved(const QString& path, const std::string& reason) {
-    QString text = QStringLiteral("SIMULATION: Frame nicht gespeichert: %1").arg(path);
+    QString text = labTr("SIMULATION: Frame nicht gespeichert: %1").arg(path);
     if (!reason.empty()) text += QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
     emit failed(text);
 }
