@@ -49,7 +49,7 @@ FrameMenu::FrameMenu(QMainWindow& window, OLEDView& view, const Simulator& simul
     QMenu* copyMenu = menu->addMenu(labTr("Frame kopieren als\u2026"));
     QMenu* saveMenu = menu->addMenu(labTr("Frame speichern als\u2026"));
     for (const FormatEntry& entry : formatEntries) {
-        const QString title = QString::fromUtf8(entry.title);
+        const QString title = labTr(entry.title);
         if (entry.text) {
             QAction* copy = entry.format == FrameFormat::CPages ? addCommand(*copyMenu, WindowCommand::CopyCPages, singleWindow)
                                                                 : copyMenu->addAction(title);

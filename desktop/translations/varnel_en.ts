@@ -791,5 +791,13 @@
         <source>● AUFNAHME %1:%2,%3</source>
         <translation>● RECORDING %1:%2.%3</translation>
     </message>
+    <message>
+        <source>C-Array, Zeilen, MSB links</source>
+        <translation>C array, rows, MSB left</translation>
+    </message>
+    <message>
+        <source>C-Array, Zeilen, LSB links</source>
+        <translation>C array, rows, LSB left</translation>
+    </message>
 </context>
 </TS>
