@@ -168,11 +168,12 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
     const std::string reportPath = (folder / "report.html").string();
     const std::string junitPath = (folder / "junit.xml").string();
     const std::string recordPath = (folder / runRecordName).string();
-    // OUT shows this merge only: the earlier merge's files go first, then this one lists its own.
+    // OUT shows this merge only: a killed merge's temporary files and the earlier merge's files go
+    // first (the temporaries before its folders, which go when empty), then this one lists its own.
     std::error_code ignored;
+    removeAbandonedTemporaries(outputFolder, began);
     for (const std::string& path : {reportPath, junitPath, recordPath}) fs::remove(path, ignored);
     const EarlierRun earlier = removeEarlierRun(outputFolder);
-    removeAbandonedTemporaries(outputFolder, began);
     std::fputs(leftAloneNote(outputFolder, earlier).c_str(), out);
     for (const std::string& path : {reportPath, junitPath, recordPath}) listInManifest(outputFolder, path);
     std::stable_sort(merged.begin(), merged.end(),

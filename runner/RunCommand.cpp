@@ -323,14 +323,14 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     }
     const std::string reportPath = (fs::path(options.outputFolder) / "report.html").string();
     const std::string recordPath = (fs::path(options.outputFolder) / runRecordName).string();
-    // The folder shows this run only: what the earlier run listed goes (its report and record also
-    // when an earlier version wrote no list), and so do temporary files that a killed run left;
-    // anything else stays.
+    // The folder shows this run only: temporary files that a killed run left go, then what the
+    // earlier run listed (its report and record also when an earlier version wrote no list), its
+    // folders now empty too; anything else stays.
     std::error_code ignored;
+    removeAbandonedTemporaries(options.outputFolder, began);
     fs::remove(reportPath, ignored);
     fs::remove(recordPath, ignored);
     const EarlierRun earlier = removeEarlierRun(options.outputFolder);
-    removeAbandonedTemporaries(options.outputFolder, began);
     std::fputs(leftAloneNote(options.outputFolder, earlier).c_str(), out);
     listInManifest(options.outputFolder, reportPath);
     listInManifest(options.outputFolder, recordPath);

@@ -173,6 +173,16 @@ TEST(OutputFolders, TemporariesOfAKilledRunGoWithTheNextRun) {
     for (const std::string& path : abandoned) EXPECT_FALSE(fs::exists(path)) << path;
     for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
     EXPECT_TRUE(fs::exists(out + "/tour/new.png.tmp-Newer1"));
+
+    // A scenario's folder that holds nothing but a killed run's temporary goes with it.
+    const std::string other = dir.file("other.yaml");
+    writeMakingFolders(other, onePicture);
+    runCommand({file, other, "--out", out});
+    const std::string killedWrite = out + "/other/radio-log.jsonl.tmp-Kill01";
+    writeMakingFolders(killedWrite, "half a line");
+    fs::last_write_time(killedWrite, anHourAgo);
+    runCommand({file, "--out", out});
+    EXPECT_FALSE(fs::exists(out + "/other")) << "an empty folder no manifest lists would stay for good";
 }
 
 }  // namespace
