@@ -80,13 +80,18 @@ PictureFolder pictureFolder(const RunOptions& options, const std::string& file, 
 
 // The first of the inputs that output is, or holds; "" when none. Compared as the system resolves
 // them, so a second name of the same place (a link, "a/../a") is seen through.
+// True when place is folder or lies inside it, compared as the system resolves them.
+bool within(const std::string& place, const std::string& folder) {
+    std::error_code error;
+    const fs::path inner = fs::weakly_canonical(fs::absolute(place, error), error);
+    const fs::path outer = fs::weakly_canonical(fs::absolute(folder, error), error);
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
 std::string inputAt(const std::string& output, const std::vector<std::string>& inputs) {
     std::error_code error;
-    const fs::path place = fs::weakly_canonical(fs::absolute(output, error), error);
     for (const std::string& input : inputs) {
-        const fs::path inputPlace = fs::weakly_canonical(fs::absolute(input, error), error);
-        if (!fs::exists(inputPlace, error)) continue;
-        if (std::mismatch(place.begin(), place.end(), inputPlace.begin(), inputPlace.end()).first == place.end()) return input;
+        if (fs::exists(input, error) && within(input, output)) return input;
     }
     return "";
 }
@@ -102,6 +107,7 @@ struct Suite {
     std::vector<PlannedScenario> planned;
     size_t files = 0;    // found under all paths
     size_t playing = 0;  // of them this run's
+    std::vector<std::pair<std::string, std::string>> storedPictures;  // every file found and its pictures' folder
 };
 
 Suite suiteOf(const RunOptions& options) {
@@ -113,7 +119,10 @@ Suite suiteOf(const RunOptions& options) {
         std::string problem;
         found.push_back(scenarioFiles(path, problem));
         problems.push_back(problem);
-        for (const std::string& file : found.back()) all.push_back({file, fs::path(file).filename().string()});
+        for (const std::string& file : found.back()) {
+            all.push_back({file, fs::path(file).filename().string()});
+            suite.storedPictures.emplace_back(file, snapshotFolderFor(file));
+        }
     }
     suite.files = all.size();
     const std::vector<SuiteFile> share = options.shard ? shareOf(all, *options.shard) : all;
@@ -140,6 +149,20 @@ std::string refusedOutput(const std::string& named, const std::string& output, c
     if (inputAt(input, {output}).empty())
         return named + " holds the input " + kind + input + "; name a place that holds none of the inputs";
     return named + " is the input " + kind + input + "; name another place for it";
+}
+
+// The stored pictures are inputs too, in a folder beside each file (of every shard): an output in
+// one would replace a picture (--junit x.snapshots/home.png) or mix the run's files into them.
+std::string refusedAmongStoredPictures(const RunOptions& options, const std::string& outName, const Suite& suite) {
+    for (const auto& [named, output] : {std::pair(outName, options.outputFolder),
+                                        std::pair("--junit " + options.junitFile, options.junitFile)}) {
+        if (output.empty()) continue;
+        for (const auto& [file, pictures] : suite.storedPictures) {
+            if (within(output, pictures))
+                return named + " is in " + pictures + ", the stored pictures of " + file + "; name another place for it";
+        }
+    }
+    return "";
 }
 
 // A run.json of this program's beside a report (a folder an earlier version wrote, without a
@@ -317,7 +340,10 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     if (options.list) return listScenarios(options, out);
     const time_t began = std::time(nullptr);
     const std::string outName = (options.outputFolderGiven ? "--out " : "the output folder ") + options.outputFolder;
-    if (const std::string problem = prepareOutputs(options, outName); !problem.empty()) {
+    const Suite suite = suiteOf(options);
+    std::string problem = refusedAmongStoredPictures(options, outName, suite);
+    if (problem.empty()) problem = prepareOutputs(options, outName);
+    if (!problem.empty()) {
         std::fprintf(out, "cannot write the results: %s\n", problem.c_str());
         return outputError;
     }
@@ -338,7 +364,6 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
         fs::remove(options.junitFile, ignored);
         listInManifest(options.outputFolder, options.junitFile);  // when it is in the folder
     }
-    const Suite suite = suiteOf(options);
     for (const PlannedScenario& planned : suite.planned) {
         if (planned.problem.empty()) removeAbandonedTemporaries(snapshotFolderFor(planned.file), began);
     }

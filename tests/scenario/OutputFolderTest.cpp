@@ -127,6 +127,8 @@ TEST(OutputFolders, AnOutputThatIsOrHoldsAnInputIsRefused) {
     const std::string file = dir.file("proj/scenarios/x.yaml");
     writeMakingFolders(file, onePicture);
     const std::string folder = dir.file("proj/scenarios");
+    const std::string pictures = dir.file("proj/scenarios/x.snapshots");
+    writeMakingFolders(pictures + "/home.png", "a stored picture");
     struct Case {
         std::vector<std::string> arguments;
         std::string problem;
@@ -138,12 +140,19 @@ TEST(OutputFolders, AnOutputThatIsOrHoldsAnInputIsRefused) {
         {{folder, "--out", dir.file("out"), "--junit", dir.file("proj")}, "--junit " + dir.file("proj") + " holds the input folder " + folder},
         {{file, "--out", dir.file("proj/scenarios/../scenarios/x.yaml")},
          "--out " + dir.file("proj/scenarios/../scenarios/x.yaml") + " is the input file " + file},
+        // The stored pictures are inputs too: a JUnit file there replaced one.
+        {{file, "--out", dir.file("out"), "--junit", pictures + "/home.png"},
+         "--junit " + pictures + "/home.png is in " + pictures + ", the stored pictures of " + file},
+        {{folder, "--out", pictures}, "--out " + pictures + " is in " + pictures + ", the stored pictures of " + file},
+        {{folder, "--out", dir.file("out"), "--junit", pictures + "/new.xml", "--shard", "2/2"},
+         "--junit " + pictures + "/new.xml is in " + pictures + ", the stored pictures of " + file},
     };
     for (const Case& c : cases) {
         const RunOutcome outcome = runCommand(c.arguments);
         EXPECT_EQ(outcome.status, 2) << c.problem;
         EXPECT_EQ(outcome.output.rfind("cannot write the results: " + c.problem + "; ", 0), 0u) << outcome.output;
         EXPECT_EQ(readText(file), onePicture) << c.problem;
+        EXPECT_EQ(readText(pictures + "/home.png"), "a stored picture") << c.problem;
         EXPECT_FALSE(fs::exists(dir.file("out"))) << c.problem;
         EXPECT_FALSE(fs::exists(dir.file("proj/report.html"))) << c.problem;
     }
