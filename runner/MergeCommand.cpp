@@ -29,17 +29,24 @@ struct MergedRecord {
     size_t run;  // which of the folders it comes from
 };
 
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20; }
+
+// A record's name as one console line shows it: a control character (a NUL would end the line) as '?'.
+std::string shown(std::string name) {
+    std::replace_if(name.begin(), name.end(), isControl, '?');
+    return name;
+}
+
 // "" when every path the record names stays inside its run's folder: its pictures' folder is one
 // name below it, and the radio log link points into that folder; otherwise why not.
 std::string pathsStayInside(const ScenarioRecord& record, const std::string& runFolder) {
     const std::string& folder = record.folder;
     const bool oneName = folder.empty() || (folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
-                                            std::none_of(folder.begin(), folder.end(),
-                                                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
-    if (!oneName) return "names the folder '" + folder + "', which is not a folder inside " + runFolder;
+                                            std::none_of(folder.begin(), folder.end(), isControl));
+    if (!oneName) return "names the folder '" + shown(folder) + "', which is not a folder inside " + runFolder;
     const std::string& link = record.radioLogLink;
     if (!link.empty() && (folder.empty() || (link != folder + "/" + radioLogName && link != folder + "/" + partialRadioLogName)))
-        return "links the radio log '" + link + "', which is not a file in " + (fs::path(runFolder) / folder).string();
+        return "links the radio log '" + shown(link) + "', which is not a file in " + (fs::path(runFolder) / folder).string();
     return "";
 }
 
