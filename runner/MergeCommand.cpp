@@ -73,7 +73,7 @@ std::string readRuns(const std::vector<std::string>& runFolders, std::vector<Mer
                 // A path with no file to play is named by every shard of the run; once is enough.
                 if (!pathsWithout.insert({record.file, record.order}).second) continue;
             } else if (const auto [it, fresh] = playedBy.emplace(record.file, run); !fresh && it->second != run) {
-                return record.file + " was played by two of the runs: " + runFolders[it->second] + " and " + runFolders[run];
+                return shown(record.file) + " was played by two of the runs: " + runFolders[it->second] + " and " + runFolders[run];
             }
             merged.push_back({std::move(record), run});
         }
