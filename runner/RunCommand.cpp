@@ -190,6 +190,14 @@ std::string prepareOutputs(const RunOptions& options, const std::string& outName
         if (std::string refused = refusedOutput("--junit " + options.junitFile, options.junitFile, options.paths);
             !refused.empty())
             return refused;
+        // Written over the report, the record or the manifest, one of them would be lost.
+        std::vector<std::string> own = ownNames;
+        own.push_back(runManifestName);
+        for (const std::string& name : own) {
+            const std::string path = (fs::path(folder) / name).string();
+            if (within(options.junitFile, path) && within(path, options.junitFile))
+                return "--junit " + options.junitFile + " is the run's own " + name + " in " + outName + "; name another place for it";
+        }
     }
     std::error_code error;
     if (fs::exists(folder, error) && !fs::is_directory(folder, error)) return outName + ": " + std::strerror(ENOTDIR);

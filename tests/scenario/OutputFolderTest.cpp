@@ -120,6 +120,22 @@ TEST(OutputFolders, AReportNoRunWroteIsNotReplaced) {
     EXPECT_NE(readText(dir.file("old/report.html")).find("1 passed"), std::string::npos);
 }
 
+// A --junit naming one of the run's own files in its folder is refused: it was written over the
+// report or the record (exit status 0), or over the manifest, so that the next run lost track.
+TEST(OutputFolders, AJUnitFileThatIsOneOfTheRunsOwnIsRefused) {
+    TempDir dir;
+    const std::string file = dir.file("tour.yaml");
+    writeMakingFolders(file, "version: 1\nsteps:\n  - home\n");
+    const std::string out = dir.file("out");
+    for (const std::string name : {"report.html", "run.json", runner::runManifestName}) {
+        const RunOutcome outcome = runCommand({file, "--out", out, "--junit", out + "/./" + name});
+        EXPECT_EQ(outcome.status, 2) << name;
+        EXPECT_EQ(outcome.output, "cannot write the results: --junit " + out + "/./" + name + " is the run's own " + name +
+                                      " in --out " + out + "; name another place for it\n");
+        EXPECT_FALSE(fs::exists(out + "/" + name)) << name;
+    }
+}
+
 // Any output that is, or holds, an input is refused before anything is written (a --junit naming the
 // scenario once deleted it before it was read).
 TEST(OutputFolders, AnOutputThatIsOrHoldsAnInputIsRefused) {
