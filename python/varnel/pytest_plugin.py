@@ -127,6 +127,10 @@ class Snapshots:
         word = _file_word(name)
         if not word:
             raise ValueError(f"snapshot: {name!r} is no name for a picture; give it letters or digits")
+        for ending in (".actual", ".diff"):  # another picture's mismatch files, removed when it passes
+            if word.lower().endswith(ending):
+                raise ValueError(f"snapshot: {name!r} ends as the plugin's own {ending}.png beside another "
+                                 f"picture; give it another ending")
         file_name = f"{self._test}-{word}.png"
         if len(file_name.encode()) > LONGEST_FILE_NAME:
             raise ValueError(f"snapshot: the name makes the file name {file_name[:40]}... "

@@ -117,6 +117,9 @@ import pytest
     ("x" * 300, "bytes long; a file name holds 244 here"),
     ("", "is no name for a picture"),
     ("!!!", "is no name for a picture"),
+    # The names of another picture's mismatch files, which go when that one passes.
+    ("page.actual", "ends as the plugin's own .actual.png"),
+    ("page.DIFF", "ends as the plugin's own .diff.png"),
 ])
 def test_bad_name(lab, snapshot, name, words):
     with pytest.raises(ValueError, match=words):
@@ -170,7 +173,7 @@ def test_pictures_of_classes_and_umlauts_are_apart_and_stale_ones_go(pytester):
 def test_names_that_cannot_be_pictures_are_refused(pytester):
     pytester.makepyfile(test_names=BAD_NAMES)
     result = run(pytester, "--varnel-update")
-    result.assert_outcomes(passed=3, failed=1)
+    result.assert_outcomes(passed=5, failed=1)
     result.stdout.fnmatch_lines(["*snapshot 'same' is taken twice in this test (both test_twice-same.png)*"])
 
 
