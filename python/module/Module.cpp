@@ -26,6 +26,7 @@
 #include "scenario/Scalars.h"
 #include "scenario/TextPattern.h"
 #include "scenario/read/StepReaders.h"
+#include "scenario/read/ValueReader.h"
 #include "simulator/DeviceState.h"
 #include "simulator/Simulator.h"
 
@@ -533,8 +534,9 @@ private:
         } else if (py::isinstance<py::str>(pathOrText)) {
             // One line that names a file is a path; YAML text has a mesh: section, so a colon.
             const std::string text = python_values::text(pathOrText, "varnel.Mesh(path_or_yaml=...)", false);
+            std::error_code noFile;  // a name too long for a file is no file
             const bool path = text.find('\n') == std::string::npos &&
-                              (text.find(':') == std::string::npos || std::filesystem::exists(text));
+                              (text.find(':') == std::string::npos || std::filesystem::exists(text, noFile));
             source = path ? python_values::pathText(pathOrText, "varnel.Mesh(path_or_yaml=...)") : "<mesh text>";
             read = path ? runner::readScenarioDocument(source) : runner::readScenarioText(text, source);
         } else {
@@ -552,7 +554,12 @@ private:
                 document.entries.emplace_back(key, value);
             }
         }
-        if (!hasMesh) throw py::value_error("varnel.Mesh needs a scenario file or YAML text with a mesh: section");
+        if (!hasMesh) {
+            // One line read as YAML text was most likely a path with a colon that names no file.
+            const bool line = source == "<mesh text>" && read.text.find('\n') == std::string::npos;
+            throw py::value_error("varnel.Mesh needs a scenario file or YAML text with a mesh: section" +
+                                  (line ? "; no file is named " + scenario::quoted(read.text) : std::string()));
+        }
         if (!hasVersion) put(document, "version", Node::scalar("1"));
         return document;
     }

@@ -31,6 +31,9 @@ CASES = [
     (lambda lab: varnel.Mesh(MESH).node("Meteo"), ValueError, '"Meteo" is a bot, not a device; the devices are Anna'),
     (lambda lab: varnel.Mesh(MESH).node("Ana"), ValueError, 'no node "Ana"; did you mean "Anna"?; the devices are Anna'),
     (lambda lab: varnel.Mesh("version: 1\nsteps: [wait: 1s]"), ValueError, "needs a scenario file or YAML text with a mesh: section"),
+    (lambda lab: varnel.Mesh("results:2/none.yaml"), ValueError,
+     'needs a scenario file or YAML text with a mesh: section; no file is named "results:2/none.yaml"'),
+    (lambda lab: varnel.Mesh("a:" + "b" * 5000), ValueError, '; no file is named "a:bbb'),
     (lambda lab: varnel.Mesh("no/such/file.yaml"), ValueError, "no/such/file.yaml:1:1: no such file"),
 ]
 
