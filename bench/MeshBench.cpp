@@ -87,8 +87,9 @@ BENCHMARK(BM_MeshQuietHour)->Arg(18)->Unit(benchmark::kMillisecond);
 
 // A city for one simulated hour: the grid's nodes, of them Arg(1) devices greeting every 30 s.
 // CPU per reception is the figure that should not grow with the number of nodes.
-void BM_MeshCityHour(benchmark::State& state) {
-    const mesh::MeshSetup setup = city::grid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+void cityHour(benchmark::State& state, mesh::InterferenceRule interference) {
+    mesh::MeshSetup setup = city::grid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    setup.channel.interference = interference;
     size_t receptions = 0;
     for (auto _ : state) {
         mesh::Mesh mesh(setup);
@@ -100,15 +101,22 @@ void BM_MeshCityHour(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(receptions), benchmark::Counter::kIsIterationInvariantRate |
                                                                  benchmark::Counter::kInvert);
 }
+
+void BM_MeshCityHour(benchmark::State& state) { cityHour(state, mesh::InterferenceRule::Pairwise); }
 BENCHMARK(BM_MeshCityHour)
     ->Args({32, 4})
     ->Args({128, 64})
     ->Args({512, 256})
+    ->Args({1024, 512})
     ->Args({2048, 4})
     ->Args({2048, 1024})
     ->Args({4096, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The same city with interference: sum, which adds up what is on the air with each reception.
+void BM_MeshCityHourSummed(benchmark::State& state) { cityHour(state, mesh::InterferenceRule::Sum); }
+BENCHMARK(BM_MeshCityHourSummed)->Args({1024, 512})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
+#include "mesh/ChannelRules.h"
+#include "mesh/Interference.h"
 #include "mesh/Random.h"
 #include "mesh/RadioLog.h"
 #include "mesh/RadioSettings.h"
@@ -13,14 +16,13 @@
 // transmissions and the seeded extra loss.
 namespace mesh {
 
-// Power difference at which the stronger of two overlapping packets still decodes.
-constexpr CentiDbm captureMargin = 600;
-
 class Air {
 public:
-    Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t lossPpm, uint64_t seed);
+    Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t lossPpm, uint64_t seed,
+        ChannelRules rules = {});
 
     const RadioSettings& radio() const { return radio_; }
+    const ChannelRules& rules() const { return rules_; }
     // A node's own radio: the mesh's, with its own power and spreading factor where it has them.
     const RadioSettings& radioOf(uint32_t node) const { return reach_.radioOf(node); }
     void setRadioOf(uint32_t node, const RadioSettings& radio);
@@ -37,6 +39,10 @@ public:
     // Listening before it talks: when the node hears a transmission that is on the air at that
     // moment (begun before it), the time the last such one ends.
     std::optional<uint64_t> busyUntil(uint32_t node, uint64_t atMicros) const;
+
+    // Channel activity detection by node over [fromMicros, toMicros): whether it sees a packet that
+    // has been on the air for blindMicros by the scan's end and is still on the air in it.
+    bool detects(uint32_t node, uint64_t fromMicros, uint64_t toMicros, uint64_t blindMicros) const;
 
     // A copy of the packet goes on the air from node at start; its index in the log.
     uint32_t transmit(uint32_t node, const Packet& packet, uint64_t startMicros);
@@ -58,6 +64,7 @@ private:
     };
 
     RadioSettings radio_;
+    ChannelRules rules_;
     Reach reach_;
     uint32_t lossPpm_;
     Random random_;
@@ -66,11 +73,15 @@ private:
     // [node]: the transmissions it sends or hears that can still overlap one not yet decided, so a
     // reception's outcome looks at what that receiver heard, not at the whole mesh's traffic.
     std::vector<std::vector<Heard>> onAir_;
+    std::vector<Overlap> overlaps_;  // the one reception being decided, kept to spare allocations
+    // [transmission]: who hears it and how strongly, as when it was sent, until it is settled.
+    std::unordered_map<uint32_t, std::vector<Hearer>> hearersAtSend_;
 
     void meet(uint32_t transmission);
     void forgetBefore(std::vector<Heard>& heard, uint64_t micros) const;
     void changed();
-    Outcome outcomeAt(const Transmission& wanted, uint32_t transmission, uint32_t receiver, CentiDbm power);
+    Outcome outcomeAt(const Transmission& wanted, uint32_t transmission, uint32_t receiver, CentiDbm power,
+                      int64_t& snrCentiDb);
 };
 
 }  // namespace mesh

@@ -1,9 +1,11 @@
 #include "mesh/Mesh.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "device/messaging/ChannelName.h"
 #include "mesh/Airtime.h"
+#include "mesh/ChannelDetection.h"
 
 namespace mesh {
 
@@ -16,6 +18,7 @@ constexpr uint64_t forwardSpreadAirtimes = 3;
 // The channel's own loss draws come from a stream of their own, so forwards do not shift them.
 constexpr uint64_t lossStream = 0x6C6F7373;
 constexpr uint64_t backoffStream = 0x77616974;
+constexpr uint64_t trafficStream = 0x74726166;
 constexpr uint32_t deviceChannelSlots = 8;
 
 uint64_t ceilMs(uint64_t micros) { return (micros + microsPerMs - 1) / microsPerMs; }
@@ -39,11 +42,18 @@ std::vector<Position> positionsOf(const MeshSetup& setup) {
 }  // namespace
 
 Mesh::Mesh(const MeshSetup& setup)
-    : air_(setup.radio, positionsOf(setup), setup.lossPpm, setup.seed ^ lossStream),
+    : air_(setup.radio, positionsOf(setup), setup.lossPpm, setup.seed ^ lossStream, setup.channel),
       random_(setup.seed),
       backoff_(setup.seed ^ backoffStream),
+      traffic_(setup.seed ^ trafficStream),
       hopLimit_(setup.hopLimit),
-      listenBeforeTalk_(setup.listenBeforeTalk) {
+      listenBeforeTalk_(setup.listenBeforeTalk),
+      channel_(setup.channel),
+      flooding_(setup.flooding) {
+    if (const auto band = subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz);
+        band && setup.dutyCycle.mode != DutyCycleMode::Off) {
+        duty_ = DutyCycle(setup.nodes.size(), band->limitPpm, setup.dutyCycle.mode);
+    }
     for (const NodeSetup& nodeSetup : setup.nodes) {
         const auto index = static_cast<uint32_t>(nodes_.size());
         RadioSettings own = setup.radio;
@@ -52,9 +62,12 @@ Mesh::Mesh(const MeshSetup& setup)
         air_.setRadioOf(index, own);
         Node node;
         node.setup = nodeSetup;
+        node.traffic = {nodeSetup.trafficPattern.value_or(setup.traffic.pattern),
+                        nodeSetup.jitterPpm.value_or(setup.traffic.jitterPpm)};
+        nodes_.push_back(std::move(node));
         if (nodeSetup.kind == NodeKind::Device) {
-            node.simulator = simulators_.add();
-            Simulator& sim = simulators_.use(*node.simulator);
+            nodes_.back().simulator = simulators_.add();
+            Simulator& sim = simulators_.use(*nodes_.back().simulator);
             sim.setSimRadio(own.frequencyMhz, own.spreadingFactor, own.bandwidthKhz, own.codingRate, own.powerDbm);
             for (uint32_t slot = 0; slot < deviceChannelSlots; ++slot) {
                 sim.setSimChannel(slot, slot < nodeSetup.channels.size() ? nodeSetup.channels[slot].c_str() : "");
@@ -72,14 +85,17 @@ Mesh::Mesh(const MeshSetup& setup)
             message.text = nodeSetup.chatter->text;
             every(index, nodeSetup.chatter->everyMs, std::move(message));
         }
-        nodes_.push_back(std::move(node));
     }
     for (const LinkSetup& link : setup.links) air_.setLink(link.a, link.b, link.rule);
 }
 
-// The first one at a seeded moment within the first interval, so that nodes do not all send at once.
+// The first one at a seeded moment within the first interval, so that nodes do not all send at once;
+// a Poisson node's first one, like each later one, after an exponential wait.
 void Mesh::every(uint32_t node, uint32_t everyMs, Packet packet) {
-    const uint64_t first = backoff_.below(uint64_t{everyMs} * microsPerMs);
+    const uint64_t everyMicros = uint64_t{everyMs} * microsPerMs;
+    const Traffic& traffic = nodes_[node].traffic;
+    const uint64_t first = traffic.pattern == TrafficPattern::Poisson ? nextIntervalMicros(traffic, everyMicros, traffic_)
+                                                                      : backoff_.below(everyMicros);
     events_.push(Event{first, order_++, EventKind::Periodic, node, 0, std::move(packet), everyMs});
 }
 
@@ -117,7 +133,8 @@ void Mesh::advance(uint32_t ms, std::optional<std::size_t> focused, bool focused
         case EventKind::End: end(event, focused); break;
         case EventKind::Periodic:
             originate(event.node, event.packet, event.atMicros);
-            event.atMicros += uint64_t{event.everyMs} * microsPerMs;
+            event.atMicros +=
+                nextIntervalMicros(nodes_[event.node].traffic, uint64_t{event.everyMs} * microsPerMs, traffic_);
             event.order = order_++;
             events_.push(std::move(event));
             break;
@@ -145,46 +162,112 @@ void Mesh::originate(uint32_t index, Packet packet, uint64_t atMicros) {
 }
 
 void Mesh::schedule(uint32_t node, Packet packet, uint64_t atMicros) {
-    if (startsWaiting_ >= mesh_limits::maxPacketsInFlight) {
+    if (nodes_[node].queued >= mesh_limits::radioQueuePackets) {
+        std::erase(nodes_[node].waitingForwards, packet.id);
         drop(node, atMicros, DropReason::InFlight, packet.kind, std::move(packet));
         return;
     }
-    ++startsWaiting_;
+    ++nodes_[node].queued;
     events_.push(Event{atMicros, order_++, EventKind::Start, node, 0, std::move(packet)});
 }
 
 void Mesh::drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind kind, std::optional<Packet> packet) {
-    air_.log().drops.push_back({node, atMicros, reason, kind, std::move(packet)});
+    RadioLog& log = air_.log();
+    log.drops.push_back({node, atMicros, reason, kind, std::move(packet)});
+    log.dropped.count(reason);
 }
 
 void Mesh::start(Event& event, std::optional<std::size_t> focused) {
     Node& node = nodes_[event.node];
+    if (flooding_ == Flooding::Managed && calledOff(event)) return;
     // Half duplex: one packet at a time; the next waits for the end of the one on the air.
     if (event.atMicros < node.busyUntilMicros) {
-        event.atMicros = node.busyUntilMicros;
-        event.order = order_++;
-        events_.push(std::move(event));
+        event.scanned = false;
+        later(event, node.busyUntilMicros);
         return;
     }
-    if (air_.isOn(event.node) && listenBeforeTalk_) {
-        // Channel activity detection: a node that hears the channel busy waits until it is free,
-        // then a seeded back-off of up to one airtime, so that the waiting nodes seldom start together.
-        if (const auto freeAt = air_.busyUntil(event.node, event.atMicros)) {
-            event.atMicros = *freeAt + backoff_.below(airtimeMicros(air_.radioOf(event.node), event.packet.payloadBytes()));
-            event.order = order_++;
-            events_.push(std::move(event));
-            return;
-        }
-    }
-    --startsWaiting_;
+    if (air_.isOn(event.node) && duty_.enforces() && waitsForTheDutyCycle(event)) return;
+    if (air_.isOn(event.node) && listenBeforeTalk_ && waitsForTheChannel(event)) return;
+    --node.queued;
+    if (event.dutyQueued) --node.dutyQueued;  // its radio went off while it waited
+    if (flooding_ == Flooding::Managed) std::erase(node.waitingForwards, event.packet.id);
     if (!air_.isOn(event.node)) {
         drop(event.node, event.atMicros, DropReason::RadioOff, event.packet.kind, std::move(event.packet));
         return;
     }
     const uint32_t transmission = air_.transmit(event.node, event.packet, event.atMicros);
     node.busyUntilMicros = air_.log().transmissions[transmission].endMicros;
+    duty_.sent(event.node, event.atMicros, node.busyUntilMicros);
     events_.push(Event{node.busyUntilMicros, order_++, EventKind::End, event.node, transmission, {}});
     tell({event.node, transmission, true, false}, event.atMicros, focused);
+}
+
+// Managed flooding: a forward whose packet another node rebroadcast meanwhile is not sent; one that
+// goes out leaves the node's waiting list.
+bool Mesh::calledOff(const Event& event) {
+    Node& node = nodes_[event.node];
+    if (event.packet.id.origin == event.node || event.packet.hops == 0) return false;
+    const auto waiting = std::find(node.waitingForwards.begin(), node.waitingForwards.end(), event.packet.id);
+    if (waiting != node.waitingForwards.end()) return false;
+    --node.queued;
+    if (event.dutyQueued) --node.dutyQueued;
+    ++cancelledForwards_;
+    return true;
+}
+
+// Listen before talk; true when the send was put off. Ideal: a node that hears the channel busy
+// waits until it is free, then a seeded back-off of up to one airtime, so that the waiting nodes
+// seldom start together. Cad: the node scans first and sees only packets past the blind window; on
+// a busy channel it backs off a seeded number of slots of the contention window and scans again.
+bool Mesh::waitsForTheChannel(Event& event) {
+    const RadioSettings& radio = air_.radioOf(event.node);
+    if (channel_.detection == ChannelDetection::Ideal) {
+        const auto freeAt = air_.busyUntil(event.node, event.atMicros);
+        if (freeAt) later(event, *freeAt + backoff_.below(airtimeMicros(radio, event.packet.payloadBytes())));
+        return freeAt.has_value();
+    }
+    const CadTiming cad = cadTiming(radio, channel_);
+    if (!event.scanned) {
+        event.scanned = true;
+        later(event, event.atMicros + cad.scanMicros);
+        return true;
+    }
+    if (!air_.detects(event.node, event.atMicros - cad.scanMicros, event.atMicros, cad.blindMicros)) return false;
+    event.scanned = false;
+    later(event, event.atMicros + cad.slotMicros * (1 + backoff_.below(channel_.contentionSlots)));
+    return true;
+}
+
+// An enforced duty cycle: a send that would take the node over its share of the last hour waits
+// until enough of that hour's air time has left the window; while the node's queue of such sends is
+// full, a new one is dropped.
+bool Mesh::waitsForTheDutyCycle(Event& event) {
+    Node& node = nodes_[event.node];
+    const uint64_t airtime = airtimeMicros(air_.radioOf(event.node), event.packet.payloadBytes());
+    const uint64_t at = duty_.earliestStart(event.node, event.atMicros, airtime);
+    if (at == event.atMicros) {
+        if (event.dutyQueued) --node.dutyQueued;
+        event.dutyQueued = false;
+        return false;
+    }
+    if (!event.dutyQueued) {
+        if (node.dutyQueued >= mesh_limits::maxDutyCycleQueue || at == UINT64_MAX) {
+            --node.queued;
+            drop(event.node, event.atMicros, DropReason::DutyCycle, event.packet.kind, std::move(event.packet));
+            return true;
+        }
+        event.dutyQueued = true;
+        ++node.dutyQueued;
+    }
+    event.scanned = false;
+    later(event, at);
+    return true;
+}
+
+void Mesh::later(Event& event, uint64_t atMicros) {
+    event.atMicros = atMicros;
+    event.order = order_++;
+    events_.push(std::move(event));
 }
 
 void Mesh::end(const Event& event, std::optional<std::size_t> focused) {
@@ -199,7 +282,8 @@ void Mesh::end(const Event& event, std::optional<std::size_t> focused) {
             continue;
         }
         reception.fresh = firstTime(node, packet.id);
-        if (reception.fresh) heard(reception.node, packet, reception.atMicros);
+        if (reception.fresh) heard(reception.node, packet, reception);
+        if (!reception.fresh) std::erase(node.waitingForwards, packet.id);  // someone else forwarded it
         tell({reception.node, reception.transmission, false, reception.fresh}, reception.atMicros, focused);
     }
 }
@@ -208,13 +292,21 @@ bool Mesh::firstTime(Node& node, PacketId id) { return node.seen.remember(id); }
 
 // What a node does with a packet it heard for the first time: forward it, and as a bot answer a
 // command, as a relay answer a discovery request. Devices get their packets through tell().
-void Mesh::heard(uint32_t index, const Packet& packet, uint64_t atMicros) {
+void Mesh::heard(uint32_t index, const Packet& packet, const Reception& reception) {
     Node& node = nodes_[index];
+    const uint64_t atMicros = reception.atMicros;
     if (!packet.direct && packet.hops < hopLimit_) {
         Packet forward = packet;
         forward.hops += 1;
-        const uint64_t spread = forwardSpreadAirtimes * airtimeMicros(air_.radioOf(index), forward.payloadBytes());
-        schedule(index, std::move(forward), atMicros + random_.below(spread));
+        const uint64_t airtime = airtimeMicros(air_.radioOf(index), forward.payloadBytes());
+        uint64_t delay = 0;
+        if (flooding_ == Flooding::Managed) {
+            delay = managedForwardDelayMicros(reception.snrCentiDb, airtime, random_);
+            node.waitingForwards.push_back(packet.id);
+        } else {
+            delay = random_.below(forwardSpreadAirtimes * airtime);
+        }
+        schedule(index, std::move(forward), atMicros + delay);
     }
     if (packet.kind == PacketKind::Discovery && node.setup.kind == NodeKind::Relay) {
         Packet advert;

@@ -49,6 +49,11 @@ public:
     // For a front end that writes the log as it grows and lets go of what it wrote.
     RadioLog& log() { return air_.log(); }
     const RadioSettings& radio() const { return air_.radio(); }
+    const DutyCycle& dutyCycle() const { return duty_; }
+    // How a node's own adverts and chatter are spread in time: the mesh's, or its own.
+    const Traffic& trafficOf(std::size_t node) const { return nodes_[node].traffic; }
+    // Managed flooding: forwards called off because another node's rebroadcast came first.
+    uint64_t cancelledForwards() const { return cancelledForwards_; }
 
 private:
     struct Node {
@@ -62,7 +67,11 @@ private:
         uint32_t nextNumber = 1;
         std::optional<PacketId> lastQuery;     // the device's latest channel message
         uint64_t busyUntilMicros = 0;
+        std::size_t queued = 0;                // packets waiting in its radio queue
         RecentPackets seen;                    // packets heard or sent lately, for dropping the copies
+        Traffic traffic;                       // of its adverts and chatter
+        uint32_t dutyQueued = 0;               // its sends waiting for the duty cycle
+        std::vector<PacketId> waitingForwards; // managed flooding: forwards not yet on the air
     };
 
     // Periodic: a node's own advert or chatter is due; it goes out, and comes again everyMs later.
@@ -75,6 +84,8 @@ private:
         uint32_t transmission;  // End: index in the log
         Packet packet;   // Start: what goes on the air; Periodic: what to send, before it is numbered
         uint32_t everyMs = 0;  // Periodic
+        bool scanned = false;  // Start with channel activity detection: its scan ends now
+        bool dutyQueued = false;  // Start: waiting for the node's duty cycle
         bool operator>(const Event& other) const {
             return atMicros != other.atMicros ? atMicros > other.atMicros : order > other.order;
         }
@@ -93,11 +104,15 @@ private:
     Air air_;
     Random random_;
     Random backoff_;  // listen-before-talk waits and periodic advert offsets, apart from the forwards
+    Random traffic_;  // jittered and Poisson intervals, so that exact ones draw nothing and stay as they were
     uint32_t hopLimit_;
     bool listenBeforeTalk_;
+    ChannelRules channel_;
+    DutyCycle duty_;
+    Flooding flooding_;
+    uint64_t cancelledForwards_ = 0;
     uint64_t nowMs_ = 0;
     uint64_t order_ = 0;
-    std::size_t startsWaiting_ = 0;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
     std::vector<RadioNote> focusedNotes_;
 
@@ -107,8 +122,12 @@ private:
     void schedule(uint32_t node, Packet packet, uint64_t atMicros);
     void drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind kind, std::optional<Packet> packet);
     void start(Event& event, std::optional<std::size_t> focused);
+    bool waitsForTheChannel(Event& event);
+    bool waitsForTheDutyCycle(Event& event);
+    void later(Event& event, uint64_t atMicros);
     void end(const Event& event, std::optional<std::size_t> focused);
-    void heard(uint32_t node, const Packet& packet, uint64_t atMicros);
+    void heard(uint32_t node, const Packet& packet, const Reception& reception);
+    bool calledOff(const Event& event);
     bool firstTime(Node& node, PacketId id);
     void catchUp(std::size_t node, uint64_t toMs);
     void tell(const RadioNote& note, uint64_t atMicros, std::optional<std::size_t> focused);

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "mesh/Air.h"
+#include "mesh/ChannelRules.h"
+#include "mesh/DutyCycle.h"
+#include "mesh/ManagedFlooding.h"
+#include "mesh/Traffic.h"
 #include "mesh/RadioSettings.h"
 
 // A mesh as a file describes it: the radio, the nodes and the rules for some links.
@@ -39,6 +43,9 @@ struct NodeSetup {
         std::string text;
     };
     std::optional<Chatter> chatter;
+    // How its adverts and chatter are spread in time, where it differs from the mesh's.
+    std::optional<TrafficPattern> trafficPattern;
+    std::optional<uint32_t> jitterPpm;
 };
 
 struct LinkSetup {
@@ -53,6 +60,10 @@ struct MeshSetup {
     uint32_t hopLimit = 3;
     uint32_t lossPpm = 0;  // extra loss on every link without a rate of its own
     bool listenBeforeTalk = true;  // a node that hears the channel busy waits before it sends
+    ChannelRules channel;          // interference and preamble rules; the defaults are the plain channel
+    Traffic traffic;               // how the nodes' adverts and chatter are spread in time
+    DutyCycleSetup dutyCycle;      // the region's limit on each node's air time
+    Flooding flooding = Flooding::Naive;
     std::vector<NodeSetup> nodes;
     std::vector<LinkSetup> links;
 };
@@ -66,12 +77,18 @@ constexpr std::size_t maxBotAnswers = 32;
 constexpr uint32_t maxHopLimit = 8;
 constexpr double maxCoordinateMetres = 1000000;
 constexpr uint32_t maxBotDelayMs = 10u * 60 * 1000;
-// Transmissions waiting or on the air at once; a send beyond it is refused and logged as dropped.
-constexpr std::size_t maxPacketsInFlight = 1024;
+// Packets waiting in one node's radio queue, as a firmware's holds; a send beyond it is refused
+// and logged as dropped for that node, whatever the rest of the mesh has waiting.
+constexpr std::size_t radioQueuePackets = 32;
 constexpr uint32_t minAdvertEveryMs = 60u * 1000;
 constexpr uint32_t maxAdvertEveryMs = 24u * 60 * 60 * 1000;
 constexpr uint32_t minChatterEveryMs = 10u * 1000;
 constexpr uint32_t maxChatterEveryMs = maxAdvertEveryMs;
+constexpr int64_t maxCadBlindSymbols = 16;
+constexpr int64_t maxShadowingSigmaDb = 20;
+// Sends of one node waiting for its duty cycle; one beyond is dropped ("duty cycle").
+constexpr uint32_t maxDutyCycleQueue = 16;
+constexpr int64_t maxContentionSlots = 64;
 }  // namespace mesh_limits
 
 }  // namespace mesh

@@ -63,6 +63,7 @@ const char* dropReasonName(DropReason reason) {
     switch (reason) {
     case DropReason::InFlight: return "packets in flight";
     case DropReason::RadioOff: return "radio off";
+    case DropReason::DutyCycle: return "duty cycle";
     }
     return "?";
 }

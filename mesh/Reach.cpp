@@ -26,6 +26,11 @@ void Reach::setRadioOf(uint32_t node, const RadioSettings& radio) {
     changed();
 }
 
+void Reach::setShadowing(Shadowing shadowing) {
+    shadowing_ = shadowing;
+    changed();
+}
+
 void Reach::move(uint32_t node, Position to) {
     positions_[node] = to;
     changed();
@@ -58,7 +63,7 @@ std::optional<CentiDbm> Reach::heard(uint32_t from, uint32_t to) const {
     // Another spreading factor is another channel to the modem: neither heard nor interfering.
     if (radios_[from].spreadingFactor != radios_[to].spreadingFactor) return std::nullopt;
     const double metres = std::hypot(positions_[from].x - positions_[to].x, positions_[from].y - positions_[to].y);
-    const CentiDbm power = receivedPower(radios_[from], metres);
+    const CentiDbm power = receivedPower(radios_[from], metres) + shadowing_.offset(from, to);
     const CentiDbm floor = sensitivity(radios_[to]);
     if (rule.mode == LinkMode::InRange) return power < floor ? floor : power;
     if (power < floor) return std::nullopt;
@@ -108,7 +113,7 @@ void Reach::buildSquares() {
     }
     RadioSettings loudest = radios_.front();
     loudest.powerDbm = strongest;
-    squareMetres_ = rangeMetres(loudest, keenest) * 1.01 + 1.0;
+    squareMetres_ = rangeMetres(loudest, keenest - shadowing_.largest()) * 1.01 + 1.0;
     squares_.clear();
     for (uint32_t node = 0; node < positions_.size(); ++node) squares_[squareOf(positions_[node])].push_back(node);
     squaresBuilt_ = changes_;

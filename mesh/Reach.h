@@ -7,6 +7,7 @@
 
 #include "mesh/Propagation.h"
 #include "mesh/RadioSettings.h"
+#include "mesh/Shadowing.h"
 
 // Who hears whom, and how strongly: where the nodes stand, each node's radio, the switched-off
 // nodes and the link rules. A sender's list of hearers is worked out once and kept until one of
@@ -40,6 +41,7 @@ public:
     // A node's own radio: the mesh's, with its own power and spreading factor where it has them.
     const RadioSettings& radioOf(uint32_t node) const { return radios_[node]; }
     void setRadioOf(uint32_t node, const RadioSettings& radio);
+    void setShadowing(Shadowing shadowing);
     Position position(uint32_t node) const { return positions_[node]; }
     void move(uint32_t node, Position to);
     const LinkRule& link(uint32_t a, uint32_t b) const;
@@ -56,6 +58,7 @@ private:
     std::vector<RadioSettings> radios_;
     std::vector<Position> positions_;
     std::vector<char> off_;
+    Shadowing shadowing_;
     std::unordered_map<uint64_t, LinkRule> links_;        // by pair, smaller node first
     std::vector<std::vector<uint32_t>> alwaysHeard_;      // [node]: partners with an in-range rule
     std::vector<std::vector<Hearer>> hearers_;            // [sender], valid while built_ == changes_

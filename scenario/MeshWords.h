@@ -27,6 +27,40 @@ struct LinkModeWord {
 inline constexpr LinkModeWord linkModeWords[] = {
     {mesh::LinkMode::Geometry, "geometry"}, {mesh::LinkMode::InRange, "in-range"}, {mesh::LinkMode::OutOfRange, "out-of-range"}};
 
+// The words of the channel's settings: one table of (value, word) each.
+template <typename Value>
+struct ChoiceWord {
+    Value value;
+    const char* word;
+};
+inline constexpr ChoiceWord<mesh::InterferenceRule> interferenceWords[] = {
+    {mesh::InterferenceRule::Pairwise, "pairwise"}, {mesh::InterferenceRule::Sum, "sum"}};
+inline constexpr ChoiceWord<mesh::ChannelDetection> detectionWords[] = {
+    {mesh::ChannelDetection::Ideal, "ideal"}, {mesh::ChannelDetection::Cad, "cad"}};
+inline constexpr ChoiceWord<mesh::TrafficPattern> trafficWords[] = {
+    {mesh::TrafficPattern::Periodic, "periodic"}, {mesh::TrafficPattern::Poisson, "poisson"}};
+inline constexpr ChoiceWord<mesh::Region> regionWords[] = {{mesh::Region::None, "none"}, {mesh::Region::Eu868, "eu868"}};
+inline constexpr ChoiceWord<mesh::DutyCycleMode> dutyCycleWords[] = {
+    {mesh::DutyCycleMode::Off, "off"}, {mesh::DutyCycleMode::Warn, "warn"}, {mesh::DutyCycleMode::Enforce, "enforce"}};
+inline constexpr ChoiceWord<mesh::Flooding> floodingWords[] = {
+    {mesh::Flooding::Naive, "naive"}, {mesh::Flooding::Managed, "managed"}};
+
+template <typename Value, std::size_t count>
+constexpr const char* wordIn(const ChoiceWord<Value> (&rows)[count], Value value) {
+    for (const ChoiceWord<Value>& row : rows) {
+        if (row.value == value) return row.word;
+    }
+    return rows[0].word;
+}
+
+template <typename Value, std::size_t count>
+std::optional<Value> valueNamed(const ChoiceWord<Value> (&rows)[count], std::string_view word) {
+    for (const ChoiceWord<Value>& row : rows) {
+        if (word == row.word) return row.value;
+    }
+    return std::nullopt;
+}
+
 template <typename Row, std::size_t count>
 std::vector<std::string> wordsOf(const Row (&rows)[count]) {
     std::vector<std::string> words;

@@ -9,6 +9,11 @@ QString seconds(uint64_t micros) { return QLocale(QLocale::German).toString(doub
 
 QString name(const std::vector<std::string>& names, uint32_t node) { return QString::fromStdString(names[node]); }
 
+// "SNR 7,3 dB": signal over noise and interference, as the radio log has it, to a tenth.
+QString snrText(const mesh::Reception& r) {
+    return QStringLiteral("SNR %1 dB").arg(QLocale(QLocale::German).toString(double(r.snrCentiDb) / 100.0, 'f', 1));
+}
+
 }  // namespace
 
 QString outcomeText(mesh::Outcome outcome) {
@@ -45,9 +50,10 @@ QString packetDetails(const mesh::RadioLog& log, const std::vector<std::string>&
     for (const mesh::Reception& r : log.receptions) {
         if (r.transmission != transmission) continue;
         if (r.outcome == mesh::Outcome::Received) {
-            heard << name(names, r.node) + (r.fresh ? QString() : QStringLiteral(" (Kopie)"));
+            heard << QStringLiteral("%1 (%2%3)").arg(name(names, r.node), r.fresh ? QString() : QStringLiteral("Kopie, "),
+                                                    snrText(r));
         } else {
-            lost << QStringLiteral("%1 (%2)").arg(name(names, r.node), outcomeText(r.outcome));
+            lost << QStringLiteral("%1 (%2, %3)").arg(name(names, r.node), outcomeText(r.outcome), snrText(r));
         }
     }
     if (t.endMicros > nowMicros) {

@@ -18,6 +18,7 @@ struct MeshOutcome {
     mesh::RadioLog log;
     uint64_t endMs = 0;
     std::vector<std::pair<std::string, std::string>> snapshotNodes;  // snapshot name, node name
+    mesh::DutyCycle dutyCycle;  // each node's air time by the hour, where the mesh counts it
 };
 
 }  // namespace scenario

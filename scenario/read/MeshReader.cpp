@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "mesh/Packet.h"
 #include "scenario/MeshWords.h"
@@ -21,7 +22,7 @@ constexpr int64_t maxCoordinateMilli = static_cast<int64_t>(meshLimits::maxCoord
 const std::vector<std::string> kindWords = wordsOf(nodeKindWords);
 
 // The fields every node allows, and those each kind adds (and needs); name, kind and at are always needed.
-const std::vector<std::string> everyNodeFields = {"name", "kind", "at", "power", "sf", "advert-every"};
+const std::vector<std::string> everyNodeFields = {"name", "kind", "at", "power", "sf", "advert-every", "traffic", "jitter"};
 struct NodeKindFields {
     mesh::NodeKind kind;
     std::vector<std::string> more, required;
@@ -54,7 +55,11 @@ std::vector<std::string> namesOf(const std::vector<mesh::NodeSetup>& nodes) {
 std::optional<mesh::MeshSetup> MeshReader::section(const Node& value) {
     sectionGiven_ = true;
     const auto found =
-        fields(value, "mesh", {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "nodes", "links"}, {"nodes"});
+        fields(value, "mesh",
+               {"seed", "radio", "hop-limit", "loss", "listen-before-talk", "interference", "preamble-grace", "traffic",
+                "jitter", "channel-detection", "cad-blind-symbols", "contention-window", "region", "duty-cycle",
+                "flooding", "shadowing", "nodes", "links"},
+               {"nodes"});
     if (!found) return std::nullopt;
     mesh::MeshSetup setup;
     bool ok = settings(*found, setup);
@@ -91,7 +96,59 @@ bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
     ok &= take(found["loss"], setup.lossPpm, [&](const Node& n) { return share(n, "mesh: loss"); });
     ok &= take(found["listen-before-talk"], setup.listenBeforeTalk,
                [&](const Node& n) { return flag(n, "mesh: listen-before-talk"); });
+    ok &= take(found["interference"], setup.channel.interference,
+               [&](const Node& n) { return choice(n, "mesh: interference", interferenceWords); });
+    ok &= take(found["preamble-grace"], setup.channel.preambleGraceSymbols, [&](const Node& n) {
+        return integer(n, "mesh: preamble-grace (symbols)", 0, setup.radio.preambleSymbols);
+    });
+    ok &= take(found["channel-detection"], setup.channel.detection,
+               [&](const Node& n) { return choice(n, "mesh: channel-detection", detectionWords); });
+    ok &= take(found["cad-blind-symbols"], setup.channel.blindMilliSymbols, [&](const Node& n) {
+        const auto milliSymbols = milli(n, "mesh: cad-blind-symbols", 0, meshLimits::maxCadBlindSymbols * 1000);
+        return milliSymbols ? std::optional(static_cast<uint32_t>(*milliSymbols)) : std::nullopt;
+    });
+    ok &= take(found["contention-window"], setup.channel.contentionSlots, [&](const Node& n) {
+        return integer(n, "mesh: contention-window (slots)", 1, meshLimits::maxContentionSlots);
+    });
+    ok &= take(found["traffic"], setup.traffic.pattern,
+               [&](const Node& n) { return choice(n, "mesh: traffic", trafficWords); });
+    ok &= dutyCycle(found, setup);
+    ok &= take(found["shadowing"], setup.channel.shadowingSigmaCentiDb, [&](const Node& n) -> std::optional<uint32_t> {
+        const auto shadowing = fields(n, "mesh: shadowing", {"sigma"}, {"sigma"});
+        if (!shadowing) return std::nullopt;
+        const auto milliDb =
+            milli(*(*shadowing)["sigma"], "mesh: shadowing: sigma (dB)", 0, meshLimits::maxShadowingSigmaDb * 1000);
+        if (!milliDb) return std::nullopt;
+        return static_cast<uint32_t>(*milliDb / 10);
+    });
+    ok &= take(found["flooding"], setup.flooding,
+               [&](const Node& n) { return choice(n, "mesh: flooding", floodingWords); });
+    ok &= take(found["jitter"], setup.traffic.jitterPpm, [&](const Node& n) { return share(n, "mesh: jitter"); });
     return ok;
+}
+
+// The region, and its duty cycle: warn by default once a region is given, so that nothing changes
+// on the air unasked; the mesh's frequency must lie in one of the region's sub-bands.
+bool MeshReader::dutyCycle(const Fields& found, mesh::MeshSetup& setup) {
+    bool ok = take(found["region"], setup.dutyCycle.region,
+                   [&](const Node& n) { return choice(n, "mesh: region", regionWords); });
+    if (ok && setup.dutyCycle.region != mesh::Region::None) setup.dutyCycle.mode = mesh::DutyCycleMode::Warn;
+    ok &= take(found["duty-cycle"], setup.dutyCycle.mode,
+               [&](const Node& n) { return choice(n, "mesh: duty-cycle", dutyCycleWords); });
+    if (!ok) return false;
+    if (setup.dutyCycle.mode != mesh::DutyCycleMode::Off && setup.dutyCycle.region == mesh::Region::None) {
+        error(*found["duty-cycle"], "mesh: duty-cycle needs a region whose limits it keeps, e.g. region: eu868");
+        return false;
+    }
+    if (setup.dutyCycle.region != mesh::Region::None && !mesh::subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz)) {
+        char frequency[32];
+        std::snprintf(frequency, sizeof frequency, "%.3f", setup.radio.frequencyMhz);
+        error(*found["region"], std::string("mesh: region eu868 has no sub-band for ") + frequency +
+                                    " MHz; its sub-bands are 863-865, 865-868, 868-868.6, 868.7-869.2, 869.4-869.65 and "
+                                    "869.7-870 MHz");
+        return false;
+    }
+    return true;
 }
 
 bool MeshReader::nodes(const Node& list, std::vector<mesh::NodeSetup>& into) {
@@ -272,6 +329,9 @@ bool MeshReader::nodeFields(const Fields& found, const std::string& what, mesh::
         return integer(n, what + ": sf", radio::minSpreadingFactor, radio::maxSpreadingFactor);
     });
     ok &= take(found["chatter"], result.chatter, [&](const Node& n) { return chatter(n, what + ": chatter"); });
+    ok &= take(found["traffic"], result.trafficPattern,
+               [&](const Node& n) { return choice(n, what + ": traffic", trafficWords); });
+    ok &= take(found["jitter"], result.jitterPpm, [&](const Node& n) { return share(n, what + ": jitter"); });
     ok &= take(found["advert-every"], result.advertEveryMs, [&](const Node& n) {
         return duration(n, what + ": advert-every", meshLimits::minAdvertEveryMs, meshLimits::maxAdvertEveryMs);
     });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mesh/MeshSetup.h"
+#include "scenario/MeshWords.h"
 #include "scenario/Scenario.h"
 #include "scenario/read/StepRow.h"
 #include "scenario/read/ValueReader.h"
@@ -47,6 +48,13 @@ private:
     bool botAnswers(const Node& map, const std::string& what, std::vector<mesh::BotAnswer>& into);
     std::optional<mesh::NodeSetup::Chatter> chatter(const Node& value, const std::string& what);
     std::optional<std::string> channelField(const Node& value, const std::string& what);
+    bool dutyCycle(const Fields& found, mesh::MeshSetup& setup);
+    // One of a table's words, as its value.
+    template <typename Value, std::size_t count>
+    std::optional<Value> choice(const Node& value, const std::string& what, const ChoiceWord<Value> (&rows)[count]) {
+        const auto written = word(value, what, wordsOf(rows));
+        return written ? valueNamed(rows, *written) : std::nullopt;
+    }
     std::optional<uint32_t> share(const Node& value, const std::string& what);
 };
 

@@ -41,6 +41,8 @@ std::string nodeText(const mesh::NodeSetup& node) {
     }
     if (node.powerDbm) map.add("power", std::to_string(*node.powerDbm));
     if (node.spreadingFactor) map.add("sf", std::to_string(*node.spreadingFactor));
+    if (node.trafficPattern) map.add("traffic", wordIn(trafficWords, *node.trafficPattern));
+    if (node.jitterPpm) map.add("jitter", share(*node.jitterPpm));
     if (node.advertEveryMs > 0) map.add("advert-every", formatDuration(node.advertEveryMs));
     if (node.chatter) {
         map.add("chatter", FlowMap()
@@ -63,6 +65,35 @@ std::string meshSectionText(const mesh::MeshSetup& setup) {
     out += "  hop-limit: " + std::to_string(setup.hopLimit) + "\n";
     if (setup.lossPpm > 0) out += "  loss: " + share(setup.lossPpm) + "\n";
     if (!setup.listenBeforeTalk) out += "  listen-before-talk: false\n";
+    if (setup.channel.interference != mesh::InterferenceRule::Pairwise) {
+        out += std::string("  interference: ") + wordIn(interferenceWords, setup.channel.interference) + "\n";
+    }
+    if (setup.channel.detection != mesh::ChannelDetection::Ideal) {
+        out += std::string("  channel-detection: ") + wordIn(detectionWords, setup.channel.detection) + "\n";
+    }
+    if (setup.channel.blindMilliSymbols) {
+        out += "  cad-blind-symbols: " + decimalText(*setup.channel.blindMilliSymbols) + "\n";
+    }
+    if (setup.channel.contentionSlots != mesh::ChannelRules{}.contentionSlots) {
+        out += "  contention-window: " + std::to_string(setup.channel.contentionSlots) + "\n";
+    }
+    if (setup.channel.shadowingSigmaCentiDb > 0) {
+        out += "  shadowing: {sigma: " + decimalText(int64_t{setup.channel.shadowingSigmaCentiDb} * 10) + "}\n";
+    }
+    if (setup.flooding != mesh::Flooding::Naive) {
+        out += std::string("  flooding: ") + wordIn(floodingWords, setup.flooding) + "\n";
+    }
+    if (setup.dutyCycle.region != mesh::Region::None) {
+        out += std::string("  region: ") + wordIn(regionWords, setup.dutyCycle.region) + "\n";
+        out += std::string("  duty-cycle: ") + wordIn(dutyCycleWords, setup.dutyCycle.mode) + "\n";
+    }
+    if (setup.traffic.pattern != mesh::TrafficPattern::Periodic) {
+        out += std::string("  traffic: ") + wordIn(trafficWords, setup.traffic.pattern) + "\n";
+    }
+    if (setup.traffic.jitterPpm > 0) out += "  jitter: " + share(setup.traffic.jitterPpm) + "\n";
+    if (setup.channel.preambleGraceSymbols > 0) {
+        out += "  preamble-grace: " + std::to_string(setup.channel.preambleGraceSymbols) + "\n";
+    }
     out += "  radio: " +
            FlowMap()
                .add("frequency", thousandths(radio.frequencyMhz))

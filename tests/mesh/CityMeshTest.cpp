@@ -17,6 +17,18 @@ uint64_t fnv1a(const std::string& text) {
     return hash;
 }
 
+// The log without the SNR field its reception lines gained later (it is each line's last).
+std::string withoutSnr(const std::string& log) {
+    const std::string field = ",\"snr_db\":";
+    std::string result;
+    size_t from = 0;
+    for (size_t at = log.find(field); at != std::string::npos; at = log.find(field, from)) {
+        result.append(log, from, at - from);
+        from = log.find('}', at);
+    }
+    return result + log.substr(from);
+}
+
 TEST(CityMesh, RadioLogIsAsStored) {
     const mesh::MeshSetup setup = city::grid(128, 64);
     mesh::Mesh mesh(setup);
@@ -25,7 +37,8 @@ TEST(CityMesh, RadioLogIsAsStored) {
     for (const mesh::NodeSetup& node : setup.nodes) names.push_back(node.name);
     const std::string log = mesh::radioLogJsonLines(mesh.log(), names);
     EXPECT_EQ(mesh.log().receptions.size(), 107458u);
-    EXPECT_EQ(fnv1a(log), 7080375553011670803ull);
+    EXPECT_EQ(fnv1a(log), 16501612194222361624ull);
+    EXPECT_EQ(fnv1a(withoutSnr(log)), 7080375553011670803ull) << "the log as first stored";
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST(MeshFileErrors, PairsNamesAndRadioOfNodes) {
          "5:62: node Hill: chatter: every: 1s is outside the limits 10s to 24h"},
         {mesh("  nodes:\n    - {name: Anna, kind: device, at: [0, 0], chatter: {every: 5min, channel: Public, text: "
               "Hi}}\n"),
-         "4:46: a device node: unknown key \"chatter\" (known: name, kind, at, power, sf, advert-every, channels)"},
+         "4:46: a device node: unknown key \"chatter\" (known: name, kind, at, power, sf, advert-every, traffic, jitter, channels)"},
         {mesh("  nodes:\n" + [] {
              std::string devices;
              for (int i = 0; i <= 1024; ++i) devices += "    - {name: D" + std::to_string(i) + ", kind: device, at: [0, 0]}\n";
@@ -203,7 +203,8 @@ TEST(MeshFileErrors, PairsNamesAndRadioOfNodes) {
 }
 
 // Switched off, listening before talking leaves the example's traffic exactly as it was before the
-// mesh listened: the stored log was written then (before packets had a kind in the log).
+// mesh listened: the stored log was written then (before packets had a kind, and receptions an SNR,
+// in the log).
 TEST(ListenBeforeTalk, SwitchedOffTheExampleSendsAsBefore) {
     runner::LoadedScenario loaded = runner::loadScenarioFile("scenarios/mesh/bot-answer-two-hops.yaml");
     ASSERT_TRUE(loaded.failures.empty());
@@ -211,7 +212,7 @@ TEST(ListenBeforeTalk, SwitchedOffTheExampleSendsAsBefore) {
     RecordingSink sink;
     const scenario::PlayResult result = scenario::play(loaded.scenario, sink);
     const std::string log = std::regex_replace(mesh::radioLogJsonLines(result.mesh->log, result.mesh->names),
-                                               std::regex(",\"kind\":\"[a-z]+\""), "");
+                                               std::regex(",\"kind\":\"[a-z]+\"|,\"snr_db\":-?[0-9]+\\.[0-9]+"), "");
     std::ifstream stored("tests/scenario/mesh-logs/bot-answer-two-hops-before-listen-before-talk.jsonl");
     EXPECT_EQ(log, std::string(std::istreambuf_iterator<char>(stored), std::istreambuf_iterator<char>()));
 }
