@@ -188,3 +188,14 @@ def test_the_plugin_named_with_p_while_installed(pytester):
     for arguments in ([], ["-p", "varnel.pytest_plugin"]):
         result = pytester.runpytest_subprocess("-p", "no:cacheprovider", *arguments)
         result.assert_outcomes(passed=1)
+
+
+def test_a_failure_frame_that_cannot_be_written_fails_only_its_test(pytester):
+    # An output folder that cannot be made ended the whole session with an INTERNALERROR.
+    pytester.makepyfile(test_two="def test_fails(lab):\n    lab.expect_text('NOPE')\n\n"
+                                 "def test_passes(lab):\n    lab.key('right')\n")
+    (pytester.path / "a-file").write_text("not a folder")
+    result = run(pytester, "--varnel-out", "a-file/frames")
+    result.assert_outcomes(passed=1, failed=1)
+    result.stdout.fnmatch_lines(["*text \"NOPE\" is not on the screen*",
+                                 "*frame not written: cannot write *a-file/frames/test_two.py.test_fails.failed.png: *"])
