@@ -98,9 +98,8 @@ PictureFolder pictureFolder(const RunOptions& options, const std::string& file, 
     return folder;
 }
 
-// The first of the inputs that output is, or holds; "" when none. Compared as the system resolves
-// them, so a second name of the same place (a link, "a/../a") is seen through.
-// True when place is folder or lies inside it, compared as the system resolves them.
+// True when place is folder or lies inside it, compared as the system resolves them, so that a
+// second name of the same place (a link, "a/../a") is seen through.
 bool within(const std::string& place, const std::string& folder) {
     std::error_code error;
     const fs::path inner = fs::weakly_canonical(fs::absolute(place, error), error);
@@ -108,6 +107,7 @@ bool within(const std::string& place, const std::string& folder) {
     return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
 }
 
+// The first of the inputs that output is, or holds; "" when none.
 std::string inputAt(const std::string& output, const std::vector<std::string>& inputs) {
     std::error_code error;
     for (const std::string& input : inputs) {
