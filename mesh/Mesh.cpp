@@ -50,7 +50,7 @@ Mesh::Mesh(const MeshSetup& setup)
       listenBeforeTalk_(setup.listenBeforeTalk),
       channel_(setup.channel),
       flooding_(setup.flooding) {
-    if (const auto band = subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz);
+    if (const auto band = subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz, setup.radio.bandwidthKhz);
         band && setup.dutyCycle.mode != DutyCycleMode::Off) {
         duty_ = DutyCycle(setup.nodes.size(), band->limitPpm, setup.dutyCycle.mode);
     }
