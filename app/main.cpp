@@ -1,7 +1,10 @@
+#include "explore/Coverage.h"
+#include "explore/ExploreCommand.h"
 #include "image/AtomicFile.h"
 #include "image/PendingFiles.h"
 #include "runner/MergeCommand.h"
 #include "runner/RunCommand.h"
+#include "runner/RunManifest.h"
 #include "runner/ScenarioRun.h"
 #include "selftest/ReferenceListLookup.h"
 #include "selftest/SelfTest.h"
@@ -149,15 +152,32 @@ int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
 
 int mergeMode(const Invocation& invocation) {
-    if (invocation.operands.size() < 2) return usageFailure("--merge needs OUT and at least one run's output folder");
-    for (const std::string& operand : invocation.operands) {
-        if (operand.empty()) return usageFailure("--merge does not take an empty argument");
-        if (operand[0] == '-')
+    std::vector<std::string> folders;
+    uint32_t shards = 0;  // --shards N: the folders must be shards 1 to N of one split
+    const std::vector<std::string>& operands = invocation.operands;
+    for (size_t i = 0; i < operands.size(); ++i) {
+        const std::string& operand = operands[i];
+        if (operand == "--shards") {
+            if (shards != 0) return usageFailure("--shards given twice");
+            const runner::ParsedShard total = i + 1 < operands.size() ? runner::parseShard("1/" + operands[i + 1], "--shards")
+                                                                      : runner::ParsedShard{};
+            if (!total.shard) return usageFailure("--shards needs the number of shards, N >= 1");
+            shards = total.shard->total;
+            ++i;
+        } else if (operand.empty()) {
+            return usageFailure("--merge does not take an empty argument");
+        } else if (operand[0] == '-') {
             return usageFailure("--merge does not take '" + operand + "' (a path starting with '-' is written ./" + operand + ")");
+        } else {
+            folders.push_back(operand);
+        }
     }
-    const std::vector<std::string> runs(invocation.operands.begin() + 1, invocation.operands.end());
-    return runner::mergeRuns(invocation.operands[0], runs, stdout);
+    if (folders.size() < 2) return usageFailure("--merge needs OUT and at least one run's output folder");
+    const std::vector<std::string> runs(folders.begin() + 1, folders.end());
+    return runner::mergeRuns(folders[0], runs, shards, stdout);
 }
+
+int exploreMode(const Invocation& invocation) { return explore::exploreCommand(invocation.operands, stdout); }
 
 int versionMode(const Invocation&) {
     std::printf("varnel-simulator (Varnel OLED Lab) %s\n", VARNEL_VERSION);
@@ -174,15 +194,23 @@ constexpr Mode modes[] = {
     {"--help", 0, nullptr, nullptr, helpMode},
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
-     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--jobs N] "
-     "[--radio-log none|summary|full] [--watch]: play scenario files (a folder: its *.yaml) headless; --shard plays "
-     "one CI shard's share, --list names the files instead; --jobs (-j) plays N files at once (0: one per core); "
-     "--watch plays them again on every change",
+     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N|auto] [--list] [--jobs N] "
+     "[--radio-log none|summary|full] [--radio-log-max SIZE] [--watch]: play scenario files (a folder: its *.yaml and its subfolders') "
+     "headless; --shard plays one CI shard's share (auto: the CI system's CI_NODE_INDEX and CI_NODE_TOTAL), --list "
+     "names the files instead; --jobs (-j) plays N files at once (0: one per usable processor); --watch plays them "
+     "again on every change; for CI (docs/ci.md): [--timings RUN] [--retries N] [--last-failed DIR] "
+     "[--max-failures N | -x] [--grep PATTERN] [--timeout TIME] [--durations N]",
      runMode, true},
     {"--merge", 0, nullptr,
-     "--merge OUT DIR...: one report.html, junit.xml and run.json in OUT from the output folders of several runs "
-     "(a CI matrix's shards)",
+     "--merge OUT [--shards N] DIR...: one report.html, junit.xml and run.json in OUT from the output folders of "
+     "several runs (a CI matrix's shards; --shards: all N of them, none twice)",
      mergeMode, true},
+    {"--explore", 0, nullptr,
+     "--explore [FILE] [--depth N] [--budget 60s] [--out DIR] [--jobs N] [--compare OLD_DIR] [--check]: the UI atlas: every "
+     "screen the device reaches (from FILE's end), its picture, path and replayable scenario in DIR "
+     "(build/atlas); --compare shows what changed against an older atlas (exit 1 on changes), --check fails on "
+     "text leaving the panel or a dead end; --run PATH... --coverage DIR counts the atlas's screens a suite showed",
+     exploreMode, true},
     {"--record", 1, nullptr,
      "--record FILE [--force]: the window, recording the session as a scenario into FILE (replay: --run FILE); "
      "--force replaces an existing FILE",
@@ -219,24 +247,55 @@ int usageFailure(const std::string& problem) {
     return usageError;
 }
 
+// --run ... --coverage ATLAS_DIR: the run's report, then which of the atlas's screens it showed.
+int runWithCoverage(runner::RunOptions options, const std::string& atlasFolder) {
+    if (options.jobs != 1) return usageFailure("--coverage plays the files one after another; leave out --jobs");
+    explore::StoredAtlas atlas;
+    if (const auto problem = explore::readAtlas(atlasFolder, atlas)) return usageFailure("--coverage " + *problem);
+    explore::Coverage coverage(std::move(atlas));
+    options.watch = [&](Simulator& device, bool starting) { coverage.visit(device, starting); };
+    const int status = runner::runScenarios(options, stdout);
+    std::printf("%s: %s/coverage.html\n", coverage.summary(atlasFolder).c_str(), options.outputFolder.c_str());
+    // Listed as the run's own, so that the next run into the folder removes it.
+    runner::listInManifest(options.outputFolder, options.outputFolder + "/coverage.html");
+    if (const auto problem = coverage.writePage(options.outputFolder, atlasFolder))
+        std::fprintf(stderr, "varnel-simulator: cannot write %s/coverage.html: %s\n", options.outputFolder.c_str(),
+                     problem->c_str());
+    return status;
+}
+
 int runMode(const Invocation& invocation) {
     std::vector<std::string> arguments = invocation.operands;
     const auto watch = std::find(arguments.begin(), arguments.end(), std::string("--watch"));
     const bool watching = watch != arguments.end();
     if (watching) arguments.erase(watch);
+    std::string coverageAtlas;
+    if (const auto coverage = std::find(arguments.begin(), arguments.end(), std::string("--coverage"));
+        coverage != arguments.end()) {
+        if (coverage + 1 == arguments.end() || coverage[1].empty()) return usageFailure("--coverage needs an atlas folder");
+        coverageAtlas = coverage[1];
+        arguments.erase(coverage, coverage + 2);
+        if (watching) return usageFailure("--coverage does not go with --watch");
+    }
     runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
     parsed.options.program = invocation.programPath;
-    // A CI system's shard variables, unless --shard says otherwise (--shard 1/1 plays everything).
-    if (!parsed.options.shard) {
-        runner::ParsedShard fromCi = runner::shardFromEnvironment([](const char* name) { return std::getenv(name); });
+    if (const char* github = std::getenv("GITHUB_ACTIONS"); github && std::string(github) == "true") {
+        parsed.options.githubActions = true;
+        if (const char* summary = std::getenv("GITHUB_STEP_SUMMARY")) parsed.options.stepSummaryFile = summary;
+    }
+    // A CI system's shard variables are read when asked only: GitLab sets them in every parallel
+    // job, also in those that are not about sharding.
+    if (parsed.options.shardFromCi) {
+        runner::ParsedShard fromCi = runner::automaticShard([](const char* name) { return std::getenv(name); });
         if (!fromCi.problem.empty()) return usageFailure(fromCi.problem);
         parsed.options.shard = fromCi.shard;
     }
     if (!watching) {
         // Ctrl-C ends the scenario under way; the reports then tell of what was played.
         finishWorkOnInterrupt();
-        const int status = runner::runScenarios(parsed.options, stdout);
+        const int status = coverageAtlas.empty() ? runner::runScenarios(parsed.options, stdout)
+                                                 : runWithCoverage(std::move(parsed.options), coverageAtlas);
         if (const int signal = interruptionAsked()) endAsInterrupted(signal);
         return status;
     }

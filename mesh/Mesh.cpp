@@ -164,17 +164,19 @@ void Mesh::originate(uint32_t index, Packet packet, uint64_t atMicros) {
 }
 
 void Mesh::schedule(uint32_t node, Packet packet, uint64_t atMicros) {
-    if (startsWaiting_ >= mesh_limits::maxPacketsInFlight) {
+    if (nodes_[node].queued >= mesh_limits::radioQueuePackets) {
         std::erase(nodes_[node].waitingForwards, packet.id);
         drop(node, atMicros, DropReason::InFlight, packet.kind, std::move(packet));
         return;
     }
-    ++startsWaiting_;
+    ++nodes_[node].queued;
     events_.push(Event{atMicros, order_++, EventKind::Start, node, 0, std::move(packet)});
 }
 
 void Mesh::drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind kind, std::optional<Packet> packet) {
-    air_.log().drops.push_back({node, atMicros, reason, kind, std::move(packet)});
+    RadioLog& log = air_.log();
+    log.drops.push_back({node, atMicros, reason, kind, std::move(packet)});
+    log.dropped.count(reason);
 }
 
 void Mesh::start(Event& event, std::optional<std::size_t> focused) {
@@ -188,7 +190,7 @@ void Mesh::start(Event& event, std::optional<std::size_t> focused) {
     }
     if (air_.isOn(event.node) && duty_.enforces() && waitsForTheDutyCycle(event)) return;
     if (air_.isOn(event.node) && listenBeforeTalk_ && waitsForTheChannel(event)) return;
-    --startsWaiting_;
+    --node.queued;
     if (event.dutyQueued) --node.dutyQueued;  // its radio went off while it waited
     if (flooding_ == Flooding::Managed) std::erase(node.waitingForwards, event.packet.id);
     if (!air_.isOn(event.node)) {
@@ -209,7 +211,7 @@ bool Mesh::calledOff(const Event& event) {
     if (event.packet.id.origin == event.node || event.packet.hops == 0) return false;
     const auto waiting = std::find(node.waitingForwards.begin(), node.waitingForwards.end(), event.packet.id);
     if (waiting != node.waitingForwards.end()) return false;
-    --startsWaiting_;
+    --node.queued;
     if (event.dutyQueued) --node.dutyQueued;
     ++cancelledForwards_;
     return true;
@@ -252,7 +254,7 @@ bool Mesh::waitsForTheDutyCycle(Event& event) {
     }
     if (!event.dutyQueued) {
         if (node.dutyQueued >= mesh_limits::maxDutyCycleQueue || at == UINT64_MAX) {
-            --startsWaiting_;
+            --node.queued;
             drop(event.node, event.atMicros, DropReason::DutyCycle, event.packet.kind, std::move(event.packet));
             return true;
         }

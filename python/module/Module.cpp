@@ -11,7 +11,7 @@
 #include "frame/Frame.h"
 #include "image/FrameDiff.h"
 #include "image/Png.h"
-#include "mesh/RadioLogText.h"
+#include "python/module/Explore.h"
 #include "python/module/FrameText.h"
 #include "python/module/PythonValues.h"
 #include "python/module/Session.h"
@@ -19,6 +19,7 @@
 #include "runner/ScenarioRun.h"
 #include "runner/SnapshotStore.h"
 #include "scenario/Commands.h"
+#include "python/module/KeptLogLines.h"
 #include "scenario/play/MeshPlay.h"
 #include "scenario/read/MeshReader.h"
 #include "scenario/Query.h"
@@ -410,7 +411,8 @@ class Mesh {
 public:
     Mesh(const py::object& pathOrText, const py::object& snapshots, const py::object& out, bool update)
         : origin_(std::make_shared<const MeshOrigin>(MeshOrigin{opening(pathOrText), folders(snapshots, out, update)})),
-          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))) {}
+          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))),
+          log_(follow(live())) {}
 
     MeshState save() {
         Session& session = live();
@@ -435,8 +437,10 @@ public:
                                   "one, or open a new one with varnel.Mesh.from_state(state)");
         }
         auto fresh = openSession(origin_->opening, origin_->folders);
+        std::shared_ptr<KeptLogLines> log = follow(*fresh);
         fresh->replay(state.played);
         *session_ = std::move(fresh);
+        log_ = std::move(log);
     }
 
     static Mesh fromState(const MeshState& state) {
@@ -469,10 +473,8 @@ public:
     }
 
     std::string logText() {
-        scenario::MeshPlay& play = *live().mesh();
-        std::vector<std::string> names;
-        for (std::size_t node = 0; node < play.mesh().size(); ++node) names.push_back(play.mesh().node(node).name);
-        return mesh::radioLogJsonLines(play.mesh().log(), names);
+        live();  // its own message when closed
+        return log_->text();
     }
 
     ~Mesh() {
@@ -497,10 +499,19 @@ public:
 private:
     explicit Mesh(std::shared_ptr<const MeshOrigin> origin)
         : origin_(std::move(origin)),
-          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))) {}
+          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))),
+          log_(follow(live())) {}
 
     std::shared_ptr<const MeshOrigin> origin_;
     MeshSession session_;
+    std::shared_ptr<KeptLogLines> log_;
+
+    // A session's radio log streams as --run writes it, into a tail of its newest lines.
+    static std::shared_ptr<KeptLogLines> follow(Session& session) {
+        auto log = std::make_shared<KeptLogLines>();
+        session.mesh()->streamLog([log](const std::string& line) { log->add(line); });
+        return log;
+    }
 
     Session& live() {
         if (!*session_) throw py::value_error("the mesh is closed; open it again with varnel.Mesh(...)");
@@ -675,6 +686,7 @@ PYBIND11_MODULE(_varnel, m) {
     m.attr("mesh_step_signatures") = signatureRows(meshStepSignatures());
 
     m.def("_read_snapshot", &readSnapshotPicture, py::arg("path"));
+    defineExplore(m);
     m.def(
         "_write_diff",
         [](const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& expected,

@@ -32,6 +32,7 @@ class TextRow(NamedTuple):
     inverted: bool
 
 def frame_text(frame: numpy.typing.ArrayLike) -> list[TextRow]: ...
+def explore(start: Optional[Path] = None, depth: int = 40, budget: float = 60.0) -> dict[str, object]: ...
 
 class CheckFailed(AssertionError):
     frame: numpy.typing.NDArray[numpy.uint8]

@@ -83,7 +83,8 @@ TEST(MeshChannelFile, AWarnedDutyCycleShowsOnTheConsoleAndInTheReport) {
     const runner::ScenarioRecord record = runner::recordOf(report, "out");
     EXPECT_NE(record.console.find("     Hill went over the 0.1 % duty cycle at "), std::string::npos) << record.console;
     EXPECT_EQ(record.console.find("Anna went over"), std::string::npos) << record.console;
-    EXPECT_NE(record.section.find("Air time per hour (duty cycle 0.1 %, warned)"), std::string::npos);
+    const std::string html = runner::htmlReport(runner::parseRunRecord(runner::runRecordJson({record})).records, dir.path);
+    EXPECT_NE(html.find("Air time per hour (duty cycle 0.1 %, warned)"), std::string::npos) << "also as --merge draws it";
 }
 
 // Twelve chatterers over the limit: the console names ten and counts the rest.
