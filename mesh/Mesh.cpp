@@ -255,6 +255,7 @@ bool Mesh::waitsForTheDutyCycle(Event& event) {
     if (!event.dutyQueued) {
         if (node.dutyQueued >= mesh_limits::maxDutyCycleQueue || at == UINT64_MAX) {
             --node.queued;
+            std::erase(node.waitingForwards, event.packet.id);
             drop(event.node, event.atMicros, DropReason::DutyCycle, event.packet.kind, std::move(event.packet));
             return true;
         }
