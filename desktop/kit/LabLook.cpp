@@ -1,8 +1,5 @@
 #include "desktop/kit/LabLook.h"
 
-#include "desktop/kit/LabButton.h"
-#include "desktop/kit/LabPopup.h"
-#include "desktop/kit/LabSegments.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -77,13 +74,6 @@ void labFocusRing(QPainter& painter, const QRectF& rect) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect.adjusted(2, 2, -2, -2), 5, 5);
     painter.restore();
-}
-
-void labTabFocus(QWidget& root) {
-    for (QWidget* child : root.findChildren<QWidget*>()) {
-        if (qobject_cast<LabButton*>(child) || qobject_cast<LabPopup*>(child) || qobject_cast<LabSegments*>(child))
-            child->setFocusPolicy(Qt::TabFocus);
-    }
 }
 
 bool labClaimsSpace(QEvent* event) {

@@ -45,11 +45,6 @@ void labBezel(QPainter& painter, const QRectF& rect, bool active);
 // The keyboard focus around one plate (the rectangle as labBezel takes it), drawn over its outline.
 void labFocusRing(QPainter& painter, const QRectF& rect);
 
-// Lets Tab reach every lab control under root (buttons, checkboxes, pop-ups, segments), in a window
-// where Tab is free (the single window; the mesh window's Tab hands the keys to the next device).
-// A click still leaves the focus where it was, and the focused control wears labFocusRing.
-void labTabFocus(QWidget& root);
-
 // A lab control that Tab gave the focus keeps a plain Space for itself (it presses the control),
 // so that the window's Space shortcut (Pause) does not take it: true when event was that claim.
 // Arrows, Return and Escape still go to the device (KeyboardMonitor), so Tab never takes them.

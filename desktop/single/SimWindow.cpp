@@ -12,6 +12,7 @@
 #include "desktop/kit/LabLook.h"
 #include "desktop/kit/LabPopup.h"
 #include "desktop/kit/LabSegments.h"
+#include "desktop/kit/LabTabFocus.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/kit/ShortcutHelp.h"
