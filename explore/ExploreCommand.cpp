@@ -85,8 +85,7 @@ std::string whyNotAtlasFolder(const std::string& folder) {
     std::error_code error;
     if (!fs::exists(folder, error)) return "";
     if (!fs::is_directory(folder, error)) return "it is not a folder";
-    if (fs::exists(fs::path(folder) / "atlas.json", error)) return "";
-    if (!fs::is_empty(folder, error)) return "it holds other files, not an atlas (choose an empty or new folder)";
+    if (!fs::is_empty(folder, error) && !isAtlasFolder(folder)) return "it holds other files, not an atlas (choose an empty or new folder)";
     return "";
 }
 

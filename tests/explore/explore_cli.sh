@@ -83,6 +83,24 @@ expect_status 0 "coverage" "$program" --run "$work/suite" --out "$work/covered" 
 grep -q "^coverage: 3 of $screens screens ([0-9.]*%), 2 of $pairs transitions" "$work/out.txt" ||
   fail "coverage figure: $(grep coverage "$work/out.txt")"
 grep -q "never showed ($((screens - 3)))" "$work/covered/coverage.html" || fail "coverage.html does not list the unvisited screens"
+# A run killed while it writes (here by the file size limit, at atlas.json) leaves no atlas.json
+# beside screens of another atlas, and the next run takes the folder and leaves nothing of it.
+cp -r "$work/one" "$work/cut"
+{ (ulimit -f 100; exec "$program" --explore "${depth[@]}" --out "$work/cut") >/dev/null 2>&1; } 2>/dev/null
+[ ! -e "$work/cut/atlas.json" ] || fail "a killed run left an atlas.json that is not its screens'"
+expect_status 2 "compare with a killed run's folder" "$program" --explore --depth 1 --out "$work/cut2" --compare "$work/cut"
+expect_status 0 "explore into a killed run's folder" "$program" --explore --depth 1 --out "$work/cut"
+diff -r "$work/one" "$work/cut" >/dev/null || fail "a killed run's leftovers stayed: $(diff -rq "$work/one" "$work/cut" | head -3)"
+# An old atlas names its screens' files; one that names a path is refused, not written to.
+python3 -c '
+import json, sys
+atlas = json.load(open(sys.argv[1]))
+atlas["screens"][1]["file"] = "../../escaped"
+atlas["screens"][1]["path"] = ["key: nowhere"]
+json.dump(atlas, open(sys.argv[2], "w"))' "$work/one/atlas.json" "$work/cut/atlas.json"
+expect_status 2 "compare with an atlas naming a path" "$program" --explore --depth 1 --out "$work/o/p" --compare "$work/cut"
+grep -q "is not a screen's name" "$work/out.txt" || fail "no reason for the path in the old atlas"
+[ -z "$(find "$work" -name 'escaped*')" ] || fail "the review wrote outside its folder"
 expect_status 2 "coverage with jobs" "$program" --run "$work/suite" --out "$work/covered" --coverage "$work/one" --jobs 2
 expect_status 2 "coverage of no atlas" "$program" --run "$work/suite" --out "$work/covered" --coverage "$work/suite"
 
