@@ -1,6 +1,7 @@
 #include "explore/AtlasPages.h"
 #include "explore/AtlasReview.h"
 #include "explore/Explorer.h"
+#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,21 @@ TEST(ScreenIdentity, LeavesOutWhatOnlyTicksWithTheClock) {
         EXPECT_NE(frame::copyOf(device.buffer()), before) << c.what << ": the frame should have moved on";
         EXPECT_EQ(explore::identify(device).key, key) << c.what;
     }
+}
+
+// The lock screen shows nothing of the screen behind it: locked over the splash is the same
+// screen as locked over the home screen, not the splash's animation.
+TEST(ScreenIdentity, TheLockScreenIsOneScreenWhateverIsBehindIt) {
+    Simulator overHome;
+    scripted::menuClicks(overHome, 3);
+    Simulator overSplash;
+    overSplash.resetPreservingSettings();
+    scripted::menuClicks(overSplash, 3);
+    ASSERT_TRUE(overSplash.booting());
+    overHome.render();
+    overSplash.render();
+    ASSERT_EQ(frame::copyOf(overHome.buffer()), frame::copyOf(overSplash.buffer()));
+    EXPECT_EQ(explore::identify(overHome).key, explore::identify(overSplash).key);
 }
 
 explore::StoredAtlas smallAtlas() {
