@@ -201,10 +201,12 @@ bool isAtlasFolder(const std::string& folder) {
     }
     const fs::path screens = fs::path(folder) / "screens";
     if (error || !fs::is_directory(screens, error)) return false;
+    bool anyScreen = false;
     for (const auto& entry : fs::directory_iterator(screens, error)) {
         if (!isScreenEntry(entry.path())) return false;
+        anyScreen = true;
     }
-    return !error;
+    return anyScreen && !error;
 }
 
 std::optional<std::string> readAtlas(const std::string& folder, StoredAtlas& atlas) {

@@ -108,6 +108,9 @@ mkdir "$work/mine" && echo keep >"$work/mine/notes.txt"
 expect_status 2 "a folder of other files" "$program" --explore --out "$work/mine"
 [ "$(cat "$work/mine/notes.txt")" = keep ] || fail "the user's file was touched"
 grep -q "holds other files" "$work/out.txt" || fail "no reason given for the folder"
+mkdir -p "$work/site/screens" && echo keep >"$work/site/index.html"
+expect_status 2 "a folder with an index.html of its own" "$program" --explore --out "$work/site"
+[ "$(cat "$work/site/index.html")" = keep ] || fail "the user's index.html was touched"
 expect_status 2 "a bad depth" "$program" --explore --depth many
 expect_status 2 "a bad budget" "$program" --explore --budget soon
 expect_status 2 "bad jobs" "$program" --explore --jobs -1
