@@ -145,6 +145,14 @@ int exploreCommand(const std::vector<std::string>& arguments, FILE* out) {
         }
         return usageError;
     }
+    // Each screen's scenario snapshots its screen under this name after the start's own pictures.
+    for (const auto& [name, frame] : atlas.startPictures) {
+        if (name == snapshotName) {
+            std::fprintf(stderr, "%s: takes a snapshot named '%s', the name each screen's picture has in the atlas; "
+                         "give it another name\n", parsed.start.c_str(), snapshotName);
+            return usageError;
+        }
+    }
     if (auto problem = writeAtlasFiles(parsed.out, atlas, start)) {
         std::fprintf(stderr, "varnel-simulator: %s\n", problem->c_str());
         return usageError;

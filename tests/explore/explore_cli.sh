@@ -65,6 +65,9 @@ expect_status 0 "explore from a scenario's end" "$program" --explore scenarios/f
 from=$(ls "$work/from/screens"/*.yaml | wc -l)
 expect_status 0 "its screens replay" "$program" --run "$work/from/screens" --out "$work/from-run"
 grep -q "^$from passed, 0 failed" "$work/out.txt" || fail "not every screen from the scenario's end replayed"
+printf 'version: 1\nsteps:\n  - snapshot: atlas-screen\n' >"$work/clash.yaml"
+expect_status 2 "a start whose snapshot has the screens' picture name" "$program" --explore "$work/clash.yaml" --depth 1 --out "$work/g"
+grep -q "give it another name" "$work/out.txt" || fail "no reason for the picture name"
 printf 'version: 1\nsteps:\n  - expect: {page: Timezone}\n' >"$work/fails.yaml"
 expect_status 2 "a start that fails" "$program" --explore "$work/fails.yaml" --out "$work/g"
 grep -q "does not play to its end" "$work/out.txt" || fail "no reason for the failing start"
