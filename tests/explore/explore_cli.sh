@@ -114,6 +114,8 @@ grep -q "holds other files" "$work/out.txt" || fail "no reason given for the fol
 mkdir -p "$work/site/screens" && echo keep >"$work/site/index.html"
 expect_status 2 "a folder with an index.html of its own" "$program" --explore --out "$work/site"
 [ "$(cat "$work/site/index.html")" = keep ] || fail "the user's index.html was touched"
+expect_status 2 "a forgotten --out value" "$program" --explore --depth 1 --out --check
+[ ! -e --check ] || { fail "a folder named --check was made"; rm -rf -- --check; }
 expect_status 2 "a bad depth" "$program" --explore --depth many
 expect_status 2 "a bad budget" "$program" --explore --budget soon
 expect_status 2 "bad jobs" "$program" --explore --jobs -1
