@@ -58,6 +58,20 @@ overflows=$(grep -c '^check: [0-9]*-timezone.*leave the panel' "$work/out.txt")
 for picture in old new diff; do
   ls "$work/d/review/"*".$picture.png" >/dev/null 2>&1 || fail "no $picture pictures"
 done
+# The pages are static: every picture and link they name is a file of the folder (no server).
+python3 - "$work/a" index.html graph.svg "$work/d" review.html summary.md <<'PY' || fail "a page names a file the folder does not have"
+import os, re, sys
+args, ok = sys.argv[1:], True
+while args:
+    folder, pages, args = args[0], args[1:3], args[3:]
+    for page in pages:
+        text = open(os.path.join(folder, page)).read()
+        for ref in re.findall(r'(?:src|href)="([^"#]+)', text) + re.findall(r'\]\(([^)]+)\)', text):
+            if not os.path.isfile(os.path.join(folder, ref)):
+                print(page, "names", ref)
+                ok = False
+sys.exit(0 if ok else 1)
+PY
 expect_status 0 "the same folder again, without --compare" "$program" --explore "${depth[@]}" --out "$work/d"
 [ ! -e "$work/d/review.html" ] && [ ! -e "$work/d/review" ] || fail "a review of another atlas was left beside it"
 
