@@ -152,14 +152,29 @@ int helpMode(const Invocation&);
 int runMode(const Invocation& invocation);
 
 int mergeMode(const Invocation& invocation) {
-    if (invocation.operands.size() < 2) return usageFailure("--merge needs OUT and at least one run's output folder");
-    for (const std::string& operand : invocation.operands) {
-        if (operand.empty()) return usageFailure("--merge does not take an empty argument");
-        if (operand[0] == '-')
+    std::vector<std::string> folders;
+    uint32_t shards = 0;  // --shards N: the folders must be shards 1 to N of one split
+    const std::vector<std::string>& operands = invocation.operands;
+    for (size_t i = 0; i < operands.size(); ++i) {
+        const std::string& operand = operands[i];
+        if (operand == "--shards") {
+            if (shards != 0) return usageFailure("--shards given twice");
+            const runner::ParsedShard total = i + 1 < operands.size() ? runner::parseShard("1/" + operands[i + 1], "--shards")
+                                                                      : runner::ParsedShard{};
+            if (!total.shard) return usageFailure("--shards needs the number of shards, N >= 1");
+            shards = total.shard->total;
+            ++i;
+        } else if (operand.empty()) {
+            return usageFailure("--merge does not take an empty argument");
+        } else if (operand[0] == '-') {
             return usageFailure("--merge does not take '" + operand + "' (a path starting with '-' is written ./" + operand + ")");
+        } else {
+            folders.push_back(operand);
+        }
     }
-    const std::vector<std::string> runs(invocation.operands.begin() + 1, invocation.operands.end());
-    return runner::mergeRuns(invocation.operands[0], runs, stdout);
+    if (folders.size() < 2) return usageFailure("--merge needs OUT and at least one run's output folder");
+    const std::vector<std::string> runs(folders.begin() + 1, folders.end());
+    return runner::mergeRuns(folders[0], runs, shards, stdout);
 }
 
 int exploreMode(const Invocation& invocation) { return explore::exploreCommand(invocation.operands, stdout); }
@@ -179,14 +194,16 @@ constexpr Mode modes[] = {
     {"--help", 0, nullptr, nullptr, helpMode},
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
-     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N] [--list] [--jobs N] "
-     "[--radio-log none|summary|full] [--watch]: play scenario files (a folder: its *.yaml) headless; --shard plays "
-     "one CI shard's share, --list names the files instead; --jobs (-j) plays N files at once (0: one per core); "
-     "--watch plays them again on every change",
+     "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N|auto] [--list] [--jobs N] "
+     "[--radio-log none|summary|full] [--radio-log-max SIZE] [--watch]: play scenario files (a folder: its *.yaml and its subfolders') "
+     "headless; --shard plays one CI shard's share (auto: the CI system's CI_NODE_INDEX and CI_NODE_TOTAL), --list "
+     "names the files instead; --jobs (-j) plays N files at once (0: one per usable processor); --watch plays them "
+     "again on every change; for CI (docs/ci.md): [--timings RUN] [--retries N] [--last-failed DIR] "
+     "[--max-failures N | -x] [--grep PATTERN] [--timeout TIME] [--durations N]",
      runMode, true},
     {"--merge", 0, nullptr,
-     "--merge OUT DIR...: one report.html, junit.xml and run.json in OUT from the output folders of several runs "
-     "(a CI matrix's shards)",
+     "--merge OUT [--shards N] DIR...: one report.html, junit.xml and run.json in OUT from the output folders of "
+     "several runs (a CI matrix's shards; --shards: all N of them, none twice)",
      mergeMode, true},
     {"--explore", 0, nullptr,
      "--explore [FILE] [--depth N] [--budget 60s] [--out DIR] [--jobs N] [--compare OLD_DIR] [--check]: the UI atlas: every "
@@ -263,9 +280,14 @@ int runMode(const Invocation& invocation) {
     runner::ParsedRunArguments parsed = runner::parseRunArguments(arguments);
     if (!parsed.problem.empty()) return usageFailure(parsed.problem);
     parsed.options.program = invocation.programPath;
-    // A CI system's shard variables, unless --shard says otherwise (--shard 1/1 plays everything).
-    if (!parsed.options.shard) {
-        runner::ParsedShard fromCi = runner::shardFromEnvironment([](const char* name) { return std::getenv(name); });
+    if (const char* github = std::getenv("GITHUB_ACTIONS"); github && std::string(github) == "true") {
+        parsed.options.githubActions = true;
+        if (const char* summary = std::getenv("GITHUB_STEP_SUMMARY")) parsed.options.stepSummaryFile = summary;
+    }
+    // A CI system's shard variables are read when asked only: GitLab sets them in every parallel
+    // job, also in those that are not about sharding.
+    if (parsed.options.shardFromCi) {
+        runner::ParsedShard fromCi = runner::automaticShard([](const char* name) { return std::getenv(name); });
         if (!fromCi.problem.empty()) return usageFailure(fromCi.problem);
         parsed.options.shard = fromCi.shard;
     }

@@ -1,7 +1,7 @@
 #include "runner/MergeCommand.h"
 
 #include "image/AtomicFile.h"
-#include "runner/Markup.h"
+#include "runner/MovedPictures.h"
 #include "runner/RadioLogFile.h"
 #include "runner/Reports.h"
 #include "runner/RunManifest.h"
@@ -29,22 +29,31 @@ struct MergedRecord {
     size_t run;  // which of the folders it comes from
 };
 
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20; }
+
+// A record's name as one console line shows it: a control character (a NUL would end the line) as '?'.
+std::string shown(std::string name) {
+    std::replace_if(name.begin(), name.end(), isControl, '?');
+    return name;
+}
+
 // "" when every path the record names stays inside its run's folder: its pictures' folder is one
 // name below it, and the radio log link points into that folder; otherwise why not.
 std::string pathsStayInside(const ScenarioRecord& record, const std::string& runFolder) {
     const std::string& folder = record.folder;
     const bool oneName = folder.empty() || (folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
-                                            std::none_of(folder.begin(), folder.end(),
-                                                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
-    if (!oneName) return "names the folder '" + folder + "', which is not a folder inside " + runFolder;
+                                            std::none_of(folder.begin(), folder.end(), isControl));
+    if (!oneName) return "names the folder '" + shown(folder) + "', which is not a folder inside " + runFolder;
     const std::string& link = record.radioLogLink;
     if (!link.empty() && (folder.empty() || (link != folder + "/" + radioLogName && link != folder + "/" + partialRadioLogName)))
-        return "links the radio log '" + link + "', which is not a file in " + (fs::path(runFolder) / folder).string();
+        return "links the radio log '" + shown(link) + "', which is not a file in " + (fs::path(runFolder) / folder).string();
     return "";
 }
 
-// Every folder's records, or "" and the first reason not to merge them.
-std::string readRuns(const std::vector<std::string>& runFolders, std::vector<MergedRecord>& merged) {
+// Every folder's records and shards, or "" and the first reason not to merge them. A file played by
+// two of the runs is named in playedTwice, for after the shards' own faults, which say more.
+std::string readRuns(const std::vector<std::string>& runFolders, std::vector<MergedRecord>& merged,
+                     std::vector<std::optional<Shard>>& shards, std::string& playedTwice) {
     std::map<std::string, size_t> playedBy;  // file, run
     std::set<std::pair<std::string, size_t>> pathsWithout;
     for (size_t run = 0; run < runFolders.size(); ++run) {
@@ -57,6 +66,7 @@ std::string readRuns(const std::vector<std::string>& runFolders, std::vector<Mer
         ReadRunRecord read = parseRunRecord(text);
         if (!in.eof() && in.fail()) read.problem = "cannot read it";
         if (!read.problem.empty()) return path + ": " + read.problem;
+        shards.push_back(read.shard);
         for (size_t i = 0; i < read.records.size(); ++i) {
             if (const std::string problem = pathsStayInside(read.records[i], runFolders[run]); !problem.empty())
                 return path + ": scenario " + std::to_string(i + 1) + " " + problem;
@@ -65,8 +75,9 @@ std::string readRuns(const std::vector<std::string>& runFolders, std::vector<Mer
             if (record.folder.empty()) {
                 // A path with no file to play is named by every shard of the run; once is enough.
                 if (!pathsWithout.insert({record.file, record.order}).second) continue;
-            } else if (const auto [it, fresh] = playedBy.emplace(record.file, run); !fresh && it->second != run) {
-                return record.file + " was played by two of the runs: " + runFolders[it->second] + " and " + runFolders[run];
+            } else if (const auto [it, fresh] = playedBy.emplace(record.file, run);
+                       !fresh && it->second != run && playedTwice.empty()) {
+                playedTwice = shown(record.file) + " was played by two of the runs: " + runFolders[it->second] + " and " + runFolders[run];
             }
             merged.push_back({std::move(record), run});
         }
@@ -92,7 +103,7 @@ std::string copyFile(const fs::path& from, const fs::path& to, const std::string
 
 // Copies a scenario's pictures and radio log (the files of its folder; never a link, a folder
 // inside it or a temporary file a killed run left) into the merged folder under a name not yet
-// taken, and points its section's radio log link there.
+// taken, and points its radio log link there.
 std::string copyPictures(const std::string& outputFolder, const std::string& runFolder, ScenarioRecord& record,
                          std::set<std::string>& taken) {
     std::string name = record.folder;
@@ -115,13 +126,9 @@ std::string copyPictures(const std::string& outputFolder, const std::string& run
             if (std::string problem = copyFile(file, to / file.filename(), outputFolder); !problem.empty()) return problem;
         }
     }
-    if (name != record.folder && !record.radioLogLink.empty()) {
-        const std::string link = name + "/" + fs::path(record.radioLogLink).filename().string();
-        const std::string before = "href=\"" + escapeMarkup(record.radioLogLink) + "\"";
-        if (const size_t at = record.section.find(before); at != std::string::npos)
-            record.section.replace(at, before.size(), "href=\"" + escapeMarkup(link) + "\"");
-        record.radioLogLink = link;
-    }
+    movePictures(record, to.string());
+    if (name != record.folder && !record.radioLogLink.empty())
+        record.radioLogLink = name + "/" + fs::path(record.radioLogLink).filename().string();
     record.folder = name;
     return "";
 }
@@ -148,10 +155,17 @@ bool writeAllOrNone(FILE* out, const std::vector<std::pair<std::string, std::str
 
 }  // namespace
 
-RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::string>& runFolders, FILE* out) {
+RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::string>& runFolders, uint32_t expectedShards,
+                    FILE* out) {
     const time_t began = std::time(nullptr);
     std::vector<MergedRecord> merged;
-    if (const std::string problem = readRuns(runFolders, merged); !problem.empty()) {
+    std::vector<std::optional<Shard>> shards;
+    std::string playedTwice;
+    std::string problem = readRuns(runFolders, merged, shards, playedTwice);
+    if (problem.empty()) problem = refusedOutput("the merged folder " + outputFolder, outputFolder, runFolders);
+    if (problem.empty()) problem = incompleteSplit(shards, runFolders, expectedShards);
+    if (problem.empty()) problem = playedTwice;
+    if (!problem.empty()) {
         std::fprintf(out, "cannot merge: %s\n", problem.c_str());
         return outputError;
     }
@@ -168,11 +182,12 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
     const std::string reportPath = (folder / "report.html").string();
     const std::string junitPath = (folder / "junit.xml").string();
     const std::string recordPath = (folder / runRecordName).string();
-    // OUT shows this merge only: the earlier merge's files go first, then this one lists its own.
+    // OUT shows this merge only: a killed merge's temporary files and the earlier merge's files go
+    // first (the temporaries before its folders, which go when empty), then this one lists its own.
     std::error_code ignored;
+    removeAbandonedTemporaries(outputFolder, began);
     for (const std::string& path : {reportPath, junitPath, recordPath}) fs::remove(path, ignored);
     const EarlierRun earlier = removeEarlierRun(outputFolder);
-    removeAbandonedTemporaries(outputFolder, began);
     std::fputs(leftAloneNote(outputFolder, earlier).c_str(), out);
     for (const std::string& path : {reportPath, junitPath, recordPath}) listInManifest(outputFolder, path);
     std::stable_sort(merged.begin(), merged.end(),
@@ -192,8 +207,8 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
         records.push_back(std::move(entry.record));
     }
     const size_t failed = failedCount(records);
-    std::fprintf(out, "%zu passed, %zu failed\n", records.size() - failed, failed);
-    if (!writeAllOrNone(out, {{reportPath, htmlReport(records)}, {junitPath, junitReport(records)},
+    std::fputs(summaryLines(records).c_str(), out);
+    if (!writeAllOrNone(out, {{reportPath, htmlReport(records, outputFolder)}, {junitPath, junitReport(records)},
                               {recordPath, runRecordJson(records)}}))
         return outputError;
     std::fprintf(out, "report: %s\n", reportPath.c_str());

@@ -5,6 +5,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,7 +55,7 @@ ScenarioRecord failedRecord(const ChildScenario& scenario, const std::string& pr
     report.file = scenario.file;
     report.name = fs::path(scenario.file).stem().string();
     report.failures.push_back(scenario.file + ":1: " + problem);
-    return recordOf(report, fs::path(scenario.options.outputFolder).filename().string());
+    return recordOf(report, scenario.options.outputFolder);
 }
 
 std::string howItEnded(int status) {
@@ -69,7 +70,7 @@ std::string howItEnded(int status) {
     try {
         const ScenarioReport report = runScenarioFile(scenario.file, scenario.options);
         const std::string json =
-            runRecordJson({recordOf(report, fs::path(scenario.options.outputFolder).filename().string())});
+            runRecordJson({recordOf(report, scenario.options.outputFolder)});
         size_t sent = 0;
         while (sent < json.size()) {
             const ssize_t wrote = write(output, json.data() + sent, json.size() - sent);
@@ -83,14 +84,24 @@ std::string howItEnded(int status) {
     _exit(status);
 }
 
+// A child ends as an interrupted run does (SIGTERM, removing its pending files) when its parent
+// ends, even by kill -9, rather than playing on for nobody. The check after catches a parent that
+// ended before the request took effect.
+void endWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+}
+
 // Starts the child that plays one scenario; "" or why it could not be started.
 std::string start(const ChildScenario& scenario, size_t index, std::vector<Child>& children) {
     int ends[2];
     if (pipe(ends) != 0) return std::string("cannot start its process: ") + std::strerror(errno);
     InterruptionsHeld held;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
         close(ends[0]);
+        endWithParent(parent);
         // The run that started it decides when to give up on it: every interruption only asks.
         finishWorkOnInterrupt(false);
         held.releaseInChild();
@@ -126,13 +137,14 @@ ScenarioRecord finish(const ChildScenario& scenario, Child& child) {
 }  // namespace
 
 void playInChildren(const std::vector<ChildScenario>& scenarios, unsigned jobs,
-                    const std::function<void(size_t, ScenarioRecord)>& done) {
+                    const std::function<void(size_t, ScenarioRecord)>& done, const std::function<bool()>& keepStarting) {
     jobs = std::clamp<unsigned>(jobs, 1, maxChildProcesses);
     std::fflush(nullptr);  // what the run printed is printed once, not again by every child
     std::vector<Child> children;
     size_t next = 0;
-    // Once interrupted no further child starts; those running end their scenario early and report it.
-    const auto more = [&] { return next < scenarios.size() && interruptionAsked() == 0; };
+    // Once interrupted, or once --max-failures is reached, no further child starts; those running
+    // end their scenario (early, when interrupted) and report it.
+    const auto more = [&] { return next < scenarios.size() && interruptionAsked() == 0 && keepStarting(); };
     while (more() || !children.empty()) {
         for (; children.size() < jobs && more(); ++next) {
             if (const std::string problem = start(scenarios[next], next, children); !problem.empty())

@@ -18,8 +18,11 @@ struct ChildScenario {
 };
 
 // Plays every scenario in a child process, at most jobs at a time, and calls done(index, record) as
-// each ends (in any order). A child that ends without its record fails its scenario, saying how it ended.
+// each ends (in any order). A child that ends without its record fails its scenario, saying how it
+// ended. No child is started once keepStarting answers false (--max-failures); those not started
+// get no done.
 void playInChildren(const std::vector<ChildScenario>& scenarios, unsigned jobs,
-                    const std::function<void(size_t, ScenarioRecord)>& done);
+                    const std::function<void(size_t, ScenarioRecord)>& done,
+                    const std::function<bool()>& keepStarting = [] { return true; });
 
 }  // namespace runner

@@ -3,7 +3,10 @@
 #include "image/AtomicFile.h"
 #include "image/PendingFiles.h"
 #include "runner/ParallelRun.h"
+#include "runner/GithubActions.h"
+#include "runner/Processors.h"
 #include "runner/Reports.h"
+#include "runner/RunChoices.h"
 #include "runner/RunManifest.h"
 #include "runner/ScenarioRun.h"
 
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -26,21 +30,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder stands for its *.yaml files in name order; anything else is taken as a file.
-std::vector<std::string> scenarioFiles(const std::string& path, std::string& problem) {
+// A folder stands for the *.yaml files in it and its subfolders (hidden ones aside, such as a CI
+// tool's working copies), in the order of their paths below it; anything else is taken as a file.
+// Each comes with its path below the folder, "/" between the parts.
+std::vector<SuiteFile> scenarioFiles(const std::string& path, std::string& problem) {
     std::error_code error;
-    if (!fs::is_directory(path, error)) return {path};
-    std::vector<std::string> files;
-    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == ".yaml" && it->is_regular_file(error)) files.push_back(it->path().string());
+    if (!fs::is_directory(path, error)) return {{path, fs::path(path).filename().string()}};
+    std::vector<SuiteFile> files;
+    const fs::path root(path);
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::error_code unreadable;  // an entry that vanished or cannot be looked at is no scenario
+        if (it->is_directory(unreadable) && it->path().filename().string().starts_with(".")) {
+            it.disable_recursion_pending();
+        } else if (it->path().extension() == ".yaml" && it->is_regular_file(unreadable)) {
+            files.push_back({it->path().string(), it->path().lexically_relative(root).generic_string()});
+        }
     }
     if (error) {
         problem = path + ":1:1: cannot list the folder: " + error.message();
         return {};
     }
-    if (files.empty()) problem = path + ":1:1: no scenario files (*.yaml) in this folder";
-    std::sort(files.begin(), files.end());
+    if (files.empty()) problem = path + ":1:1: no scenario files (*.yaml) in this folder or below it";
+    std::sort(files.begin(), files.end(), [](const SuiteFile& a, const SuiteFile& b) { return a.fromRoot < b.fromRoot; });
     return files;
+}
+
+// The file's identity, so that a file named twice (itself and in its folder, or through two
+// folders) is played once.
+std::string identityOf(const std::string& file) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(file, error);
+    return error ? file : canonical.string();
 }
 
 // The names the run writes in its output folder itself, which no scenario's folder may take.
@@ -78,15 +98,20 @@ PictureFolder pictureFolder(const RunOptions& options, const std::string& file, 
     return folder;
 }
 
-// The first of the inputs that output is, or holds; "" when none. Compared as the system resolves
-// them, so a second name of the same place (a link, "a/../a") is seen through.
+// True when place is folder or lies inside it, compared as the system resolves them, so that a
+// second name of the same place (a link, "a/../a") is seen through.
+bool within(const std::string& place, const std::string& folder) {
+    std::error_code error;
+    const fs::path inner = fs::weakly_canonical(fs::absolute(place, error), error);
+    const fs::path outer = fs::weakly_canonical(fs::absolute(folder, error), error);
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// The first of the inputs that output is, or holds; "" when none.
 std::string inputAt(const std::string& output, const std::vector<std::string>& inputs) {
     std::error_code error;
-    const fs::path place = fs::weakly_canonical(fs::absolute(output, error), error);
     for (const std::string& input : inputs) {
-        const fs::path inputPlace = fs::weakly_canonical(fs::absolute(input, error), error);
-        if (!fs::exists(inputPlace, error)) continue;
-        if (std::mismatch(place.begin(), place.end(), inputPlace.begin(), inputPlace.end()).first == place.end()) return input;
+        if (fs::exists(input, error) && within(input, output)) return input;
     }
     return "";
 }
@@ -100,38 +125,112 @@ struct PlannedScenario {
 
 struct Suite {
     std::vector<PlannedScenario> planned;
-    size_t files = 0;    // found under all paths
+    size_t files = 0;    // found under all paths (and chosen by --last-failed and --grep)
     size_t playing = 0;  // of them this run's
+    std::string problem;  // why the run cannot choose its files (an unreadable --timings or --last-failed)
+    std::vector<std::pair<std::string, std::string>> storedPictures;  // every file found and its pictures' folder
 };
 
+// --last-failed and --grep: the files that stay.
+std::vector<SuiteFile> chosen(std::vector<SuiteFile> files, const RunOptions& options, std::string& problem) {
+    if (!options.lastFailedFolder.empty()) {
+        const FailedFiles failed = failedIn(options.lastFailedFolder);
+        problem = failed.problem.empty() ? "" : "--last-failed: " + failed.problem;
+        std::set<std::string> identities;
+        for (const std::string& file : failed.files) identities.insert(identityOf(file));
+        std::erase_if(files, [&](const SuiteFile& file) { return !identities.contains(identityOf(file.path)); });
+    }
+    if (!options.grep.empty())
+        std::erase_if(files, [&](const SuiteFile& file) { return !matchesGrep(options.grep, file.path); });
+    return files;
+}
+
+std::vector<SuiteFile> shareOfRun(const std::vector<SuiteFile>& files, const RunOptions& options, std::string& problem) {
+    if (!options.shard) return files;
+    if (options.timingsFile.empty()) return shareOf(files, *options.shard);
+    const Timings timings = readTimings(options.timingsFile);
+    if (!timings.problem.empty()) problem = "--timings: " + timings.problem;
+    std::map<std::string, double> seconds;
+    for (const SuiteFile& file : files) {
+        const std::string normal = fs::path(file.path).lexically_normal().generic_string();
+        if (const auto found = timings.seconds.find(normal); found != timings.seconds.end()) seconds[file.path] = found->second;
+    }
+    return shareByTimings(files, *options.shard, seconds);
+}
+
+// Each file once, at its first place on the command line. Its path below the folders named is the
+// one below the outermost folder that holds it, so that "suite/mesh suite" and "suite suite/mesh"
+// split the same way.
 Suite suiteOf(const RunOptions& options) {
     Suite suite;
-    std::vector<std::vector<std::string>> found;
-    std::vector<std::string> problems;
-    std::vector<SuiteFile> all;
+    struct Found {
+        SuiteFile file;
+        std::string problem;  // or a path with none to play
+    };
+    std::vector<Found> found;
+    std::map<std::string, size_t> byIdentity;  // file, its place in found
     for (const std::string& path : options.paths) {
         std::string problem;
-        found.push_back(scenarioFiles(path, problem));
-        problems.push_back(problem);
-        for (const std::string& file : found.back()) all.push_back({file, fs::path(file).filename().string()});
+        for (SuiteFile& file : scenarioFiles(path, problem)) {
+            const auto [it, fresh] = byIdentity.emplace(identityOf(file.path), found.size());
+            if (fresh) {
+                suite.storedPictures.emplace_back(file.path, snapshotFolderFor(file.path));
+                found.push_back({std::move(file), ""});
+            } else if (SuiteFile& first = found[it->second].file; file.fromRoot.size() > first.fromRoot.size()) {
+                first.fromRoot = file.fromRoot;
+            }
+        }
+        if (!problem.empty()) found.push_back({{path, ""}, problem});
     }
+    std::vector<SuiteFile> all;
+    for (const Found& entry : found) {
+        if (entry.problem.empty()) all.push_back(entry.file);
+    }
+    const bool anyFound = !all.empty();
+    all = chosen(std::move(all), options, suite.problem);
+    // A pattern that matches nothing is a mistyped one, not a green run.
+    if (!options.grep.empty() && anyFound && all.empty())
+        found.push_back({{"--grep", ""}, "--grep '" + options.grep + "' matches no file's path or name:"});
     suite.files = all.size();
-    const std::vector<SuiteFile> share = options.shard ? shareOf(all, *options.shard) : all;
+    const std::vector<SuiteFile> share = shareOfRun(all, options, suite.problem);
     std::set<std::string> mine;
     for (const SuiteFile& file : share) mine.insert(file.path);
-    size_t order = 0;
-    for (size_t p = 0; p < options.paths.size(); ++p) {
-        for (const std::string& file : found[p]) {
-            if (mine.contains(file)) suite.planned.push_back({file, "", order});
-            ++order;
+    for (size_t order = 0; order < found.size(); ++order) {
+        const Found& entry = found[order];
+        if (!entry.problem.empty()) {
+            suite.planned.push_back({entry.file.path, entry.problem, order});
+        } else if (mine.contains(entry.file.path)) {
+            suite.planned.push_back({entry.file.path, "", order});
         }
-        if (!problems[p].empty()) suite.planned.push_back({options.paths[p], problems[p], order++});
     }
     suite.playing = share.size();
     return suite;
 }
 
-// Why output, named so on the console, may not be written: it is, or holds, one of the inputs.
+// The stored pictures are inputs too, in a folder beside each file (of every shard): an output in
+// one would replace a picture (--junit x.snapshots/home.png) or mix the run's files into them.
+std::string refusedAmongStoredPictures(const RunOptions& options, const std::string& outName, const Suite& suite) {
+    for (const auto& [named, output] : {std::pair(outName, options.outputFolder),
+                                        std::pair("--junit " + options.junitFile, options.junitFile)}) {
+        if (output.empty()) continue;
+        for (const auto& [file, pictures] : suite.storedPictures) {
+            if (within(output, pictures))
+                return named + " is in " + pictures + ", the stored pictures of " + file + "; name another place for it";
+        }
+    }
+    return "";
+}
+
+// A run.json of this program's beside a report (a folder an earlier version wrote, without a
+// manifest): that report and record are a run's, to be replaced.
+bool earlierRecord(const std::string& folder) {
+    std::ifstream in(fs::path(folder) / runRecordName, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return in && isAnyRunRecord(text);
+}
+
+}  // namespace
+
 std::string refusedOutput(const std::string& named, const std::string& output, const std::vector<std::string>& inputs) {
     const std::string input = inputAt(output, inputs);
     if (input.empty()) return "";
@@ -141,16 +240,6 @@ std::string refusedOutput(const std::string& named, const std::string& output, c
         return named + " holds the input " + kind + input + "; name a place that holds none of the inputs";
     return named + " is the input " + kind + input + "; name another place for it";
 }
-
-// A run.json of this program's beside a report (a folder an earlier version wrote, without a
-// manifest): that report and record are a run's, to be replaced.
-bool earlierRecord(const std::string& folder) {
-    std::ifstream in(fs::path(folder) / runRecordName, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return in && parseRunRecord(text).problem.empty();
-}
-
-}  // namespace
 
 bool writeResultFile(FILE* out, const std::string& path, const std::string& content) {
     const auto whole = [&](FILE* file) { return std::fwrite(content.data(), 1, content.size(), file) == content.size(); };
@@ -167,6 +256,14 @@ std::string prepareOutputs(const RunOptions& options, const std::string& outName
         if (std::string refused = refusedOutput("--junit " + options.junitFile, options.junitFile, options.paths);
             !refused.empty())
             return refused;
+        // Written over the report, the record or the manifest, one of them would be lost.
+        std::vector<std::string> own = ownNames;
+        own.push_back(runManifestName);
+        for (const std::string& name : own) {
+            const std::string path = (fs::path(folder) / name).string();
+            if (within(options.junitFile, path) && within(path, options.junitFile))
+                return "--junit " + options.junitFile + " is the run's own " + name + " in " + outName + "; name another place for it";
+        }
     }
     std::error_code error;
     if (fs::exists(folder, error) && !fs::is_directory(folder, error)) return outName + ": " + std::strerror(ENOTDIR);
@@ -201,7 +298,13 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
             options.outputFolderGiven = options.outputFolderGiven || argument == "--out";
         } else if (argument == "--shard") {
             if (options.shard) return {options, "--shard given twice"};
-            if (i + 1 == arguments.size()) return {options, "--shard needs a value, K/N"};
+            if (i + 1 == arguments.size()) return {options, "--shard needs a value, K/N or auto"};
+            if (arguments[i + 1] == "auto") {
+                options.shardFromCi = true;
+                options.shard = Shard{};
+                ++i;
+                continue;
+            }
             ParsedShard shard = parseShard(arguments[++i], "--shard");
             if (!shard.problem.empty()) return {options, shard.problem};
             options.shard = shard.shard;
@@ -212,6 +315,15 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
             options.radioLog = *mode;
             options.radioLogGiven = true;
             ++i;
+        } else if (argument == "--radio-log-max") {
+            if (options.radioLogMaxGiven) return {options, "--radio-log-max given twice"};
+            const std::string needs = "--radio-log-max needs a size: bytes, or a number with K, M, G or T (4G)";
+            if (i + 1 == arguments.size()) return {options, needs};
+            const std::string& value = arguments[++i];
+            const auto size = radioLogSizeNamed(value);
+            if (!size) return {options, needs + ", not '" + value + "'"};
+            options.radioLogMaxBytes = *size;
+            options.radioLogMaxGiven = true;
         } else if (argument == "--jobs" || argument == "-j") {
             if (options.jobsGiven) return {options, "--jobs given twice"};
             const std::string needs = argument + " needs a number of processes (0: one per core)";
@@ -228,6 +340,8 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
         } else if (argument == "--update") {
             if (options.update) return {options, "--update given twice"};
             options.update = true;
+        } else if (const std::optional<std::string> problem = parseRunChoice(arguments, i, options)) {
+            if (!problem->empty()) return {options, *problem};
         } else if (argument.empty()) {
             return {options, "--run does not take an empty argument"};
         } else if (argument[0] == '-') {
@@ -238,22 +352,26 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
         }
     }
     if (options.paths.empty()) parsed.problem = "--run needs at least one scenario file or folder";
+    if (!options.timingsFile.empty() && !options.shard) parsed.problem = "--timings balances shards: it needs --shard";
     return parsed;
 }
 
-// Plays the suite's files, serially or in child processes, and prints each scenario's lines in the
-// suite's order as soon as those before it are printed. Once interrupted it starts no further file:
-// the records are those of the files played and of the ones it was in.
+// Plays the suite's files, serially or in child processes, and prints each scenario's lines, all
+// together, as soon as it ends: the reports keep the suite's order, the console shows progress.
+// Once interrupted it starts no further file: the records are those of the files played and of the
+// ones it was in. Once --max-failures files failed it starts none either; those are not played.
 std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& options, FILE* out) {
     std::vector<std::optional<ScenarioRecord>> records(suite.planned.size());
-    size_t printed = 0;
+    size_t failures = 0;
+    const auto keepStarting = [&] { return !options.maxFailures || failures < *options.maxFailures; };
     const auto done = [&](size_t index, ScenarioRecord record) {
         record.order = suite.planned[index].order;
-        records[index] = std::move(record);
-        for (; printed < records.size() && records[printed]; ++printed) std::fputs(records[printed]->console.c_str(), out);
+        failures += record.passed ? 0 : 1;
+        std::fputs(record.console.c_str(), out);
         std::fflush(out);
+        records[index] = std::move(record);
     };
-    const unsigned jobs = options.jobs == 0 ? static_cast<unsigned>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN))) : options.jobs;
+    const unsigned jobs = options.jobs == 0 ? usableProcessors() : options.jobs;
     std::set<std::string> folders;
     std::vector<ChildScenario> played;
     std::vector<size_t> playedIndex;
@@ -271,27 +389,42 @@ std::vector<ScenarioRecord> playSuite(const Suite& suite, const RunOptions& opti
         ScenarioRunOptions scenarioOptions{folder.path, options.update, options.program, options.radioLog, options.outputFolder};
         scenarioOptions.watch = options.watch;
         scenarioOptions.folderNote = folder.note;
+        scenarioOptions.radioLogMaxBytes = options.radioLogMaxBytes;
+        scenarioOptions.retries = options.retries.value_or(0);
+        scenarioOptions.timeoutSeconds = options.timeoutSeconds.value_or(0);
         if (jobs == 1) {
+            if (!keepStarting()) continue;
             const ScenarioReport report = runScenarioFile(planned.file, scenarioOptions);
-            done(i, recordOf(report, fs::path(scenarioOptions.outputFolder).filename().string()));
+            done(i, recordOf(report, scenarioOptions.outputFolder));
         } else {
             played.push_back({planned.file, scenarioOptions});
             playedIndex.push_back(i);
         }
     }
-    playInChildren(played, jobs, [&](size_t index, ScenarioRecord record) { done(playedIndex[index], std::move(record)); });
+    playInChildren(
+        played, jobs, [&](size_t index, ScenarioRecord record) { done(playedIndex[index], std::move(record)); }, keepStarting);
     std::vector<ScenarioRecord> ordered;
-    for (std::optional<ScenarioRecord>& record : records) {
-        if (!record) continue;  // not started before the interruption
-        if (ordered.size() >= printed) std::fputs(record->console.c_str(), out);
-        ordered.push_back(std::move(*record));
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!records[i] && interruptionAsked() != 0) continue;  // not started before the interruption
+        if (!records[i]) {
+            records[i] = notPlayedRecord(suite.planned[i].file, "--max-failures " + std::to_string(*options.maxFailures) +
+                                                                    " failed files reached");
+            records[i]->order = suite.planned[i].order;
+            std::fputs(records[i]->console.c_str(), out);
+        }
+        ordered.push_back(std::move(*records[i]));
     }
     return ordered;
 }
 
 RunStatus listScenarios(const RunOptions& options, FILE* out) {
+    const Suite suite = suiteOf(options);
+    if (!suite.problem.empty()) {
+        std::fprintf(out, "cannot choose the files: %s\n", suite.problem.c_str());
+        return outputError;
+    }
     bool allThere = true;
-    for (const PlannedScenario& planned : suiteOf(options).planned) {
+    for (const PlannedScenario& planned : suite.planned) {
         if (planned.problem.empty()) {
             std::fprintf(out, "%s\n", planned.file.c_str());
         } else {
@@ -318,20 +451,23 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     if (options.list) return listScenarios(options, out);
     const time_t began = std::time(nullptr);
     const std::string outName = (options.outputFolderGiven ? "--out " : "the output folder ") + options.outputFolder;
-    if (const std::string problem = prepareOutputs(options, outName); !problem.empty()) {
+    const Suite suite = suiteOf(options);
+    std::string problem = refusedAmongStoredPictures(options, outName, suite);
+    if (problem.empty()) problem = prepareOutputs(options, outName);
+    if (!problem.empty()) {
         std::fprintf(out, "cannot write the results: %s\n", problem.c_str());
         return outputError;
     }
     const std::string reportPath = (fs::path(options.outputFolder) / "report.html").string();
     const std::string recordPath = (fs::path(options.outputFolder) / runRecordName).string();
-    // The folder shows this run only: what the earlier run listed goes (its report and record also
-    // when an earlier version wrote no list), and so do temporary files that a killed run left;
-    // anything else stays.
+    // The folder shows this run only: temporary files that a killed run left go, then what the
+    // earlier run listed (its report and record also when an earlier version wrote no list), its
+    // folders now empty too; anything else stays.
     std::error_code ignored;
+    removeAbandonedTemporaries(options.outputFolder, began);
     fs::remove(reportPath, ignored);
     fs::remove(recordPath, ignored);
     const EarlierRun earlier = removeEarlierRun(options.outputFolder);
-    removeAbandonedTemporaries(options.outputFolder, began);
     std::fputs(leftAloneNote(options.outputFolder, earlier).c_str(), out);
     listInManifest(options.outputFolder, reportPath);
     listInManifest(options.outputFolder, recordPath);
@@ -339,7 +475,12 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
         fs::remove(options.junitFile, ignored);
         listInManifest(options.outputFolder, options.junitFile);  // when it is in the folder
     }
-    const Suite suite = suiteOf(options);
+    if (!suite.problem.empty()) {
+        std::fprintf(out, "cannot choose the files: %s\n", suite.problem.c_str());
+        return outputError;
+    }
+    if (!options.lastFailedFolder.empty() && suite.files == 0)
+        std::fprintf(out, "--last-failed: no file failed in %s\n", options.lastFailedFolder.c_str());
     for (const PlannedScenario& planned : suite.planned) {
         if (planned.problem.empty()) removeAbandonedTemporaries(snapshotFolderFor(planned.file), began);
     }
@@ -355,11 +496,13 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     const std::vector<ScenarioRecord> records = playSuite(suite, options, out);
     const size_t failed = failedCount(records);
     if (const int signal = interruptionAsked()) std::fputs(interruptedLine(signal, records, suite.planned.size()).c_str(), out);
-    std::fprintf(out, "%zu passed, %zu failed\n", records.size() - failed, failed);
-    bool written = writeResultFile(out, reportPath, htmlReport(records));
+    std::fputs(summaryLines(records).c_str(), out);
+    if (options.durations) std::fputs(slowestFiles(records, *options.durations).c_str(), out);
+    reportToGithub(records, options.githubActions, options.stepSummaryFile, out);
+    bool written = writeResultFile(out, reportPath, htmlReport(records, options.outputFolder));
     if (written) std::fprintf(out, "report: %s\n", reportPath.c_str());
     if (!options.junitFile.empty()) written = writeResultFile(out, options.junitFile, junitReport(records)) && written;
-    written = writeResultFile(out, recordPath, runRecordJson(records)) && written;
+    written = writeResultFile(out, recordPath, runRecordJson(records, options.shard)) && written;
     const bool logsWritten =
         std::none_of(records.begin(), records.end(), [](const ScenarioRecord& record) { return record.outputFailed; });
     if (!written || !logsWritten) return outputError;

@@ -84,19 +84,39 @@ std::string interruption(const std::string& file, const scenario::Scenario& comp
     return file + ":" + std::to_string(line) + interruptedAtWords + when;
 }
 
+// A wall time limit in the words of a failure: "60 s".
+std::string formatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 void play(const std::string& file, const scenario::Scenario& compiled, const ScenarioRunOptions& options,
           ScenarioReport& report) {
+    using Clock = std::chrono::steady_clock;
+    // A wall time limit: the file's own timeout:, else --timeout's; none when both are unset.
+    const double limit = compiled.wallTimeoutMs != 0 ? compiled.wallTimeoutMs / 1000.0 : options.timeoutSeconds;
+    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+    const auto over = [&] { return limit > 0 && Clock::now() >= deadline; };
     SnapshotStore store(snapshotFolderFor(file), options.outputFolder, options.update,
                         acceptCommand(options.program, file), options.runFolder);
     scenario::Player player(compiled, store);
-    RadioLogFile radioLog(options.outputFolder, options.radioLog, options.runFolder);
+    RadioLogFile radioLog(options.outputFolder, options.radioLog, options.runFolder, options.radioLogMaxBytes);
     if (scenario::MeshPlay* mesh = player.mesh()) radioLog.attach(*mesh);
-    // Ctrl-C ends the step under way (a wait between its ticks), and the run keeps what it has.
-    player.interruptWhen([] { return interruptionAsked() != 0; });
+    // Ctrl-C ends the step under way (a wait between its ticks), and the run keeps what it has; so
+    // does the time limit.
+    player.interruptWhen([&] { return interruptionAsked() != 0 || over(); });
     const bool watched = options.watch && !player.mesh();
     if (watched) options.watch(player.simulator(), true);
+    size_t started = 0;
+    bool stoppedBetweenSteps = false;
     while (!player.finished() && interruptionAsked() == 0) {
+        if (over()) {
+            stoppedBetweenSteps = true;
+            break;
+        }
         player.playNext();
+        ++started;
         if (watched) options.watch(player.simulator(), false);
     }
     report.interrupted = interruptionAsked() != 0;
@@ -115,6 +135,16 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     if (report.interrupted) report.failures.push_back(interruption(file, compiled, result));
     for (const scenario::Failure& failure : result.failures) {
         report.failures.push_back(file + ":" + std::to_string(failure.where.line) + ": " + failure.message);
+    }
+    // Stopped before a step, or in a wait that the limit interrupted.
+    const bool interruptedInStep = started > 0 && result.steps[started - 1].status == scenario::StepOutcome::Status::Failed &&
+                                   result.steps[started - 1].message.starts_with("interrupted after") && over();
+    if (stoppedBetweenSteps || interruptedInStep) {
+        const scenario::Step& at = compiled.steps[stoppedBetweenSteps ? std::min(started, compiled.steps.size() - 1) : started - 1];
+        report.failures.push_back(file + ":" + std::to_string(at.where.line) + ": over its time limit of " +
+                                  formatSeconds(limit) + " (wall time" +
+                                  (compiled.wallTimeoutMs != 0 ? ", its timeout:" : ", --timeout") + ") at step " +
+                                  at.label);
     }
     report.snapshots = store.records();
     report.captures = store.captures();
@@ -177,14 +207,27 @@ LoadedScenario loadScenarioFile(const std::string& file) {
 
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options) {
     const auto began = std::chrono::steady_clock::now();
-    ScenarioReport report;
-    report.file = file;
-    report.name = fs::path(file).stem().string();
-    report.folderNote = options.folderNote;
-    LoadedScenario loaded = loadScenarioFile(file);
-    if (!loaded.scenario.name.empty()) report.name = loaded.scenario.name;
-    report.failures = std::move(loaded.failures);
-    if (report.failures.empty()) play(file, loaded.scenario, options, report);
+    const LoadedScenario loaded = loadScenarioFile(file);
+    const auto fresh = [&] {
+        ScenarioReport report;
+        report.file = file;
+        report.name = loaded.scenario.name.empty() ? fs::path(file).stem().string() : loaded.scenario.name;
+        report.folderNote = options.folderNote;
+        report.failures = loaded.failures;
+        return report;
+    };
+    ScenarioReport report = fresh();
+    if (report.failures.empty()) {
+        play(file, loaded.scenario, options, report);
+        const unsigned tries = options.retries + 1;
+        const std::string first = report.passed ? "" : report.failures.front();
+        for (unsigned attempt = 2; !report.passed && !report.interrupted && attempt <= tries; ++attempt) {
+            report = fresh();
+            play(file, loaded.scenario, options, report);
+            if (report.passed)
+                report.flaky = "passed on try " + std::to_string(attempt) + " of " + std::to_string(tries) + "; try 1: " + first;
+        }
+    }
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return report;
 }

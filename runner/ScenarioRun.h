@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner/RadioLogFile.h"
+#include "runner/RunRecord.h"
 #include "runner/SnapshotStore.h"
 #include "scenario/play/MeshOutcome.h"
 #include "scenario/Scenario.h"
@@ -14,19 +15,12 @@
 // One scenario file from disk to outcome: read, parse, compile, play, with its snapshots.
 namespace runner {
 
-struct StepLine {
-    int line = 0;
-    std::string label;
-    std::string status;  // "passed", "failed", "not run"
-    std::string message;
-};
-
 struct ScenarioReport {
     std::string file;  // as named on the command line or found in a folder
     std::string name;
     bool passed = false;
     std::vector<std::string> failures;  // "file:line: message" (or file:line:column for file errors)
-    std::vector<StepLine> steps;
+    std::vector<RecordedStep> steps;
     std::vector<SnapshotRecord> snapshots;
     std::vector<CaptureRecord> captures;
     std::vector<std::string> written;  // stored pictures written by --update
@@ -39,6 +33,7 @@ struct ScenarioReport {
     std::string folderNote;                     // why its pictures' folder has another name than the file
     bool outputFailed = false;  // its radio log could not be written (named among the failures)
     double seconds = 0;  // wall time, for CI systems
+    std::string flaky;   // passed on a retry: "passed on try 2 of 3; try 1: <its first failure>"
 };
 
 struct ScenarioRunOptions {
@@ -48,13 +43,18 @@ struct ScenarioRunOptions {
     RadioLogMode radioLog = RadioLogMode::Full;
     std::string runFolder{};  // whose manifest lists the files it writes; "" lists none
     std::string folderNote{};  // why outputFolder is not named after the file, "" when it is
+    uint64_t radioLogMaxBytes = defaultRadioLogMaxBytes;
     // Shown a lone device before the first step (starting) and after each one (--coverage).
     std::function<void(Simulator&, bool starting)> watch = {};
+    unsigned retries = 0;       // a failed play is played again up to this often
+    double timeoutSeconds = 0;  // wall time of one play, 0: none (a timeout: in the file wins)
 };
 
 // How a scenario's failure line names an interruption: "file:line: interrupted at t = 1.250 s, step 2 of 5".
 inline constexpr char interruptedAtWords[] = ": interrupted at t = ";
 
+// With retries, a file that fails when played is played again until it passes or has had them all;
+// compile errors are not retried. Over its time limit, a play stops and fails at the step it was at.
 ScenarioReport runScenarioFile(const std::string& file, const ScenarioRunOptions& options);
 
 // The file read, parsed and compiled, as the run does it; failures holds its "file:line:column:

@@ -3,6 +3,7 @@
 #include "image/Gif.h"
 #include "image/Png.h"
 #include "runner/RunManifest.h"
+#include "runner/ShellWord.h"
 
 #include <cerrno>
 #include <cstring>
@@ -67,7 +68,7 @@ bool storeSnapshotPicture(const std::string& folder, const std::string& name, co
 }
 
 std::string acceptCommand(const std::string& program, const std::string& file) {
-    return program + " --run " + file + " --update";
+    return shellWord(program) + " --run " + shellWord(file.starts_with("-") ? "./" + file : file) + " --update";
 }
 
 SnapshotStore::SnapshotStore(std::string snapshotFolder, std::string outputFolder, bool update,

@@ -45,7 +45,8 @@ struct CaptureRecord {
     int lengthCs = 0;
 };
 
-// The command that accepts a file's changed pictures, named in a mismatch's message.
+// The command that accepts a file's changed pictures, named in a mismatch's message, shell-quoted
+// so that it pastes as it is.
 std::string acceptCommand(const std::string& program, const std::string& file);
 
 class SnapshotStore : public scenario::FrameSink {

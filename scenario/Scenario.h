@@ -33,6 +33,7 @@ constexpr size_t maxTextBytes = 1000;                      // any one text value
 constexpr size_t maxSnapshotNameBytes = 100;    // also for capture names
 constexpr int minCaptureFactor = 1;
 constexpr int maxCaptureFactor = 12;
+constexpr uint32_t maxWallTimeoutMs = 24u * 60 * 60 * 1000;  // timeout: of a file, in wall time
 }  // namespace limits
 
 // Time a key press is followed by, so that keys in a row are as far apart as a quick hand's
@@ -71,6 +72,7 @@ struct Scenario {
     std::vector<Step> steps;
     uint64_t longestMs = 0;  // simulated time of a run in which every wait-text and wait-until times out
     std::optional<mesh::MeshSetup> mesh;  // a mesh file: the steps act on its devices
+    uint32_t wallTimeoutMs = 0;  // timeout: the wall time the runner gives the file, 0: --timeout's
 };
 
 }  // namespace scenario

@@ -191,7 +191,7 @@ Scenario Compiler::document(const Node& root, const std::string& defaultName) {
         error(root, std::string("a scenario file is a map with version and steps; got ") + kindName(root.kind));
         return scenario;
     }
-    const auto found = fields(root, "the file", {"name", "version", "start", "tick", "mesh", "steps"},
+    const auto found = fields(root, "the file", {"name", "version", "start", "tick", "timeout", "mesh", "steps"},
                               stepsLater ? std::vector<std::string>{"version"} : std::vector<std::string>{"version", "steps"});
     if (!found) return scenario;
     const Node& version = *(*found)["version"];
@@ -209,6 +209,9 @@ Scenario Compiler::document(const Node& root, const std::string& defaultName) {
     }
     if (const Node* tick = (*found)["tick"]) {
         if (auto ms = duration(*tick, "tick", limits::minTickMs, limits::maxTickMs)) scenario.tickMs = *ms;
+    }
+    if (const Node* timeout = (*found)["timeout"]) {
+        if (auto ms = duration(*timeout, "timeout", 1, limits::maxWallTimeoutMs)) scenario.wallTimeoutMs = *ms;
     }
     if (const Node* meshNode = (*found)["mesh"]) scenario.mesh = mesh_.section(*meshNode);
     if (stepsLater) return scenario;

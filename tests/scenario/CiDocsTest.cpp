@@ -1,4 +1,5 @@
-// The CI configurations in docs/ci.md are YAML a CI system takes, and run what the docs say.
+// The CI configurations in docs/ci.md are YAML a CI system takes, and run what the docs say. The
+// tests in tests/ci run them with the CI systems' own tools.
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
@@ -50,18 +51,20 @@ TEST(CiDocs, ConfigurationsAreYamlThatRunTheShardsAndMergeThem) {
     texts(YAML::Load(yaml[0]), matrix);
     texts(YAML::Load(yaml[1]), gitlab);
     EXPECT_TRUE(anyContains(matrix, "--run scenarios --shard ${{ matrix.shard }}/4 --out results --junit results/junit.xml"));
+    EXPECT_TRUE(YAML::Load(yaml[0])["on"]) << "a workflow without on: never runs";
     EXPECT_EQ(YAML::Load(yaml[0])["jobs"]["scenarios"]["strategy"]["matrix"]["shard"].size(), 4u);
     const YAML::Node merging = YAML::Load(yaml[0])["jobs"]["report"];
     EXPECT_EQ(merging["needs"].as<std::string>(), "scenarios");
+    EXPECT_EQ(YAML::Load(yaml[0])["jobs"]["scenarios"]["needs"].as<std::string>(), "build") << "built once";
     std::vector<std::string> mergingTexts;
     texts(merging, mergingTexts);
-    EXPECT_TRUE(anyContains(mergingTexts, "--merge merged shards/scenario-results-*"));
+    EXPECT_TRUE(anyContains(mergingTexts, "--merge merged --shards 4 shards/scenario-results-*"));
     EXPECT_TRUE(anyContains(mergingTexts, "scenario-results-*")) << "the shards' folders downloaded";
-    EXPECT_TRUE(anyContains(gitlab, "--run scenarios --out results/shard-$CI_NODE_INDEX --junit results/shard-$CI_NODE_INDEX/junit.xml"));
+    EXPECT_TRUE(anyContains(gitlab, "--run scenarios --shard auto --out shard-$CI_NODE_INDEX --junit shard-$CI_NODE_INDEX/junit.xml"));
     EXPECT_EQ(YAML::Load(yaml[1])["scenarios"]["parallel"].as<int>(), 4);
     const YAML::Node gitlabMerging = YAML::Load(yaml[1])["scenario-report"];
     EXPECT_EQ(gitlabMerging["needs"][0].as<std::string>(), "scenarios");
-    EXPECT_EQ(gitlabMerging["script"][0].as<std::string>(), "scripts/run --merge merged results/shard-*");
+    EXPECT_EQ(gitlabMerging["script"][0].as<std::string>(), "scripts/run --merge merged --shards 4 shard-*");
     const std::vector<std::string> cmake = blocks(doc, "cmake");
     ASSERT_EQ(cmake.size(), 1u);
     EXPECT_NE(cmake[0].find("varnel-simulator --run scenarios --shard ${shard}/4"), std::string::npos);

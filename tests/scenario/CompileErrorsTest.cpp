@@ -21,7 +21,7 @@ TEST(ScenarioFileErrors, TheFileItself) {
         {"version: 1\n", "1:1: the file needs \"steps\""},
         {"version: 2\nsteps: [home]\n", "1:10: version \"2\" is not supported; this program reads version 1"},
         {"version: 1\nstpes: [home]\n",
-         "2:1: the file: unknown key \"stpes\"; did you mean \"steps\"? (known: name, version, start, tick, mesh, steps)"},
+         "2:1: the file: unknown key \"stpes\"; did you mean \"steps\"? (known: name, version, start, tick, timeout, mesh, steps)"},
         {"version: 1\nversion: 1\nsteps: [home]\n", "2:1: the file: \"version\" is given twice"},
         {"version: 1\nsteps: []\n", "2:8: steps needs a list of at least one step; got an empty list"},
         {"version: 1\nsteps: home\n", "2:8: steps needs a list of at least one step; got a single value"},

@@ -315,7 +315,7 @@ TEST_F(ScenarioRunner, FilesThatCannotBePlayedFailWithTheirPlace) {
     };
     const Case cases[] = {
         {dir.file("missing.yaml"), "FAIL " + dir.file("missing.yaml") + ":1:1: no such file"},
-        {dir.file("empty"), "FAIL " + dir.file("empty") + ":1:1: no scenario files (*.yaml) in this folder"},
+        {dir.file("empty"), "FAIL " + dir.file("empty") + ":1:1: no scenario files (*.yaml) in this folder or below it"},
         {dir.file("big.yaml"), "FAIL " + dir.file("big.yaml") + ":1:1: the file has 1048577 bytes; the limit is 1048576"},
         {dir.file("broken.yaml"), "FAIL " + dir.file("broken.yaml") + ":3:1: YAML: end of sequence flow not found"},
     };
@@ -351,7 +351,7 @@ TEST(ScenarioReports, MarkupEscapesEverythingAFileCanHold) {
     const std::string junit = runner::junitReport({runner::recordOf(report, "")});
     EXPECT_NE(junit.find("name=\"a&lt;b&gt;&amp;&quot;c&quot;.yaml\""), std::string::npos);
     EXPECT_NE(junit.find("bad ? byte ? and &lt;/failure&gt; ]]&gt;"), std::string::npos);
-    const std::string html = runner::htmlReport({runner::recordOf(report, "")});
+    const std::string html = runner::htmlReport({runner::recordOf(report, "")}, "");
     EXPECT_EQ(html.find("</failure>"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -82,33 +83,82 @@ TEST(Shard, CiVariablesOfBothKinds) {
     }
 }
 
-// Twenty files over one to seven shards: each file in exactly one shard, the shards within one
-// file of each other, and the same share for a clone in another folder.
-TEST(Shard, EveryFileInExactlyOneShardOfEvenSize) {
-    const auto suite = [](const std::string& folder) {
+// Twenty files over one to seven shards: each file in exactly one shard, the same share for a clone
+// in another folder, and a file added or removed moves no other file.
+TEST(Shard, EachFileInOneShardByItsPathAlone) {
+    const auto suite = [](const std::string& folder, int count) {
         std::vector<SuiteFile> files;
-        for (int i = 0; i < 20; ++i) {
-            const std::string name = "scenario-" + std::to_string(i) + ".yaml";
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "group-" + std::to_string(i % 3) + "/scenario-" + std::to_string(i) + ".yaml";
             files.push_back({folder + "/" + name, name});
         }
         return files;
     };
-    for (uint32_t total = 1; total <= 7; ++total) {
-        std::multiset<std::string> seen;
-        size_t smallest = SIZE_MAX, largest = 0;
+    const auto shardOf = [](const std::vector<SuiteFile>& files, uint32_t total) {
+        std::map<std::string, uint32_t> shard;
         for (uint32_t index = 1; index <= total; ++index) {
-            const std::vector<SuiteFile> share = runner::shareOf(suite("/work/suite"), Shard{index, total, "--shard"});
-            const std::vector<SuiteFile> elsewhere = runner::shareOf(suite("/tmp/clone/suite"), Shard{index, total, "--shard"});
-            ASSERT_EQ(share.size(), elsewhere.size());
-            for (size_t i = 0; i < share.size(); ++i) EXPECT_EQ(share[i].fromRoot, elsewhere[i].fromRoot);
-            for (const SuiteFile& file : share) seen.insert(file.fromRoot);
-            smallest = std::min(smallest, share.size());
-            largest = std::max(largest, share.size());
+            for (const SuiteFile& file : runner::shareOf(files, Shard{index, total, "--shard"})) {
+                EXPECT_TRUE(shard.emplace(file.fromRoot, index).second) << file.fromRoot << " in two shards";
+            }
         }
-        EXPECT_EQ(seen.size(), 20u) << total << " shards";
-        for (const SuiteFile& file : suite("x")) EXPECT_EQ(seen.count(file.fromRoot), 1u) << file.fromRoot;
-        EXPECT_LE(largest - smallest, 1u) << total << " shards";
+        return shard;
+    };
+    for (uint32_t total = 1; total <= 7; ++total) {
+        const std::map<std::string, uint32_t> here = shardOf(suite("/work/suite", 20), total);
+        EXPECT_EQ(here.size(), 20u) << total << " shards";
+        EXPECT_EQ(shardOf(suite("/tmp/clone/suite", 20), total), here) << total << " shards";
+        std::map<std::string, uint32_t> grown = shardOf(suite("/work/suite", 21), total);
+        grown.erase("group-2/scenario-20.yaml");
+        EXPECT_EQ(grown, here) << "a file added moved others, " << total << " shards";
     }
+}
+
+// Files of the same name below two folders (a.yaml in each) are keyed apart by their turn.
+TEST(Shard, SameNameInTwoFoldersKeyedByTurn) {
+    const std::vector<SuiteFile> files = {{"x/a.yaml", "a.yaml"}, {"y/a.yaml", "a.yaml"}};
+    size_t played = 0;
+    for (uint32_t index = 1; index <= 2; ++index) played += runner::shareOf(files, Shard{index, 2, "--shard"}).size();
+    EXPECT_EQ(played, 2u);
+    const std::vector<SuiteFile> renamed = {{"x/a.yaml", "a.yaml"}, {"y/b.yaml", "a.yaml\n2"}};
+    for (uint32_t index = 1; index <= 5; ++index) {
+        EXPECT_EQ(runner::shareOf(files, Shard{index, 5, "--shard"}).size(),
+                  runner::shareOf(renamed, Shard{index, 5, "--shard"}).size());
+    }
+}
+
+// --timings: three long files and twenty short ones over three shards. The hash alone may put the
+// long ones together; by the times, each shard gets one long file and the shards end within one
+// short file's time of each other. A file the timings do not know keeps its hash's shard.
+TEST(Shard, TimingsBalanceAFewLongFiles) {
+    std::vector<SuiteFile> files;
+    std::map<std::string, double> seconds;
+    for (int i = 0; i < 23; ++i) {
+        const std::string name = "scenario-" + std::to_string(i) + ".yaml";
+        files.push_back({"suite/" + name, name});
+        seconds[files.back().path] = i < 3 ? 8.0 - i : 0.1;
+    }
+    files.push_back({"suite/new.yaml", "new.yaml"});
+    std::vector<double> load;
+    std::set<std::string> seen;
+    for (uint32_t index = 1; index <= 3; ++index) {
+        const Shard shard{index, 3, "--shard"};
+        double total = 0;
+        int longOnes = 0;
+        for (const SuiteFile& file : runner::shareByTimings(files, shard, seconds)) {
+            EXPECT_TRUE(seen.insert(file.path).second) << file.path << " in two shards";
+            total += seconds.contains(file.path) ? seconds.at(file.path) : 0;
+            longOnes += seconds.contains(file.path) && seconds.at(file.path) > 1 ? 1 : 0;
+        }
+        EXPECT_EQ(longOnes, 1) << "shard " << index;
+        load.push_back(total);
+        const auto hashed = runner::shareOf(files, shard);
+        const bool newHere = std::any_of(hashed.begin(), hashed.end(), [](const SuiteFile& f) { return f.fromRoot == "new.yaml"; });
+        const auto timed = runner::shareByTimings(files, shard, seconds);
+        EXPECT_EQ(newHere, std::any_of(timed.begin(), timed.end(), [](const SuiteFile& f) { return f.fromRoot == "new.yaml"; }));
+    }
+    EXPECT_EQ(seen.size(), files.size());
+    // The unknown file counts with the mean time (about 1 s), so its shard may hold that much less.
+    EXPECT_LE(*std::max_element(load.begin(), load.end()) - *std::min_element(load.begin(), load.end()), 1.2);
 }
 
 std::string listed(runner::RunOptions options) {
@@ -131,15 +181,59 @@ TEST(Shard, ListNamesTheFilesOfTheShard) {
     options.paths = {dir.path};
     options.outputFolder = dir.file("out");
     EXPECT_EQ(listed(options), dir.file("a.yaml") + "\n" + dir.file("b.yaml") + "\n" + dir.file("c.yaml") + "\n");
-    std::string shards;
-    for (uint32_t index = 1; index <= 3; ++index) {
-        options.shard = Shard{index, 3, "--shard"};
-        shards += listed(options);
+    for (const uint32_t total : {3u, 5u}) {
+        std::string shards;
+        for (uint32_t index = 1; index <= total; ++index) {
+            options.shard = Shard{index, total, "--shard"};
+            shards += listed(options);
+        }
+        EXPECT_EQ(std::count(shards.begin(), shards.end(), '\n'), 3) << total;
     }
-    EXPECT_EQ(std::count(shards.begin(), shards.end(), '\n'), 3);
-    options.shard = Shard{4, 4, "--shard"};
-    EXPECT_EQ(listed(options), "");
     EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+}
+
+// A file is played once however it is named, and its shard is that of its path below the outermost
+// folder named: the order of the folders and a file named beside its folder change nothing.
+TEST(Shard, AFileNamedTwiceIsPlayedOnceAndSplitAlike) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("suite/mesh"));
+    std::filesystem::create_directories(dir.file("suite/.hidden"));
+    for (const char* name : {"suite/a.yaml", "suite/b.yaml", "suite/mesh/m1.yaml", "suite/mesh/m2.yaml", "suite/mesh/m3.yaml",
+                             "suite/.hidden/copy.yaml"})
+        std::ofstream(dir.file(name)) << "version: 1\nsteps: [home]\n";
+    const std::string suite = dir.file("suite"), mesh = dir.file("suite/mesh");
+    runner::RunOptions options;
+    options.outputFolder = dir.file("out");
+    const auto lines = [](const std::string& text) {
+        std::multiset<std::string> set;
+        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) set.insert(text.substr(at, end - at));
+        return set;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {{"the file twice", {suite + "/a.yaml", suite + "/a.yaml", suite}},
+                          {"the inner folder first", {mesh, suite}},
+                          {"the outer folder first", {suite, mesh}}};
+    for (const uint32_t total : {1u, 2u, 3u}) {
+        std::vector<std::multiset<std::string>> expected;
+        for (uint32_t index = 1; index <= total; ++index) {
+            options.paths = {suite};
+            options.shard = Shard{index, total, "--shard"};
+            expected.push_back(lines(listed(options)));
+        }
+        size_t all = 0;
+        for (const auto& share : expected) all += share.size();
+        EXPECT_EQ(all, 5u) << "subfolders searched, hidden ones not";
+        for (const Case& c : cases) {
+            options.paths = c.paths;
+            for (uint32_t index = 1; index <= total; ++index) {
+                options.shard = Shard{index, total, "--shard"};
+                EXPECT_EQ(lines(listed(options)), expected[index - 1]) << c.what << ", shard " << index << "/" << total;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks a JUnit file of --run: well-formed XML whose counts agree with its test cases.
+"""Checks a JUnit file of --run: well-formed XML whose counts (tests, failures, skipped) agree with
+its test cases.
 Usage: check_junit.py FILE TESTS FAILURES"""
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -10,6 +11,7 @@ def main():
     root = ElementTree.parse(path).getroot()
     cases = root.findall("./testsuite/testcase")
     failed = [case for case in cases if case.find("failure") is not None]
+    skipped = [case for case in cases if case.find("skipped") is not None]
     problems = []
     if root.tag != "testsuites":
         problems.append(f"root element is {root.tag}")
@@ -17,6 +19,8 @@ def main():
         if int(element.get("tests")) != len(cases) or int(element.get("failures")) != len(failed):
             problems.append(f"{element.tag} counts {element.get('tests')}/{element.get('failures')} "
                             f"but holds {len(cases)}/{len(failed)}")
+        if int(element.get("skipped", "0")) != len(skipped):
+            problems.append(f"{element.tag} counts {element.get('skipped', '0')} skipped but holds {len(skipped)}")
     if (len(cases), len(failed)) != (tests, failures):
         problems.append(f"{len(cases)} cases with {len(failed)} failures, expected {tests} with {failures}")
     for case in cases:
