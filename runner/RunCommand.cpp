@@ -435,6 +435,10 @@ RunStatus listScenarios(const RunOptions& options, FILE* out) {
     return allThere ? allPassed : someFailed;
 }
 
+static std::string fileCount(size_t count) {
+    return std::to_string(count) + (count == 1 ? " scenario file" : " scenario files");
+}
+
 // "interrupted by SIGINT ...": what the reports hold of an interrupted run.
 std::string interruptedLine(int signal, const std::vector<ScenarioRecord>& records, size_t planned) {
     const size_t cut = static_cast<size_t>(std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) {
@@ -442,7 +446,7 @@ std::string interruptedLine(int signal, const std::vector<ScenarioRecord>& recor
                            [](const std::string& failure) { return failure.find(interruptedAtWords) != std::string::npos; });
     }));
     return std::string("interrupted by ") + (signal == SIGINT ? "SIGINT (Ctrl-C)" : "SIGTERM") + ": the reports tell of " +
-           std::to_string(records.size() - cut) + " scenario files played through and " + std::to_string(cut) +
+           fileCount(records.size() - cut) + " played through and " + std::to_string(cut) +
            " stopped part way (a radio log up to then is " + partialRadioLogName + "); " +
            std::to_string(planned - records.size()) + " not started\n";
 }
