@@ -288,7 +288,7 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
             ++i;
         } else if (argument == "--jobs" || argument == "-j") {
             if (options.jobsGiven) return {options, "--jobs given twice"};
-            const std::string needs = argument + " needs a number of processes (0: one per core)";
+            const std::string needs = argument + " needs a number of processes (0: one per processor it may use)";
             if (i + 1 == arguments.size()) return {options, needs};
             const std::string& value = arguments[++i];
             const bool digits = !value.empty() && value.size() <= 6 &&
