@@ -42,6 +42,7 @@ done <<CASES
 --grep that is no pattern|$program --run suite --grep ( --out x|||2
 --grep that backtracks without end|timeout -k 1 20 $program --run aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.yaml --grep ^(a+)+$ --out x|varnel-simulator: --grep '^(a+)+$' takes over 1 s to test one path or name (it backtracks without end, as nested repetition such as (a+)+ does): simplify it||2
 --last-failed plays what failed there|$program --run suite --last-failed earlier --out x|0 passed, 2 failed|c-passes|1
+--last-failed from another folder is no green run|env -C suite $program --run . --last-failed ../earlier --out ../x|cannot choose the files: --last-failed: none of the 2 files that failed in ../earlier (suite/a-fails.yaml, suite/b-fails.yaml) is a file from here: name them as that run did, from the folder it ran in||2
 --last-failed of a folder without a run|$program --run suite --last-failed nowhere --out x|cannot choose the files: --last-failed: cannot read nowhere/run.json (an output folder of --run holds one)||2
 --timeout stops a long file at its step|$program --run slow.yaml suite/c-passes.yaml --timeout 100ms --out x|FAIL slow.yaml:5: over its time limit of 0.1 s (wall time, --timeout) at step wait: 24h;1 passed, 1 failed|interrupted after|1
 a file's timeout: wins|$program --run limited.yaml --timeout 1h --out x|FAIL limited.yaml:6: over its time limit of 0.1 s (wall time, its timeout:) at step wait: 24h|interrupted after|1
