@@ -196,7 +196,7 @@ constexpr Mode modes[] = {
     {"--version", 0, nullptr, "--version: the program's name and version", versionMode},
     {"--run", 0, nullptr,
      "--run PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N|auto] [--list] [--jobs N] "
-     "[--radio-log none|summary|full] [--watch]: play scenario files (a folder: its *.yaml and its subfolders') "
+     "[--radio-log none|summary|full] [--radio-log-max SIZE] [--watch]: play scenario files (a folder: its *.yaml and its subfolders') "
      "headless; --shard plays one CI shard's share (auto: the CI system's CI_NODE_INDEX and CI_NODE_TOTAL), --list "
      "names the files instead; --jobs (-j) plays N files at once (0: one per usable processor); --watch plays them "
      "again on every change; for CI (docs/ci.md): [--timings RUN] [--retries N] [--last-failed DIR] "

@@ -6,21 +6,22 @@
 #include "desktop/live/LiveWindow.h"
 #include "desktop/live/MeshLive.h"
 #include "desktop/mesh/MeshApp.h"
-#include "desktop/oled/ProcessWide.h"
+#include "desktop/kit/Language.h"
 #include "desktop/kit/SaveDialog.h"
 #include "desktop/ReplayWindow.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/single/SimApp.h"
-#include "desktop/ToolkitGerman.h"
 #include "runner/ScenarioRun.h"
 #include "simulator/Simulator.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QProcess>
 #include <QFont>
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -38,8 +39,9 @@ bool chooseToolkitDisplay() {
     return true;
 }
 
-void applyLabLook(QApplication& application) {
-    installToolkitGerman(application);
+void applyLabLook(QApplication& application, Language language) {
+    // An English window whose translation cannot be loaded stays German, with the toolkit's German.
+    if (!installLanguage(application, language) && language != Language::German) installLanguage(application, Language::German);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     QApplication::setFont(font);
@@ -52,11 +54,12 @@ struct ToolkitArguments {
     char* values[2];
 };
 
-// The application every window runs in, with the lab's German texts and font.
+// The application every window runs in, with the lab's texts in the chosen language and its font.
 class LabApplication : private ToolkitArguments, public QApplication {
 public:
-    explicit LabApplication(char* programPath) : ToolkitArguments(programPath), QApplication(count, values) {
-        applyLabLook(*this);
+    explicit LabApplication(char* programPath, std::optional<Language> language = std::nullopt)
+        : ToolkitArguments(programPath), QApplication(count, values) {
+        applyLabLook(*this, language.value_or(chosenLanguage(QLocale::system())));
     }
 };
 
@@ -103,9 +106,11 @@ namespace {
 // The single window launched (with live reload when live) and its mesh menu wired; then gives the
 // controller to run, which returns the exit status.
 template <typename Run>
-int withSingleWindow(char* programPath, const LiveWindow* live, Run run) {
-    LabApplication application(programPath);
-    SimApp controller;
+int withSingleWindow(char* programPath, const LiveWindow* live, Run run, SimApp::Purpose purpose = SimApp::Purpose::Window) {
+    // The layout pictures are the German window's, whatever the locale.
+    LabApplication application(programPath, purpose == SimApp::Purpose::LayoutExport ? std::optional(Language::German)
+                                                                                        : std::nullopt);
+    SimApp controller({}, purpose);
     const std::unique_ptr<LiveReload> reload = live ? makeLiveReload(controller, programPath, *live) : nullptr;
     controller.launch(reload ? [&] { prepareLiveWindow(*reload, *live); } : std::function<void()>());
     QObject::connect(&controller, &SimApp::meshRequested, &controller, [&controller] { openMeshProcess(controller); });
@@ -136,11 +141,10 @@ int runLiveWindow(char* programPath, const LiveWindow& live) {
 }
 
 int runLayoutExport(char* programPath) {
-    renderLayouts = true;
     qputenv("QT_QPA_PLATFORM", "offscreen");  // built and rendered, never put on a screen
     return withSingleWindow(programPath, nullptr, [](SimApp& controller) {
         QTextStream out(stdout);
         QTextStream err(stderr);
         return exportLayoutScreenshots(controller, layoutDirectory(controller.simulator().appSlug()), out, err);
-    });
+    }, SimApp::Purpose::LayoutExport);
 }

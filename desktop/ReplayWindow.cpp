@@ -1,9 +1,9 @@
 #include "desktop/ReplayWindow.h"
 
 #include "desktop/kit/LabLook.h"
+#include "desktop/kit/WindowCommands.h"
 #include "desktop/mesh/MeshPanel.h"
 #include "desktop/oled/OLEDView.h"
-#include "desktop/oled/ProcessWide.h"
 #include "scenario/play/MeshPlay.h"
 #include "simulator/Simulator.h"
 
@@ -26,7 +26,6 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
       player_(std::make_unique<scenario::Player>(scenario_, store_)),
       steps_(new QListWidget),
       message_(new QLabel) {
-    model = &player_->simulator();
     lab::applyDarkLook();  // as the mesh window and the single window: their node titles are light on dark
     setWindowTitle(QStringLiteral("%1 \u2014 %2").arg(QString::fromStdString(scenario.name), QString::fromStdString(file)));
     for (const scenario::Step& step : scenario.steps)
@@ -53,14 +52,12 @@ ReplayWindow::ReplayWindow(const std::string& file, const scenario::Scenario& sc
     resize(panel_ ? 1400 : 1000, panel_ ? 860 : 600);
     // It has no menu bar, so the usual ways out are here: without them only a window manager closes it.
     for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
+         {shortcutOf(WindowCommand::Quit), shortcutOf(WindowCommand::Close), shortcutOf(WindowCommand::LeaveReplay)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     QTimer::singleShot(0, this, &ReplayWindow::playNext);
 }
 
-ReplayWindow::~ReplayWindow() {
-    if (model == &player_->simulator()) model = nullptr;
-}
+ReplayWindow::~ReplayWindow() = default;
 
 void ReplayWindow::playNext() {
     if (player_->finished()) return;
@@ -72,7 +69,7 @@ void ReplayWindow::playNext() {
         panel_->refresh();
         panel_->nodesChanged();  // a step may have moved the keys, a node or a switch
     }
-    if (oled_) oled_->update();
+    if (oled_) oled_->show(frame::copyOf(player_->simulator().buffer()));
     if (outcome.status == scenario::StepOutcome::Status::Failed) {
         message_->setStyleSheet(QStringLiteral("color: rgb(255, 69, 58);"));
         message_->setText(QString::fromStdString(outcome.message));

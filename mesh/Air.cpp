@@ -31,10 +31,8 @@ void Air::setRadioOf(uint32_t node, const RadioSettings& radio) {
     changed();
 }
 
-void Air::move(uint32_t node, Position to) {
-    reach_.move(node, to);
-    changed();
-}
+// Packets on the air keep the hearers and powers they were sent with; the next ones see the move.
+void Air::move(uint32_t node, Position to) { reach_.move(node, to); }
 
 void Air::setLink(uint32_t a, uint32_t b, LinkRule rule) {
     reach_.setLink(a, b, rule);
@@ -100,6 +98,7 @@ uint32_t Air::transmit(uint32_t node, const Packet& packet, uint64_t startMicros
     if (airtime > longestMicros_) longestMicros_ = airtime;
     log_.transmissions.push_back({node, packet, startMicros, startMicros + airtime});
     const auto transmission = static_cast<uint32_t>(log_.transmissions.size() - 1);
+    hearersAtSend_.emplace(transmission, reach_.hearers(node));
     meet(transmission);
     return transmission;
 }
@@ -130,12 +129,20 @@ Outcome Air::outcomeAt(const Transmission& wanted, uint32_t transmission, uint32
     return Outcome::Received;
 }
 
+// The hearers are those the packet was sent to, with the power it arrives with from where the
+// sender stood then; a radio switched off meanwhile hears nothing (nor is an off sender's packet heard).
 void Air::settle(uint32_t transmission) {
     const Transmission& wanted = log_.transmissions[transmission];
-    for (const Hearer& hearer : reach_.hearers(wanted.node)) {
+    const auto sent = hearersAtSend_.find(transmission);
+    if (sent == hearersAtSend_.end()) return;
+    const std::vector<Hearer> hearers = std::move(sent->second);
+    hearersAtSend_.erase(sent);
+    if (!reach_.isOn(wanted.node)) return;
+    for (const Hearer& hearer : hearers) {
+        if (!reach_.isOn(hearer.node)) continue;
         int64_t snr = 0;
         const Outcome outcome = outcomeAt(wanted, transmission, hearer.node, hearer.power, snr);
-        log_.receptions.push_back({transmission, hearer.node, outcome, hearer.power, wanted.endMicros, false, snr});
+        log_.receptions.push_back({transmission, wanted.node, hearer.node, outcome, hearer.power, wanted.endMicros, false, snr});
     }
 }
 

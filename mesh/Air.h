@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "mesh/ChannelRules.h"
@@ -73,6 +74,8 @@ private:
     // reception's outcome looks at what that receiver heard, not at the whole mesh's traffic.
     std::vector<std::vector<Heard>> onAir_;
     std::vector<Overlap> overlaps_;  // the one reception being decided, kept to spare allocations
+    // [transmission]: who hears it and how strongly, as when it was sent, until it is settled.
+    std::unordered_map<uint32_t, std::vector<Hearer>> hearersAtSend_;
 
     void meet(uint32_t transmission);
     void forgetBefore(std::vector<Heard>& heard, uint64_t micros) const;

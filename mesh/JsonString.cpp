@@ -1,7 +1,5 @@
 #include "mesh/JsonString.h"
 
-#include <cstdio>
-
 namespace mesh {
 
 namespace {
@@ -29,30 +27,37 @@ size_t utf8Length(const std::string& text, size_t at) {
 
 }  // namespace
 
-std::string jsonString(const std::string& text) {
-    std::string result = "\"";
+void appendJsonString(std::string& out, const std::string& text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
     for (size_t at = 0; at < text.size();) {
         const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
         const size_t length = utf8Length(text, at);
         if (length == 0) {
-            result += "\\ufffd";
+            out += "\\ufffd";
             ++at;
             continue;
         }
         if (c == '"' || c == '\\') {
-            result += '\\';
-            result += c;
+            out += '\\';
+            out += c;
         } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            result += escaped;
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
         } else {
-            result.append(text, at, length);
+            out.append(text, at, length);
         }
         at += length;
     }
-    return result + "\"";
+    out += '"';
+}
+
+std::string jsonString(const std::string& text) {
+    std::string result;
+    appendJsonString(result, text);
+    return result;
 }
 
 }  // namespace mesh

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <deque>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 // A log's entries, numbered from the first one ever added. A run that writes its log as it goes lets
@@ -20,8 +22,11 @@ public:
     // The number of the oldest entry still kept.
     std::size_t firstKept() const { return first_; }
 
-    const Entry& operator[](std::size_t number) const { return kept_[number - first_]; }
-    Entry& operator[](std::size_t number) { return kept_[number - first_]; }
+    bool keeps(std::size_t number) const { return number >= first_ && number < size(); }
+    // An entry by its number; one let go (or never added) is a fault of the caller, refused here
+    // rather than read from memory that may be freed.
+    const Entry& operator[](std::size_t number) const { return kept_[checked(number)]; }
+    Entry& operator[](std::size_t number) { return kept_[checked(number)]; }
     const Entry& front() const { return kept_.front(); }
     const Entry& back() const { return kept_.back(); }
     // The kept entries, oldest first.
@@ -38,6 +43,13 @@ public:
 
 private:
     std::deque<Entry> kept_;
+
+    std::size_t checked(std::size_t number) const {
+        if (!keeps(number))
+            throw std::out_of_range("radio log entry " + std::to_string(number) + " is not kept (kept: " +
+                                    std::to_string(first_) + " to " + std::to_string(size()) + ")");
+        return number - first_;
+    }
     std::size_t first_ = 0;
 };
 

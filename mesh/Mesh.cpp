@@ -50,7 +50,7 @@ Mesh::Mesh(const MeshSetup& setup)
       listenBeforeTalk_(setup.listenBeforeTalk),
       channel_(setup.channel),
       flooding_(setup.flooding) {
-    if (const auto band = subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz);
+    if (const auto band = subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz, setup.radio.bandwidthKhz);
         band && setup.dutyCycle.mode != DutyCycleMode::Off) {
         duty_ = DutyCycle(setup.nodes.size(), band->limitPpm, setup.dutyCycle.mode);
     }
@@ -90,12 +90,14 @@ Mesh::Mesh(const MeshSetup& setup)
 }
 
 // The first one at a seeded moment within the first interval, so that nodes do not all send at once;
-// a Poisson node's first one, like each later one, after an exponential wait.
+// a Poisson node's first one, like each later one, after an exponential wait. The phase is drawn for
+// a Poisson node too, so that switching one node's traffic moves no other node's phase.
 void Mesh::every(uint32_t node, uint32_t everyMs, Packet packet) {
     const uint64_t everyMicros = uint64_t{everyMs} * microsPerMs;
     const Traffic& traffic = nodes_[node].traffic;
-    const uint64_t first = traffic.pattern == TrafficPattern::Poisson ? nextIntervalMicros(traffic, everyMicros, traffic_)
-                                                                      : backoff_.below(everyMicros);
+    const uint64_t phase = backoff_.below(everyMicros);
+    const uint64_t first =
+        traffic.pattern == TrafficPattern::Poisson ? nextIntervalMicros(traffic, everyMicros, traffic_) : phase;
     events_.push(Event{first, order_++, EventKind::Periodic, node, 0, std::move(packet), everyMs});
 }
 
@@ -162,17 +164,19 @@ void Mesh::originate(uint32_t index, Packet packet, uint64_t atMicros) {
 }
 
 void Mesh::schedule(uint32_t node, Packet packet, uint64_t atMicros) {
-    if (startsWaiting_ >= mesh_limits::maxPacketsInFlight) {
+    if (nodes_[node].queued >= mesh_limits::radioQueuePackets) {
         std::erase(nodes_[node].waitingForwards, packet.id);
         drop(node, atMicros, DropReason::InFlight, packet.kind, std::move(packet));
         return;
     }
-    ++startsWaiting_;
+    ++nodes_[node].queued;
     events_.push(Event{atMicros, order_++, EventKind::Start, node, 0, std::move(packet)});
 }
 
 void Mesh::drop(uint32_t node, uint64_t atMicros, DropReason reason, PacketKind kind, std::optional<Packet> packet) {
-    air_.log().drops.push_back({node, atMicros, reason, kind, std::move(packet)});
+    RadioLog& log = air_.log();
+    log.drops.push_back({node, atMicros, reason, kind, std::move(packet)});
+    log.dropped.count(reason);
 }
 
 void Mesh::start(Event& event, std::optional<std::size_t> focused) {
@@ -186,7 +190,7 @@ void Mesh::start(Event& event, std::optional<std::size_t> focused) {
     }
     if (air_.isOn(event.node) && duty_.enforces() && waitsForTheDutyCycle(event)) return;
     if (air_.isOn(event.node) && listenBeforeTalk_ && waitsForTheChannel(event)) return;
-    --startsWaiting_;
+    --node.queued;
     if (event.dutyQueued) --node.dutyQueued;  // its radio went off while it waited
     if (flooding_ == Flooding::Managed) std::erase(node.waitingForwards, event.packet.id);
     if (!air_.isOn(event.node)) {
@@ -207,7 +211,7 @@ bool Mesh::calledOff(const Event& event) {
     if (event.packet.id.origin == event.node || event.packet.hops == 0) return false;
     const auto waiting = std::find(node.waitingForwards.begin(), node.waitingForwards.end(), event.packet.id);
     if (waiting != node.waitingForwards.end()) return false;
-    --startsWaiting_;
+    --node.queued;
     if (event.dutyQueued) --node.dutyQueued;
     ++cancelledForwards_;
     return true;
@@ -250,7 +254,8 @@ bool Mesh::waitsForTheDutyCycle(Event& event) {
     }
     if (!event.dutyQueued) {
         if (node.dutyQueued >= mesh_limits::maxDutyCycleQueue || at == UINT64_MAX) {
-            --startsWaiting_;
+            --node.queued;
+            std::erase(node.waitingForwards, event.packet.id);
             drop(event.node, event.atMicros, DropReason::DutyCycle, event.packet.kind, std::move(event.packet));
             return true;
         }

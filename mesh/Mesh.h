@@ -67,6 +67,7 @@ private:
         uint32_t nextNumber = 1;
         std::optional<PacketId> lastQuery;     // the device's latest channel message
         uint64_t busyUntilMicros = 0;
+        std::size_t queued = 0;                // packets waiting in its radio queue
         RecentPackets seen;                    // packets heard or sent lately, for dropping the copies
         Traffic traffic;                       // of its adverts and chatter
         uint32_t dutyQueued = 0;               // its sends waiting for the duty cycle
@@ -112,7 +113,6 @@ private:
     uint64_t cancelledForwards_ = 0;
     uint64_t nowMs_ = 0;
     uint64_t order_ = 0;
-    std::size_t startsWaiting_ = 0;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
     std::vector<RadioNote> focusedNotes_;
 

@@ -77,8 +77,9 @@ constexpr std::size_t maxBotAnswers = 32;
 constexpr uint32_t maxHopLimit = 8;
 constexpr double maxCoordinateMetres = 1000000;
 constexpr uint32_t maxBotDelayMs = 10u * 60 * 1000;
-// Transmissions waiting or on the air at once; a send beyond it is refused and logged as dropped.
-constexpr std::size_t maxPacketsInFlight = 1024;
+// Packets waiting in one node's radio queue, as a firmware's holds; a send beyond it is refused
+// and logged as dropped for that node, whatever the rest of the mesh has waiting.
+constexpr std::size_t radioQueuePackets = 32;
 constexpr uint32_t minAdvertEveryMs = 60u * 1000;
 constexpr uint32_t maxAdvertEveryMs = 24u * 60 * 60 * 1000;
 constexpr uint32_t minChatterEveryMs = 10u * 1000;

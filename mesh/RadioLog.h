@@ -29,8 +29,11 @@ enum class Outcome {
     Lost,        // the seeded extra loss took it
 };
 
+// A reception says who sent it: a long run lets go of a transmission while receptions that ended
+// after it are still kept, so nothing that draws or counts a kept reception needs its transmission.
 struct Reception {
-    uint32_t transmission = 0;  // index into RadioLog::transmissions
+    uint32_t transmission = 0;  // its number in RadioLog::transmissions, which may have let it go
+    uint32_t from = 0;          // the sender of that transmission
     uint32_t node = 0;          // the receiver
     Outcome outcome = Outcome::Received;
     CentiDbm power = 0;
@@ -93,10 +96,22 @@ private:
     TimelineCell& cell(uint64_t micros, uint32_t node);
 };
 
+// Every send refused so far, also those a streamed log let go.
+struct DropCounts {
+    uint64_t inFlight = 0;
+    uint64_t radioOff = 0;
+    uint64_t dutyCycle = 0;
+    uint64_t all() const { return inFlight + radioOff + dutyCycle; }
+    void count(DropReason reason) {
+        ++(reason == DropReason::InFlight ? inFlight : reason == DropReason::RadioOff ? radioOff : dutyCycle);
+    }
+};
+
 struct RadioLog {
     LogEntries<Transmission> transmissions;  // in the order they started
     LogEntries<Reception> receptions;        // in the order they ended
-    std::vector<Drop> drops;                 // in the order they were refused
+    LogEntries<Drop> drops;                  // in the order they were refused
+    DropCounts dropped;
     RadioTally letGo;                        // of the entries no longer kept
     TimelineSummary summarised;              // the same, for the report's timeline
 };

@@ -2,58 +2,117 @@
 
 #include "mesh/JsonString.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace mesh {
 
 namespace {
 
+void appendNumber(std::string& out, uint64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 // Milliseconds with three decimals from microseconds, exactly.
-std::string ms(uint64_t micros) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%llu.%03llu", static_cast<unsigned long long>(micros / 1000),
-                  static_cast<unsigned long long>(micros % 1000));
-    return text;
+void appendMs(std::string& out, uint64_t micros) {
+    appendNumber(out, micros / 1000);
+    const auto part = static_cast<unsigned>(micros % 1000);
+    out += '.';
+    out += static_cast<char>('0' + part / 100);
+    out += static_cast<char>('0' + part / 10 % 10);
+    out += static_cast<char>('0' + part % 10);
+}
+
+// dBm with two decimals from centi-dBm, exactly.
+void appendDbm(std::string& out, CentiDbm power) {
+    if (power < 0) out += '-';
+    const uint64_t magnitude = power < 0 ? static_cast<uint64_t>(-power) : static_cast<uint64_t>(power);
+    appendNumber(out, magnitude / 100);
+    out += '.';
+    out += static_cast<char>('0' + magnitude / 10 % 10);
+    out += static_cast<char>('0' + magnitude % 10);
+}
+
+void appendField(std::string& out, const char* name, uint64_t value) {
+    out += name;
+    appendNumber(out, value);
+}
+
+void appendField(std::string& out, const char* name, const std::string& text) {
+    out += name;
+    appendJsonString(out, text);
 }
 
 // Who sent the packet first and what it is, then what it carries: shared by transmissions and drops.
-std::string packetFields(const Packet& p, const std::vector<std::string>& names) {
-    return ",\"origin\":" + jsonString(names[p.id.origin]) + ",\"packet\":" + std::to_string(p.id.number) +
-           ",\"kind\":\"" + packetKindName(p.kind) + "\",\"hops\":" + std::to_string(p.hops);
+void appendPacketFields(std::string& out, const Packet& p, const std::vector<std::string>& names) {
+    appendField(out, ",\"origin\":", names[p.id.origin]);
+    appendField(out, ",\"packet\":", p.id.number);
+    out += ",\"kind\":\"";
+    out += packetKindName(p.kind);
+    appendField(out, "\",\"hops\":", p.hops);
 }
 
-std::string packetBody(const Packet& p, const std::vector<std::string>& names) {
-    std::string body = ",\"bytes\":" + std::to_string(p.payloadBytes()) + ",\"channel\":" + jsonString(p.channel) +
-                       ",\"sender\":" + jsonString(p.sender) + ",\"text\":" + jsonString(p.text);
+void appendPacketBody(std::string& out, const Packet& p, const std::vector<std::string>& names) {
+    appendField(out, ",\"bytes\":", p.payloadBytes());
+    appendField(out, ",\"channel\":", p.channel);
+    appendField(out, ",\"sender\":", p.sender);
+    appendField(out, ",\"text\":", p.text);
     if (p.answers) {
-        body += ",\"answers\":{\"origin\":" + jsonString(names[p.answers->origin]) +
-                ",\"packet\":" + std::to_string(p.answers->number) + "}";
+        appendField(out, ",\"answers\":{\"origin\":", names[p.answers->origin]);
+        appendField(out, ",\"packet\":", p.answers->number);
+        out += '}';
     }
-    return body;
 }
 
 }  // namespace
 
-std::string transmissionLine(const RadioLog& log, std::size_t number, const std::vector<std::string>& names) {
+void appendTransmissionLine(std::string& out, const RadioLog& log, std::size_t number, const std::vector<std::string>& names) {
     const Transmission& t = log.transmissions[number];
-    return "{\"event\":\"tx\",\"transmission\":" + std::to_string(number) + ",\"node\":" + jsonString(names[t.node]) +
-           packetFields(t.packet, names) + ",\"start_ms\":" + ms(t.startMicros) + ",\"end_ms\":" + ms(t.endMicros) +
-           ",\"airtime_ms\":" + ms(t.endMicros - t.startMicros) + packetBody(t.packet, names) + "}\n";
+    appendField(out, "{\"event\":\"tx\",\"transmission\":", number);
+    appendField(out, ",\"node\":", names[t.node]);
+    appendPacketFields(out, t.packet, names);
+    out += ",\"start_ms\":";
+    appendMs(out, t.startMicros);
+    out += ",\"end_ms\":";
+    appendMs(out, t.endMicros);
+    out += ",\"airtime_ms\":";
+    appendMs(out, t.endMicros - t.startMicros);
+    appendPacketBody(out, t.packet, names);
+    out += "}\n";
 }
 
 // A message the device refused itself was never numbered: it has its kind and no packet fields.
-std::string dropLine(const Drop& d, const std::vector<std::string>& names) {
-    std::string line = "{\"event\":\"dropped\",\"node\":" + jsonString(names[d.node]) + ",\"at_ms\":" + ms(d.atMicros) +
-                       ",\"reason\":\"" + dropReasonName(d.reason) + "\"";
-    if (!d.packet) return line + ",\"kind\":\"" + packetKindName(d.kind) + "\"}\n";
-    return line + packetFields(*d.packet, names) + packetBody(*d.packet, names) + "}\n";
+void appendDropLine(std::string& out, const Drop& d, const std::vector<std::string>& names) {
+    appendField(out, "{\"event\":\"dropped\",\"node\":", names[d.node]);
+    out += ",\"at_ms\":";
+    appendMs(out, d.atMicros);
+    out += ",\"reason\":\"";
+    out += dropReasonName(d.reason);
+    out += '"';
+    if (!d.packet) {
+        out += ",\"kind\":\"";
+        out += packetKindName(d.kind);
+        out += "\"}\n";
+        return;
+    }
+    appendPacketFields(out, *d.packet, names);
+    appendPacketBody(out, *d.packet, names);
+    out += "}\n";
 }
 
-std::string receptionLine(const Reception& r, const std::vector<std::string>& names) {
-    return "{\"event\":\"rx\",\"transmission\":" + std::to_string(r.transmission) + ",\"node\":" +
-           jsonString(names[r.node]) + ",\"at_ms\":" + ms(r.atMicros) + ",\"outcome\":\"" + outcomeName(r.outcome) +
-           "\",\"first_copy\":" + (r.fresh ? "true" : "false") + ",\"power_dbm\":" + dbmText(r.power) +
-           ",\"snr_db\":" + dbmText(r.snrCentiDb) + "}\n";
+void appendReceptionLine(std::string& out, const Reception& r, const std::vector<std::string>& names) {
+    appendField(out, "{\"event\":\"rx\",\"transmission\":", r.transmission);
+    appendField(out, ",\"node\":", names[r.node]);
+    out += ",\"at_ms\":";
+    appendMs(out, r.atMicros);
+    out += ",\"outcome\":\"";
+    out += outcomeName(r.outcome);
+    out += r.fresh ? "\",\"first_copy\":true,\"power_dbm\":" : "\",\"first_copy\":false,\"power_dbm\":";
+    appendDbm(out, r.power);
+    out += ",\"snr_db\":";
+    appendDbm(out, r.snrCentiDb);
+    out += "}\n";
 }
 
 std::string tallyLines(const RadioTally& tally, std::size_t drops, const std::vector<std::string>& names) {
@@ -71,8 +130,8 @@ std::string tallyLines(const RadioTally& tally, std::size_t drops, const std::ve
 }
 
 std::string dbmText(CentiDbm power) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(power) / 100.0);
+    std::string text;
+    appendDbm(text, power);
     return text;
 }
 

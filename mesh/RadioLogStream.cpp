@@ -13,7 +13,10 @@ void RadioLogStream::receptionsUpTo(const RadioLog& log, uint64_t micros, bool i
     for (; nextReception_ < log.receptions.size(); ++nextReception_) {
         const Reception& r = log.receptions[nextReception_];
         if (r.atMicros > micros || (!including && r.atMicros == micros)) break;
-        write_(receptionLine(r, names_));
+        if (r.atMicros > 0) dropsUpTo(log, r.atMicros - 1);  // those before it, in time order
+        line_.clear();
+        appendReceptionLine(line_, r, names_);
+        write_(line_);
     }
 }
 
@@ -28,7 +31,11 @@ void RadioLogStream::dropsUpTo(const RadioLog& log, uint64_t micros) {
     if (waitingDrops_.empty() || log.drops[waitingDrops_.front()].atMicros > micros) return;
     const auto due = std::find_if(waitingDrops_.begin(), waitingDrops_.end(),
                                   [&](std::size_t d) { return log.drops[d].atMicros > micros; });
-    for (auto d = waitingDrops_.begin(); d != due; ++d) write_(dropLine(log.drops[*d], names_));
+    for (auto d = waitingDrops_.begin(); d != due; ++d) {
+        line_.clear();
+        appendDropLine(line_, log.drops[*d], names_);
+        write_(line_);
+    }
     waitingDrops_.erase(waitingDrops_.begin(), due);
 }
 
@@ -41,7 +48,9 @@ void RadioLogStream::writeBefore(const RadioLog& log, uint64_t micros) {
         if (start >= micros) break;
         receptionsUpTo(log, start, true);
         dropsUpTo(log, start);
-        write_(transmissionLine(log, nextTransmission_, names_));
+        line_.clear();
+        appendTransmissionLine(line_, log, nextTransmission_, names_);
+        write_(line_);
     }
     receptionsUpTo(log, micros, false);
 }
@@ -54,18 +63,23 @@ void RadioLogStream::finish(const RadioLog& log) {
 
 void RadioLogStream::letGo(RadioLog& log, uint64_t micros, uint64_t keepMicros, std::size_t keepAtLeast) const {
     auto& sent = log.transmissions;
-    while (sent.firstKept() < nextTransmission_ && sent.size() - sent.firstKept() > keepAtLeast &&
-           sent.front().endMicros + keepMicros <= micros) {
+    auto& heard = log.receptions;
+    const auto kept = [&] { return sent.size() - sent.firstKept() + heard.size() - heard.firstKept(); };
+    while (sent.firstKept() < nextTransmission_ && kept() > keepAtLeast && sent.front().endMicros + keepMicros <= micros) {
         log.letGo.count(sent.front());
         log.summarised.add(sent.front());
         sent.letGoOfOldest();
+        while (heard.firstKept() < nextReception_ && heard.front().transmission < sent.firstKept()) {
+            log.letGo.count(heard.front());
+            log.summarised.add(heard.front());
+            heard.letGoOfOldest();
+        }
     }
-    auto& heard = log.receptions;
-    while (heard.firstKept() < nextReception_ && heard.front().transmission < sent.firstKept()) {
-        log.letGo.count(heard.front());
-        log.summarised.add(heard.front());
-        heard.letGoOfOldest();
-    }
+    // A drop goes once written; those still waiting for their moment stay, and so all after them.
+    auto& refused = log.drops;
+    const std::size_t firstWaiting =
+        waitingDrops_.empty() ? dropsSeen_ : *std::min_element(waitingDrops_.begin(), waitingDrops_.end());
+    while (refused.firstKept() < firstWaiting) refused.letGoOfOldest();
 }
 
 }  // namespace mesh

@@ -23,9 +23,9 @@ public:
     void writeBefore(const RadioLog& log, uint64_t micros);
     // Writes the rest: the run is over.
     void finish(const RadioLog& log);
-    // Lets go of the oldest entries written, beyond the newest keepAtLeast transmissions, that the
+    // Lets go of the oldest entries written, beyond the newest keepAtLeast entries, that the
     // air needs no more (ended at least keepMicros before the moment given), counting them into the
-    // log's tally and summary. A reception goes with its transmission.
+    // log's tally and summary. A reception goes with its transmission, a drop once it is written.
     void letGo(RadioLog& log, uint64_t micros, uint64_t keepMicros, std::size_t keepAtLeast) const;
 
 private:
@@ -35,6 +35,7 @@ private:
     std::size_t nextReception_ = 0;
     std::size_t dropsSeen_ = 0;
     std::vector<std::size_t> waitingDrops_;  // refused sends not written yet, by number in the log
+    std::string line_;                       // the line being written, its memory kept for the next
 
     void receptionsUpTo(const RadioLog& log, uint64_t micros, bool including);
     void dropsUpTo(const RadioLog& log, uint64_t micros);

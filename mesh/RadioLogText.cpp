@@ -85,28 +85,26 @@ std::string summaryCells(const TimelineSummary& summary, const std::vector<std::
     return svg;
 }
 
-std::string transmissionBars(const RadioLog& log, const std::vector<std::string>& names, const TimelinePlot& plot) {
+std::string transmissionBars(const TimelinePicture& picture, const TimelinePlot& plot) {
+    const std::vector<std::string>& names = picture.names;
     std::string svg;
-    for (size_t i = log.transmissions.firstKept(); i < log.transmissions.size(); ++i) {
-        const Transmission& t = log.transmissions[i];
+    for (const ShownTransmission& t : picture.sent) {
         if (!plot.shows(t.startMicros, t.endMicros)) continue;
         const double left = plot.x(t.startMicros);
         const double width = std::max(1.0, plot.x(t.endMicros) - left);
-        const std::string content = t.packet.kind == PacketKind::Message ? t.packet.channel + ": " + t.packet.text
-                                                                         : std::string(packetKindName(t.packet.kind));
         svg += "<rect class=\"tx\" x=\"" + decimal(left) + "\" y=\"" + std::to_string(TimelinePlot::rowTop(t.node) + 4) +
-               "\" width=\"" + decimal(width) + "\" height=\"12\" fill=\"" + (t.packet.hops == 0 ? "#2a6fdb" : "#8fb3ee") +
-               "\"><title>" + xmlText(names[t.node] + " sends " + names[t.packet.id.origin] + " #" +
-                                      std::to_string(t.packet.id.number) + " (hop " + std::to_string(t.packet.hops) +
-                                      ") " + content) +
+               "\" width=\"" + decimal(width) + "\" height=\"12\" fill=\"" + (t.hops == 0 ? "#2a6fdb" : "#8fb3ee") +
+               "\"><title>" + xmlText(names[t.node] + " sends " + names[t.origin] + " #" + std::to_string(t.number) +
+                                      " (hop " + std::to_string(t.hops) + ") " + t.content) +
                "</title></rect>";
     }
     return svg;
 }
 
-std::string receptionMarks(const RadioLog& log, const std::vector<std::string>& names, const TimelinePlot& plot) {
+std::string receptionMarks(const TimelinePicture& picture, const TimelinePlot& plot) {
+    const std::vector<std::string>& names = picture.names;
     std::string svg;
-    for (const Reception& r : log.receptions) {
+    for (const ShownReception& r : picture.heard) {
         if (!plot.shows(r.atMicros, r.atMicros)) continue;
         const char* colour = r.outcome == Outcome::Received ? (r.fresh ? "#1a9b3c" : "#999")
                              : r.outcome == Outcome::Collision ? "#d22"
@@ -116,8 +114,7 @@ std::string receptionMarks(const RadioLog& log, const std::vector<std::string>& 
                                                                             : std::string(outcomeName(r.outcome));
         svg += "<path class=\"rx\" d=\"M" + decimal(plot.x(r.atMicros)) + " " +
                std::to_string(TimelinePlot::rowTop(r.node) + 18) + "l-4 6h8z\" fill=\"" + colour + "\"><title>" +
-               xmlText(names[r.node] + ": " + what + " from " + names[log.transmissions[r.transmission].node] + ", " +
-                       dbmText(r.power) + " dBm") +
+               xmlText(names[r.node] + ": " + what + " from " + names[r.from] + ", " + dbmText(r.power) + " dBm") +
                "</title></path>";
     }
     return svg;
@@ -132,23 +129,30 @@ std::string radioLogJsonLines(const RadioLog& log, const std::vector<std::string
 }
 
 std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>& names, uint64_t endMs) {
-    return radioTimelineSvg(log, names, wholeRun(log, endMs));
+    return radioTimelineSvg(timelinePicture(log, names, endMs));
 }
 
 std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>& names, TimeSpan shown) {
+    return radioTimelineSvg(timelinePicture(log, names, 0), shown);
+}
+
+std::string radioTimelineSvg(const TimelinePicture& picture) { return radioTimelineSvg(picture, {0, picture.runMicros}); }
+
+std::string radioTimelineSvg(const TimelinePicture& picture, TimeSpan shown) {
+    const std::vector<std::string>& names = picture.names;
     const int height = axisHeight + rowHeight * static_cast<int>(names.size()) + 4;
     const TimelinePlot plot{shown.fromMicros, std::max(shown.toMicros, shown.fromMicros + 1)};
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"timeline\" width=\"" +
                       std::to_string(labelWidth + plotWidth + rightRoom) + "\" height=\"" + std::to_string(height) +
                       "\" font-family=\"sans-serif\" font-size=\"11\">";
     svg += axis(plot, height);
-    svg += summaryCells(log.summarised, names, plot);
+    svg += summaryCells(picture.summary, names, plot);
     for (uint32_t node = 0; node < names.size(); ++node) {
         svg += "<text x=\"4\" y=\"" + std::to_string(TimelinePlot::rowTop(node) + 16) + "\">" + xmlText(names[node]) +
                "</text>";
     }
-    svg += transmissionBars(log, names, plot);
-    svg += receptionMarks(log, names, plot);
+    svg += transmissionBars(picture, plot);
+    svg += receptionMarks(picture, plot);
     return svg + "</svg>";
 }
 

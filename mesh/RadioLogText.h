@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mesh/RadioLog.h"
+#include "mesh/TimelinePicture.h"
 #include "mesh/TrafficBursts.h"
 
 // The radio log for people: JSON Lines for their own analysis, and a timeline picture as SVG.
@@ -23,5 +24,8 @@ inline constexpr int timelinePlotPixels = 880;
 std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>& names, uint64_t endMs);
 // The same over a part of the run only: what lies outside is left out, a bar across an edge cut there.
 std::string radioTimelineSvg(const RadioLog& log, const std::vector<std::string>& names, TimeSpan shown);
+// A picture's timeline, over the whole run or a part of it.
+std::string radioTimelineSvg(const TimelinePicture& picture);
+std::string radioTimelineSvg(const TimelinePicture& picture, TimeSpan shown);
 
 }  // namespace mesh

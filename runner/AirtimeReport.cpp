@@ -18,7 +18,7 @@ std::string percent(uint64_t ppm) {
 }
 
 // "10 %", "0.1 %": a limit as the regulations write it.
-std::string limitText(uint32_t ppm) {
+std::string limitText(uint64_t ppm) {
     char text[32];
     std::snprintf(text, sizeof text, "%g %%", static_cast<double>(ppm) / 10000.0);
     return text;
@@ -26,24 +26,33 @@ std::string limitText(uint32_t ppm) {
 
 }  // namespace
 
-std::string airtimeTable(const scenario::MeshOutcome& mesh) {
+std::optional<RecordedAirtime> recordedAirtime(const scenario::MeshOutcome& mesh) {
     const mesh::DutyCycle& duty = mesh.dutyCycle;
-    if (!duty.counts()) return "";
+    if (!duty.counts()) return std::nullopt;
     const uint64_t hourMicros = mesh::dutyCycleWindowMicros;
     const uint64_t hours = std::max<uint64_t>(1, (mesh.endMs * 1000 + hourMicros - 1) / hourMicros);
-    std::string html = "<h4>Air time per hour (duty cycle " + limitText(duty.limitPpm()) + ", " +
-                       (duty.enforces() ? "enforced" : "warned") + ")</h4>\n<table class=\"airtime\"><tr><th>Node</th>";
-    for (uint64_t hour = 0; hour < hours; ++hour) html += "<th>hour " + std::to_string(hour + 1) + "</th>";
-    html += "</tr>\n";
+    RecordedAirtime airtime{duty.limitPpm(), duty.enforces(), {}};
     for (size_t node = 0; node < mesh.names.size(); ++node) {
-        html += "<tr><td>" + escapeMarkup(mesh.names[node]) + "</td>";
         const auto& byHour = duty.airtimeByHour()[node];
+        std::vector<uint64_t>& shares = airtime.ppmByHour.emplace_back();
         for (uint64_t hour = 0; hour < hours; ++hour) {
             const auto found = byHour.find(hour);
-            const uint64_t micros = found == byHour.end() ? 0 : found->second;
-            const uint64_t ppm = micros * 1000000 / mesh::dutyCycleWindowMicros;
-            html += std::string("<td") + (ppm > duty.limitPpm() ? " class=\"over\"" : "") + ">" + percent(ppm) + "</td>";
+            shares.push_back((found == byHour.end() ? 0 : found->second) * 1000000 / hourMicros);
         }
+    }
+    return airtime;
+}
+
+std::string airtimeTable(const std::vector<std::string>& names, const RecordedAirtime& airtime) {
+    const size_t hours = airtime.ppmByHour.empty() ? 0 : airtime.ppmByHour.front().size();
+    std::string html = "<h4>Air time per hour (duty cycle " + limitText(airtime.limitPpm) + ", " +
+                       (airtime.enforced ? "enforced" : "warned") + ")</h4>\n<table class=\"airtime\"><tr><th>Node</th>";
+    for (size_t hour = 0; hour < hours; ++hour) html += "<th>hour " + std::to_string(hour + 1) + "</th>";
+    html += "</tr>\n";
+    for (size_t node = 0; node < names.size() && node < airtime.ppmByHour.size(); ++node) {
+        html += "<tr><td>" + escapeMarkup(names[node]) + "</td>";
+        for (const uint64_t ppm : airtime.ppmByHour[node])
+            html += std::string("<td") + (ppm > airtime.limitPpm ? " class=\"over\"" : "") + ">" + percent(ppm) + "</td>";
         html += "</tr>\n";
     }
     return html + "</table>\n";

@@ -1,7 +1,6 @@
 #include "runner/MergeCommand.h"
 
 #include "image/AtomicFile.h"
-#include "runner/Markup.h"
 #include "runner/MovedPictures.h"
 #include "runner/RadioLogFile.h"
 #include "runner/Reports.h"
@@ -30,17 +29,24 @@ struct MergedRecord {
     size_t run;  // which of the folders it comes from
 };
 
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20; }
+
+// A record's name as one console line shows it: a control character (a NUL would end the line) as '?'.
+std::string shown(std::string name) {
+    std::replace_if(name.begin(), name.end(), isControl, '?');
+    return name;
+}
+
 // "" when every path the record names stays inside its run's folder: its pictures' folder is one
 // name below it, and the radio log link points into that folder; otherwise why not.
 std::string pathsStayInside(const ScenarioRecord& record, const std::string& runFolder) {
     const std::string& folder = record.folder;
     const bool oneName = folder.empty() || (folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
-                                            std::none_of(folder.begin(), folder.end(),
-                                                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
-    if (!oneName) return "names the folder '" + folder + "', which is not a folder inside " + runFolder;
+                                            std::none_of(folder.begin(), folder.end(), isControl));
+    if (!oneName) return "names the folder '" + shown(folder) + "', which is not a folder inside " + runFolder;
     const std::string& link = record.radioLogLink;
     if (!link.empty() && (folder.empty() || (link != folder + "/" + radioLogName && link != folder + "/" + partialRadioLogName)))
-        return "links the radio log '" + link + "', which is not a file in " + (fs::path(runFolder) / folder).string();
+        return "links the radio log '" + shown(link) + "', which is not a file in " + (fs::path(runFolder) / folder).string();
     return "";
 }
 
@@ -71,7 +77,7 @@ std::string readRuns(const std::vector<std::string>& runFolders, std::vector<Mer
                 if (!pathsWithout.insert({record.file, record.order}).second) continue;
             } else if (const auto [it, fresh] = playedBy.emplace(record.file, run);
                        !fresh && it->second != run && playedTwice.empty()) {
-                playedTwice = record.file + " was played by two of the runs: " + runFolders[it->second] + " and " + runFolders[run];
+                playedTwice = shown(record.file) + " was played by two of the runs: " + runFolders[it->second] + " and " + runFolders[run];
             }
             merged.push_back({std::move(record), run});
         }
@@ -97,7 +103,7 @@ std::string copyFile(const fs::path& from, const fs::path& to, const std::string
 
 // Copies a scenario's pictures and radio log (the files of its folder; never a link, a folder
 // inside it or a temporary file a killed run left) into the merged folder under a name not yet
-// taken, and points its section's radio log link there.
+// taken, and points its radio log link there.
 std::string copyPictures(const std::string& outputFolder, const std::string& runFolder, ScenarioRecord& record,
                          std::set<std::string>& taken) {
     std::string name = record.folder;
@@ -121,13 +127,8 @@ std::string copyPictures(const std::string& outputFolder, const std::string& run
         }
     }
     movePictures(record, to.string());
-    if (name != record.folder && !record.radioLogLink.empty()) {
-        const std::string link = name + "/" + fs::path(record.radioLogLink).filename().string();
-        const std::string before = "href=\"" + escapeMarkup(record.radioLogLink) + "\"";
-        if (const size_t at = record.section.find(before); at != std::string::npos)
-            record.section.replace(at, before.size(), "href=\"" + escapeMarkup(link) + "\"");
-        record.radioLogLink = link;
-    }
+    if (name != record.folder && !record.radioLogLink.empty())
+        record.radioLogLink = name + "/" + fs::path(record.radioLogLink).filename().string();
     record.folder = name;
     return "";
 }
@@ -181,11 +182,12 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
     const std::string reportPath = (folder / "report.html").string();
     const std::string junitPath = (folder / "junit.xml").string();
     const std::string recordPath = (folder / runRecordName).string();
-    // OUT shows this merge only: the earlier merge's files go first, then this one lists its own.
+    // OUT shows this merge only: a killed merge's temporary files and the earlier merge's files go
+    // first (the temporaries before its folders, which go when empty), then this one lists its own.
     std::error_code ignored;
+    removeAbandonedTemporaries(outputFolder, began);
     for (const std::string& path : {reportPath, junitPath, recordPath}) fs::remove(path, ignored);
     const EarlierRun earlier = removeEarlierRun(outputFolder);
-    removeAbandonedTemporaries(outputFolder, began);
     std::fputs(leftAloneNote(outputFolder, earlier).c_str(), out);
     for (const std::string& path : {reportPath, junitPath, recordPath}) listInManifest(outputFolder, path);
     std::stable_sort(merged.begin(), merged.end(),
@@ -206,7 +208,7 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
     }
     const size_t failed = failedCount(records);
     std::fputs(summaryLines(records).c_str(), out);
-    if (!writeAllOrNone(out, {{reportPath, htmlReport(records)}, {junitPath, junitReport(records)},
+    if (!writeAllOrNone(out, {{reportPath, htmlReport(records, outputFolder)}, {junitPath, junitReport(records)},
                               {recordPath, runRecordJson(records)}}))
         return outputError;
     std::fprintf(out, "report: %s\n", reportPath.c_str());

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 
-#include "image/AtomicFile.h"
 #include "mesh/RadioLogText.h"
 #include "runner/AirtimeReport.h"
 #include "runner/Markup.h"
@@ -25,22 +23,37 @@ constexpr char legend[] =
     "<span style=\"color:#8a2be2\">&#9650;</span> lost</p>";
 
 constexpr size_t mostCloserLooks = 6;
+// What a browser still opens at ease: the closer looks come only while the section stays within.
+constexpr size_t mostSvgElements = 50'000;
+constexpr size_t mostSectionBytes = 9'000'000;
 
-// A closer timeline of each stretch of traffic that the whole run's timeline draws too thin.
-std::string closerTimelines(const scenario::MeshOutcome& mesh) {
-    const uint64_t runMicros = mesh::wholeRun(mesh.log, mesh.endMs).toMicros;
-    const std::vector<mesh::TimeSpan> looks = mesh::closerLooks(mesh.log, runMicros, mesh::timelinePlotPixels);
+size_t svgElements(const std::string& svg) {
+    size_t elements = 0;
+    for (size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) elements += svg[at + 1] != '/';
+    return elements;
+}
+
+// A closer timeline of each stretch of traffic that the whole run's timeline draws too thin, as
+// many as fit beside what the section holds already.
+std::string closerTimelines(const mesh::TimelinePicture& picture, size_t elements, size_t bytes) {
+    const uint64_t runMicros = picture.runMicros;
+    const std::vector<mesh::TimeSpan> looks = mesh::closerLooks(picture, mesh::timelinePlotPixels);
     std::string html;
-    for (size_t i = 0; i < std::min(looks.size(), mostCloserLooks); ++i) {
-        const mesh::TimeSpan& look = looks[i];
+    size_t shown = 0;
+    for (; shown < std::min(looks.size(), mostCloserLooks); ++shown) {
+        const mesh::TimeSpan& look = looks[shown];
         char heading[160];
         std::snprintf(heading, sizeof heading, "<h4>Closer: %.2f s to %.2f s, %.0f&times; the scale</h4>\n",
                       static_cast<double>(look.fromMicros) / 1e6, static_cast<double>(look.toMicros) / 1e6,
                       static_cast<double>(runMicros) / static_cast<double>(look.toMicros - look.fromMicros));
-        html += heading + mesh::radioTimelineSvg(mesh.log, mesh.names, look) + "\n";
+        const std::string svg = mesh::radioTimelineSvg(picture, look);
+        elements += svgElements(svg);
+        bytes += svg.size();
+        if (elements > mostSvgElements || bytes > mostSectionBytes) break;
+        html += heading + svg + "\n";
     }
-    if (looks.size() > mostCloserLooks) {
-        html += "<p class=\"file\">" + std::to_string(looks.size() - mostCloserLooks) +
+    if (looks.size() > shown) {
+        html += "<p class=\"file\">" + std::to_string(looks.size() - shown) +
                 " more stretches of traffic are only in the timeline above.</p>\n";
     }
     return html;
@@ -48,37 +61,44 @@ std::string closerTimelines(const scenario::MeshOutcome& mesh) {
 
 }  // namespace
 
-std::string dropSummary(const ScenarioReport& report) {
-    if (!report.mesh || report.mesh->log.drops.empty()) return "";
-    const std::vector<mesh::Drop>& drops = report.mesh->log.drops;
-    struct Reason {
-        mesh::DropReason reason;
-        const char* words;
-    };
-    constexpr Reason reasons[] = {{mesh::DropReason::InFlight, "with too many packets in flight"},
-                                  {mesh::DropReason::RadioOff, "with the radio off"},
-                                  {mesh::DropReason::DutyCycle, "waiting for the duty cycle"}};
-    std::string parts;
-    for (const Reason& r : reasons) {
-        const auto count = std::count_if(drops.begin(), drops.end(), [&](const mesh::Drop& d) { return d.reason == r.reason; });
-        if (count > 0) parts += (parts.empty() ? "" : ", ") + std::to_string(count) + " " + r.words;
-    }
-    return std::to_string(drops.size()) + (drops.size() == 1 ? " send" : " sends") + " dropped (" + parts + ")";
+RecordedMesh recordedMesh(const scenario::MeshOutcome& outcome) {
+    RecordedMesh mesh;
+    mesh.timeline = mesh::timelinePicture(outcome.log, outcome.names, outcome.endMs, mesh::reportBudget);
+    mesh.dropped = outcome.log.dropped;
+    mesh.airtime = recordedAirtime(outcome);
+    return mesh;
 }
 
-std::string meshSection(const ScenarioReport& report) {
-    if (!report.mesh) return "";
-    const scenario::MeshOutcome& mesh = *report.mesh;
-    const std::string drops = dropSummary(report);
-    const std::string logFile = report.radioLogLink.empty()
+std::string dropSummary(const RecordedMesh& mesh) {
+    const uint64_t all = mesh.dropped.all();
+    if (all == 0) return "";
+    struct Reason {
+        uint64_t count;
+        const char* words;
+    };
+    const Reason reasons[] = {{mesh.dropped.inFlight, "with too many packets in flight"},
+                              {mesh.dropped.radioOff, "with the radio off"},
+                              {mesh.dropped.dutyCycle, "waiting for the duty cycle"}};
+    std::string parts;
+    for (const Reason& r : reasons) {
+        if (r.count > 0) parts += (parts.empty() ? "" : ", ") + std::to_string(r.count) + " " + r.words;
+    }
+    return std::to_string(all) + (all == 1 ? " send" : " sends") + " dropped (" + parts + ")";
+}
+
+std::string meshSection(const ScenarioRecord& record) {
+    if (!record.mesh) return "";
+    const mesh::TimelinePicture& picture = record.mesh->timeline;
+    const std::string drops = dropSummary(*record.mesh);
+    const std::string logFile = record.radioLogLink.empty()
                                     ? std::string()
-                                    : " &middot; " + escapeMarkup(report.radioLogContents) + " in <a href=\"" +
-                                          escapeMarkup(report.radioLogLink) + "\">" +
-                                          escapeMarkup(std::filesystem::path(report.radioLogLink).filename().string()) + "</a>";
-    std::string html = "<h3>Radio timeline</h3><p class=\"file\">" + std::to_string(mesh.log.transmissions.size()) +
-                       " transmissions, " + std::to_string(mesh.log.receptions.size()) + " receptions" +
+                                    : " &middot; " + escapeMarkup(record.radioLogContents) + " in <a href=\"" +
+                                          escapeMarkup(record.radioLogLink) + "\">" +
+                                          escapeMarkup(std::filesystem::path(record.radioLogLink).filename().string()) + "</a>";
+    std::string html = "<h3>Radio timeline</h3><p class=\"file\">" + std::to_string(picture.transmissions) +
+                       " transmissions, " + std::to_string(picture.receptions) + " receptions" +
                        (drops.empty() ? "" : ", " + drops) + logFile + "</p>\n";
-    const mesh::TimelineSummary& summary = mesh.log.summarised;
+    const mesh::TimelineSummary& summary = picture.summary;
     if (summary.transmissions > 0) {
         char spans[160];
         std::snprintf(spans, sizeof spans, "up to %.1f s as counts per node in spans of %.0f s (darker: more traffic)",
@@ -87,8 +107,10 @@ std::string meshSection(const ScenarioReport& report) {
                 " transmissions and " + std::to_string(summary.receptions) + " receptions " + spans +
                 ", and every one after that, as the run ended.</p>\n";
     }
-    return html + mesh::radioTimelineSvg(mesh.log, mesh.names, mesh.endMs) + legend + "\n" + closerTimelines(mesh) +
-           airtimeTable(mesh);
+    const std::string whole = mesh::radioTimelineSvg(picture);
+    html += whole + legend + "\n";
+    html += closerTimelines(picture, svgElements(html), html.size());
+    return record.mesh->airtime ? html + airtimeTable(picture.names, *record.mesh->airtime) : html;
 }
 
 std::string snapshotNode(const ScenarioReport& report, const std::string& snapshot) {

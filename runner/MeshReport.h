@@ -2,16 +2,23 @@
 
 #include <string>
 
+#include "runner/RunRecord.h"
 #include "runner/ScenarioRun.h"
 
-// The mesh part of a scenario's report: its counts and radio timeline.
+// The mesh part of a scenario's report: its counts and radio timeline, kept in the record within a
+// budget and drawn from it.
 namespace runner {
 
-// The radio timeline as inline SVG with its legend; "" for a file without a mesh.
-std::string meshSection(const ScenarioReport& report);
+// What the record keeps of a played mesh file: the timeline's picture (the newest part in full up
+// to the report's budget, the rest counted per node and span) and its dropped sends.
+RecordedMesh recordedMesh(const scenario::MeshOutcome& mesh);
+
+// The radio timeline as inline SVG with its legend, at most some 50,000 SVG elements however large
+// the mesh; "" for a file without a mesh.
+std::string meshSection(const ScenarioRecord& record);
 
 // "3 sends dropped (2 with too many packets in flight, 1 with the radio off)"; "" when none was.
-std::string dropSummary(const ScenarioReport& report);
+std::string dropSummary(const RecordedMesh& mesh);
 
 // The node whose screen a snapshot shows, "" outside a mesh.
 std::string snapshotNode(const ScenarioReport& report, const std::string& snapshot);

@@ -1,7 +1,5 @@
 #include "runner/MovedPictures.h"
 
-#include "runner/Markup.h"
-
 namespace runner {
 
 namespace {
@@ -32,7 +30,7 @@ void movePictures(ScenarioRecord& record, const std::string& to) {
     const std::string from = record.pictureFolder;
     for (std::string& failure : record.failures) failure = renamed(failure, from, to);
     record.console = renamed(record.console, from, to);
-    record.section = renamed(record.section, escapeMarkup(from), escapeMarkup(to));
+    for (RecordedStep& step : record.steps) step.message = renamed(step.message, from, to);
     record.pictureFolder = to;
 }
 

@@ -5,7 +5,7 @@
 #include "runner/RunRecord.h"
 
 // A scenario's pictures copied by --merge into another folder: its messages, console lines and
-// section then name the copies, so that "expected, actual and diff in ..." points at the merged
+// steps' outcomes then name the copies, so that "expected, actual and diff in ..." points at the merged
 // folder's pictures of that scenario rather than at a shard's folder or another scenario's.
 namespace runner {
 

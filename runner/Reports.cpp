@@ -5,6 +5,7 @@
 #include "runner/MeshReport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 namespace runner {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string base64(const std::string& bytes) {
     static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -31,13 +34,14 @@ std::string base64(const std::string& bytes) {
     return result;
 }
 
-// A picture file as an <img> that needs nothing beside the page.
-std::string inlineImage(const std::string& path, const std::string& caption) {
-    if (path.empty()) return "";
-    std::ifstream in(path, std::ios::binary);
+// A picture file as an <img> that needs nothing beside the page; folder: where the record's
+// pictures are.
+std::string inlineImage(const std::string& folder, const std::string& file, const std::string& caption) {
+    if (file.empty()) return "";
+    std::ifstream in(fs::path(folder) / file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (bytes.empty()) return "";
-    const bool gif = path.size() > 4 && path.compare(path.size() - 4, 4, ".gif") == 0;
+    const bool gif = file.size() > 4 && file.compare(file.size() - 4, 4, ".gif") == 0;
     return "<figure><img alt=\"" + escapeMarkup(caption) + "\" src=\"data:image/" + (gif ? "gif" : "png") +
            ";base64," + base64(bytes) +
            "\"><figcaption>" + escapeMarkup(caption) + "</figcaption></figure>";
@@ -55,48 +59,64 @@ const char* snapshotWord(SnapshotRecord::Status status) {
     return "?";
 }
 
-// node: whose screen it is, in a mesh file.
-std::string snapshotSection(const SnapshotRecord& snapshot, const std::string& node) {
-    const bool failed = snapshot.status != SnapshotRecord::Status::Matched &&
-                        snapshot.status != SnapshotRecord::Status::Stored;
-    std::string html = "<div class=\"snapshot" + std::string(failed ? " failed" : "") + "\"><h4>" +
-                       (node.empty() ? "" : escapeMarkup(node) + " &middot; ") + escapeMarkup(snapshot.name) + " &mdash; " + snapshotWord(snapshot.status);
-    if (snapshot.status == SnapshotRecord::Status::Differs) {
-        html += ": " + std::to_string(snapshot.difference.pixels) + " pixels";
-    }
+// A picture's file in the scenario's folder, where the record names it.
+std::string fileName(const std::string& path) { return path.empty() ? "" : fs::path(path).filename().string(); }
+
+RecordedSnapshot recordedSnapshot(const SnapshotRecord& snapshot, const std::string& node) {
+    RecordedSnapshot recorded;
+    recorded.name = snapshot.name;
+    recorded.node = node;
+    recorded.status = snapshotWord(snapshot.status);
+    recorded.failed = snapshot.status != SnapshotRecord::Status::Matched && snapshot.status != SnapshotRecord::Status::Stored;
+    if (snapshot.status == SnapshotRecord::Status::Differs) recorded.pixels = snapshot.difference.pixels;
+    recorded.expected = fileName(snapshot.expectedPath);
+    recorded.actual = fileName(snapshot.actualPath);
+    recorded.diff = fileName(snapshot.diffPath);
+    return recorded;
+}
+
+std::string snapshotSection(const RecordedSnapshot& snapshot, const std::string& folder) {
+    std::string html = "<div class=\"snapshot" + std::string(snapshot.failed ? " failed" : "") + "\"><h4>" +
+                       (snapshot.node.empty() ? "" : escapeMarkup(snapshot.node) + " &middot; ") + escapeMarkup(snapshot.name) +
+                       " &mdash; " + escapeMarkup(snapshot.status);
+    if (snapshot.status == "differs") html += ": " + std::to_string(snapshot.pixels) + " pixels";
     html += "</h4><div class=\"pictures\">";
-    html += inlineImage(snapshot.expectedPath, "expected");
-    html += inlineImage(snapshot.actualPath, "actual");
-    html += inlineImage(snapshot.diffPath, "diff");
+    html += inlineImage(folder, snapshot.expected, "expected");
+    html += inlineImage(folder, snapshot.actual, "actual");
+    html += inlineImage(folder, snapshot.diff, "diff");
     return html + "</div></div>\n";
 }
 
-std::string scenarioSection(const ScenarioReport& report) {
-    std::string html = "<section class=\"" + std::string(report.passed ? "passed" : "failed") + "\"><h2>" +
-                       (report.passed ? "PASS " : "FAIL ") + escapeMarkup(report.name) + "</h2><p class=\"file\">" +
-                       escapeMarkup(report.file) + " &middot; " + std::to_string(report.simulatedMs) +
+// folder: where the record's pictures are.
+std::string scenarioSection(const ScenarioRecord& record, const std::string& folder) {
+    if (record.notPlayed) {
+        return "<section class=\"skipped\"><h2>SKIP " + escapeMarkup(record.file) + "</h2><p class=\"file\">" +
+               escapeMarkup(record.failures.empty() ? "not played" : record.failures.front()) + "</p></section>\n";
+    }
+    std::string html = "<section class=\"" + std::string(record.passed ? "passed" : "failed") + "\"><h2>" +
+                       (record.passed ? "PASS " : "FAIL ") + escapeMarkup(record.name) + "</h2><p class=\"file\">" +
+                       escapeMarkup(record.file) + " &middot; " + std::to_string(record.simulatedMs) +
                        " ms simulated</p>\n";
-    if (!report.folderNote.empty()) html += "<p class=\"file\">" + escapeMarkup(report.folderNote) + "</p>\n";
-    if (!report.flaky.empty()) html += "<p class=\"flaky\">flaky: " + escapeMarkup(report.flaky) + "</p>\n";
-    if (!report.failures.empty()) {
+    if (!record.folderNote.empty()) html += "<p class=\"file\">" + escapeMarkup(record.folderNote) + "</p>\n";
+    if (!record.flaky.empty()) html += "<p class=\"flaky\">flaky: " + escapeMarkup(record.flaky) + "</p>\n";
+    if (!record.failures.empty()) {
         html += "<ul class=\"failures\">";
-        for (const std::string& failure : report.failures) html += "<li>" + escapeMarkup(failure) + "</li>";
+        for (const std::string& failure : record.failures) html += "<li>" + escapeMarkup(failure) + "</li>";
         html += "</ul>\n";
-        if (!report.failureFrame.empty())
-            html += "<div class=\"pictures\">" + inlineImage(report.failureFrame, "the frame when the step failed") + "</div>\n";
+        if (!record.failureFrame.empty())
+            html += "<div class=\"pictures\">" + inlineImage(folder, record.failureFrame, "the frame when the step failed") +
+                    "</div>\n";
     }
-    html += meshSection(report);
-    for (const SnapshotRecord& snapshot : report.snapshots) {
-        html += snapshotSection(snapshot, snapshotNode(report, snapshot.name));
-    }
-    for (const CaptureRecord& capture : report.captures) {
+    html += meshSection(record);
+    for (const RecordedSnapshot& snapshot : record.snapshots) html += snapshotSection(snapshot, folder);
+    for (const RecordedCapture& capture : record.captures) {
         html += "<div class=\"snapshot\"><h4>" + escapeMarkup(capture.name) + ".gif &mdash; " +
-                std::to_string(capture.frames) + " frames, " + std::to_string(capture.lengthCs * 10) + " ms</h4>" +
-                "<div class=\"pictures\">" + inlineImage(capture.path, capture.name + ".gif") + "</div></div>\n";
+                std::to_string(capture.frames) + " frames, " + std::to_string(capture.lengthMs) + " ms</h4>" +
+                "<div class=\"pictures\">" + inlineImage(folder, capture.picture, capture.name + ".gif") + "</div></div>\n";
     }
-    if (!report.steps.empty()) {
+    if (!record.steps.empty()) {
         html += "<table><tr><th>line</th><th>step</th><th>outcome</th></tr>\n";
-        for (const StepLine& step : report.steps) {
+        for (const RecordedStep& step : record.steps) {
             html += "<tr class=\"" + std::string(step.status == "failed" ? "failed" : "") + "\"><td>" +
                     std::to_string(step.line) + "</td><td><code>" + escapeMarkup(step.label) + "</code></td><td>" +
                     escapeMarkup(step.status) + (step.message.empty() ? "" : ": " + escapeMarkup(step.message)) +
@@ -130,6 +150,17 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& picture
     record.folder = std::filesystem::path(pictureFolder).filename().string();
     record.pictureFolder = pictureFolder;
     record.radioLogLink = report.radioLogLink;
+    record.radioLogContents = report.radioLogContents;
+    record.folderNote = report.folderNote;
+    record.name = report.name;
+    record.simulatedMs = report.simulatedMs;
+    record.failureFrame = fileName(report.failureFrame);
+    record.steps = report.steps;
+    for (const SnapshotRecord& snapshot : report.snapshots)
+        record.snapshots.push_back(recordedSnapshot(snapshot, snapshotNode(report, snapshot.name)));
+    for (const CaptureRecord& capture : report.captures)
+        record.captures.push_back({capture.name, capture.frames, static_cast<uint64_t>(capture.lengthCs) * 10, fileName(capture.path)});
+    if (report.mesh) record.mesh = recordedMesh(*report.mesh);
     for (const std::string& written : report.written) record.console += "wrote " + written + "\n";
     record.flaky = report.flaky;
     if (!report.folderNote.empty()) record.console += "note: " + report.file + ": " + report.folderNote + "\n";
@@ -138,9 +169,10 @@ ScenarioRecord recordOf(const ScenarioReport& report, const std::string& picture
     for (size_t i = 0; i < report.failures.size(); ++i) {
         record.console += (i == 0 ? "FAIL " : "     ") + report.failures[i] + "\n";
     }
-    if (const std::string drops = dropSummary(report); !drops.empty()) record.console += "     " + drops + "\n";
+    if (record.mesh) {
+        if (const std::string drops = dropSummary(*record.mesh); !drops.empty()) record.console += "     " + drops + "\n";
+    }
     if (report.mesh) record.console += dutyCycleWarnings(*report.mesh);
-    record.section = scenarioSection(report);
     return record;
 }
 
@@ -154,8 +186,6 @@ ScenarioRecord notPlayedRecord(const std::string& file, const std::string& why) 
     record.file = file;
     record.notPlayed = true;
     record.console = "SKIP " + file + " (not played: " + why + ")\n";
-    record.section = "<section class=\"skipped\"><h2>SKIP " + escapeMarkup(file) + "</h2><p class=\"file\">not played: " +
-                     escapeMarkup(why) + "</p></section>\n";
     record.failures.push_back("not played: " + why);
     return record;
 }
@@ -172,7 +202,7 @@ std::string summaryLines(const std::vector<ScenarioRecord>& records) {
     return text;
 }
 
-std::string htmlReport(const std::vector<ScenarioRecord>& records) {
+std::string htmlReport(const std::vector<ScenarioRecord>& records, const std::string& outputFolder) {
     std::vector<const ScenarioRecord*> ordered;
     for (const ScenarioRecord& record : records) ordered.push_back(&record);
     std::stable_partition(ordered.begin(), ordered.end(), [](const ScenarioRecord* record) { return !record->passed; });
@@ -183,7 +213,7 @@ std::string htmlReport(const std::vector<ScenarioRecord>& records) {
                        "<style>" + std::string(style) + "</style></head><body>\n";
     html += "<h1>Scenario report: " + std::to_string(records.size() - failed - skipped) + " passed, " +
             std::to_string(failed) + " failed" + (skipped ? ", " + std::to_string(skipped) + " not played" : "") + "</h1>\n";
-    for (const ScenarioRecord* record : ordered) html += record->section;
+    for (const ScenarioRecord* record : ordered) html += scenarioSection(*record, (fs::path(outputFolder) / record->folder).string());
     return html + "</body></html>\n";
 }
 

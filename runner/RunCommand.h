@@ -28,6 +28,8 @@ struct RunOptions {
     bool jobsGiven = false;
     RadioLogMode radioLog = RadioLogMode::Full;
     bool radioLogGiven = false;
+    uint64_t radioLogMaxBytes = defaultRadioLogMaxBytes;
+    bool radioLogMaxGiven = false;
     // Shown every lone device of the run (ScenarioRunOptions::watch); it plays the files one by one.
     std::function<void(Simulator&, bool starting)> watch = {};
     // What CI users expect of a test runner (runner/RunChoices):
@@ -48,7 +50,7 @@ struct ParsedRunArguments {
 };
 
 // The arguments after --run: PATH... [--out DIR] [--update] [--junit FILE] [--shard K/N|auto] [--list]
-// [--jobs N] [--radio-log none|summary|full], options anywhere.
+// [--jobs N] [--radio-log none|summary|full] [--radio-log-max SIZE], options anywhere.
 ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments);
 
 // Makes the output folder with its parents and checks that it and the JUnit file can be written, that

@@ -101,7 +101,7 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
     SnapshotStore store(snapshotFolderFor(file), options.outputFolder, options.update,
                         acceptCommand(options.program, file), options.runFolder);
     scenario::Player player(compiled, store);
-    RadioLogFile radioLog(options.outputFolder, options.radioLog, options.runFolder);
+    RadioLogFile radioLog(options.outputFolder, options.radioLog, options.runFolder, options.radioLogMaxBytes);
     if (scenario::MeshPlay* mesh = player.mesh()) radioLog.attach(*mesh);
     // Ctrl-C ends the step under way (a wait between its ticks), and the run keeps what it has; so
     // does the time limit.

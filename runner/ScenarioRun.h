@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner/RadioLogFile.h"
+#include "runner/RunRecord.h"
 #include "runner/SnapshotStore.h"
 #include "scenario/play/MeshOutcome.h"
 #include "scenario/Scenario.h"
@@ -14,19 +15,12 @@
 // One scenario file from disk to outcome: read, parse, compile, play, with its snapshots.
 namespace runner {
 
-struct StepLine {
-    int line = 0;
-    std::string label;
-    std::string status;  // "passed", "failed", "not run"
-    std::string message;
-};
-
 struct ScenarioReport {
     std::string file;  // as named on the command line or found in a folder
     std::string name;
     bool passed = false;
     std::vector<std::string> failures;  // "file:line: message" (or file:line:column for file errors)
-    std::vector<StepLine> steps;
+    std::vector<RecordedStep> steps;
     std::vector<SnapshotRecord> snapshots;
     std::vector<CaptureRecord> captures;
     std::vector<std::string> written;  // stored pictures written by --update
@@ -49,6 +43,7 @@ struct ScenarioRunOptions {
     RadioLogMode radioLog = RadioLogMode::Full;
     std::string runFolder{};  // whose manifest lists the files it writes; "" lists none
     std::string folderNote{};  // why outputFolder is not named after the file, "" when it is
+    uint64_t radioLogMaxBytes = defaultRadioLogMaxBytes;
     // Shown a lone device before the first step (starting) and after each one (--coverage).
     std::function<void(Simulator&, bool starting)> watch = {};
     unsigned retries = 0;       // a failed play is played again up to this often

@@ -8,12 +8,12 @@ namespace scenario {
 namespace {
 
 constexpr CommandRow rows[] = {
-    {"home", Command::Home, "", CommandPlace::Nowhere, ""},
-    {"splash", Command::Splash, "STARTANIMATION", CommandPlace::SidebarTop, ""},
-    {"preview", Command::Preview, "Preview", CommandPlace::OptionsRow, ""},
-    {"reset", Command::Reset, "RESET (Einstellungen erhalten)", CommandPlace::DeviceMenu, "Ctrl+R"},
-    {"demo-message", Command::DemoMessage, "", CommandPlace::Nowhere, ""},
-    {"stress-text", Command::StressText, "", CommandPlace::Nowhere, ""},
+    {"home", Command::Home, "", CommandPlace::Nowhere},
+    {"splash", Command::Splash, "STARTANIMATION", CommandPlace::SidebarTop},
+    {"preview", Command::Preview, "Preview", CommandPlace::OptionsRow},
+    {"reset", Command::Reset, "RESET (Einstellungen erhalten)", CommandPlace::Nowhere},
+    {"demo-message", Command::DemoMessage, "", CommandPlace::Nowhere},
+    {"stress-text", Command::StressText, "", CommandPlace::Nowhere},
 };
 
 constexpr bool inCommandOrder() {

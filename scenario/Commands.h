@@ -8,15 +8,15 @@
 
 #include "scenario/Action.h"
 
-// The commands: one row each, the bare word a scenario file uses for it ("reset"), what the window
-// shows for it and where, and its shortcut. The compiler reads the words, the recorder writes them,
-// and the window builds its command buttons and menu entries from the rows.
+// The commands: one row each, the bare word a scenario file uses for it ("reset"), and the title
+// and place of its button in the window and the page. The compiler reads the words, the recorder
+// writes them, and the window builds its command buttons from the rows (its menu commands and
+// their shortcuts, RESET's among them, are the window's own table: desktop/kit/WindowCommands).
 namespace scenario {
 
 // Where the window offers a command.
 enum class CommandPlace {
-    Nowhere,      // scenario files and the page only
-    DeviceMenu,   // the menu named after the app, before the captures
+    Nowhere,      // no button in the window
     SidebarTop,   // a button above the sidebar's pop-ups
     OptionsRow,   // a button in the row under the display
 };
@@ -24,9 +24,8 @@ enum class CommandPlace {
 struct CommandRow {
     const char* word;
     Command command;
-    const char* title;     // as the window shows it; empty when it does not
+    const char* title;     // as the window and the page show it; empty when they do not
     CommandPlace place;
-    const char* shortcut;  // portable key text ("Ctrl+R"), empty for none
 };
 
 std::span<const CommandRow> commandRows();

@@ -20,6 +20,28 @@ uint32_t takeWholeMilliseconds(Time& last, Time now, Time perMillisecond) {
     return static_cast<uint32_t>(ms);
 }
 
+// The refresh rates every front end offers (the windows' pop-up and the page's), in their order,
+// and the one each starts at.
+inline constexpr int refreshRates[] = {1, 5, 15, 30, 60};
+inline constexpr int defaultRefreshRate = 15;
+
+// The frame a view showed last, so that it repaints only when a pixel changed: the front end's
+// session keeps one, and each device's view in the mesh window its own.
+struct ShownFrame {
+    // True, and kept as the frame shown, when frame differs from the last one shown.
+    bool changed(const uint8_t* frame) {
+        if (shown && std::memcmp(frame, pixels.data(), pixels.size()) == 0) return false;
+        std::memcpy(pixels.data(), frame, pixels.size());
+        shown = true;
+        return true;
+    }
+    // The next frame counts as changed, whatever it shows (a new device, a repaint asked for).
+    void forget() { shown = false; }
+
+    frame::Frame pixels{};
+    bool shown = false;  // pixels holds a frame that was shown
+};
+
 // What each front end (the single window, the mesh window, the page) keeps between the person's
 // clock and the device: the time carry, the paint throttle at the chosen refresh rate, and the
 // frame last shown, so that an action is performed, then painted only when a pixel changed.
@@ -41,19 +63,11 @@ struct FrontEndSession {
         return true;
     }
 
-    // True, and kept as the frame shown, when frame differs from the last one shown.
-    bool frameChanged(const uint8_t* frame) {
-        if (shown && std::memcmp(frame, lastPixels.data(), lastPixels.size()) == 0) return false;
-        std::memcpy(lastPixels.data(), frame, lastPixels.size());
-        shown = true;
-        return true;
-    }
-    // The next frame counts as changed, whatever it shows (a new device, a repaint asked for).
-    void forgetFrame() { shown = false; }
+    bool frameChanged(const uint8_t* frame) { return lastFrame.changed(frame); }
+    void forgetFrame() { lastFrame.forget(); }
 
     Time perMillisecond;
     Time lastTick{};
     Time lastPaint{};
-    std::array<uint8_t, frame::bytes> lastPixels{};
-    bool shown = false;  // lastPixels holds a frame that was shown
+    ShownFrame lastFrame;
 };

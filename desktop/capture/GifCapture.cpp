@@ -48,7 +48,8 @@ void GifCapture::rendered() {
 }
 
 void GifCapture::save(const QString& path) {
-    if (!writeGif(stopped_, path.toStdString(), factor)) emit saveFailed(path);
+    if (!writeGif(stopped_, path.toStdString(), factor)) return emit saveFailed(path);
+    emit saved(QStringLiteral("SIMULATION: GIF gespeichert: %1").arg(path));
 }
 
 QString GifCapture::defaultFileName() {

@@ -47,6 +47,8 @@ public:
 signals:
     void activeChanged(bool active);
     void saveFailed(const QString& path);
+    // The capture was written, with the status line's message saying where.
+    void saved(const QString& message);
     // The capture reached maxLengthMs and stopped; message is for the status line.
     void lengthLimitReached(const QString& message);
 

@@ -57,9 +57,7 @@ uint32_t Recorder::untilReady() const {
 }
 
 void Recorder::keepPicture(const std::string& name, const uint8_t* frame) {
-    RecordedFrame copy;
-    std::copy(frame, frame + copy.size(), copy.begin());
-    pictures_.emplace_back(name, copy);
+    pictures_.emplace_back(name, frame::copyOf(frame));
     recording_->snapshot(recordingMs(), name);
 }
 
@@ -116,7 +114,10 @@ bool Recorder::save(const QString& path) {
                 .arg(renamed.join(QStringLiteral(", ")));
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         emit notice(message);
+        return true;
     }
+    std::fprintf(stderr, "Aufnahme gespeichert: %s\n", path.toLocal8Bit().constData());
+    emit done(QStringLiteral("SIMULATION: Aufnahme gespeichert: %1").arg(path));
     return true;
 }
 

@@ -73,6 +73,8 @@ signals:
     void failed(const QString& message);
     // Something about a save the person should read in the status line (a snapshot renamed).
     void notice(const QString& message);
+    // A save or a snapshot that worked, as the status line says it.
+    void done(const QString& message);
 
 protected:
     // The recording starts now; its autosave is written at once.

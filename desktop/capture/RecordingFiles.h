@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "frame/Frame.h"
+
 #include <array>
 #include <cstdint>
 #include <set>
@@ -16,7 +18,7 @@ namespace scenario {
 class SessionRecording;
 }
 
-using RecordedFrame = std::array<uint8_t, 1024>;
+using RecordedFrame = frame::Frame;
 using RecordedPictures = std::vector<std::pair<std::string, RecordedFrame>>;
 
 // A stopped recording written to path: its snapshot pictures beside it, then the file, atomically.

@@ -15,8 +15,10 @@ void SessionRecorder::start(const scenario::RecordedStart& start) {
 
 void SessionRecorder::markSnapshot() {
     if (!active()) return;
-    takeSnapshot("snap-" + std::to_string(snapshots_ + 1));
+    const std::string name = "snap-" + std::to_string(snapshots_ + 1);
+    takeSnapshot(name);
     writeAutosave();
+    emit done(QStringLiteral("SIMULATION: Schnappschuss %1 in der Aufnahme").arg(QString::fromStdString(name)));
 }
 
 void SessionRecorder::takeSnapshot(const std::string& name) {

@@ -29,6 +29,13 @@ QPalette darkPalette() {
     palette.setColor(QPalette::ToolTipBase, QColor(50, 50, 50));
     palette.setColor(QPalette::ToolTipText, text);
     palette.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    // Disabled reads as disabled: dimmed text without the light etching beneath it, which on a dark
+    // ground made a disabled menu item look bolder than the enabled ones.
+    const QColor dimmed(118, 118, 118);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                           QPalette::HighlightedText})
+        palette.setColor(QPalette::Disabled, role, dimmed);
+    palette.setColor(QPalette::Disabled, QPalette::Light, window);
     return palette;
 }
 

@@ -19,6 +19,7 @@ public:
     static constexpr const char* panelColour = "panelColour";
     static constexpr const char* glow = "glow";
     static constexpr const char* physicalSize = "physicalSize";
+    static constexpr const char* language = "language";  // the window's: 0 German, 1 English
 
     Preferences();
 

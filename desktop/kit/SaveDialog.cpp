@@ -36,7 +36,10 @@ void openSaveDialogFor(QWidget* window, const QString& name, std::function<QStri
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->selectFile(name);
     QObject::connect(dialog, &QFileDialog::fileSelected, window,
-                     [window, besides = std::move(besides), save = std::move(save)](const QString& path) {
+                     [window, suffix = QFileInfo(name).suffix(), besides = std::move(besides),
+                      save = std::move(save)](QString path) {
+        if (!suffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += (path.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + suffix;
         QStringList existing;
         for (const QString& written : QStringList{path} + (besides ? besides(path) : QStringList())) {
             if (QFileInfo::exists(written)) existing << QStringLiteral("\u201e%1\u201c").arg(QFileInfo(written).fileName());
@@ -55,6 +58,11 @@ void openSaveDialogFor(QWidget* window, const QString& name, std::function<QStri
 }
 
 } // namespace
+
+QString suffixProblem(const QString& path, const QString& format, const QString& suffix) {
+    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0) return QString();
+    return QStringLiteral("%1 geh\u00f6rt in eine Datei auf .%2").arg(format, suffix);
+}
 
 void confirmDiscarding(QWidget* window, const QString& autosave, std::function<void()> discard,
                        std::function<void()> keep) {

@@ -1,5 +1,6 @@
 #include "desktop/kit/StepControls.h"
 
+#include "desktop/kit/Language.h"
 #include "desktop/kit/LabButton.h"
 
 #include <QAction>
@@ -12,20 +13,28 @@ StepControls::StepControls(LabButton& pause, std::function<void(uint32_t)> step,
       step_(std::move(step)),
       tick_(new LabButton(QStringLiteral("+1 ms"))),
       longStep_(new LabButton(QStringLiteral("+100 ms"))) {
-    tick_->setToolTip(QStringLiteral("Pausiert: Ger\u00e4tezeit einen Tick (1 ms) weiter (F6)"));
-    longStep_->setToolTip(QStringLiteral("Pausiert: Ger\u00e4tezeit 100 ms weiter (F7)"));
+    tick_->setToolTip(labTr("Pausiert: Ger\u00e4tezeit einen Tick (1 ms) weiter (%1)").arg(shortcutText(WindowCommand::Tick)));
+    longStep_->setToolTip(labTr("Pausiert: Ger\u00e4tezeit 100 ms weiter (%1)").arg(shortcutText(WindowCommand::LongStep)));
+    pause.setToolTip(labTr("Simulierte Zeit anhalten (%1)").arg(shortcutText(WindowCommand::Pause)));
     connect(tick_, &QAbstractButton::clicked, this, [this] { step_(tickMs); });
     connect(longStep_, &QAbstractButton::clicked, this, [this] { step_(longStepMs); });
     connect(&pause, &QAbstractButton::toggled, this, &StepControls::pauseChanged);
     pauseChanged(pause.isChecked());
 }
 
-void StepControls::installMenu(QMenuBar& bar) {
-    QMenu* menu = bar.addMenu(QStringLiteral("Zeit"));
-    tickAction_ = menu->addAction(QStringLiteral("Pausiert: +1 ms (ein Tick)"), this, [this] { step_(tickMs); });
-    tickAction_->setShortcut(QKeySequence(Qt::Key_F6));
-    longStepAction_ = menu->addAction(QStringLiteral("Pausiert: +100 ms"), this, [this] { step_(longStepMs); });
-    longStepAction_->setShortcut(QKeySequence(Qt::Key_F7));
+void StepControls::installMenu(QMenuBar& bar, WindowKind window) {
+    QMenu* menu = bar.addMenu(labTr("Zeit"));
+    QAction* pause = addCommand(*menu, WindowCommand::Pause, window);
+    pause->setCheckable(true);
+    pause->setChecked(pause_.isChecked());
+    // A click, so that the window hears it as it hears the button's.
+    connect(pause, &QAction::triggered, &pause_, [this] { pause_.click(); });
+    connect(&pause_, &QAbstractButton::toggled, pause, &QAction::setChecked);
+    tickAction_ = addCommand(*menu, WindowCommand::Tick, window);
+    connect(tickAction_, &QAction::triggered, this, [this] { step_(tickMs); });
+    longStepAction_ = addCommand(*menu, WindowCommand::LongStep, window);
+    connect(longStepAction_, &QAction::triggered, this, [this] { step_(longStepMs); });
+    for (QAction* step : {tickAction_, longStepAction_}) step->setAutoRepeat(true);  // held, time steps on
     pauseChanged(pause_.isChecked());
 }
 

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "desktop/kit/WindowCommands.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -10,8 +12,8 @@ class QAction;
 class QMenuBar;
 
 // Simulated time in single steps while paused, where people debug: "+1 ms" (one tick of the
-// device clock) and "+100 ms", as buttons that show only while paused and as F6 and F7 in the
-// "Zeit" menu.
+// device clock) and "+100 ms", as buttons that show only while paused and as commands in the
+// "Zeit" menu, beside the pause itself.
 class StepControls : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +25,7 @@ public:
 
     LabButton* tickButton() const { return tick_; }
     LabButton* longStepButton() const { return longStep_; }
-    void installMenu(QMenuBar& bar);
+    void installMenu(QMenuBar& bar, WindowKind window);
 
 private:
     void pauseChanged(bool paused);

@@ -1,7 +1,8 @@
 #include "desktop/live/LiveReload.h"
 
+#include "desktop/kit/WindowCommands.h"
 #include "desktop/live/BuildRunner.h"
-#include "desktop/live/SimAppLive.h"
+#include "desktop/live/AppLive.h"
 #include "desktop/live/SourceWatcher.h"
 #include "scenario/play/Player.h"
 #include "scenario/Scalars.h"
@@ -37,7 +38,7 @@ QString signalName(int signal) {
 
 } // namespace
 
-LiveReload::LiveReload(SimApp& app, LiveSetup setup) : LiveReload(simAppLive(app), std::move(setup)) {}
+LiveReload::LiveReload(WindowController& app, LiveSetup setup) : LiveReload(appLive(app), std::move(setup)) {}
 
 LiveReload::LiveReload(std::unique_ptr<LiveSubject> subject, LiveSetup setup)
     : subject_(std::move(subject)),
@@ -80,8 +81,7 @@ void LiveReload::installLogPanel() {
     QAction* log = logPanel_->toggleViewAction();
     log->setText(QStringLiteral("Build-Protokoll"));
     menu->addAction(log);
-    QAction* rebuild = menu->addAction(QStringLiteral("Jetzt neu bauen"), builder_, &BuildRunner::request);
-    rebuild->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(addCommand(*menu, WindowCommand::Rebuild, singleWindow), &QAction::triggered, builder_, &BuildRunner::request);
     subject_->onStatusPressed([this] {
         if (buildFailed_) logPanel_->show();
     });
@@ -147,9 +147,10 @@ bool LiveReload::replay(const LiveHandover& handover, const runner::LoadedScenar
     installLogPanel();
     changedPixels_ = subject_->takeOver(handover, session.text, replayedToMs_);
     resumed_ = true;
-    subject_->setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 %2 Pixel ge\u00e4ndert")
+    subject_->setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 %2 Pixel ge\u00e4ndert, markiert %3")
                        .arg(seconds(handover.buildSeconds))
-                       .arg(*changedPixels_),
+                       .arg(*changedPixels_)
+                       .arg(subject_->marksLast()),
                    false);
     return true;
 }

@@ -23,7 +23,7 @@ class BuildRunner;
 class QDockWidget;
 class QMainWindow;
 class QPlainTextEdit;
-class SimApp;
+class WindowController;
 class SourceWatcher;
 
 // What a live window watches, how it builds and what it starts.
@@ -45,7 +45,7 @@ struct LiveSetup {
 class LiveReload : public QObject {
     Q_OBJECT
 public:
-    LiveReload(SimApp& app, LiveSetup setup);
+    LiveReload(WindowController& app, LiveSetup setup);
     LiveReload(std::unique_ptr<LiveSubject> subject, LiveSetup setup);
     ~LiveReload() override;
 

@@ -58,6 +58,8 @@ public:
     virtual int takeOver(const LiveHandover& handover, const std::string& sessionText, uint64_t replayedMs) = 0;
     // The marks go (the next input).
     virtual void unmark() = 0;
+    // How long the marks stay, as the banner says it ("bis zur n\u00e4chsten Eingabe").
+    virtual QString marksLast() const = 0;
     // The page the window shows (of the device with the keys), announced with the first frame.
     virtual int page() = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "desktop/live/LiveHandover.h"
 #include "desktop/live/LiveReload.h"
-#include "desktop/live/SimAppLive.h"
+#include "desktop/live/AppLive.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,8 +26,8 @@ std::optional<LivePlaces> livePlacesOrComplaint(const char* programPath) {
     return places;
 }
 
-std::unique_ptr<LiveReload> makeLiveReload(SimApp& app, const char* programPath, const LiveWindow& live) {
-    return makeLiveReload(simAppLive(app), programPath, live, "live-reload");
+std::unique_ptr<LiveReload> makeLiveReload(WindowController& app, const char* programPath, const LiveWindow& live) {
+    return makeLiveReload(appLive(app), programPath, live, "live-reload");
 }
 
 std::unique_ptr<LiveReload> makeLiveReload(std::unique_ptr<LiveSubject> subject, const char* programPath,

@@ -8,7 +8,7 @@
 
 class LiveReload;
 class LiveSubject;
-class SimApp;
+class WindowController;
 struct LiveHandover;
 
 // A window with live reload (--watch); resumeFile names the handover of the window a new build
@@ -26,7 +26,7 @@ std::optional<LivePlaces> livePlacesOrComplaint(const char* programPath);
 
 // The window's live reload, watching the sources of the program at programPath; when a new build
 // has taken over, the window closes and the new program lives on.
-std::unique_ptr<LiveReload> makeLiveReload(SimApp& app, const char* programPath, const LiveWindow& live);
+std::unique_ptr<LiveReload> makeLiveReload(WindowController& app, const char* programPath, const LiveWindow& live);
 // The same for any window; a first window keeps its session in the build folder's stateFolder.
 std::unique_ptr<LiveReload> makeLiveReload(std::unique_ptr<LiveSubject> subject, const char* programPath,
                                            const LiveWindow& live, const char* stateFolder);

@@ -1,5 +1,6 @@
 #include "desktop/mesh/MeshApp.h"
 
+#include "desktop/kit/Language.h"
 #include "desktop/capture/GifCapture.h"
 #include "desktop/capture/MeshRecorder.h"
 #include "desktop/kit/ElidedLabel.h"
@@ -10,13 +11,16 @@
 #include "desktop/mesh/MeshPanel.h"
 #include "desktop/mesh/MeshPicture.h"
 #include "desktop/mesh/NodeGrid.h"
+#include "desktop/mesh/NodeView.h"
 #include "desktop/mesh/RadioLogSave.h"
+#include "desktop/oled/FrameCompare.h"
+#include "desktop/oled/PixelReadout.h"
 #include "desktop/oled/ViewChoices.h"
 #include "image/Png.h"
 #include "scenario/Commands.h"
 #include "scenario/play/MeshPlay.h"
+#include "scenario/play/Player.h"
 #include "scenario/write/MeshText.h"
-#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 
 #include <QApplication>
@@ -83,18 +87,24 @@ void MeshApp::connectWindow() {
     connect(window, &MeshWindow::nodeDragged, this,
             [this](uint32_t node, mesh::Position to) { play_->mesh().move(node, to); });
     connect(window, &MeshWindow::nodeDropped, this, &MeshApp::nodeDropped);
+    connect(window, &MeshWindow::searchFailed, this, &MeshApp::reportFailure);
+    connect(window, &MeshWindow::told, this, &MeshApp::reportDone);
+    connect(ui().grid, &NodeGrid::pointerChanged, this, &MeshApp::syncStatus);
+    connect(window, &MeshWindow::keepFrameRequested, this, &MeshApp::keepFrame);
     connect(ui().grid, &NodeGrid::painted, this, &MeshApp::framePainted);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MeshApp::finish);  // Ctrl+Q closes no window first
     connect(timer_, &QTimer::timeout, this, &MeshApp::tick);
     connectCaptures();
 }
 
-// The GIF's and the recording's failures go to the status line, their state to the window's checkboxes.
+// The GIF's and the recording's saves and failures go to the status line, their state to the window's checkboxes.
 void MeshApp::connectCaptures() {
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
         reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });
     connect(gif_, &GifCapture::lengthLimitReached, this, &MeshApp::reportFailure);
+    connect(gif_, &GifCapture::saved, this, &MeshApp::reportDone);
+    connect(recorder_, &MeshRecorder::done, this, &MeshApp::reportDone);
     for (const auto failure : {&MeshRecorder::failed, &MeshRecorder::notice})
         connect(recorder_, failure, this, &MeshApp::reportFailure);
     connect(gif_, &GifCapture::activeChanged, ui().gif, &QAbstractButton::setChecked);
@@ -117,8 +127,9 @@ void MeshApp::tick() {
     const int64_t now = clock_();
     const uint32_t ms = session_.takeTime(now);
     // Paused or held (a node dragged), the time is let go; the map still paints the drag.
-    if (!held_ && !ui().paused->isChecked()) handTime(ms);
-    if (session_.paintDue(now, view_choices::refreshRateHz(ui().rate->currentIndex()))) sync();
+    const view_choices::ViewState view = viewState();
+    if (!held_ && !view.paused) handTime(ms);
+    if (session_.paintDue(now, view_choices::refreshRateHz(view.rate))) sync();
 }
 
 void MeshApp::sync() {
@@ -129,17 +140,42 @@ void MeshApp::sync() {
 void MeshApp::syncStatus() {
     const mesh::Mesh& mesh = play_->mesh();
     Simulator& device = play_->device();
-    const QString status = QStringLiteral("Tasten: %1 \u00b7 %2 s \u00b7 %3 \u00dcbertragungen \u00b7 %4")
-                               .arg(QString::fromStdString(mesh.node(play_->focus()).name))
-                               .arg(mesh.nowMs() / 1000)
-                               .arg(mesh.log().transmissions.size())
-                               .arg(QString::fromStdString(device.status()));
-    notice_.show(*ui().status, status, clock_(), banner_);
+    QString status = QStringLiteral("Tasten: %1 \u00b7 %2 s \u00b7 %3 \u00dcbertragungen \u00b7 %4")
+                         .arg(QString::fromStdString(mesh.node(play_->focus()).name))
+                         .arg(mesh.nowMs() / 1000)
+                         .arg(mesh.log().transmissions.size())
+                         .arg(QString::fromStdString(device.status()));
+    // The pixel under the pointer, read out as in the single window (and what a reload changed there).
+    if (const auto hovered = ui().grid->hoveredPixel()) {
+        const NodeView& view = *ui().grid->view(hovered->first);
+        status = QStringLiteral("%1: %2").arg(view.name(), readoutText(view.frame().data(), hovered->second));
+        if (const frame::Frame* before = view.comparedWith())
+            status += QStringLiteral(" | ") + differenceText(frame::difference(before->data(), view.frame().data()));
+    }
+    // After F9 or RESET the device shows its start animation first, which takes the keys meanwhile.
+    const QString booting = device.booting() ? QStringLiteral("Ger\u00e4t startet: Tasten gehen bis zum Ende der "
+                                                              "Startanimation an sie | ")
+                                             : QString();
+    notice_.show(*ui().status, booting + status, clock_(), banner_);
     ui().pages->setCurrentIndex(device.pageIndex());
+}
+
+void MeshApp::keepFrame(bool keep) {
+    for (uint32_t node : ui().grid->nodes()) {
+        NodeView& view = *ui().grid->view(node);
+        view.keptFrame = keep && node == play_->focus() ? std::optional(view.frame()) : std::nullopt;
+        view.update();
+    }
+    syncStatus();
 }
 
 void MeshApp::reportFailure(const QString& message) {
     notice_.fail(message, clock_());
+    syncStatus();
+}
+
+void MeshApp::reportDone(const QString& message) {
+    notice_.done(message, clock_());
     syncStatus();
 }
 
@@ -174,11 +210,7 @@ void MeshApp::catchUp() {
 void MeshApp::perform(const scenario::Action& action) {
     catchUp();
     recorder_->action(action);
-    scenario::perform(play_->device(), action);
-    // Scripted MENU clicks move the device on by their own time; the mesh goes with it, as in a replay.
-    if (const auto* menu = std::get_if<scenario::MenuClicks>(&action)) {
-        play_->advance(scripted::menuClicksDurationMs(menu->clicks), true);
-    }
+    play_->perform(action);
     // Time spent before a reset is not handed to the new device.
     if (scenario::isReset(action)) session_.restartClock(clock_());
     sync();
@@ -236,7 +268,7 @@ void MeshApp::nodeDropped(uint32_t node, mesh::Position to) {
 }
 
 void MeshApp::step(uint32_t ms) {
-    if (!ui().paused->isChecked()) return;
+    if (!viewState().paused) return;
     handTime(ms);
     sync();
 }
@@ -265,7 +297,7 @@ void MeshApp::askRadioLog() {
     const auto beside = [](const QString& path) { return QStringList{timelinePathBeside(path)}; };
     openSaveDialogWritingBeside(ui().window, QStringLiteral("radio-log.jsonl"), beside, [this](const QString& path) {
         const QString failure = saveRadioLog(*play_, path);
-        if (failure.isEmpty()) return;
+        if (failure.isEmpty()) return reportDone(QStringLiteral("SIMULATION: Funkprotokoll gespeichert: %1").arg(path));
         reportFailure(QStringLiteral("SIMULATION: Funkprotokoll nicht gespeichert: %1").arg(failure));
     });
 }
@@ -274,14 +306,26 @@ bool MeshApp::saveNodePng(const QString& path) {
     Simulator& device = play_->device();
     device.render();
     std::string reason;
-    if (writePng(device.buffer(), path.toStdString(), 1, &reason)) return true;
+    if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty())
+        reason = problem.toStdString();
+    else if (writePng(device.buffer(), path.toStdString(), 1, &reason)) {
+        reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
+        return true;
+    }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
     return false;
 }
 
 bool MeshApp::saveMeshPng(const QString& path) {
+    if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty()) {
+        reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, problem));
+        return false;
+    }
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && meshPicture(*ui().grid, *play_).save(&file, "PNG") && file.commit()) return true;
+    if (file.open(QIODevice::WriteOnly) && meshPicture(*ui().grid, *play_).save(&file, "PNG") && file.commit()) {
+        reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
+        return true;
+    }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, file.errorString()));
     return false;
 }
@@ -363,4 +407,57 @@ void MeshApp::toggleRecording() {
     apply(scenario::OnNode{focus});
     recorder_->stop();
     sync();
+}
+
+QMainWindow& MeshApp::mainWindow() { return *ui().window; }
+
+ElidedLabel& MeshApp::statusLine() { return *ui().status; }
+
+Recorder& MeshApp::sessionRecorder() { return *recorder_; }
+
+void MeshApp::onFramePainted(std::function<void()> painted) {
+    connect(this, &MeshApp::framePainted, this, std::move(painted));
+}
+
+std::vector<frame::Frame> MeshApp::shownFrames() {
+    std::vector<frame::Frame> frames;
+    for (uint32_t node : ui().grid->nodes()) {
+        Simulator& device = play_->device(node);
+        device.render();
+        frames.push_back(frame::copyOf(device.buffer()));
+    }
+    return frames;
+}
+
+// Each device's frame against the one the old build showed; a mesh file with other devices since
+// has nothing to compare.
+int MeshApp::markChanges(const std::vector<frame::Frame>& before) {
+    const std::vector<uint32_t>& nodes = ui().grid->nodes();
+    if (before.size() != nodes.size()) return 0;
+    int changed = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        NodeView& view = *ui().grid->view(nodes[i]);
+        changed += frame::difference(before[i].data(), view.frame().data()).pixels();
+        view.reloadMarks = before[i];
+        view.update();
+    }
+    return changed;
+}
+
+void MeshApp::unmark() {
+    const NodeGrid& grid = *ui().grid;
+    for (uint32_t node : grid.nodes()) {
+        grid.view(node)->reloadMarks.reset();
+        grid.view(node)->update();
+    }
+}
+
+QString MeshApp::marksLast() const {
+    return QStringLiteral("gegen den \u00fcbergebenen Moment, bis ein Ger\u00e4t weiterzeichnet");
+}
+
+QStringList MeshApp::modeArguments() const { return {QStringLiteral("--mesh"), QString::fromStdString(file_)}; }
+
+std::unique_ptr<scenario::Player> MeshApp::player(const scenario::Scenario& session, scenario::FrameSink& sink) {
+    return std::make_unique<scenario::Player>(session, sink, *play_);
 }

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "desktop/capture/TickedTime.h"
+#include "desktop/capture/WindowController.h"
 #include "desktop/kit/StatusNotice.h"
 #include "desktop/kit/WindowClock.h"
 #include "desktop/mesh/MeshWindow.h"
@@ -26,7 +27,7 @@ class QTimer;
 // The mesh window's controller: owns the mesh (started as the file's `mesh:` and `start:` say; its
 // steps are for --run and --replay), its clock, recorder and GIF capture and the window, and
 // answers each of the window's signals, refreshing the window after each.
-class MeshApp : public QObject {
+class MeshApp : public QObject, public WindowController {
     Q_OBJECT
 public:
     // What the person does to the mesh rather than to a device, each written as its mesh step.
@@ -42,7 +43,7 @@ public:
     const Controls& controls() const { return window_->controls(); }
     scenario::MeshPlay& play() { return *play_; }
     // The home page the device with the keys shows.
-    int shownPage() const;
+    int shownPage() const override;
     MeshRecorder& recorder() { return *recorder_; }
     GifCapture& gifCapture() { return *gif_; }
     const std::string& file() const { return file_; }
@@ -72,15 +73,29 @@ public:
 
     // Live reload: the session is kept from the mesh's start on (in autosavePath); a saved mesh file
     // restarts the mesh from its `mesh:` and `start:`, the keys staying with the device of the same name.
-    void keepSession(const QString& autosavePath);
+    void keepSession(const QString& autosavePath) override;
     void restartFrom(const scenario::Scenario& file);
     // The view controls as one value, and shown so (a new build takes over the old one's).
-    view_choices::ViewState viewState() const { return window_->viewState(); }
-    void showViewState(const view_choices::ViewState& view);
+    view_choices::ViewState viewState() const override { return window_->viewState(); }
+    void showViewState(const view_choices::ViewState& view) override;
     // A line of news that leads the status line until replaced (empty: none), red when failure.
-    void setBanner(const QString& text, bool failure);
+    void setBanner(const QString& text, bool failure) override;
     // Simulated time stands still while held (a node is dragged, a new build takes over).
-    void holdTime(bool held);
+    void holdTime(bool held) override;
+
+    // The window as the outside drives it (live reload): its session is the mesh's (every device's
+    // inputs, the map's moves and switches, the keys' moves), replayed on a new window's mesh; each
+    // device's frame is marked where it changed until it draws anew (NodeView) or the next input.
+    QMainWindow& mainWindow() override;
+    ElidedLabel& statusLine() override;
+    Recorder& sessionRecorder() override;
+    void onFramePainted(std::function<void()> painted) override;
+    std::vector<frame::Frame> shownFrames() override;
+    int markChanges(const std::vector<frame::Frame>& before) override;
+    void unmark() override;
+    QString marksLast() const override;
+    QStringList modeArguments() const override;
+    std::unique_ptr<scenario::Player> player(const scenario::Scenario& session, scenario::FrameSink& sink) override;
 
 signals:
     // A device's frame, or the empty grid of a mesh without devices, was painted on the screen.
@@ -107,7 +122,11 @@ private:
     mesh::MeshSetup currentSetup() const;
     scenario::RecordedStart recordedStart(bool splash);
     void reportFailure(const QString& message);
+    // A save that worked: what was written where, in the status line for a few seconds.
+    void reportDone(const QString& message);
     void syncStatus();
+    // "Frame merken": the focused device's frame now, its changes marked from then on; off forgets it.
+    void keepFrame(bool keep);
 
     std::string file_;
     scenario::Scenario scenario_;

@@ -3,12 +3,14 @@
 #include "desktop/kit/LabLook.h"
 #include "desktop/mesh/MapScale.h"
 #include "desktop/mesh/NodeReadout.h"
+#include "desktop/mesh/OutcomeColour.h"
 #include "desktop/mesh/NodeSymbol.h"
 #include "mesh/Propagation.h"
 #include "scenario/play/MeshPlay.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,7 +20,8 @@ namespace {
 
 constexpr int inset = 28;        // room for symbols and names at the edges
 constexpr double symbolRadius = 8;
-constexpr double markRadius = symbolRadius + 2;  // the symbol with the focus frame's pen
+constexpr double crowdedRadius = 4;     // a relay's or bot's symbol among many
+constexpr double focusPen = 2;          // the symbol with the focus frame's pen
 constexpr double labelGap = 3;
 constexpr int labelPixels = 11;
 constexpr double scaleBarPixels = 120;  // the longest the bar is drawn
@@ -36,16 +39,10 @@ const QColor offColour(90, 90, 90);
 const QColor focusColour(255, 214, 0);
 const QColor sendingColour(255, 159, 10);
 const QColor rangeColour(110, 160, 220, 160);
-
-QColor outcomeColour(mesh::Outcome outcome, bool fresh) {
-    switch (outcome) {
-    case mesh::Outcome::Received: return fresh ? QColor(48, 209, 88) : QColor(150, 150, 150);
-    case mesh::Outcome::Collision: return QColor(255, 69, 58);
-    case mesh::Outcome::HalfDuplex: return QColor(255, 159, 10);
-    case mesh::Outcome::Lost: return QColor(191, 90, 242);
-    }
-    return nodeColour;
-}
+const QColor soughtColour(100, 210, 255);
+const QColor packetColour(255, 214, 0, 200);  // the packet clicked on the timeline
+constexpr double smallestScale = 1e-4;  // pixels per metre: 100 km across a 1000-pixel map, zoomed out far
+constexpr double largestScale = 100;
 
 label_placement::Box toBox(const QRectF& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 QRectF toRect(const label_placement::Box& b) { return {b.left, b.top, b.width, b.height}; }
@@ -63,7 +60,10 @@ void MeshMap::setPlay(const scenario::MeshPlay* play) {
     play_ = play;
     pressed_.reset();
     hovered_.reset();
+    highlighted_.reset();
+    packet_.reset();
     dragging_ = false;
+    panning_ = false;
     fitWorld();
     painted_ = {};
     update();
@@ -89,36 +89,84 @@ void MeshMap::fitWorld() {
     const double spanX = std::max(right - left, 100.0);
     const double spanY = std::max(top - bottom, 100.0);
     world_ = QRectF(left - spanX / 4, bottom - spanY / 4, (right - left) + spanX / 2, (top - bottom) + spanY / 2);
+    centre_ = world_.center();
+    fitted_ = true;
     fitScale();
 }
 
-// The same section of the world at the map's size.
+// The fitted section of the world at the map's size; a section zoomed or panned to stays as it is.
 void MeshMap::fitScale() {
-    if (world_.isEmpty()) return;
+    if (world_.isEmpty() || !fitted_) return;
     const double w = std::max(width() - 2 * inset, 1);
     const double h = std::max(height() - 2 * inset, 1);
     scale_ = std::min(w / world_.width(), h / world_.height());
 }
 
-QPointF MeshMap::placeOf(uint32_t node) const {
-    const mesh::Position at = play_->mesh().air().position(node);
-    // Centred, north up.
-    const double offsetX = (width() - world_.width() * scale_) / 2;
-    const double offsetY = (height() - world_.height() * scale_) / 2;
-    return {offsetX + (at.x - world_.left()) * scale_, offsetY + (world_.bottom() - at.y) * scale_};
+void MeshMap::zoomAt(QPointF point, double factor) {
+    const double scale = std::clamp(scale_ * factor, smallestScale, largestScale);
+    // The metres under point before and after are the same.
+    const QPointF fromMiddle = point - QPointF(width() / 2.0, height() / 2.0);
+    const QPointF under(centre_.x() + fromMiddle.x() / scale_, centre_.y() - fromMiddle.y() / scale_);
+    scale_ = scale;
+    centre_ = QPointF(under.x() - fromMiddle.x() / scale_, under.y() + fromMiddle.y() / scale_);
+    fitted_ = false;
+    update();
 }
 
+void MeshMap::centreOn(uint32_t node) {
+    const mesh::Position at = play_->mesh().air().position(node);
+    centre_ = QPointF(at.x, at.y);
+    highlighted_ = node;
+    fitted_ = false;
+    update();
+}
+
+std::optional<uint32_t> MeshMap::nodeNamed(const QString& text) const {
+    if (!play_ || text.trimmed().isEmpty()) return std::nullopt;
+    const QString sought = text.trimmed();
+    std::optional<uint32_t> containing;
+    for (uint32_t node = 0; node < play_->mesh().size(); ++node) {
+        const QString name = QString::fromStdString(play_->mesh().node(node).name);
+        if (name.compare(sought, Qt::CaseInsensitive) == 0) return node;
+        if (!containing && name.contains(sought, Qt::CaseInsensitive)) containing = node;
+    }
+    return containing;
+}
+
+// North up, centre_ in the middle.
+QPointF MeshMap::toScreen(const mesh::Position& at) const {
+    return {width() / 2.0 + (at.x - centre_.x()) * scale_, height() / 2.0 - (at.y - centre_.y()) * scale_};
+}
+
+QPointF MeshMap::placeOf(uint32_t node) const { return toScreen(play_->mesh().air().position(node)); }
+
 mesh::Position MeshMap::positionAt(QPointF point) const {
-    const double offsetX = (width() - world_.width() * scale_) / 2;
-    const double offsetY = (height() - world_.height() * scale_) / 2;
     // Whole metres, as a person places a node and as the file keeps it.
-    return {std::round(world_.left() + (point.x() - offsetX) / scale_),
-            std::round(world_.bottom() - (point.y() - offsetY) / scale_)};
+    return {std::round(centre_.x() + (point.x() - width() / 2.0) / scale_),
+            std::round(centre_.y() - (point.y() - height() / 2.0) / scale_)};
+}
+
+bool MeshMap::crowded() const { return play_ && play_->mesh().size() > crowdedNodes; }
+
+// Devices keep their size; among many nodes the others shrink, so that they stay apart.
+double MeshMap::radiusOf(uint32_t node) const {
+    if (!crowded() || play_->mesh().node(node).kind == mesh::NodeKind::Device) return symbolRadius;
+    return crowdedRadius;
+}
+
+// Ranks matter in a crowd only: a smaller map names every node clear of every symbol.
+int MeshMap::labelRank(uint32_t node) const {
+    const mesh::Mesh& mesh = play_->mesh();
+    if (!crowded()) return 0;
+    if (node == highlighted_ || node == play_->focus()) return 0;
+    if (mesh.node(node).kind == mesh::NodeKind::Device) return 1;
+    return mesh.air().heard(play_->focus(), node) ? 2 : 3;
 }
 
 QRectF MeshMap::markOf(uint32_t node) const {
     const QPointF at = placeOf(node);
-    return {at.x() - markRadius, at.y() - markRadius, 2 * markRadius, 2 * markRadius};
+    const double mark = radiusOf(node) + focusPen;
+    return {at.x() - mark, at.y() - mark, 2 * mark, 2 * mark};
 }
 
 std::optional<uint32_t> MeshMap::pointedNode() const { return dragging_ ? pressed_ : hovered_; }
@@ -138,7 +186,7 @@ std::vector<std::optional<QRectF>> MeshMap::labelBoxes() const {
     const QFontMetricsF metrics(lab::font(labelPixels));
     std::vector<label_placement::Label> labels;
     for (uint32_t node = 0; node < play_->mesh().size(); ++node) {
-        labels.push_back({toBox(markOf(node)), metrics.horizontalAdvance(nameOf(node)) + 2, metrics.height()});
+        labels.push_back({toBox(markOf(node)), metrics.horizontalAdvance(nameOf(node)) + 2, metrics.height(), labelRank(node)});
     }
     const label_placement::Box area = toBox(QRectF(rect()));
     if (labels != placement_.labels || area != placement_.area) {
@@ -154,7 +202,7 @@ std::optional<uint32_t> MeshMap::nodeAt(QPointF point) const {
     if (!play_) return std::nullopt;
     for (uint32_t node = play_->mesh().size(); node-- > 0;) {
         const QPointF d = placeOf(node) - point;
-        if (std::hypot(d.x(), d.y()) <= symbolRadius + 3) return node;
+        if (std::hypot(d.x(), d.y()) <= radiusOf(node) + 3) return node;
     }
     return std::nullopt;
 }
@@ -189,6 +237,7 @@ void MeshMap::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     paintLinks(painter);
     paintRange(painter);
+    paintPacket(painter);
     paintAir(painter);
     paintNodes(painter);
     paintLabels(painter);
@@ -200,8 +249,11 @@ void MeshMap::paintEvent(QPaintEvent*) {
 void MeshMap::paintLinks(QPainter& painter) const {
     const mesh::Mesh& mesh = play_->mesh();
     const mesh::CentiDbm floor = mesh::sensitivity(mesh.radio());
+    // Among many nodes every link is a haze: only the pointed node's, else the focused one's, show.
+    const uint32_t shown = pointedNode().value_or(play_->focus());
     for (uint32_t a = 0; a < mesh.size(); ++a) {
         for (uint32_t b = a + 1; b < mesh.size(); ++b) {
+            if (crowded() && a != shown && b != shown) continue;
             const auto power = mesh.air().heard(a, b);
             if (!power) continue;
             const double strength = std::clamp(double(*power - floor) / 100.0 / strongLinkDb, 0.0, 1.0);
@@ -210,6 +262,39 @@ void MeshMap::paintLinks(QPainter& painter) const {
             painter.setPen(QPen(colour, 1 + 3 * strength));
             painter.drawLine(placeOf(a), placeOf(b));
         }
+    }
+}
+
+void MeshMap::highlightPacket(const std::optional<PacketPath>& packet) {
+    if (packet == packet_) return;
+    packet_ = packet;
+    update();
+}
+
+// The clicked packet's way, hop by hop: each copy's sender to every node that took it intact, and a
+// thin dashed line to those that lost it, whatever the time.
+void MeshMap::paintPacket(QPainter& painter) const {
+    if (!packet_) return;
+    const mesh::RadioLog& log = play_->mesh().log();
+    for (uint32_t r : packet_->receptions) {
+        if (r < log.receptions.firstKept() || r >= log.receptions.size()) continue;
+        const mesh::Reception& reception = log.receptions[r];
+        if (reception.transmission < log.transmissions.firstKept()) continue;
+        const QPointF from = placeOf(log.transmissions[reception.transmission].node);
+        const QPointF to = placeOf(reception.node);
+        const bool intact = reception.outcome == mesh::Outcome::Received;
+        painter.setPen(QPen(packetColour, intact ? 3 : 1.5, intact ? Qt::SolidLine : Qt::DashLine, Qt::RoundCap));
+        painter.drawLine(from, to);
+        if (!intact) continue;
+        // An arrowhead at the receiver's symbol, pointing the way the packet went.
+        const QPointF along = to - from;
+        const double length = std::hypot(along.x(), along.y());
+        if (length < 2 * symbolRadius) continue;
+        const QPointF unit = along / length;
+        const QPointF tip = to - unit * (radiusOf(reception.node) + 2);
+        const QPointF side(-unit.y(), unit.x());
+        painter.setBrush(packetColour);
+        painter.drawPolygon(QPolygonF({tip, tip - unit * 9 + side * 5, tip - unit * 9 - side * 5}));
     }
 }
 
@@ -224,22 +309,22 @@ void MeshMap::paintAir(QPainter& painter) const {
         if (t->startMicros <= now && now < t->endMicros) {
             painter.setPen(QPen(sendingColour, 3));
             painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(placeOf(t->node), symbolRadius + 6, symbolRadius + 6);
+            painter.drawEllipse(placeOf(t->node), radiusOf(t->node) + 6, radiusOf(t->node) + 6);
         }
     }
     for (auto r = log.receptions.rbegin(); r != log.receptions.rend(); ++r) {
         if (r->atMicros + window < now) break;
         if (r->atMicros > now) continue;
-        const QPointF from = placeOf(log.transmissions[r->transmission].node);
+        const QPointF from = placeOf(r->from);
         const QPointF to = placeOf(r->node);
         const QColor colour = outcomeColour(r->outcome, r->fresh);
         painter.setPen(QPen(colour, 2, Qt::DashLine));
         painter.drawLine(from, to);
         if (r->outcome == mesh::Outcome::Received) {
             painter.setPen(QPen(colour, 3));
-            painter.drawEllipse(to, symbolRadius + 4, symbolRadius + 4);
+            painter.drawEllipse(to, radiusOf(r->node) + 4, radiusOf(r->node) + 4);
         } else {
-            const double x = symbolRadius + 4;
+            const double x = radiusOf(r->node) + 4;
             painter.setPen(QPen(colour, 3));
             painter.drawLine(to + QPointF(-x, -x), to + QPointF(x, x));
             painter.drawLine(to + QPointF(-x, x), to + QPointF(x, -x));
@@ -255,7 +340,12 @@ void MeshMap::paintNodes(QPainter& painter) const {
         painter.setPen(QPen(focused ? focusColour : on ? nodeColour : offColour, focused ? 3 : 1.5,
                             on ? Qt::SolidLine : Qt::DashLine));
         painter.setBrush(on ? QColor(60, 60, 60) : background);
-        painter.drawPath(nodeSymbol(mesh.node(node).kind, placeOf(node), symbolRadius));
+        painter.drawPath(nodeSymbol(mesh.node(node).kind, placeOf(node), radiusOf(node)));
+    }
+    if (highlighted_ && *highlighted_ < mesh.size()) {
+        painter.setPen(QPen(soughtColour, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(placeOf(*highlighted_), radiusOf(*highlighted_) + 10, radiusOf(*highlighted_) + 10);
     }
 }
 
@@ -266,6 +356,8 @@ void MeshMap::paintLabels(QPainter& painter) const {
     const std::vector<std::optional<QRectF>> boxes = labelBoxes();
     for (uint32_t node = 0; node < boxes.size(); ++node) {
         if (!boxes[node]) continue;
+        // A device's name may lie over lesser symbols in a crowd: on a backing, it stays readable.
+        if (crowded()) painter.fillRect(*boxes[node], QColor(0, 0, 0, 190));
         painter.setPen(play_->mesh().air().isOn(node) ? nodeColour : offColour);
         painter.drawText(*boxes[node], Qt::AlignCenter, nameOf(node));
     }
@@ -313,7 +405,9 @@ void MeshMap::paintScaleBar(QPainter& painter) const {
                      QString::fromStdString(map_scale::lengthText(metres)));
 }
 
-// The pointed node's name, place in metres (x east, y north, as the file writes it) and range.
+// The pointed node's name, place in metres (x east, y north, as the file writes it) and range; below,
+// on a backing of its own (the names keep out of the first line's corner only), its traffic and share
+// of the duty cycle, when the mesh has them.
 void MeshMap::paintReadout(QPainter& painter) const {
     const std::optional<uint32_t> pointed = pointedNode();
     if (!pointed) return;
@@ -326,16 +420,34 @@ void MeshMap::paintReadout(QPainter& painter) const {
                     .arg(shadowed ? QStringLiteral(" im Mittel") : QString())
                     .arg(QString::fromStdString(map_scale::lengthText(rangeOf(*pointed))));
     }
-    text += QString::fromStdString(channelReadout(play_->mesh(), *pointed));
     painter.setFont(lab::font(labelPixels));
     painter.setPen(focusColour);
-    painter.drawText(readoutArea(), Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(text, Qt::ElideRight, int(readoutArea().width())));
+    const QRectF first = readoutArea();
+    painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(text, Qt::ElideRight, int(first.width())));
+    const QString channel = QString::fromStdString(channelReadout(play_->mesh(), *pointed)).mid(3);  // less " · "
+    if (channel.isEmpty()) return;
+    const QRectF second(first.left(), first.bottom(), std::max(width() - 2 * first.left(), 0.0), first.height());
+    const QString shown = painter.fontMetrics().elidedText(channel, Qt::ElideRight, int(second.width()));
+    painter.setBrush(QColor(0, 0, 0, 200));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(second.left() - 3, second.top(), painter.fontMetrics().horizontalAdvance(shown) + 6,
+                                   second.height()), 3, 3);
+    painter.setPen(focusColour);
+    painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 void MeshMap::mousePressEvent(QMouseEvent* event) {
     const std::optional<uint32_t> node = nodeAt(event->position());
-    if (!node) return;
+    if (!node) {
+        // A drag on empty ground moves the view; a drag on a node moves the node.
+        if (event->button() != Qt::LeftButton) return;
+        panning_ = true;
+        pressedAt_ = event->position();
+        panCentre_ = centre_;
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         emit switchRequested(*node);
         return;
@@ -347,6 +459,13 @@ void MeshMap::mousePressEvent(QMouseEvent* event) {
 }
 
 void MeshMap::mouseMoveEvent(QMouseEvent* event) {
+    if (panning_) {
+        const QPointF d = event->position() - pressedAt_;
+        centre_ = QPointF(panCentre_.x() - d.x() / scale_, panCentre_.y() + d.y() / scale_);
+        fitted_ = false;
+        update();
+        return;
+    }
     if (!pressed_) {
         const std::optional<uint32_t> under = nodeAt(event->position());
         if (under != hovered_) {
@@ -366,6 +485,11 @@ void MeshMap::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MeshMap::mouseReleaseEvent(QMouseEvent* event) {
+    if (panning_) {
+        panning_ = false;
+        unsetCursor();
+        return;
+    }
     if (!pressed_) return;
     const uint32_t node = *pressed_;
     pressed_.reset();
@@ -377,6 +501,14 @@ void MeshMap::mouseReleaseEvent(QMouseEvent* event) {
     hovered_ = node;  // still under the mouse
     emit nodeDropped(node, positionAt(event->position()));
     update();
+}
+
+// One notch (120) zooms by a fifth, about the pointer.
+void MeshMap::wheelEvent(QWheelEvent* event) {
+    const int notches = event->angleDelta().y();
+    if (notches == 0) return event->ignore();
+    zoomAt(event->position(), std::pow(2.0, notches / 480.0));
+    event->accept();
 }
 
 void MeshMap::leaveEvent(QEvent* event) {

@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "desktop/mesh/LabelPlacement.h"
+#include "mesh/LabelPlacement.h"
+#include "desktop/mesh/PacketPath.h"
 #include "mesh/Air.h"
 
 namespace scenario {
@@ -21,12 +22,16 @@ class MeshPlay;
 // moment. The node under the mouse shows its range, its place in metres and, when its name found
 // no room, its name. A node dragged to another place, a right click and a click on a node are
 // signalled; the window moves it, switches it off or on, or gives a device the keys. The map keeps
-// its section of the world until asked to fit the nodes again, so that a drop moves one node only.
+// its section of the world until asked to fit the nodes again, so that a drop moves one node only;
+// the wheel zooms around the pointer and a drag on empty ground pans, for a mesh of hundreds.
 class MeshMap : public QWidget {
     Q_OBJECT
 public:
     // How long a reception stays marked after its packet has ended.
     static constexpr uint64_t markMs = 1500;
+    // Above this many nodes the map is crowded: relays and bots shrink, only the pointed node's links
+    // show, and names choose their spots by rank.
+    static constexpr uint32_t crowdedNodes = 64;
 
     explicit MeshMap(QWidget* parent = nullptr);
 
@@ -36,6 +41,18 @@ public:
     void refresh();
     // Shows every node again, with room around them.
     void fit();
+    // The view grows by factor around point, which keeps the place under it (the wheel).
+    void zoomAt(QPointF point, double factor);
+    // The node in the middle of the map, marked until another is sought (the search field).
+    void centreOn(uint32_t node);
+    std::optional<uint32_t> highlighted() const { return highlighted_; }
+    // The node of this name (any letter case), else the first whose name contains text.
+    std::optional<uint32_t> nodeNamed(const QString& text) const;
+    // The packet whose way is drawn hop by hop (the one clicked on the timeline), or none.
+    void highlightPacket(const std::optional<PacketPath>& packet);
+    const std::optional<PacketPath>& highlightedPacket() const { return packet_; }
+    // Pixels per metre.
+    double scale() const { return scale_; }
 
     // Where a node is drawn, and the node drawn at a point.
     QPointF placeOf(uint32_t node) const;
@@ -62,6 +79,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct Seen {
@@ -73,6 +91,11 @@ private:
 
     void fitWorld();
     void fitScale();
+    QPointF toScreen(const mesh::Position& at) const;
+    bool crowded() const;
+    double radiusOf(uint32_t node) const;
+    // The order the names choose their spots in, in a crowd: the sought or focused node, devices, its neighbours.
+    int labelRank(uint32_t node) const;
     Seen seen() const;
     QString nameOf(uint32_t node) const;
     double rangeOf(uint32_t node) const;
@@ -81,14 +104,21 @@ private:
     void paintLinks(QPainter& painter) const;
     void paintRange(QPainter& painter) const;
     void paintAir(QPainter& painter) const;
+    void paintPacket(QPainter& painter) const;
     void paintNodes(QPainter& painter) const;
     void paintLabels(QPainter& painter) const;
     void paintScaleBar(QPainter& painter) const;
     void paintReadout(QPainter& painter) const;
 
     const scenario::MeshPlay* play_ = nullptr;
-    QRectF world_;   // metres shown, x east, y north
+    QRectF world_;   // metres fitted, x east, y north
+    QPointF centre_;  // metres at the map's middle
     double scale_ = 1;  // pixels per metre
+    bool fitted_ = true;  // the fitted section follows the map's size; a zoom or pan keeps its own
+    std::optional<uint32_t> highlighted_;
+    std::optional<PacketPath> packet_;
+    bool panning_ = false;
+    QPointF panCentre_;
     Seen painted_;
     std::optional<uint32_t> pressed_;
     std::optional<uint32_t> hovered_;

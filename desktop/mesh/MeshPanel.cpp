@@ -1,10 +1,12 @@
 #include "desktop/mesh/MeshPanel.h"
 
+#include "desktop/kit/Language.h"
 #include "desktop/kit/LabButton.h"
 #include "desktop/kit/LabLook.h"
 #include "desktop/mesh/MeshMap.h"
 #include "desktop/mesh/NodeGrid.h"
 #include "desktop/mesh/PacketDetails.h"
+#include "desktop/mesh/PacketPath.h"
 #include "desktop/mesh/RadioTimeline.h"
 #include "desktop/mesh/RowScroller.h"
 #include "scenario/play/MeshPlay.h"
@@ -15,20 +17,20 @@
 
 namespace {
 
-const QString packetHint = QStringLiteral("Klick auf einen Balken im Funkverlauf zeigt das Paket.");
+QString packetHint() { return labTr("Klick auf einen Balken im Funkverlauf zeigt das Paket."); }
 constexpr int leastTimelineHeight = RadioTimeline::axisHeight + 4 * RadioTimeline::rowHeight;
 
 }  // namespace
 
 MeshPanel::MeshPanel(scenario::MeshPlay& play, QWidget* parent)
     : QWidget(parent), play_(&play), grid_(new NodeGrid(play)), map_(new MeshMap), timeline_(new RadioTimeline),
-      follow_(new LabButton(QStringLiteral("Folgen"))), packet_(new QLabel(packetHint)) {
+      follow_(new LabButton(labTr("Folgen"))), packet_(new QLabel(packetHint())) {
     map_->setPlay(play_);
     timeline_->setPlay(play_);
     connect(timeline_, &RadioTimeline::transmissionChosen, this, &MeshPanel::showPacket);
     follow_->setCheckbox(true);
     follow_->setChecked(true);
-    follow_->setToolTip(QStringLiteral("Den neuesten Moment im Blick behalten; Verschieben schaltet es aus"));
+    follow_->setToolTip(labTr("Den neuesten Moment im Blick behalten; Verschieben schaltet es aus"));
     connect(follow_, &QAbstractButton::clicked, timeline_, &RadioTimeline::setFollowing);
     connect(timeline_, &RadioTimeline::followingChanged, follow_, &QAbstractButton::setChecked);
     packet_->setWordWrap(true);
@@ -37,18 +39,20 @@ MeshPanel::MeshPanel(scenario::MeshPlay& play, QWidget* parent)
     auto* radio = new QWidget;
     auto* radioLayout = new QVBoxLayout(radio);
     radioLayout->setContentsMargins(0, 0, 0, 0);
-    radioLayout->addWidget(labCaption(QStringLiteral("KARTE")));
+    radioLayout->addWidget(labCaption(labTr("KARTE")));
     // Of the room the map and a large mesh's timeline share, the map keeps two thirds; the timeline scrolls.
     radioLayout->addWidget(map_, 2);
-    radioLayout->addWidget(labRow({labCaption(QStringLiteral("FUNKVERLAUF")), follow_}));
+    radioLayout->addWidget(labRow({labCaption(labTr("FUNKVERLAUF")), follow_}));
     radioLayout->addWidget(new RowScroller(timeline_, leastTimelineHeight), 1);
     radioLayout->addWidget(packet_);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(grid_, 3);
-    layout->addWidget(radio, 2);
+    // A mesh of many nodes needs the map more than its few devices need room.
+    const bool crowded = play.mesh().size() > MeshMap::crowdedNodes;
+    layout->addWidget(grid_, crowded ? 2 : 3);
+    layout->addWidget(radio, crowded ? 3 : 2);
 }
 
 void MeshPanel::refresh() {
@@ -67,7 +71,8 @@ void MeshPanel::forgetPlay() {
     map_->setPlay(nullptr);
     timeline_->setPlay(nullptr);
     shownPacket_.reset();
-    packet_->setText(packetHint);
+    packet_->setText(packetHint());
+    timeline_->highlightPacket(std::nullopt);
 }
 
 void MeshPanel::showPlay(scenario::MeshPlay& play) {
@@ -79,4 +84,8 @@ void MeshPanel::showPlay(scenario::MeshPlay& play) {
 void MeshPanel::showPacket(uint32_t transmission) {
     shownPacket_ = transmission;
     packet_->setText(packetDetails(play_->mesh().log(), play_->names(), transmission, play_->mesh().nowMs() * 1000));
+    // Its other hops and receptions, which may still be to come.
+    const PacketPath path = packetPath(play_->mesh().log(), transmission);
+    timeline_->highlightPacket(path);
+    map_->highlightPacket(path);
 }

@@ -17,6 +17,7 @@ class MeshMap;
 class MeshPanel;
 class NodeGrid;
 class QLabel;
+class QLineEdit;
 class QMainWindow;
 class RadioTimeline;
 struct ViewControls;
@@ -50,6 +51,7 @@ public:
         LabButton* paused = nullptr;
         LabButton* record = nullptr;
         LabButton* gif = nullptr;
+        QLineEdit* search = nullptr;  // a node's name: the map centres and marks it
     };
 
     // Builds the content and menus into window, which it owns from then on; play gives the devices
@@ -83,6 +85,9 @@ signals:
     void gifRequested();                  // "GIF" and F8
     void recordRequested();               // "Aufnahme" and F9
     void radioLogRequested();             // "Funkprotokoll speichern…"
+    void searchFailed(const QString& message);  // no node of the name sought
+    void told(const QString& message);          // news for the status line (a language chosen)
+    void keepFrameRequested(bool keep);         // "Frame merken": the focused device's frame, compared with
     void closing();
 
 protected:
@@ -93,6 +98,8 @@ private:
     QWidget* buildControlRow(QWidget& recordingIndicator);
     QWidget* buildNodeRow();
     void connectPanel();
+    // The name in the search field: the map centres its node and marks it.
+    void seek();
     void installMenu();
     ViewControls viewControls() const;
 

@@ -38,6 +38,8 @@ void NodeGrid::showDevicesOf(scenario::MeshPlay& play) {
     for (uint32_t node : nodes_) {
         auto* view = new NodeView(QString::fromStdString(play.mesh().node(node).name), widget());
         connect(view, &NodeView::chosen, this, [this, node] { emit nodeChosen(node); });
+        connect(view, &NodeView::pointerChanged, this, &NodeGrid::pointerChanged);
+        view->setAids(aids_);
         connect(view, &NodeView::painted, this, &NodeGrid::painted);
         views_.push_back(view);
     }
@@ -48,6 +50,13 @@ void NodeGrid::showDevicesOf(scenario::MeshPlay& play) {
 bool NodeGrid::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Paint && views_.empty()) emit painted();
     return QScrollArea::viewportEvent(event);
+}
+
+std::optional<std::pair<uint32_t, QPoint>> NodeGrid::hoveredPixel() const {
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (const std::optional<QPoint> pixel = views_[i]->hovered()) return std::pair(nodes_[i], *pixel);
+    }
+    return std::nullopt;
 }
 
 NodeView* NodeGrid::view(uint32_t node) const {
@@ -64,6 +73,11 @@ void NodeGrid::showMesh(scenario::MeshPlay& play) {
         views_[i]->showFrame(device.buffer());
         views_[i]->setFocused(nodes_[i] == play.focus());
     }
+}
+
+void NodeGrid::setAids(const PanelAids& aids) {
+    aids_ = aids;
+    for (NodeView* view : views_) view->setAids(aids);
 }
 
 void NodeGrid::setView(int requestedZoom, bool grid) {

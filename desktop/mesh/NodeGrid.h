@@ -2,8 +2,14 @@
 
 #include <QScrollArea>
 
+#include <QPoint>
+
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include "desktop/oled/PanelLook.h"
 
 class NodeView;
 class QGridLayout;
@@ -26,13 +32,18 @@ public:
     // A view for each device of play (a mesh restarted from a changed file may have others).
     void showDevicesOf(scenario::MeshPlay& play);
     void setView(int requestedZoom, bool grid);
+    // Every device's view takes the aids, also those of a mesh restarted later.
+    void setAids(const PanelAids& aids);
 
     const std::vector<uint32_t>& nodes() const { return nodes_; }
     NodeView* view(uint32_t node) const;
     int columns() const { return columns_; }
+    // The device whose display the pointer is over, and the pixel there.
+    std::optional<std::pair<uint32_t, QPoint>> hoveredPixel() const;
 
 signals:
     void nodeChosen(uint32_t node);
+    void pointerChanged();
     // A device's frame, or the empty grid of a mesh without devices, was painted on the screen.
     void painted();
 
@@ -48,4 +59,5 @@ private:
     std::vector<NodeView*> views_;
     QGridLayout* layout_;
     int columns_ = 0;
+    PanelAids aids_;
 };

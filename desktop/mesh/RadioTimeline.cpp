@@ -1,6 +1,7 @@
 #include "desktop/mesh/RadioTimeline.h"
 
 #include "desktop/kit/LabLook.h"
+#include "desktop/mesh/OutcomeColour.h"
 #include "mesh/TimelineTicks.h"
 #include "scenario/play/MeshPlay.h"
 
@@ -26,15 +27,7 @@ const QColor textColour(200, 200, 200);
 const QColor sentColour(64, 120, 200);
 const QColor forwardedColour(140, 180, 235);
 
-QColor markColour(const mesh::Reception& r) {
-    switch (r.outcome) {
-    case mesh::Outcome::Received: return r.fresh ? QColor(48, 209, 88) : QColor(150, 150, 150);
-    case mesh::Outcome::Collision: return QColor(255, 69, 58);
-    case mesh::Outcome::HalfDuplex: return QColor(255, 159, 10);
-    case mesh::Outcome::Lost: return QColor(191, 90, 242);
-    }
-    return textColour;
-}
+const QColor packetColour(255, 214, 0);  // the packet clicked, across its rows
 
 }  // namespace
 
@@ -47,6 +40,12 @@ RadioTimeline::RadioTimeline(QWidget* parent) : QWidget(parent) {
 }
 
 // A new mesh starts at its own beginning: a view put somewhere in the old one means nothing there.
+void RadioTimeline::highlightPacket(const std::optional<PacketPath>& packet) {
+    if (packet == packet_) return;
+    packet_ = packet;
+    update();
+}
+
 void RadioTimeline::setPlay(const scenario::MeshPlay* play) {
     play_ = play;
     setFixedHeight(axisHeight + rowHeight * int(play ? play->mesh().size() : 0) + 2);
@@ -194,14 +193,39 @@ void RadioTimeline::paintEvent(QPaintEvent*) {
         const auto bar = barOf(i);
         if (bar) painter.fillRect(*bar, log.transmissions[i].packet.hops == 0 ? sentColour : forwardedColour);
     }
+    // A reception is a hairline, thinner than the narrowest bar, so that a packet's end and its
+    // receptions stay apart at a long span.
     for (const mesh::Reception& r : log.receptions) {
         if (r.atMicros > now) continue;
         const double x = xOf(r.atMicros);
         if (x < labelWidth || x > width()) continue;
         const double y = axisHeight + r.node * rowHeight;
-        painter.fillRect(QRectF(x - 1.5, y + 2, 3, rowHeight - 4), markColour(r));
+        painter.fillRect(QRectF(x - 0.5, y + 1, 1, rowHeight - 2), outcomeColour(r.outcome, r.fresh));
     }
+    if (packet_) paintPacket(painter);
     painted_ = seen();
+}
+
+// The clicked packet's copies framed in every row they were sent from, and its receptions marked
+// above and below in the rows that heard them.
+void RadioTimeline::paintPacket(QPainter& painter) const {
+    const mesh::RadioLog& log = play_->mesh().log();
+    painter.setPen(QPen(packetColour, 2));
+    painter.setBrush(Qt::NoBrush);
+    for (uint32_t t : packet_->transmissions) {
+        if (t < log.transmissions.firstKept() || t >= log.transmissions.size()) continue;
+        if (const auto bar = barOf(t)) painter.drawRect(bar->adjusted(-2, -2, 2, 2));
+    }
+    const uint64_t now = play_->mesh().nowMs() * microsPerMs;
+    for (uint32_t r : packet_->receptions) {
+        if (r < log.receptions.firstKept() || r >= log.receptions.size()) continue;
+        const mesh::Reception& reception = log.receptions[r];
+        const double x = xOf(reception.atMicros);
+        if (reception.atMicros > now || x < labelWidth || x > width()) continue;
+        const double y = axisHeight + reception.node * rowHeight;
+        painter.fillRect(QRectF(x - 3, y, 6, 2), packetColour);
+        painter.fillRect(QRectF(x - 3, y + rowHeight - 2, 6, 2), packetColour);
+    }
 }
 
 void RadioTimeline::mousePressEvent(QMouseEvent* event) {

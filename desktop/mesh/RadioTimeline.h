@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "desktop/mesh/PacketPath.h"
+
 namespace scenario {
 class MeshPlay;
 }
@@ -52,6 +54,9 @@ public:
     // The bar's area that answers a click: at least hitWidth wide around the drawn bar.
     std::optional<QRectF> hitAreaOf(uint32_t transmission) const;
     std::optional<uint32_t> transmissionAt(QPointF point) const;
+    // The packet whose copies and receptions are framed in every row (the one clicked), or none.
+    void highlightPacket(const std::optional<PacketPath>& packet);
+    const std::optional<PacketPath>& highlightedPacket() const { return packet_; }
 
 signals:
     void transmissionChosen(uint32_t transmission);
@@ -81,6 +86,7 @@ private:
     // The right edge while following: the present rounded up to a thirtieth of the span.
     uint64_t presentEndMicros() const;
     void keepWithinRun();
+    void paintPacket(QPainter& painter) const;
 
     const scenario::MeshPlay* play_ = nullptr;
     Seen painted_;
@@ -90,4 +96,5 @@ private:
     std::optional<QPointF> pressedAt_;
     double pannedTo_ = 0;  // the x of the last drag step
     bool dragging_ = false;
+    std::optional<PacketPath> packet_;
 };

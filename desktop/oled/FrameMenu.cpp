@@ -1,5 +1,7 @@
 #include "desktop/oled/FrameMenu.h"
 
+#include "desktop/kit/Language.h"
+#include "desktop/kit/WindowCommands.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/kit/SaveDialog.h"
 #include "image/AtomicFile.h"
@@ -38,20 +40,20 @@ constexpr int largestPngFactor = 12;
 FrameMenu::FrameMenu(QMainWindow& window, OLEDView& view, const Simulator& simulator, QObject* parent)
     : QObject(parent), window_(window), view_(view), simulator_(simulator) {
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Frame"));
-    QAction* keep = menu->addAction(QStringLiteral("Frame merken"));
+    QAction* keep = addCommand(*menu, WindowCommand::KeepFrame, singleWindow);
     keep->setCheckable(true);
-    keep->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     connect(keep, &QAction::triggered, this, &FrameMenu::keep);
     menu->addSeparator();
 
     const QString slug = QString::fromUtf8(simulator_.appSlug());
-    QMenu* copyMenu = menu->addMenu(QStringLiteral("Frame kopieren als\u2026"));
-    QMenu* saveMenu = menu->addMenu(QStringLiteral("Frame speichern als\u2026"));
+    QMenu* copyMenu = menu->addMenu(labTr("Frame kopieren als\u2026"));
+    QMenu* saveMenu = menu->addMenu(labTr("Frame speichern als\u2026"));
     for (const FormatEntry& entry : formatEntries) {
         const QString title = QString::fromUtf8(entry.title);
         if (entry.text) {
-            QAction* copy = copyMenu->addAction(title, this, [this, entry] { this->copy(entry.format); });
-            if (entry.format == FrameFormat::CPages) copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+            QAction* copy = entry.format == FrameFormat::CPages ? addCommand(*copyMenu, WindowCommand::CopyCPages, singleWindow)
+                                                                : copyMenu->addAction(title);
+            connect(copy, &QAction::triggered, this, [this, entry] { this->copy(entry.format); });
         }
         const QString name = slug + QString::fromUtf8(entry.fileName);
         saveMenu->addAction(title + QStringLiteral("\u2026"), this, [this, entry, name, title] {
@@ -77,9 +79,7 @@ std::string FrameMenu::tableName() const { return std::string(simulator_.appSlug
 void FrameMenu::keep(bool on) {
     OLEDView& view = view_;
     if (on) {
-        std::array<uint8_t, 1024> frame;
-        std::copy_n(simulator_.buffer(), frame.size(), frame.begin());
-        view.keptFrame = frame;
+        view.keptFrame = view.frame();
     } else {
         view.keptFrame.reset();
     }
@@ -90,13 +90,14 @@ void FrameMenu::keep(bool on) {
 void FrameMenu::copy(FrameFormat format) {
     QApplication::clipboard()->setText(
         QString::fromStdString(exportFrame(simulator_.buffer(), format, tableName())));
+    emit saved(labTr("SIMULATION: Frame in der Zwischenablage"));
 }
 
 void FrameMenu::save(FrameFormat format, const QString& path) {
     const std::string contents = exportFrame(simulator_.buffer(), format, tableName());
     AtomicFile file(path.toStdString());
     if (file.write(contents.data(), contents.size()) && file.commit()) {
-        emit saved();
+        emit saved(labTr("SIMULATION: Frame gespeichert: %1").arg(path));
         return;
     }
     reportUnsaved(path, file.failure());
@@ -105,16 +106,16 @@ void FrameMenu::save(FrameFormat format, const QString& path) {
 void FrameMenu::savePng(int factor, const QString& path) {
     std::string failure;
     if (writePng(simulator_.buffer(), path.toStdString(), factor, &failure)) {
-        emit saved();
+        emit saved(labTr("SIMULATION: Frame gespeichert: %1").arg(path));
         return;
     }
     reportUnsaved(path, failure);
 }
 
 bool FrameMenu::suffixFits(const QString& path, const QString& format, const QString& suffix) {
-    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0) return true;
-    emit failed(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1 (%2 geh\u00f6rt in eine Datei auf .%3)")
-                           .arg(path, format, suffix));
+    const QString problem = suffixProblem(path, format, suffix);
+    if (problem.isEmpty()) return true;
+    emit failed(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1 (%2)").arg(path, problem));
     return false;
 }
 

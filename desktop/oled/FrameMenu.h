@@ -25,7 +25,7 @@ public:
 signals:
     // The kept frame was taken or dropped; the window refreshes its labels.
     void keptChanged();
-    void saved();
+    void saved(const QString& message);
     void failed(const QString& message);
 
 private:

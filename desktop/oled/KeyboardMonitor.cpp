@@ -1,38 +1,75 @@
 #include "desktop/oled/KeyboardMonitor.h"
 
+#include "desktop/kit/Language.h"
 #include "simulator/Names.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
 
-namespace {
+#include <algorithm>
+#include <iterator>
 
-struct KeyMapping {
-    int qtKey;
-    uint8_t deviceKey;
-};
+namespace {
 
 using names::Key;
 
-constexpr KeyMapping keyMap[] = {
-    {Qt::Key_Return, names::code(Key::Enter)}, {Qt::Key_Enter, names::code(Key::Enter)},
-    {Qt::Key_Escape, names::code(Key::Menu)},  {Qt::Key_Left, names::code(Key::Left)},
-    {Qt::Key_Right, names::code(Key::Right)},  {Qt::Key_Down, names::code(Key::Down)},
-    {Qt::Key_Up, names::code(Key::Up)},
+// What each device key does, as the shortcut help says it; keys that mean the same share a line.
+struct KeyMeaning {
+    Key key;
+    const char* meaning;
+};
+
+constexpr KeyMeaning meanings[] = {
+    {Key::Up, "Joystick"},
+    {Key::Down, "Joystick"},
+    {Key::Left, "Joystick"},
+    {Key::Right, "Joystick"},
+    {Key::Enter, "ENTER (Druck auf den Joystick)"},
+    {Key::Menu, "MENU: 1\u00d7 Zur\u00fcck, 2\u00d7 Sound, 3\u00d7 Tastensperre"},
 };
 
 constexpr uint8_t enterKey = names::code(Key::Enter);
 constexpr uint8_t backKey = names::code(Key::Menu);
 
-} // namespace
+// The computer key a row of the key table names by its web name ("ArrowUp", "Enter", "Escape").
+int computerKey(const names::KeyEntry& entry) {
+    QString name = QString::fromLatin1(entry.keyboard);
+    if (name.startsWith(QLatin1String("Arrow"))) name.remove(0, 5);
+    return QKeySequence::fromString(name, QKeySequence::PortableText)[0].key();
+}
+
+}  // namespace
 
 uint8_t deviceKeyFor(int qtKey) {
-    for (const KeyMapping& mapping : keyMap) {
-        if (mapping.qtKey == qtKey) return mapping.deviceKey;
+    if (qtKey == Qt::Key_Return) qtKey = Qt::Key_Enter;  // the main keyboard's Enter and the keypad's are one
+    for (const names::KeyEntry& entry : names::keyTable) {
+        if (computerKey(entry) == qtKey) return entry.code;
     }
     return 0;
+}
+
+QStringList deviceKeyHelp() {
+    QStringList meaningsInOrder;
+    QList<QStringList> keys;
+    for (const names::KeyEntry& entry : names::keyTable) {
+        const auto row = std::find_if(std::begin(meanings), std::end(meanings),
+                                      [&](const KeyMeaning& m) { return m.key == entry.key; });
+        const QString meaning = labTr(row->meaning);
+        qsizetype line = meaningsInOrder.indexOf(meaning);
+        if (line < 0) {
+            line = meaningsInOrder.size();
+            meaningsInOrder << meaning;
+            keys << QStringList();
+        }
+        keys[line] << QKeySequence(computerKey(entry)).toString(QKeySequence::NativeText);
+    }
+    QStringList lines;
+    for (qsizetype i = 0; i < meaningsInOrder.size(); ++i)
+        lines << keys[i].join(QLatin1Char(' ')) + QStringLiteral(": ") + meaningsInOrder[i];
+    return lines;
 }
 
 KeyboardMonitor::KeyboardMonitor(QWidget& window, QObject* parent) : QObject(parent), window_(&window) {}

@@ -1,5 +1,6 @@
 #include "desktop/oled/OLEDDrawing.h"
 
+#include "desktop/kit/Language.h"
 #include "desktop/oled/PanelLook.h"
 #include "desktop/oled/PanelPixels.h"
 
@@ -47,6 +48,6 @@ void drawPanel(QPainter& painter, const QImage& pixels, const QRectF& target, co
 }
 
 QString oledFitText(int factor) {
-    return QStringLiteral("128 \u00d7 64 \u00b7 1 Bit \u00b7 1024 Byte \u00b7 effektiv %1\u00d7 \u00b7 vollst\u00e4ndig zentriert")
+    return labTr("128 \u00d7 64 \u00b7 1 Bit \u00b7 1024 Byte \u00b7 effektiv %1\u00d7 \u00b7 vollst\u00e4ndig zentriert")
         .arg(factor);
 }

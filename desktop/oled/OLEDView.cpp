@@ -4,11 +4,10 @@
 #include "desktop/oled/OLEDDrawing.h"
 #include "desktop/oled/PageBands.h"
 #include "desktop/oled/PhysicalSize.h"
-#include "desktop/oled/ProcessWide.h"
-#include "simulator/Simulator.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 OLEDView::OLEDView(QWidget* parent) : FrameWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -33,15 +32,30 @@ QString OLEDView::fitText() const {
     return physicalFallbackText(zoom());
 }
 
+void OLEDView::setAids(const PanelAids& aids) {
+    colour = aids.colour;
+    glow = aids.glow;
+    pageBands = aids.pageBands;
+    markChangedPages = aids.markChangedPages;
+    physicalSize = aids.physicalSize;
+    if (physicalSize && screen()) dotsPerInch = screen()->physicalDotsPerInch();
+    update();
+}
+
+void OLEDView::show(const frame::Frame& frame, uint8_t changedPages) {
+    frame_ = frame;
+    changedPages_ = changedPages;
+    update();
+}
+
 void OLEDView::paintEvent(QPaintEvent*) {
-    if (!model) return;
     QPainter painter(this);
-    const uint8_t* frame = model->buffer();
+    const uint8_t* frame = frame_.data();
     const PanelGeometry panel = placement();
     drawPanel(painter, panelImage(frame, colour), rect(), panel, grid);
     if (glow) drawGlow(painter, frame, colour, panel);
     if (keptFrame) drawDifference(painter, panel, keptFrame->data(), frame);
-    if (pageBands) drawPageBands(painter, panel, markChangedPages ? changedPages : 0);
+    if (pageBands) drawPageBands(painter, panel, markChangedPages ? changedPages_ : 0);
     pins_.draw(painter, panel);
     emit painted();
 }

@@ -5,11 +5,12 @@
 #include "desktop/oled/PanelLook.h"
 #include "desktop/oled/PixelReadout.h"
 
-#include <array>
+#include "frame/Frame.h"
+
 #include <cstdint>
 #include <optional>
 
-// The enlarged device display; every paint reads the frame of the process's simulator (model).
+// The enlarged device display; it paints the frame it was last handed (show), never a simulator.
 // The developer aids (looks, page bands, compare tint, pins, real size) change only this picture.
 class OLEDView : public FrameWidget {
     Q_OBJECT
@@ -25,10 +26,17 @@ public:
     bool glow = false;
     bool pageBands = false;
     bool markChangedPages = false;
-    uint8_t changedPages = 0;  // pages that differed between the last two frames shown
-    std::optional<std::array<uint8_t, 1024>> keptFrame;  // set while comparing
+    std::optional<frame::Frame> keptFrame;  // set while comparing
     bool physicalSize = false;
     double dotsPerInch = 0;  // the screen's physical figure, read when the real size is switched on
+
+    // The "Ansicht" menu's aids; the real size reads the screen's figure when switched on.
+    void setAids(const PanelAids& aids);
+
+    // The frame to paint from now on, and the pages that differ from the one shown before.
+    void show(const frame::Frame& frame, uint8_t changedPages = 0);
+    const frame::Frame& frame() const { return frame_; }
+    uint8_t changedPages() const { return changedPages_; }
 
     // Factor the view paints at for its current size.
     int zoom() const;
@@ -55,6 +63,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    frame::Frame frame_{};
+    uint8_t changedPages_ = 0;
     std::optional<QPointF> pointer_;  // where the pointer is while it is over the view
     PixelPins pins_;
 };

@@ -11,6 +11,17 @@ struct PanelGeometry;
 // The colour the window paints lit pixels in; only the view changes, pictures and exports stay white.
 enum class PanelColour { White, Blue, YellowBlue };
 
+// The "Ansicht" menu's aids as one value, for every view of a panel (the single window's, each
+// device's in the mesh window): they change only the picture, never the frame.
+struct PanelAids {
+    PanelColour colour = PanelColour::White;
+    bool glow = false;
+    bool pageBands = false;
+    bool markChangedPages = false;
+    bool physicalSize = false;
+    bool operator==(const PanelAids&) const = default;
+};
+
 constexpr QRgb whiteLit = qRgb(255, 255, 255);
 constexpr QRgb blueLit = qRgb(64, 176, 255);
 constexpr QRgb yellowLit = qRgb(255, 214, 0);

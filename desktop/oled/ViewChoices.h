@@ -2,14 +2,18 @@
 
 #include <QStringList>
 
+#include "simulator/FrontEndSession.h"
+
+#include <algorithm>
 #include <iterator>
 
 // The zoom and refresh-rate choices both windows offer, in the order of their pop-ups.
 namespace view_choices {
 
 constexpr int zoomChoices[] = {0, 4, 8, 12};  // 0: automatic
-constexpr int refreshRates[] = {1, 5, 15, 30, 60};
-constexpr int defaultRateIndex = 2;
+using ::refreshRates;
+constexpr int defaultRateIndex = int(std::find(std::begin(refreshRates), std::end(refreshRates), defaultRefreshRate) -
+                                     std::begin(refreshRates));
 // The windows' timer: the whole milliseconds nearest 1/60 s, which still paint at the fastest rate.
 constexpr int tickMilliseconds = 17;
 
@@ -35,8 +39,9 @@ inline QStringList zoomTitles() {
 }
 
 inline QStringList rateTitles() {
-    return {QStringLiteral("1 Hz"), QStringLiteral("5 Hz"), QStringLiteral("15 Hz"), QStringLiteral("30 Hz"),
-            QStringLiteral("60 Hz")};
+    QStringList titles;
+    for (const int rate : refreshRates) titles << QStringLiteral("%1 Hz").arg(rate);
+    return titles;
 }
 
 }  // namespace view_choices

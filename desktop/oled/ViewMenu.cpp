@@ -1,40 +1,37 @@
 #include "desktop/oled/ViewMenu.h"
 
-#include "desktop/oled/OLEDView.h"
+#include "desktop/kit/Language.h"
+#include "desktop/kit/WindowCommands.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
-#include <QScreen>
 
 namespace {
 
 struct ColourChoice {
     PanelColour colour;
-    const char* title;
-    Qt::Key key;
+    WindowCommand command;
 };
 
 constexpr ColourChoice colourChoices[] = {
-    {PanelColour::White, "Panel wei\u00df", Qt::Key_1},
-    {PanelColour::Blue, "Panel blau", Qt::Key_2},
-    {PanelColour::YellowBlue, "Panel zweifarbig (gelb/blau)", Qt::Key_3},
+    {PanelColour::White, WindowCommand::PanelWhite},
+    {PanelColour::Blue, WindowCommand::PanelBlue},
+    {PanelColour::YellowBlue, WindowCommand::PanelYellowBlue},
 };
 
 } // namespace
 
-ViewMenu::ViewMenu(QMenuBar& bar, OLEDView& view, bool remember)
-    : QObject(&view), view_(view), remember_(remember) {
-    menu_ = bar.addMenu(QStringLiteral("Ansicht"));
-    bands_ = toggle(QStringLiteral("Seitenb\u00e4nder"), QKeySequence(Qt::CTRL | Qt::Key_B), Preferences::pageBands);
-    marks_ = toggle(QStringLiteral("Ge\u00e4nderte Seiten markieren"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
-                    Preferences::changedPages);
+ViewMenu::ViewMenu(QMenuBar& bar, bool remember, WindowKind window, std::function<void(const PanelAids&)> show)
+    : QObject(&bar), applyTo_(std::move(show)), window_(window), remember_(remember) {
+    menu_ = bar.addMenu(labTr("Ansicht"));
+    bands_ = toggle(WindowCommand::PageBands, Preferences::pageBands);
+    marks_ = toggle(WindowCommand::ChangedPages, Preferences::changedPages);
     menu_->addSeparator();
 
     auto* group = new QActionGroup(this);
     const std::optional<int> stored = remember_ ? preferences_.integer(Preferences::panelColour) : std::nullopt;
     for (int i = 0; i < int(std::size(colourChoices)); ++i) {
-        QAction* choice = menu_->addAction(QString::fromUtf8(colourChoices[i].title));
-        choice->setShortcut(QKeySequence(Qt::CTRL | colourChoices[i].key));
+        QAction* choice = addCommand(*menu_, colourChoices[i].command, window_);
         choice->setCheckable(true);
         choice->setChecked(stored ? *stored == i : i == 0);
         group->addAction(choice);
@@ -45,15 +42,15 @@ ViewMenu::ViewMenu(QMenuBar& bar, OLEDView& view, bool remember)
         });
     }
     if (!group->checkedAction()) colours_.front()->setChecked(true);  // a stored number out of range
-    glow_ = toggle(QStringLiteral("Weiches Leuchten"), QKeySequence(Qt::CTRL | Qt::Key_L), Preferences::glow);
+    glow_ = toggle(WindowCommand::Glow, Preferences::glow);
     menu_->addSeparator();
-    physical_ = toggle(QStringLiteral("1:1 physisch"), QKeySequence(Qt::CTRL | Qt::Key_0), Preferences::physicalSize);
+    physical_ = toggle(WindowCommand::PhysicalSize, Preferences::physicalSize);
     apply();
 }
 
-QAction* ViewMenu::toggle(const QString& title, const QKeySequence& shortcut, const char* key) {
-    QAction* action = menu_->addAction(title);
-    action->setShortcut(shortcut);
+QAction* ViewMenu::toggle(WindowCommand command, const char* key) {
+    if (!(windowCommand(command).windows & window_)) return nullptr;  // not this window's aid
+    QAction* action = addCommand(*menu_, command, window_);
     action->setCheckable(true);
     if (remember_) action->setChecked(preferences_.boolean(key).value_or(false));
     connect(action, &QAction::triggered, this, [this, key](bool on) {
@@ -64,14 +61,14 @@ QAction* ViewMenu::toggle(const QString& title, const QKeySequence& shortcut, co
 }
 
 void ViewMenu::apply() {
-    view_.pageBands = bands_->isChecked();
-    view_.markChangedPages = marks_->isChecked();
+    PanelAids aids;
+    aids.pageBands = bands_->isChecked();
+    aids.markChangedPages = marks_ && marks_->isChecked();
     for (int i = 0; i < colours_.size(); ++i) {
-        if (colours_[i]->isChecked()) view_.colour = colourChoices[i].colour;
+        if (colours_[i]->isChecked()) aids.colour = colourChoices[i].colour;
     }
-    view_.glow = glow_->isChecked();
-    view_.physicalSize = physical_->isChecked();
-    if (view_.physicalSize && view_.screen()) view_.dotsPerInch = view_.screen()->physicalDotsPerInch();
-    view_.update();
+    aids.glow = glow_->isChecked();
+    aids.physicalSize = physical_ && physical_->isChecked();
+    applyTo_(aids);
     emit viewChanged();
 }

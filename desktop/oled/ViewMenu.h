@@ -1,10 +1,14 @@
 #pragma once
 
 #include "desktop/kit/Preferences.h"
+#include "desktop/kit/WindowCommands.h"
 
 #include <QObject>
 
-class OLEDView;
+#include <functional>
+
+#include "desktop/oled/PanelLook.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -15,17 +19,20 @@ class QMenuBar;
 class ViewMenu : public QObject {
     Q_OBJECT
 public:
-    ViewMenu(QMenuBar& bar, OLEDView& view, bool remember);
+    // The menu of the window of this kind, whose views take the aids through show (at once and on
+    // every change); the mesh window has no real size and no changed-page marks.
+    ViewMenu(QMenuBar& bar, bool remember, WindowKind window, std::function<void(const PanelAids&)> show);
 
 signals:
     // The view changed in a way the label under it reports.
     void viewChanged();
 
 private:
-    QAction* toggle(const QString& title, const QKeySequence& shortcut, const char* key);
+    QAction* toggle(WindowCommand command, const char* key);
     void apply();
 
-    OLEDView& view_;
+    std::function<void(const PanelAids&)> applyTo_;
+    WindowKind window_;
     Preferences preferences_;
     bool remember_;
     QMenu* menu_ = nullptr;

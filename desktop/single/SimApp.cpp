@@ -1,5 +1,6 @@
 #include "desktop/single/SimApp.h"
 
+#include "desktop/kit/Language.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/capture/GifCapture.h"
 #include "desktop/kit/LabButton.h"
@@ -9,13 +10,13 @@
 #include "desktop/single/MenuClickHint.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/oled/PageBands.h"
-#include "desktop/oled/ProcessWide.h"
 #include "desktop/kit/SaveDialog.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/oled/ViewChoices.h"
 #include "desktop/oled/ViewStatus.h"
 #include "image/Png.h"
 #include "scenario/Commands.h"
+#include "scenario/play/Player.h"
 #include "simulator/FrontEndSession.h"
 #include "simulator/Simulator.h"
 
@@ -43,23 +44,21 @@ QString universalTime(int64_t seconds) {
 
 } // namespace
 
-SimApp::SimApp(WindowClock clock) : clock_(clock ? std::move(clock) : WindowClock(steadyNanoseconds)) {}
+SimApp::SimApp(WindowClock clock, Purpose purpose)
+    : clock_(clock ? std::move(clock) : WindowClock(steadyNanoseconds)), exportingLayouts_(purpose == Purpose::LayoutExport) {}
 
-SimApp::~SimApp() {
-    if (model == sim_.get()) model = nullptr;
-}
+SimApp::~SimApp() = default;
 
 void SimApp::launch(const std::function<void()>& beforeShow) {
     sim_ = std::make_unique<Simulator>();
-    model = sim_.get();
     sim_->seed();
-    if (!renderLayouts) settings_.restore(*sim_);
+    if (!exportingLayouts_) settings_.restore(*sim_);
 
     lab::applyDarkLook();
     auto* mainWindow = new QMainWindow;
     gif_ = new GifCapture([this]() -> Simulator& { return *sim_; }, mainWindow, this);
     recorder_ = new SessionRecorder(*sim_, mainWindow, this);
-    window_ = std::make_unique<SimWindow>(*mainWindow, *sim_, *gif_, *recorder_, !renderLayouts, nullptr);
+    window_ = std::make_unique<SimWindow>(*mainWindow, *sim_, *gif_, *recorder_, !exportingLayouts_, nullptr);
     connectWindow();
     connectCaptures();
     connect(ui().oled, &OLEDView::painted, this, &SimApp::framePainted);
@@ -72,7 +71,7 @@ void SimApp::launch(const std::function<void()>& beforeShow) {
     session_.restart(clock_());
     session_.forgetFrame();
 
-    if (renderLayouts) {
+    if (exportingLayouts_) {
         // Laid out like a shown window, but never put on screen.
         ui().window->setAttribute(Qt::WA_DontShowOnScreen);
         ui().window->show();
@@ -108,7 +107,7 @@ void SimApp::connectWindow() {
     connect(window, &SimWindow::resized, this, &SimApp::sync);
     connect(window, &SimWindow::labelsChanged, this, &SimApp::syncLabels);
     connect(window, &SimWindow::keptFrameChanged, this, &SimApp::sync);
-    connect(window, &SimWindow::saved, this, &SimApp::reportSaved);
+    connect(window, &SimWindow::saved, this, &SimApp::reportDone);
     connect(window, &SimWindow::failed, this, &SimApp::reportFailure);
 }
 
@@ -122,10 +121,14 @@ void SimApp::connectCaptures() {
         sync();
     });
     connect(window_.get(), &SimWindow::recordRequested, this, &SimApp::toggleRecording);
+    connect(window_.get(), &SimWindow::gifRequested, gif_, &GifCapture::toggle);
+    connect(window_.get(), &SimWindow::snapshotRequested, recorder_, &SessionRecorder::markSnapshot);
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
         reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });
     connect(gif_, &GifCapture::lengthLimitReached, this, &SimApp::reportFailure);
+    connect(gif_, &GifCapture::saved, this, &SimApp::reportDone);
+    connect(recorder_, &SessionRecorder::done, this, &SimApp::reportDone);
     connect(recorder_, &SessionRecorder::failed, this, &SimApp::reportFailure);
     connect(recorder_, &SessionRecorder::notice, this, &SimApp::reportFailure);
 }
@@ -133,8 +136,10 @@ void SimApp::connectCaptures() {
 void SimApp::tick() {
     const int64_t now = clock_();
     const uint32_t ms = session_.takeTime(now);
-    if (!ui().paused->isChecked()) handTime(ms);
-    if (session_.paintDue(now, refreshRateHz(ui().rate->currentIndex()))) sync();
+    // The view controls as the one value they show, not widget by widget.
+    const view_choices::ViewState view = viewState();
+    if (!view.paused) handTime(ms);
+    if (session_.paintDue(now, refreshRateHz(view.rate))) sync();
 }
 
 void SimApp::handTime(uint32_t ms) {
@@ -148,7 +153,7 @@ void SimApp::sync() {
     gif_->rendered();
     syncPopups();
     hideSpareRows();
-    if (!renderLayouts) settings_.storeChanged(*sim_);
+    if (!exportingLayouts_) settings_.storeChanged(*sim_);
     syncLabels();
     repaintChangedFrame();
 }
@@ -167,7 +172,7 @@ void SimApp::hideSpareRows() {
 
 void SimApp::syncLabels() {
     QString status = viewStatus(*ui().oled, sim_->buffer(), QString::fromStdString(sim_->status()));
-    const QString menuHint = menuClickHint(sim_->menuClicks(), ui().paused->isChecked());
+    const QString menuHint = menuClickHint(sim_->menuClicks(), viewState().paused);
     if (!menuHint.isEmpty()) status = menuHint + QStringLiteral(" | ") + status;
     notice_.show(*ui().status, status, clock_(), banner_);
     ui().clocks->setText(QStringLiteral("UTC %1 | Anzeige %2 (%3)")
@@ -178,10 +183,9 @@ void SimApp::syncLabels() {
 
 void SimApp::repaintChangedFrame() {
     const uint8_t* frame = sim_->buffer();
-    const uint8_t changed = changedPages(session_.lastPixels.data(), frame);
+    const uint8_t changed = changedPages(session_.lastFrame.pixels.data(), frame);
     if (!session_.frameChanged(frame)) return;
-    ui().oled->changedPages = changed;
-    ui().oled->update();
+    ui().oled->show(frame::copyOf(frame), changed);
 }
 
 void SimApp::perform(const scenario::Action& action) {
@@ -198,13 +202,9 @@ void SimApp::kibbuChanged(int index) {
     sync();
 }
 
-void SimApp::pageChanged(int index) { perform(scenario::Page{index}); }
 
-void SimApp::eventPressed(int event) { perform(scenario::Event{Simulator::Event(event)}); }
 
-void SimApp::pressKey(qint64 code) { perform(scenario::Keys{{uint8_t(code & 0xFF)}}); }
 
-void SimApp::hardwareReset() { perform(scenario::Command::Reset); }
 
 int SimApp::shownPage() const { return sim_->pageIndex(); }
 
@@ -227,9 +227,7 @@ void SimApp::keepSession(const QString& autosavePath) {
     recorder_->keepSession(autosavePath);
 }
 
-void SimApp::showSplash() { perform(scenario::Command::Splash); }
 
-void SimApp::showPreview() { perform(scenario::Command::Preview); }
 
 void SimApp::optionsChanged() {
     window_->applyViewOptions();
@@ -241,11 +239,8 @@ void SimApp::showViewState(const view_choices::ViewState& view) {
     sync();
 }
 
-void SimApp::zoneChanged(bool luxembourg) { perform(scenario::Settings{.luxembourg = luxembourg}); }
 
-void SimApp::setTime(uint32_t epoch) { perform(scenario::Settings{.utc = epoch}); }
 
-void SimApp::timePreset(qint64 epoch) { setTime(uint32_t(epoch)); }
 
 void SimApp::screenshot() {
     openSaveDialog(ui().window, QStringLiteral("%1-simulation.png").arg(sim_->appSlug()),
@@ -254,15 +249,17 @@ void SimApp::screenshot() {
 
 void SimApp::saveScreenshot(const QString& path) {
     std::string reason;
-    if (writePng(sim_->buffer(), path.toStdString(), 1, &reason)) {
-        reportSaved();
+    if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty()) {
+        reason = problem.toStdString();
+    } else if (writePng(sim_->buffer(), path.toStdString(), 1, &reason)) {
+        reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
         return;
     }
     reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
 }
 
 void SimApp::step(uint32_t ms) {
-    if (!ui().paused->isChecked()) return;
+    if (!viewState().paused) return;
     handTime(ms);
     sync();
 }
@@ -272,8 +269,8 @@ void SimApp::reportFailure(const QString& message) {
     syncLabels();
 }
 
-void SimApp::reportSaved() {
-    notice_.saved();
+void SimApp::reportDone(const QString& message) {
+    notice_.done(message, clock_());
     syncLabels();
 }
 
@@ -290,4 +287,42 @@ void SimApp::holdTime(bool held) {
     }
     session_.restartClock(clock_());  // the held time is not handed to the device afterwards
     timer_->start(tickMilliseconds);
+}
+
+QMainWindow& SimApp::mainWindow() { return *ui().window; }
+
+ElidedLabel& SimApp::statusLine() { return *ui().status; }
+
+Recorder& SimApp::sessionRecorder() { return *recorder_; }
+
+void SimApp::onFramePainted(std::function<void()> painted) { connect(this, &SimApp::framePainted, this, std::move(painted)); }
+
+std::vector<frame::Frame> SimApp::shownFrames() {
+    sim_->render();
+    return {frame::copyOf(sim_->buffer())};
+}
+
+int SimApp::markChanges(const std::vector<frame::Frame>& before) {
+    if (before.size() != 1) return 0;
+    marked_ = before.front();
+    ui().oled->keptFrame = before.front();
+    ui().oled->update();
+    return frame::difference(before.front().data(), sim_->buffer()).pixels();
+}
+
+void SimApp::unmark() {
+    if (!marked_) return;
+    if (ui().oled->keptFrame == marked_) ui().oled->keptFrame.reset();  // "Frame merken" keeps its own
+    marked_.reset();
+    ui().oled->update();
+}
+
+QString SimApp::marksLast() const { return QStringLiteral("bis zur n\u00e4chsten Eingabe"); }
+
+PixelPins SimApp::pins() const { return ui().oled->pins(); }
+
+void SimApp::setPins(const PixelPins& pins) { ui().oled->setPins(pins); }
+
+std::unique_ptr<scenario::Player> SimApp::player(const scenario::Scenario& session, scenario::FrameSink& sink) {
+    return std::make_unique<scenario::Player>(session, sink, sim_.get());
 }

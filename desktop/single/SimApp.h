@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "desktop/capture/TickedTime.h"
+#include "desktop/capture/WindowController.h"
 #include "desktop/single/SettingsStore.h"
 #include "desktop/single/SimWindow.h"
 #include "desktop/kit/StatusNotice.h"
@@ -23,12 +24,16 @@ class StepControls;
 
 // The desktop controller: owns the one simulator and its window, and turns the window's signals,
 // the timer and the stored settings into simulator calls, refreshing the window after each.
-class SimApp : public QObject {
+class SimApp : public QObject, public WindowController {
     Q_OBJECT
 public:
     using Controls = SimWindow::Controls;
 
-    explicit SimApp(WindowClock clock = {});
+    // A window for a person, or one built hidden to export the layout pictures, which neither reads
+    // nor writes the stored settings and view choices.
+    enum class Purpose { Window, LayoutExport };
+
+    explicit SimApp(WindowClock clock = {}, Purpose purpose = Purpose::Window);
     ~SimApp() override;
 
     // The launch steps: simulator, stored settings, window, splash, first refresh; then, unless
@@ -39,12 +44,12 @@ public:
     const Controls& controls() const { return window_->controls(); }
     Simulator& simulator() { return *sim_; }
     // The home page the device shows.
-    int shownPage() const;
+    int shownPage() const override;
     // "Aufnahme": the device restarts as after a RESET and the recorder notes what follows; stopping saves.
     void startRecording();
     void toggleRecording();
     // Live reload: the session is kept from now on (in autosavePath), starting as a recording does.
-    void keepSession(const QString& autosavePath);
+    void keepSession(const QString& autosavePath) override;
     GifCapture& gifCapture() { return *gif_; }
     SessionRecorder& recorder() { return *recorder_; }
 
@@ -60,36 +65,41 @@ public:
     // may note it at, then the action is done, announced (performed) and shown.
     void perform(const scenario::Action& action);
 
-    // Control actions; each ends with a refresh.
     void kibbuChanged(int index);
-    void pageChanged(int index);
-    void eventPressed(int event);
-    void pressKey(qint64 code);  // a joystick key, ENTER or MENU by its device code
-    void hardwareReset();
-    void showSplash();  // "STARTANIMATION": the splash runs again
-    void showPreview();  // "Preview": the message preview with a demo entry
     // The OLED view takes the zoom and grid the controls show (set from outside, as a test does).
     void optionsChanged();
     // The view controls as one value, and shown so (a new build takes over the old one's).
-    view_choices::ViewState viewState() const { return window_->viewState(); }
-    void showViewState(const view_choices::ViewState& view);
-    void zoneChanged(bool luxembourg);
-    void setTime(uint32_t epoch);
-    void timePreset(qint64 epoch);
+    view_choices::ViewState viewState() const override { return window_->viewState(); }
+    void showViewState(const view_choices::ViewState& view) override;
     void screenshot();
     // Writes the current frame as a 128 x 64 PNG; a failed write is reported in the status label.
     void saveScreenshot(const QString& path);
     // Paused only: simulated time moves on by ms, then the window refreshes.
     void step(uint32_t ms);
 
-    // A failed save or entry: the status line shows it in the error colour for at least five
-    // seconds or until the next successful save (reportSaved).
+    // A failed save or entry: the status line shows it in the error colour for five seconds or
+    // until the next news; a save that worked says what was written where (reportDone) as long.
     void reportFailure(const QString& message);
-    void reportSaved();
+    void reportDone(const QString& message);
     // A line of news that leads the status line until replaced (empty: none), red when failure.
-    void setBanner(const QString& text, bool failure);
+    void setBanner(const QString& text, bool failure) override;
     // Simulated time stands still while held (a new build is taking over).
-    void holdTime(bool held);
+    void holdTime(bool held) override;
+
+    // The window as the outside drives it (live reload): one device, its pins, its frame marked
+    // where it differs from the one handed over, until the next input.
+    QMainWindow& mainWindow() override;
+    ElidedLabel& statusLine() override;
+    Recorder& sessionRecorder() override;
+    void onFramePainted(std::function<void()> painted) override;
+    std::vector<frame::Frame> shownFrames() override;
+    int markChanges(const std::vector<frame::Frame>& before) override;
+    void unmark() override;
+    QString marksLast() const override;
+    PixelPins pins() const override;
+    void setPins(const PixelPins& pins) override;
+    QStringList modeArguments() const override { return {}; }
+    std::unique_ptr<scenario::Player> player(const scenario::Scenario& session, scenario::FrameSink& sink) override;
     StepControls& stepControls() { return window_->stepControls(); }
 
 signals:
@@ -118,6 +128,7 @@ private:
     void handTime(uint32_t ms);
 
     WindowClock clock_;
+    bool exportingLayouts_;
     std::unique_ptr<Simulator> sim_;
     SettingsStore settings_;
     GifCapture* gif_ = nullptr;
@@ -126,6 +137,7 @@ private:
     QTimer* timer_ = nullptr;
     TickedTime time_;
     StatusNotice notice_;
+    std::optional<frame::Frame> marked_;  // the frame handed over while its differences show
     StatusBanner banner_;
-    FrontEndSession<int64_t> session_{nanosecondsPerMillisecond};  // lastTick, lastPaint, lastPixels
+    FrontEndSession<int64_t> session_{nanosecondsPerMillisecond};  // lastTick, lastPaint, lastFrame
 };

@@ -1,5 +1,6 @@
 #include "desktop/single/SimWindow.h"
 
+#include "desktop/kit/Language.h"
 #include "desktop/oled/ViewControls.h"
 
 #include "desktop/kit/ElidedLabel.h"
@@ -15,6 +16,8 @@
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/kit/ShortcutHelp.h"
 #include "desktop/kit/StepControls.h"
+#include "desktop/kit/WindowCommands.h"
+#include "desktop/oled/EventPicker.h"
 #include "desktop/single/EpochInput.h"
 #include "desktop/oled/ViewChoices.h"
 #include "desktop/oled/ViewMenu.h"
@@ -27,7 +30,6 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -73,10 +75,6 @@ W* fullWidth(W* widget) {
     policy.setHorizontalPolicy(QSizePolicy::Expanding);
     widget->setSizePolicy(policy);
     return widget;
-}
-
-QKeySequence commandShortcut(scenario::Command command) {
-    return QKeySequence::fromString(QString::fromLatin1(scenario::commandRow(command).shortcut), QKeySequence::PortableText);
 }
 
 void takeSpareHeight(QWidget* child) {
@@ -131,7 +129,7 @@ void SimWindow::buildContent(const Simulator& sim, GifCapture& gif, SessionRecor
 
     ui_.status = fullWidth(label(QString(), monospaced(11)));
     ui_.clocks = fullWidth(label(QString(), monospaced(11)));
-    auto* notice = label(QStringLiteral("SIMULATION \u00b7 keine Ger\u00e4teverbindung \u00b7 kein echter Funkverkehr"));
+    auto* notice = label(labTr("SIMULATION \u00b7 keine Ger\u00e4teverbindung \u00b7 kein echter Funkverkehr"));
     QPalette noticeColours = notice->palette();
     noticeColours.setColor(QPalette::WindowText, QColor(255, 159, 10));  // the system orange
     notice->setPalette(noticeColours);
@@ -166,7 +164,7 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
 
     ui_.events = new EventStack;
     for (const EventRow& entry : eventTable) {
-        const QString title = QString::fromUtf8(entry.title);
+        const QString title = labTr(entry.title);
         ui_.events->addArrangedWidget(fullWidth(actionButton(title, scenario::Event{entry.event}, entry.event)));
     }
     ui_.eventList = fullWidth(new QScrollArea);
@@ -177,17 +175,17 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
     ui_.eventList->setFrameShape(QFrame::NoFrame);
     ui_.eventList->setMinimumHeight(80);
 
-    const QString resetKey = commandShortcut(scenario::Command::Reset).toString(QKeySequence::NativeText);
-    ElidedLabel* hint = label(QStringLiteral("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
+    const QString resetKey = shortcutText(WindowCommand::Reset);
+    ElidedLabel* hint = label(labTr("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),
                      lab::font(10));
 
     ui_.sidebar = labColumn(commandButtons(scenario::CommandPlace::SidebarTop) + QList<QWidget*>{
         ui_.kibbus,
-        label(QStringLiteral("ANSICHT")),
+        label(labTr("ANSICHT")),
         ui_.pages,
-        label(QStringLiteral("TESTEREIGNISSE \u2014 SIMULIERT")),
+        label(labTr("TESTEREIGNISSE \u2014 SIMULIERT")),
         ui_.eventList,
-        label(QStringLiteral("WIO L1 PRO \u00b7 HARDWARETASTEN")),
+        label(labTr("WIO L1 PRO \u00b7 HARDWARETASTEN")),
         buildHardwareKeys(),
         hint,
     });
@@ -208,38 +206,40 @@ QWidget* SimWindow::buildHardwareKeys() {
         Qt::AlignHCenter);
     ui_.enterButton = keyButton(QStringLiteral("ENTER"), Key::Enter);
     ui_.enterButton->setToolTip(
-        QStringLiteral("Ein Ereignis: Druck auf den Joystick (SW2), keine zweite physische ENTER-Taste."));
-    LabButton* menuButton = keyButton(QStringLiteral("MENU / Zur\u00fcck"), Key::Menu);
+        labTr("Ein Ereignis: Druck auf den Joystick (SW2), keine zweite physische ENTER-Taste."));
+    LabButton* menuButton = keyButton(labTr("MENU / Zur\u00fcck"), Key::Menu);
     menuButton->setToolTip(
-        QStringLiteral("MENU K1, P0.08: 1x Zur\u00fcck, 2x Sound, 3x Tastensperre innerhalb 1,2 s."));
+        labTr("MENU K1, P0.08: 1x Zur\u00fcck, 2x Sound, 3x Tastensperre innerhalb 1,2 s."));
     ui_.resetButton = actionButton(QStringLiteral("RESET"), scenario::Command::Reset);
     ui_.resetButton->setToolTip(
-        QStringLiteral("Normaler Reset (K2). Einstellungen bleiben erhalten. Kein Factory Reset."));
+        labTr("Normaler Reset (K2). Einstellungen bleiben erhalten. Kein Factory Reset."));
     return labRow({joystickCluster, labColumn({ui_.enterButton, menuButton, ui_.resetButton})});
 }
 
 QWidget* SimWindow::buildOptionsRow(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
     ui_.zoom = new LabPopup(view_choices::zoomTitles());
     connect(ui_.zoom, &QComboBox::activated, this, &SimWindow::viewChosen);
-    ui_.grid = checkbox(QStringLiteral("Pixelraster"), false);
+    ui_.grid = checkbox(labTr("Pixelraster"), false);
     connect(ui_.grid, &QAbstractButton::clicked, this, &SimWindow::viewChosen);
     ui_.rate = new LabPopup(view_choices::rateTitles());
     ui_.rate->setCurrentIndex(view_choices::defaultRateIndex);  // read by every tick, no action of its own
     ui_.paused = checkbox(QStringLiteral("Pause"), false);
     connect(ui_.paused, &QAbstractButton::clicked, this, &SimWindow::optionsChanged);
     steps_ = new StepControls(*ui_.paused, [this](uint32_t ms) { emit stepRequested(ms); }, this);
-    ui_.animate = checkbox(QStringLiteral("Animationen"), sim.animations());
+    ui_.animate = checkbox(labTr("Animationen"), sim.animations());
     ui_.animate->hide();  // the device's own setting; it still answers a click
     connect(ui_.animate, &QAbstractButton::clicked, this,
             [this](bool on) { emit actionRequested(scenario::Settings{.animations = on}); });
     ui_.gif = new LabButton(QStringLiteral("GIF"));
     ui_.gif->setCheckbox(true);
-    ui_.gif->setToolTip(QStringLiteral("OLED als animiertes GIF aufnehmen (F8), auf simulierter Zeit."));
-    connect(ui_.gif, &QAbstractButton::clicked, &gif, &GifCapture::toggle);
+    ui_.gif->setToolTip(
+        labTr("OLED als animiertes GIF aufnehmen (%1), auf simulierter Zeit.").arg(shortcutText(WindowCommand::Gif)));
+    connect(ui_.gif, &QAbstractButton::clicked, this, &SimWindow::gifRequested);
     connect(&gif, &GifCapture::activeChanged, ui_.gif, &QAbstractButton::setChecked);
-    ui_.record = new LabButton(QStringLiteral("Aufnahme"));
+    ui_.record = new LabButton(labTr("Aufnahme"));
     ui_.record->setCheckbox(true);
-    ui_.record->setToolTip(QStringLiteral("Sitzung als Szenario aufnehmen (F9); F10: Schnappschuss."));
+    ui_.record->setToolTip(labTr("Sitzung als Szenario aufnehmen (%1); %2: Schnappschuss.")
+                               .arg(shortcutText(WindowCommand::Record), shortcutText(WindowCommand::Snapshot)));
     connect(ui_.record, &QAbstractButton::clicked, this, &SimWindow::recordRequested);
     connect(&recorder, &SessionRecorder::activeChanged, ui_.record, &QAbstractButton::setChecked);
     LabButton* png = button(QStringLiteral("PNG"), 0, [this] { emit screenshotRequested(); });
@@ -263,12 +263,12 @@ QWidget* SimWindow::buildClockRow(const Simulator& sim) {
     auto* layout = new QHBoxLayout(controls);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(label(QStringLiteral("UTC-Epoch:")));
+    layout->addWidget(label(labTr("UTC-Epoch:")));
     layout->addWidget(ui_.utcInput);
-    layout->addWidget(button(QStringLiteral("Setzen"), 0, [this] { enterTime(); }));
+    layout->addWidget(button(labTr("Setzen"), 0, [this] { enterTime(); }));
     layout->addWidget(ui_.zone);
     for (const TimePreset& preset : timePresets) {
-        layout->addWidget(button(QString::fromUtf8(preset.title), preset.epoch, [this, epoch = preset.epoch] {
+        layout->addWidget(button(labTr(preset.title), preset.epoch, [this, epoch = preset.epoch] {
             ui_.utcInput->setText(QString::number(epoch));
             enterTime();
         }));
@@ -290,44 +290,46 @@ void SimWindow::enterTime() {
 
 void SimWindow::installMenu(const Simulator& sim, GifCapture& gif, SessionRecorder& recorder) {
     QMenu* menu = ui_.window->menuBar()->addMenu(QString::fromUtf8(sim.appName()));
-    for (const scenario::CommandRow& row : scenario::commandRows()) {
-        if (row.place != scenario::CommandPlace::DeviceMenu) continue;
-        QAction* command = menu->addAction(QString::fromUtf8(row.title), this,
-                                           [this, &row] { emit actionRequested(row.command); });
-        command->setShortcut(commandShortcut(row.command));
-        command->setAutoRepeat(false);  // a held shortcut does its command once
-    }
+    const auto command = [menu](WindowCommand id) { return addCommand(*menu, id, singleWindow); };
+    connect(command(WindowCommand::Reset), &QAction::triggered, this,
+            [this] { emit actionRequested(scenario::Command::Reset); });
     monitor_ = new KeyboardMonitor(*ui_.window, this);
     connect(monitor_, &KeyboardMonitor::devicePressed, this,
             [this](uint8_t code) { emit actionRequested(scenario::Keys{{code}}); });
     qApp->installEventFilter(monitor_);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { qApp->removeEventFilter(monitor_); });
-    QAction* gifAction = menu->addAction(QStringLiteral("GIF"), &gif, &GifCapture::toggle);
+    connect(command(WindowCommand::TestEvents), &QAction::triggered, this, &SimWindow::chooseEvent);
+    QAction* gifAction = command(WindowCommand::Gif);
     gifAction->setCheckable(true);
-    gifAction->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(gifAction, &QAction::triggered, this, &SimWindow::gifRequested);
     connect(&gif, &GifCapture::activeChanged, gifAction, &QAction::setChecked);
-    QAction* record = menu->addAction(QStringLiteral("Aufnahme"), this, &SimWindow::recordRequested);
+    QAction* record = command(WindowCommand::Record);
     record->setCheckable(true);
-    record->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(record, &QAction::triggered, this, &SimWindow::recordRequested);
     connect(&recorder, &SessionRecorder::activeChanged, record, &QAction::setChecked);
-    QAction* snapshot = menu->addAction(QStringLiteral("Schnappschuss"), &recorder, &SessionRecorder::markSnapshot);
-    snapshot->setShortcut(QKeySequence(Qt::Key_F10));
+    QAction* snapshot = command(WindowCommand::Snapshot);
+    connect(snapshot, &QAction::triggered, this, &SimWindow::snapshotRequested);
     snapshot->setEnabled(false);
     connect(&recorder, &SessionRecorder::activeChanged, snapshot, &QAction::setEnabled);
-    menu->addAction(QStringLiteral("Mesh \u00f6ffnen\u2026"), this, &SimWindow::meshRequested);
-    steps_->installMenu(*ui_.window->menuBar());
-    QAction* quit = menu->addAction(QStringLiteral("Beenden"), qApp, &QCoreApplication::quit);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(command(WindowCommand::OpenMesh), &QAction::triggered, this, &SimWindow::meshRequested);
+    steps_->installMenu(*ui_.window->menuBar(), singleWindow);
+    connect(command(WindowCommand::Quit), &QAction::triggered, qApp, &QCoreApplication::quit);
+}
+
+void SimWindow::chooseEvent() {
+    if (const std::optional<Simulator::Event> event = pickEvent(ui_.window)) emit actionRequested(scenario::Event{*event});
 }
 
 void SimWindow::installDeveloperMenus(const Simulator& sim, bool viewPreferences) {
     QMenuBar& bar = *ui_.window->menuBar();
-    connect(new ViewMenu(bar, *ui_.oled, viewPreferences), &ViewMenu::viewChanged, this, &SimWindow::labelsChanged);
+    auto* view = new ViewMenu(bar, viewPreferences, singleWindow, [oled = ui_.oled](const PanelAids& aids) { oled->setAids(aids); });
+    connect(view, &ViewMenu::viewChanged, this, &SimWindow::labelsChanged);
     auto* frames = new FrameMenu(*ui_.window, *ui_.oled, sim, this);
     connect(frames, &FrameMenu::keptChanged, this, &SimWindow::keptFrameChanged);
     connect(frames, &FrameMenu::saved, this, &SimWindow::saved);
     connect(frames, &FrameMenu::failed, this, &SimWindow::failed);
-    addHelpMenu(bar, ui_.window);
+    addHelpMenu(bar, ui_.window, deviceKeyHelp(), singleWindow);
+    addLanguageMenu(bar, viewPreferences, [this](const QString& notice) { emit saved(notice); });
     connect(ui_.oled, &OLEDView::pointerChanged, this, &SimWindow::labelsChanged);
 }
 
@@ -371,7 +373,7 @@ LabButton* SimWindow::keyButton(const QString& title, names::Key key) {
 QList<QWidget*> SimWindow::commandButtons(scenario::CommandPlace place, qint64 tag) {
     QList<QWidget*> result;
     for (const scenario::CommandRow& row : scenario::commandRows()) {
-        if (row.place == place) result << actionButton(QString::fromUtf8(row.title), row.command, tag);
+        if (row.place == place) result << actionButton(labTr(row.title), row.command, tag);
     }
     return result;
 }

@@ -34,8 +34,8 @@ QSize launchContentSize(QSize visibleArea);
 // The single device's window: builds the widgets and menus and turns every click, menu command
 // and device key into a signal, whatever the person does to the device as the action it stands
 // for; what happens is the controller's decision. The command buttons and menu entries come from
-// the command rows. The GIF control toggles its capture directly; both captures' controls follow
-// their state.
+// the command rows and the window's command table (desktop/kit/WindowCommands). The captures'
+// controls follow their state; starting and stopping them is the controller's.
 class SimWindow : public QObject {
     Q_OBJECT
 public:
@@ -95,12 +95,14 @@ signals:
     void optionsChanged();         // zoom, grid or pause; the OLED view already follows zoom and grid
     void screenshotRequested();    // "PNG"
     void stepRequested(uint32_t ms);  // "+1 ms" and "+100 ms" while paused
-    void recordRequested();        // "Aufnahme" (F9): start or stop recording
+    void recordRequested();        // "Aufnahme": start or stop recording
+    void gifRequested();           // "GIF": start or stop the capture
+    void snapshotRequested();      // "Schnappschuss": a snapshot step in the recording
     void meshRequested();          // "Mesh öffnen…"
     void resized();
     void labelsChanged();          // a view aid or the pointer changed what the labels say
     void keptFrameChanged();
-    void saved();
+    void saved(const QString& message);
     void failed(const QString& message);  // a frame export, or an epoch out of range
 
 protected:
@@ -128,6 +130,8 @@ private:
     ViewControls viewControls() const;
     // "Setzen", Return in the epoch field or a preset: the field's epoch, or the failure to read it.
     void enterTime();
+    // "Testereignis…": the searchable list of the test events.
+    void chooseEvent();
 
     Controls ui_;
     StepControls* steps_ = nullptr;

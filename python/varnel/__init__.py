@@ -57,7 +57,8 @@ def _from_state(cls, state, **lab_arguments):
 
 
 def _log(self):
-    """The radio log so far, one dict per line of radio-log.jsonl."""
+    """The radio log so far, one dict per line of radio-log.jsonl: each line once it is final (a
+    reception at the very moment the mesh stands at comes with the next wait), the newest 100,000."""
     import json  # here, not at import: the module starts in a test's every process
     return [json.loads(line) for line in self._log_text().splitlines()]
 

@@ -1,6 +1,10 @@
 #include "scenario/play/MeshPlay.h"
 
+#include "simulator/ScriptedInput.h"
+
 #include <algorithm>
+
+#include "mesh/TimelinePicture.h"
 
 namespace scenario {
 
@@ -11,9 +15,10 @@ MeshPlay::MeshPlay(const mesh::MeshSetup& setup) : mesh_(setup) {
 
 namespace {
 
-// What a streamed log keeps: the newest transmissions, and any that ended less than this ago (more
-// than two of the longest airtimes, which the air may still look back on).
-constexpr std::size_t keptTransmissions = 2000;
+// What a streamed log keeps: the newest entries (transmissions and receptions, twice what the
+// report shows in full), and any that ended less than this ago (more than two of the longest
+// airtimes, which the air may still look back on).
+constexpr std::size_t keptEntries = 2 * mesh::reportBudget.entries;
 constexpr uint64_t keptMicros = 30'000'000;
 
 }  // namespace
@@ -23,13 +28,18 @@ void MeshPlay::advance(uint32_t ms, bool deviceMovedItself) {
     if (!stream_) return;
     const uint64_t now = mesh_.nowMs() * 1000;
     stream_->writeBefore(mesh_.log(), now);
-    stream_->letGo(mesh_.log(), now, keptMicros, keptTransmissions);
+    stream_->letGo(mesh_.log(), now, keptMicros, keptEntries);
+}
+
+void MeshPlay::perform(const Action& action) {
+    scenario::perform(device(), action);
+    if (const auto* menu = std::get_if<MenuClicks>(&action)) advance(scripted::menuClicksDurationMs(menu->clicks), true);
 }
 
 void MeshPlay::streamLog(mesh::RadioLogStream::Write write) {
     stream_.emplace(names(), std::move(write));
-    // A summary cell per node and span, some 20,000 in all, keeps the report's picture small.
-    mesh_.log().summarised.maxSpans = std::clamp<std::size_t>(20000 / mesh_.size(), 1, 200);
+    // A summary cell per node and span, some 8,000 in all, keeps the report's picture small.
+    mesh_.log().summarised.maxSpans = std::clamp<std::size_t>(8000 / mesh_.size(), 1, 200);
 }
 
 void MeshPlay::finishLog() {

@@ -39,6 +39,9 @@ public:
     // The file's start on every device, last on the first one, where the steps begin.
     void start(const Start& start);
 
+    // A person's action on the device the steps act on; scripted MENU clicks take their own time
+    // on that device, and the rest of the mesh moves on with it.
+    void perform(const Action& action);
     void perform(const OnNode& on) { focus_ = on.node; }
     void perform(const MoveNode& move) { mesh_.move(move.node, move.to); }
     void perform(const LinkChange& link) { mesh_.setLink(link.a, link.b, link.rule); }

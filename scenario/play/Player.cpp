@@ -190,13 +190,12 @@ private:
                 scenario::perform(simulator(), Keys{{code}});
                 pass(keySpacingMs);
             }
+        } else if (mesh_) {
+            mesh_->perform(action);
         } else {
             scenario::perform(simulator(), action);
         }
-        if (const auto* menu = std::get_if<MenuClicks>(&action)) {
-            elapsedMs_ += scripted::menuClicksDurationMs(menu->clicks);
-            if (mesh_) mesh_->advance(scripted::menuClicksDurationMs(menu->clicks), true);
-        }
+        if (const auto* menu = std::get_if<MenuClicks>(&action)) elapsedMs_ += scripted::menuClicksDurationMs(menu->clicks);
         if (drawsAfter(action)) simulator().render();
         return std::nullopt;
     }

@@ -3,7 +3,7 @@
 
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/single/SimApp.h"
-#include "desktop/ToolkitGerman.h"
+#include "desktop/kit/Language.h"
 #include "image/Png.h"
 #include "simulator/Simulator.h"
 
@@ -36,7 +36,7 @@ private slots:
 
     // The dialogs are the toolkit's: with its German translations they read as the window does.
     void saveDialogSpeaksGerman() {
-        QVERIFY(installToolkitGerman(*qApp));
+        QVERIFY(installLanguage(*qApp, Language::German));
         SimApp app;
         app.launch();
         findButton(app.controls().content, "PNG")->click();
@@ -57,7 +57,7 @@ private slots:
         const QString path = outputDir_.filePath("frame.png");
         app.saveScreenshot(path);
         QVERIFY(verifyPng(app.simulator().buffer(), path.toStdString(), 1));
-        QCOMPARE(app.controls().status->text(), QString("SIMULATION | Varnel | Demo data only"));
+        QCOMPARE(app.controls().status->text(), "SIMULATION: PNG gespeichert: " + path);
     }
 };
 

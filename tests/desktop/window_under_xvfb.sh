@@ -2,7 +2,9 @@
 # The real program in a real X server: after the boot splash a Right arrow sent by xdotool moves the
 # device to page 1, and a screenshot of the window shows exactly that page's frame in the OLED view.
 # Then a session recorded with --record from real X keys, ended by Ctrl+Q, replays with --run.
-# Last, the mesh window: Tab gives Ben the keys and a Right arrow moves Ben's display, not Anna's.
+# Also in the first window: the app menu opened by a click shows its disabled command dimmer.
+# Then the mesh window: Tab gives Ben the keys and a Right arrow moves Ben's display, not Anna's.
+# Last, an English locale gives the English window: its menu bar differs from the German one's.
 # Usage: window_under_xvfb.sh <varnel-simulator> <page-frame tool> <mesh file with the devices Anna
 # and Ben>; exit 77 (skipped) without Xvfb.
 set -euo pipefail
@@ -123,6 +125,38 @@ if ! shows 1; then
   exit 1
 fi
 echo "PASS: Right arrow moved the window's OLED to page 1"
+cp "$work/shot.ppm" "$work/german.ppm"  # the German window, held against the English one at the end
+
+# A disabled menu command reads as disabled: the app menu opened by a click, its text rows found as
+# bands of bright pixels; "Schnappschuss" (the fifth, off without a recording) is dimmer than the rest.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 20)) $((Y + 10)) click 1
+sleep 0.5
+import -window root -depth 8 "ppm:$work/menu.ppm" 2>/dev/null
+xdotool key Escape
+if ! python3 - "$work/oled.py" "$work/menu.ppm" $X $((Y + 24)) <<'PY'
+import sys
+exec(open(sys.argv[1]).read().split("width, height, pixels = read_ppm")[0])
+width, height, pixels = read_ppm(sys.argv[2])
+left, top = int(sys.argv[3]), int(sys.argv[4])
+def brightest(y):
+    return max(max(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(left + 4, min(left + 240, width)))
+rows = [brightest(y) for y in range(top, min(top + 200, height))]
+bands, start = [], None
+for i, value in enumerate(rows + [0]):
+    if value > 90 and start is None:
+        start = i
+    elif value <= 90 and start is not None:
+        bands.append(max(rows[start:i]))
+        start = None
+print("menu rows' brightest pixels:", bands)
+sys.exit(0 if len(bands) >= 7 and bands[4] < 150 and min(bands[:4] + bands[5:7]) > 200 else 1)
+PY
+then
+  echo "FAIL: the disabled \"Schnappschuss\" does not read dimmer than the enabled commands"
+  exit 1
+fi
+echo "PASS: the disabled menu command is drawn dimmer than the enabled ones"
 
 # The bug-report recipe with real input: --record, keys, Ctrl+Q; the file replays to the same frames.
 kill "${pids[-1]}" 2>/dev/null || true
@@ -217,3 +251,29 @@ xdotool key ctrl+q
 for _ in $(seq 100); do kill -0 "$mesh_window" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$mesh_window" 2>/dev/null; then echo "FAIL: Ctrl+Q did not end the mesh window"; exit 1; fi
 echo "PASS: in the mesh window, real X keys reach only the device that has the focus"
+
+# The English window: LANG=en_US.UTF-8 and no language chosen; the German run above had the default.
+LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= "$program" >"$work/english.log" 2>&1 &
+english=$!
+pids+=($english)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "Varnel Simulator" | head -n 1)
+[ -n "$window" ] || { echo "FAIL: no English window"; cat "$work/english.log"; exit 1; }
+sleep 1
+import -window "$window" -depth 8 "ppm:$work/english.ppm" 2>/dev/null
+[ -z "${VARNEL_DOC_PICTURES:-}" ] || convert "$work/english.ppm" "$VARNEL_DOC_PICTURES/window-english.png"
+if ! python3 - "$work/oled.py" "$work/german.ppm" "$work/english.ppm" <<'PY'
+import sys
+exec(open(sys.argv[1]).read().split("width, height, pixels = read_ppm")[0])
+gw, gh, german = read_ppm(sys.argv[2])
+ew, eh, english = read_ppm(sys.argv[3])
+bar = 3 * gw * 20  # the menu bar's rows
+sys.exit(0 if (gw, gh) == (ew, eh) and german[:bar] != english[:bar] else 1)
+PY
+then
+  echo "FAIL: with LANG=en_US.UTF-8 the menu bar is the German one"
+  exit 1
+fi
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+q
+for _ in $(seq 100); do kill -0 "$english" 2>/dev/null || break; sleep 0.1; done
+echo "PASS: with LANG=en_US.UTF-8 the window is English"

@@ -5,7 +5,9 @@ shared scenario code reaching the files and pictures of its runner, or one direc
 code (read, write, play) reaching another or the vocabulary reaching them, or the page's session
 (web/lab) reaching its bridge, or one of the window's rooms (desktop/kit, oled, capture, single,
 mesh, live) reaching a room above it or beside it; and on a circle of includes among the parts of
-one room, where a part that includes its owner calls back into it instead of signalling.
+one room, where a part that includes its owner calls back into it instead of signalling; and on a
+view of the window (a desktop/ file named ...View) that reads a simulator rather than painting the
+frame it is handed, or any window file that keeps a process-wide simulator.
 Usage: check_includes.py ROOT"""
 import pathlib
 import re
@@ -47,6 +49,9 @@ for room, below in DESKTOP_ROOMS.items():
         ALLOWED[room] = BELOW_DESKTOP | below | {room}
 ALLOWED["desktop"] = BELOW_DESKTOP | set(DESKTOP_ROOMS) | {"desktop"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+# A view is handed its frames; the simulator and the players are its controller's.
+VIEW_MAY_NOT_INCLUDE = {"simulator/Simulator.h", "scenario/play/Player.h", "scenario/play/MeshPlay.h"}
+PROCESS_WIDE_SIMULATOR = re.compile(r"\bextern\s+(class\s+)?Simulator\s*\*")
 
 
 def layer_of(parts):
@@ -113,14 +118,20 @@ def circles(root, folder):
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
     faults = []
+    views = []
     for layer, allowed in ALLOWED.items():
         for source in sorted((root / layer).rglob("*")):
             if source.suffix not in {".h", ".hpp", ".cpp", ".inc"}:
                 continue
             if layer_of(source.relative_to(root).parts) != layer:
                 continue  # checked as its own sub-folder's file
+            is_view = layer.startswith("desktop") and source.stem.endswith("View")
             for number, line in enumerate(source.read_text(errors="replace").splitlines(), 1):
+                if layer.startswith("desktop") and PROCESS_WIDE_SIMULATOR.search(line):
+                    views.append(f"{source.relative_to(root)}:{number}: a process-wide simulator (a view is handed its frames)")
                 match = INCLUDE.match(line)
+                if is_view and match and match.group(1) in VIEW_MAY_NOT_INCLUDE:
+                    views.append(f"{source.relative_to(root)}:{number}: a view includes {match.group(1)} (a view paints the frame it is handed)")
                 folder = match and included_folder(root, source, match.group(1))
                 if folder and folder not in allowed:
                     faults.append(f"{source.relative_to(root)}:{number}: includes {match.group(1)} ({folder} is {relation(folder, layer)} {layer})")
@@ -129,10 +140,14 @@ def main():
         print(fault)
     for loop in loops:
         print(f"include circle: {loop}")
+    for view in views:
+        print(view)
     print(f"{len(faults)} upward includes" if faults else "layers clean")
     if loops:
         print(f"{len(loops)} include circles")
-    return 1 if faults or loops else 0
+    if views:
+        print(f"{len(views)} views reading a simulator")
+    return 1 if faults or loops or views else 0
 
 
 if __name__ == "__main__":

@@ -132,26 +132,37 @@ TEST(NodeRadio, OwnPowerAndSpreadingFactor) {
     }
 }
 
-// A device that sends faster than the air carries fills the queue; what does not fit is logged.
-TEST(MeshDrops, SendsBeyondThePacketsInFlightAreLogged) {
+// A device that sends faster than the air carries fills its radio queue; what does not fit is
+// logged for it, while another node's queue still takes its send.
+TEST(MeshDrops, SendsBeyondANodesRadioQueueAreLoggedForThatNode) {
     MeshSetup setup;
+    setup.hopLimit = 0;
     setup.nodes = {device("Anna", 0, 0, {"#Public"}), device("Ben", 1000, 0, {"#Public"})};
     Mesh mesh(setup);
     Simulator& anna = mesh.device(0);
     anna.goToPage(advertisePage);
-    constexpr size_t adverts = mesh_limits::maxPacketsInFlight + 76;
+    constexpr size_t adverts = mesh_limits::radioQueuePackets + 76;
     for (size_t i = 0; i < adverts; ++i) anna.key(keyEnter);
     mesh.advance(16, 0);
-    const std::vector<Drop>& drops = mesh.log().drops;
+    Simulator& ben = mesh.device(1);
+    ben.goToPage(advertisePage);
+    ben.key(keyEnter);
+    mesh.advance(16, 1);
+    mesh.advance(60'000, std::nullopt);
+    size_t bensOwn = 0;
+    for (const Transmission& t : mesh.log().transmissions) bensOwn += t.packet.id.origin == 1 && t.packet.hops == 0;
+    EXPECT_EQ(bensOwn, 1u) << "Ben's own queue";
+    const auto& drops = mesh.log().drops;
     ASSERT_EQ(drops.size(), 76u);
     for (const Drop& drop : drops) {
+        EXPECT_EQ(drop.node, 0u);
         EXPECT_EQ(drop.reason, DropReason::InFlight);
         ASSERT_TRUE(drop.packet.has_value());
         EXPECT_EQ(drop.packet->kind, PacketKind::Advert);
     }
     const std::string log = radioLogJsonLines(mesh.log(), {"Anna", "Ben"});
     EXPECT_NE(log.find("{\"event\":\"dropped\",\"node\":\"Anna\",\"at_ms\":16.000,\"reason\":\"packets in flight\","
-                       "\"origin\":\"Anna\",\"packet\":1025,\"kind\":\"advert\""),
+                       "\"origin\":\"Anna\",\"packet\":" + std::to_string(mesh_limits::radioQueuePackets + 1) + ",\"kind\":\"advert\""),
               std::string::npos);
 }
 
@@ -192,8 +203,8 @@ TEST(MeshReceptions, FirstCopySaysWhetherTheNodeHadThePacketBefore) {
 
 namespace {
 
-// Who hears whom is kept per sender until something changes; each kind of change is seen at once,
-// also by a packet already on the air.
+// Who hears whom is kept per sender until something changes; each kind of change is seen by the
+// next packet at once, while one already on the air keeps what it was sent with.
 TEST(Reach, AMoveALinkRuleAndASwitchChangeWhoHearsTheNextPacket) {
     Air air(RadioSettings{}, {{0, 0}, {1000, 0}, {2000, 0}}, 0, 1);
     const auto hearersOf = [&](uint32_t from) {
@@ -217,11 +228,17 @@ TEST(Reach, AMoveALinkRuleAndASwitchChangeWhoHearsTheNextPacket) {
     air.switchNode(1, false);
     EXPECT_EQ(send(0), (std::vector<uint32_t>{2}));
     air.switchNode(1, true);
-    // Moved away while its packet is on the air: the packet is decided where the node is at its end.
+    // Moved while its packet is on the air: the packet arrives as it was sent, to the nodes in range
+    // then and with the power of the distance then; the next packet sees the move.
+    const CentiDbm farther = *air.heard(0, 2);
     const uint32_t onAir = air.transmit(0, Packet{}, air.log().transmissions.back().endMicros + 1000);
     air.move(1, {60000, 0});
+    air.move(2, {500, 0});
     air.settle(onAir);
-    EXPECT_EQ(hearersOf(0), (std::vector<uint32_t>{2}));
+    EXPECT_EQ(hearersOf(0), (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(air.log().receptions.back().power, farther);
+    EXPECT_EQ(send(0), (std::vector<uint32_t>{2}));
+    EXPECT_GT(air.log().receptions.back().power, farther + 500) << "closer now";
 }
 
 TEST(Chatter, RelaysAndBotsSendTheirOwnMessagesAtTheirInterval) {

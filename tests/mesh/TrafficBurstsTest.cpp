@@ -54,8 +54,8 @@ TEST(TrafficBursts, AStretchGetsACloserTimelineWhereTheWholeRunDrawsItTooThin) {
         {"no traffic", sendsAt({}), 65'000, {}},
     };
     for (const Case& c : cases) {
-        const mesh::TimeSpan run = mesh::wholeRun(c.log, c.runMs);
-        EXPECT_EQ(mesh::closerLooks(c.log, run.toMicros, mesh::timelinePlotPixels), c.expected) << c.what;
+        EXPECT_EQ(mesh::closerLooks(mesh::timelinePicture(c.log, {"Anna"}, c.runMs), mesh::timelinePlotPixels), c.expected)
+            << c.what;
     }
 }
 

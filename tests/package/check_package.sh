@@ -32,6 +32,7 @@ expected="./usr/bin/varnel-simulator
 ./usr/share/icons/hicolor/128x128/apps/varnel-oled-lab.png
 ./usr/share/icons/hicolor/256x256/apps/varnel-oled-lab.png
 ./usr/share/icons/hicolor/64x64/apps/varnel-oled-lab.png
+./usr/share/lintian/overrides/varnel-oled-lab
 ./usr/share/man/man1/varnel-simulator.1.gz
 ./usr/share/varnel-oled-lab/V2-REFERENCE-SHA256SUMS"
 files=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)

@@ -57,11 +57,11 @@ TEST(CiTexts, MergedMessagesNameTheCopies) {
         record.pictureFolder = "results/a";
         record.failures = {c.message};
         record.console = std::string("FAIL ") + c.message + "\n";
-        record.section = std::string("<li>") + c.message + "</li>";
+        record.steps = {{4, "snapshot: home", "failed", c.message}};
         runner::movePictures(record, "merged/a-2");
         EXPECT_EQ(record.failures.front(), c.renamed);
         EXPECT_EQ(record.console, std::string("FAIL ") + c.renamed + "\n");
-        EXPECT_EQ(record.section, std::string("<li>") + c.renamed + "</li>");
+        EXPECT_EQ(record.steps.front().message, c.renamed);
         EXPECT_EQ(record.pictureFolder, "merged/a-2");
     }
 }

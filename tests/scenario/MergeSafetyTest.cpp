@@ -61,6 +61,8 @@ TEST_F(Merge, ARecordsPathsMustStayInsideItsRunsFolder) {
         {"\"folder\": \"tour\"", "\"folder\": \"../victim\"", "names the folder '../victim', which is not a folder inside " + shard},
         {"\"folder\": \"tour\"", "\"folder\": \"" + dir.file("victim") + "\"", "names the folder '" + dir.file("victim") + "'"},
         {"\"folder\": \"tour\"", "\"folder\": \"..\"", "names the folder '..'"},
+        // A NUL would end the console line there: control characters show as '?'.
+        {"\"folder\": \"tour\"", "\"folder\": \"to\\u0000u\\nr\"", "names the folder 'to?u?r', which is not a folder inside " + shard + "\n"},
         {"\"radioLogLink\": \"\"", "\"radioLogLink\": \"../victim/radio-log.jsonl\"",
          "links the radio log '../victim/radio-log.jsonl', which is not a file in " + shard + "/tour"},
     };
@@ -75,6 +77,23 @@ TEST_F(Merge, ARecordsPathsMustStayInsideItsRunsFolder) {
         EXPECT_FALSE(fs::exists(out)) << c.problem;
         EXPECT_EQ(filesIn(dir.file("victim")), (std::vector<std::string>{"holiday.gif", "radio-log.jsonl"})) << c.problem;
     }
+}
+
+// A record is data to the merge: markup someone put in any of its texts reaches the merged report
+// as text (its section's HTML was once pasted in as it stood).
+TEST_F(Merge, MarkupInARecordComesOutEscaped) {
+    std::string record = readText(shard + "/run.json");
+    const std::string script = "<script>alert(1)</script>";
+    for (const std::string& from : {std::string("\"name\": \"tour\""), std::string("\"node\": \"\""),
+                                    std::string("\"status\": \"stored by --update\""), std::string("\"folderNote\": \"\"")}) {
+        ASSERT_NE(record.find(from), std::string::npos) << from << "\n" << record;
+        record.replace(record.find(from), from.size(), from.substr(0, from.find(':') + 2) + "\"" + script + "\"");
+    }
+    writeMakingFolders(shard + "/run.json", record);
+    ASSERT_EQ(merge(out, {shard}).status, 0);
+    const std::string html = readText(out + "/report.html");
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(occurrences(html, "&lt;script&gt;alert(1)&lt;/script&gt;"), 4u);
 }
 
 // Temporary files a killed run left in a shard's folder are not copied; an earlier merge's files go.

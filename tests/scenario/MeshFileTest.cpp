@@ -2,7 +2,10 @@
 #include "tests/support/TimeZone.h"
 
 #include "mesh/RadioLogText.h"
+#include "scenario/play/MeshPlay.h"
 #include "scenario/write/MeshText.h"
+#include "simulator/ScriptedInput.h"
+#include "web/lab/WebLab.h"
 
 namespace {
 
@@ -106,6 +109,30 @@ TEST(MeshFilePlay, SameFileSameFramesAndRadioLog) {
     EXPECT_EQ(first, once());
     const auto elsewhere = inTimeZone("America/St_Johns", once);
     EXPECT_EQ(first, elsewhere);
+}
+
+// MENU clicks take their own time on the device, and the whole mesh moves on with it: alike in the
+// runner, in the mesh window's play and on the page, which all go through MeshPlay::perform.
+TEST(MeshFilePlay, MenuClicksMoveTheWholeMeshOn) {
+    const uint32_t clicks = scripted::menuClicksDurationMs(2);
+    const Played played = playYaml(meshFile(twoDevices, "  - on: Ben\n  - menu: 2\n"));
+    EXPECT_EQ(played.result.simulatedMs, clicks);
+
+    const scenario::Compiled compiled = compileYaml(meshFile(twoDevices));
+    ASSERT_TRUE(compiled.ok());
+    scenario::MeshPlay play(*compiled.scenario.mesh);
+    const uint64_t before = play.mesh().nowMs();
+    play.perform(scenario::MenuClicks{2});
+    EXPECT_EQ(play.mesh().nowMs(), before + clicks);
+
+    WebLab page;
+    page.replay(compiled.scenario);
+    while (page.replaying()) page.replayNext();
+    // The map's JSON opens with the mesh's time: {"now_ms":N,...
+    const auto pageNow = [&] { return std::stoull(page.mesh()->mapJson().substr(10)); };
+    const uint64_t pageBefore = pageNow();
+    page.menu(2);
+    EXPECT_EQ(pageNow(), pageBefore + clicks);
 }
 
 // The window writes its mesh back into the file it records: every value the reader takes comes back

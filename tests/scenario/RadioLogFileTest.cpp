@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
     EXPECT_EQ(occurrences(log, "{\"event\":\"rx\""), full.mesh->log.receptions.size());
     EXPECT_GT(full.mesh->log.transmissions.firstKept(), 0u) << "the run let go of what it wrote";
 
-    const std::string html = runner::htmlReport({runner::recordOf(full, "full")});
+    const std::string html = runner::htmlReport({runner::recordOf(full, "full")}, dir.path);
     EXPECT_NE(html.find("A long run: the timeline shows"), std::string::npos);
     EXPECT_NE(html.find("every line in <a href=\"full/radio-log.jsonl\">radio-log.jsonl</a>"), std::string::npos);
     EXPECT_LT(html.size(), 2'000'000u);
@@ -55,7 +56,7 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
     const std::string summary = readText(dir.file("summary/radio-log.jsonl"));
     EXPECT_EQ(summary.rfind("{\"event\":\"summary\",\"sent\":" + std::to_string(transmissions) + ",", 0), 0u) << summary;
     EXPECT_EQ(occurrences(summary, "\n"), 6u) << "the mesh, then each of its five nodes";
-    EXPECT_NE(runner::htmlReport({runner::recordOf(summed, "summary")})
+    EXPECT_NE(runner::htmlReport({runner::recordOf(summed, "summary")}, dir.path)
                   .find("the totals per node in <a href=\"summary/radio-log.jsonl\">radio-log.jsonl</a>"),
               std::string::npos)
         << "not 'every line': the file holds only totals";
@@ -63,7 +64,51 @@ TEST(RadioLogFile, WholeSummedUpOrNone) {
     const runner::ScenarioReport none = run(runner::RadioLogMode::None, "none");
     EXPECT_TRUE(none.passed);
     EXPECT_FALSE(std::filesystem::exists(dir.file("none/radio-log.jsonl")));
-    EXPECT_EQ(runner::htmlReport({runner::recordOf(none, "none")}).find("radio-log.jsonl</a>"), std::string::npos);
+    EXPECT_EQ(runner::htmlReport({runner::recordOf(none, "none")}, dir.path).find("radio-log.jsonl</a>"), std::string::npos);
+}
+
+size_t writeCalls = 0;
+ssize_t countedWrite(int fd, const void* bytes, size_t size) {
+    ++writeCalls;
+    return write(fd, bytes, size);
+}
+
+// The log is written in large pieces, not a call per line; past --radio-log-max it stops, says
+// where, and ends with the totals of the whole run, as a summary log has them.
+TEST(RadioLogFile, WrittenInLargePiecesAndStoppedAtItsLimit) {
+    TempDir dir;
+    const std::string file = dir.file("city.yaml");
+    std::ofstream(file) << chatteringHour;
+    writeCalls = 0;
+    setFileWriter(countedWrite);
+    const runner::ScenarioReport full = runner::runScenarioFile(file, {dir.file("full"), false, "varnel-simulator", runner::RadioLogMode::Full});
+    setFileWriter(nullptr);
+    ASSERT_TRUE(full.passed);
+    const std::string log = readText(dir.file("full/radio-log.jsonl"));
+    EXPECT_GT(occurrences(log, "\n"), 20'000u);
+    EXPECT_LE(writeCalls, log.size() / 1'000'000 + 2) << "a megabyte at a time";
+
+    runner::ScenarioRunOptions limited{dir.file("small"), false, "varnel-simulator", runner::RadioLogMode::Full};
+    limited.radioLogMaxBytes = 100'000;
+    const runner::ScenarioReport stopped = runner::runScenarioFile(file, limited);
+    ASSERT_TRUE(stopped.passed);
+    const std::string small = readText(dir.file("small/radio-log.jsonl"));
+    const size_t stop = small.find("{\"event\":\"stopped\"");
+    ASSERT_NE(stop, std::string::npos);
+    EXPECT_LE(stop, 100'000u);
+    EXPECT_EQ(small.compare(0, stop, log, 0, stop), 0) << "the same lines up to there";
+    EXPECT_NE(small.find("the log reached --radio-log-max 98 kB; the summary follows"), std::string::npos);
+    EXPECT_EQ(stopped.radioLogContents, "the lines up to 98 kB (--radio-log-max), then the totals per node");
+    runner::runScenarioFile(file, {dir.file("summary"), false, "varnel-simulator", runner::RadioLogMode::Summary});
+    EXPECT_EQ(small.substr(small.find('\n', stop) + 1), readText(dir.file("summary/radio-log.jsonl")));
+}
+
+TEST(RadioLogFile, SizesReadAsPeopleWriteThem) {
+    EXPECT_EQ(runner::radioLogSizeNamed("4G"), 4ull << 30);
+    EXPECT_EQ(runner::radioLogSizeNamed("500M"), 500ull << 20);
+    EXPECT_EQ(runner::radioLogSizeNamed("64K"), 64ull << 10);
+    EXPECT_EQ(runner::radioLogSizeNamed("12345"), 12345u);
+    for (const char* bad : {"", "0", "4GB", "-1", "G", "1.5G", "99999999999999T"}) EXPECT_FALSE(runner::radioLogSizeNamed(bad)) << bad;
 }
 
 }  // namespace

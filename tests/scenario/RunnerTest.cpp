@@ -351,7 +351,7 @@ TEST(ScenarioReports, MarkupEscapesEverythingAFileCanHold) {
     const std::string junit = runner::junitReport({runner::recordOf(report, "")});
     EXPECT_NE(junit.find("name=\"a&lt;b&gt;&amp;&quot;c&quot;.yaml\""), std::string::npos);
     EXPECT_NE(junit.find("bad ? byte ? and &lt;/failure&gt; ]]&gt;"), std::string::npos);
-    const std::string html = runner::htmlReport({runner::recordOf(report, "")});
+    const std::string html = runner::htmlReport({runner::recordOf(report, "")}, "");
     EXPECT_EQ(html.find("</failure>"), std::string::npos);
 }
 

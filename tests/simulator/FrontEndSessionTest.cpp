@@ -37,7 +37,7 @@ TEST(FrontEndSession, AFrameIsShownOnceUntilAPixelChangesOrItIsForgotten) {
     EXPECT_FALSE(session.frameChanged(lit.data()));
     lit[1023] = 0x7F;
     EXPECT_TRUE(session.frameChanged(lit.data()));
-    EXPECT_EQ(session.lastPixels, lit);
+    EXPECT_EQ(session.lastFrame.pixels, lit);
     session.forgetFrame();
     EXPECT_TRUE(session.frameChanged(lit.data()));
 }

@@ -157,6 +157,7 @@ async function pickScenario(page, file, folder = path.dirname(options.script)) {
   return page.$eval('#scenario', panel => ({
     state: panel.dataset.state,
     errors: panel.querySelector('#scenario-errors').hidden ? [] : panel.querySelector('#scenario-errors').textContent.split('\n'),
+    verdict: panel.querySelector('#scenario-verdict').textContent,
     steps: [...panel.querySelectorAll('#scenario-steps li')].map(item => item.className),
   }));
 }
@@ -186,6 +187,9 @@ async function replayScript(page, step, read) {
       } else {
         check(shown.state === 'passed' && shown.steps.length > 0 && shown.steps.every(state => state === 'passed'),
           `${argument}: replay ${shown.state}, steps ${JSON.stringify(shown.steps)}`);
+        // After the replay the page names the file and its verdict, as --run's PASS line does.
+        const passLine = `PASS ${path.basename(argument)} · ${shown.steps.length} von ${shown.steps.length} Schritten`;
+        check(shown.verdict === passLine, `${argument}: the verdict reads ${JSON.stringify(shown.verdict)}, not ${passLine}`);
       }
     } else if (command === 'frame') {
       ++checkpoints;
@@ -388,6 +392,17 @@ async function meshCase() {
     'without a mesh, varnel.node names the reason');
   await pickScenario(page, '../../scenarios/mesh/bot-answer-two-hops.yaml');
   check(JSON.stringify(await page.evaluate(() => varnel.nodes)) === '["Anna","Ben"]', 'the device nodes are Anna and Ben');
+  // The grid uses its room as the window's does: the columns that give the largest factor, the
+  // window's small room around each display (the single display's margin left 1× and most room empty).
+  const tiles = await page.evaluate(() => {
+    const area = document.getElementById('oled-area').getBoundingClientRect();
+    const canvases = [...document.querySelectorAll('#mesh-grid canvas')];
+    const factor = canvases[0].width / 128;
+    const fitsDouble = (area.width - 16) / 2 - 12 >= 128 * (factor + 1) && area.height - 18 - 12 >= 64 * (factor + 1);
+    const fitsSingle = area.width - 12 >= 128 * (factor + 1) && (area.height - 8) / 2 - 18 - 12 >= 64 * (factor + 1);
+    return { factor, fitsLarger: fitsDouble || fitsSingle, area: `${area.width}x${area.height}` };
+  });
+  check(tiles.factor >= 2 && !tiles.fitsLarger, `mesh tiles at ${tiles.factor}× in ${tiles.area}`);
   const cases = [
     ['varnel.node("Hill")', /^Error: varnel.node: unknown node "Hill"; valid nodes: Anna, Ben$/],
     ['varnel.node("Anna").key("jump")', /^Error: varnel.node\("Anna"\).key: unknown key "jump"; valid keys: up,/],
@@ -420,6 +435,20 @@ async function meshCase() {
     `timeline bars ${drawn.bars}, radio log ${[...recentIndices]}`);
   check(drawn.marks === log.filter(entry => entry.event === 'rx' && recentIndices.has(entry.transmission)).length,
     `timeline marks ${drawn.marks}`);
+  // The names by the window's rule: every one written, none over a symbol or another name ("Beneo").
+  const overlaps = await page.evaluate(() => {
+    const box = element => element.getBoundingClientRect();
+    const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    const names = [...document.querySelectorAll('#mesh-map .site text.name')].map(box);
+    const symbols = [...document.querySelectorAll('#mesh-map .site rect, #mesh-map .site path')].map(box);
+    const found = [];
+    names.forEach((name, i) => {
+      if (symbols.some(symbol => meet(name, symbol))) found.push(`name ${i} over a symbol`);
+      names.forEach((other, j) => { if (j > i && meet(name, other)) found.push(`names ${i} and ${j}`); });
+    });
+    return { count: names.length, found };
+  });
+  check(overlaps.count === 4 && overlaps.found.length === 0, `map names: ${overlaps.count}, ${overlaps.found.join(', ')}`);
   // A click on the bot's answer shows its packet: origin, number, hop, text, who heard it and who lost it.
   const answer = recent.find(entry => entry.node === 'Meteo' && entry.hops === 0);
   await page.click(`#mesh-timeline .bar[data-transmission="${answer.transmission}"]`);

@@ -8,9 +8,11 @@
 #include "scenario/read/YamlText.h"
 #include "simulator/DisplayZoom.h"
 #include "simulator/EventTable.h"
+#include "simulator/FrontEndSession.h"
 #include "simulator/Names.h"
 #include "simulator/Simulator.h"
 #include "web/lab/DocumentBuilder.h"
+#include "web/lab/MapLabels.h"
 #include "web/lab/WebLab.h"
 
 #include <emscripten/emscripten.h>
@@ -97,6 +99,11 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_keyboard() {
 EMSCRIPTEN_KEEPALIVE int varnel_effective_zoom(double width, double height, int requested) {
     return display_zoom::effectiveZoom(width, height, requested, display_zoom::margin);
 }
+// The same for one display of a mesh's grid, with the window's smaller room around each.
+EMSCRIPTEN_KEEPALIVE int varnel_tile_zoom(double width, double height, int requested) {
+    return display_zoom::effectiveZoom(width, height, requested, display_zoom::tileMargin);
+}
+EMSCRIPTEN_KEEPALIVE int varnel_tile_margin() { return display_zoom::tileMargin; }
 
 // The event list as the window shows it: "name<TAB>title" a line, in list order.
 EMSCRIPTEN_KEEPALIVE const char* varnel_event_titles() {
@@ -113,6 +120,17 @@ EMSCRIPTEN_KEEPALIVE const char* varnel_command_titles() {
         if (*row.title) lines.push_back(std::string(row.word) + '\t' + row.title);
     return hand(asLines(lines));
 }
+
+// The mesh map's names placed by the window's rule (web/lab/MapLabels.h gives the lines).
+EMSCRIPTEN_KEEPALIVE const char* varnel_place_labels(const char* request) { return hand(placeMapLabels(request)); }
+
+// The refresh rates the window offers, one a line, and the one it starts at.
+EMSCRIPTEN_KEEPALIVE const char* varnel_refresh_rates() {
+    std::vector<std::string> lines;
+    for (const int rate : refreshRates) lines.push_back(std::to_string(rate));
+    return hand(asLines(lines));
+}
+EMSCRIPTEN_KEEPALIVE int varnel_default_refresh_rate() { return defaultRefreshRate; }
 
 // The scenario document tree, node by node (a map's children come as key, value, key, value).
 // The adding calls return 0 once the tree went beyond the limits; the page stops its walk then.

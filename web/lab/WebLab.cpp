@@ -60,10 +60,12 @@ void WebLab::advance(uint32_t ms) {
 }
 
 void WebLab::perform(const scenario::Action& action) {
-    scenario::perform(simulator(), action);
     WebMesh* mesh = liveMesh();
-    if (!mesh) return simulator().render();
-    if (const auto* menu = std::get_if<scenario::MenuClicks>(&action)) mesh->followMenuClicks(menu->clicks);
+    if (!mesh) {
+        scenario::perform(simulator(), action);
+        return simulator().render();
+    }
+    mesh->perform(action);
     mesh->show();
 }
 

@@ -5,7 +5,6 @@
 #include "scenario/play/MeshPlay.h"
 #include "scenario/MeshWords.h"
 #include "scenario/Scenario.h"
-#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 
 #include <algorithm>
@@ -62,8 +61,8 @@ void WebMesh::pass(uint32_t ms) {
     }
 }
 
-void WebMesh::followMenuClicks(int clicks) {
-    play_.advance(scripted::menuClicksDurationMs(clicks), true);
+void WebMesh::perform(const scenario::Action& action) {
+    play_.perform(action);
     for (uint32_t node : devices_) play_.mesh().device(node);
 }
 

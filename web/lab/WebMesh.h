@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/Frame.h"
+#include "scenario/Action.h"
 
 namespace scenario {
 class MeshPlay;
@@ -31,8 +32,8 @@ public:
     void keepActing();
     // Time for the whole mesh in window ticks; every device follows each tick.
     void pass(uint32_t ms);
-    // MENU clicks move the acting device's clock themselves; the mesh and the others follow.
-    void followMenuClicks(int clicks);
+    // An action on the device the page acts on (MeshPlay::perform); every device follows the mesh's time.
+    void perform(const scenario::Action& action);
     // Every device up to the mesh's time, rendered, its frame kept.
     void show();
 

@@ -156,6 +156,9 @@ const device = (() => {
     frameChanged: () => calls.frameChanged() === 1,
     // The window's zoom rule for an area of the page and the zoom selector's value.
     effectiveZoom: (width, height, requested) => calls.effectiveZoom(width, height, requested),
+    // The factor of one display of a mesh's grid in an area of that size (the window's tile rule).
+    tileZoom: (width, height, requested) => calls.tileZoom(width, height, requested),
+    tileMargin: () => calls.tileMargin(),
     // The window's keyboard: the device key's name by the web name of the computer key.
     keyboard: () => Object.fromEntries(lines(calls.keyboard()).map(line => line.split('\t'))),
     render() {
@@ -178,6 +181,13 @@ const device = (() => {
     appSlug: () => calls.appSlug(),
     eventTitles: () => namedLines(calls.eventTitles()),
     commandTitles: () => namedLines(calls.commandTitles()),
+    // The mesh map's names by the window's placement rule: a [left, top] or null per label.
+    placeLabels: (width, height, gap, labels) => lines(calls.placeLabels([`${width} ${height} ${gap}`,
+      ...labels.map(l => `${l.left} ${l.top} ${l.width} ${l.height} ${l.textWidth} ${l.textHeight} ${l.rank}`)].join('\n')))
+      .map(line => line === '-' ? null : line.split(' ').map(Number)),
+    // The window's refresh rates in Hz, and the one it starts at.
+    refreshRates: () => lines(calls.refreshRates()).map(Number),
+    defaultRefreshRate: () => calls.defaultRefreshRate(),
     // The scenario document tree as the page's YAML parser walks it; the adding calls are false
     // once the tree is too large to be a scenario file.
     tree: {

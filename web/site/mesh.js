@@ -54,21 +54,35 @@ const meshView = (() => {
       tiles.set(name, { figure, canvas, pixels: null });
       return figure;
     }));
-    grid.style.gridTemplateColumns = `repeat(${Math.ceil(Math.sqrt(tiles.size))}, auto)`;
   }
 
-  // The largest whole factor at which every tile fits its share of the area.
-  function factor() {
+  // As the window's grid: the number of columns that gives every tile the largest whole factor in
+  // the area, the grid's gaps and each tile's caption taken off its share.
+  const columnGap = 16;
+  const rowGap = 8;
+  const captionHeight = 18;
+  function layout() {
     const area = element('oled-area');
-    const columns = Math.ceil(Math.sqrt(tiles.size));
-    const rows = Math.ceil(tiles.size / columns);
-    const captionHeight = 18;
-    return lab.effectiveZoom(area.clientWidth / columns, area.clientHeight / rows - captionHeight,
-      Number(element('zoom').value));
+    const room = 2 * lab.tileMargin();
+    let best = { columns: 1, z: 0 };
+    for (let columns = 1; columns <= tiles.size; ++columns) {
+      const rows = Math.ceil(tiles.size / columns);
+      const width = (area.clientWidth - (columns - 1) * columnGap) / columns;
+      const height = (area.clientHeight - (rows - 1) * rowGap) / rows - captionHeight;
+      const fits = width - room >= oled.width && height - room >= oled.height;
+      const z = fits ? lab.tileZoom(width, height, Number(element('zoom').value)) : 0;
+      if (z > best.z) best = { columns, z };
+    }
+    // Not even the display's own size fits them all: as many side by side as fit at it, and the rows scroll.
+    if (best.z === 0) best = { columns: Math.max(1, Math.floor((area.clientWidth + columnGap) / (oled.width + room + columnGap))), z: 1 };
+    return best;
   }
 
   function paintTiles(force) {
-    const z = factor();
+    const { columns, z } = layout();
+    const columnsShown = `repeat(${columns}, auto)`;
+    const gridBox = element('mesh-grid');
+    if (gridBox.style.gridTemplateColumns !== columnsShown) gridBox.style.gridTemplateColumns = columnsShown;
     const grid = element('grid').checked;
     for (const [name, tile] of tiles) {
       tile.figure.classList.toggle('focused', name === api.focused);
@@ -91,6 +105,13 @@ const meshView = (() => {
   }
 
   const on = (entry, now) => entry.start_ms <= now && now < entry.end_ms;
+
+  // The map's names: the font of #mesh-map text, measured on a canvas of no size.
+  const labelFont = '10px';
+  const labelHeight = 12;
+  const labelGap = 2;
+  const markRadius = 13;  // a reception's ring, the widest thing drawn around a node
+  const measuring = document.createElement('canvas');
 
   function drawMap(map) {
     const box = element('mesh-map');
@@ -124,22 +145,35 @@ const meshView = (() => {
     }
     const recent = transmissions.filter(entry => entry.end_ms <= now && now - entry.end_ms < marksStayMs);
     const recentIndices = new Set(recent.map(entry => entry.transmission));
-    const marks = new Map();  // node name -> outcome of the latest reception among the recent ones
+    const outcomes = new Map();  // node name -> outcome of the latest reception among the recent ones
     for (const reception of receptions) {
-      if (recentIndices.has(reception.transmission)) marks.set(reception.node, reception.outcome);
+      if (recentIndices.has(reception.transmission)) outcomes.set(reception.node, reception.outcome);
     }
-    for (const node of map.nodes) {
+    // The names by the window's rule (mesh/LabelPlacement): none covers a symbol or another name.
+    const measure = measuring.getContext('2d');
+    measure.font = `${labelFont} ${getComputedStyle(box).fontFamily}`;
+    const marks = map.nodes.map(node => {
+      const [x, y] = place(node);
+      return { left: x - markRadius, top: y - markRadius, width: 2 * markRadius, height: 2 * markRadius,
+        textWidth: Math.ceil(measure.measureText(node.name).width) + 2, textHeight: labelHeight,
+        rank: node.kind === 'device' ? 0 : 1 };
+    });
+    const names = lab.placeLabels(width, height, labelGap, marks);
+    map.nodes.forEach((node, i) => {
       const [x, y] = place(node);
       const group = svg('g', { class: `site ${node.kind}${senders.has(node.name) ? ' sending' : ''}`, 'data-node': node.name });
-      if (marks.has(node.name)) group.append(svg('circle', { cx: x, cy: y, r: 13, class: `mark ${marks.get(node.name)}` }));
+      if (outcomes.has(node.name)) group.append(svg('circle', { cx: x, cy: y, r: 13, class: `mark ${outcomes.get(node.name)}` }));
       if (node.kind === 'device') group.append(svg('rect', { x: x - 8, y: y - 5, width: 16, height: 10 }));
       else if (node.kind === 'relay') group.append(svg('path', { d: `M${x} ${y - 8}l8 14h-16z` }));
       else group.append(svg('path', { d: `M${x} ${y - 8}l8 8l-8 8l-8-8z` }));
-      // Devices are named below their symbol, relays and bots above, so that neighbours stay apart.
-      group.append(svg('text', { x, y: node.kind === 'device' ? y + 20 : y - 12, 'text-anchor': 'middle' }, node.name));
+      if (names[i]) {
+        const [left, top] = names[i];
+        group.append(svg('text', { x: left + marks[i].textWidth / 2, y: top + labelHeight - 3, 'text-anchor': 'middle',
+          class: 'name' }, node.name));
+      }
       parts.push(titled(group, `${node.name} (${{ device: 'Gerät', relay: 'Relais', bot: 'Bot' }[node.kind]}) · ` +
-        `${node.x} m, ${node.y} m${marks.has(node.name) ? ` · ${outcomeWords[marks.get(node.name)]}` : ''}`));
-    }
+        `${node.x} m, ${node.y} m${outcomes.has(node.name) ? ` · ${outcomeWords[outcomes.get(node.name)]}` : ''}`));
+    });
     box.replaceChildren(...parts);
   }
 

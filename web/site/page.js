@@ -111,6 +111,14 @@
     }
   }
 
+  // The refresh rates are the window's (simulator/FrontEndSession.h).
+  function listRates() {
+    for (const rate of lab.refreshRates()) {
+      const option = new Option(`${rate} Hz`, String(rate), false, rate === lab.defaultRefreshRate());
+      element('rate').append(option);
+    }
+  }
+
   function wireControls() {
     for (const button of document.querySelectorAll('[data-key]'))
       button.addEventListener('click', () => api.key(button.dataset.key));
@@ -135,6 +143,7 @@
       keyboard = lab.keyboard();
       buildLists();
       titleCommands();
+      listRates();
       wireControls();
       lab.onChange(show);
       // ?pause starts with the clock stopped, for tests and embedding that drive time themselves.

@@ -47,6 +47,14 @@
     return new TextDecoder().decode(bytes);
   }
 
+  // What became of the file, by its name: playing, PASS or FAIL with the count of steps, as --run says it.
+  function showVerdict(text, state) {
+    const verdict = element('scenario-verdict');
+    verdict.textContent = text;
+    verdict.hidden = text === '';
+    verdict.dataset.state = state;
+  }
+
   function showErrors(lines) {
     errors.textContent = lines.join('\n');
     errors.hidden = lines.length === 0;
@@ -130,6 +138,7 @@
     if (pausedBefore === null) pausedBefore = api.paused;
     api.pause(true);  // the scenario's time is its own
     lab.scenario.start();
+    showVerdict(`${name} läuft …`, 'playing');
     let failed = 0;
     for (const item of items) {
       if (replay !== playing) return;  // a newer file took over
@@ -147,6 +156,10 @@
       if (outcome.ends) break;
     }
     showErrors(failed === 0 ? [] : [`FAIL ${name}: ${failed} Schritt(e) fehlgeschlagen`]);
+    const played = items.filter(item => item.classList.contains('passed') || item.classList.contains('failed')).length;
+    showVerdict(failed === 0 ? `PASS ${name} · ${played} von ${items.length} Schritten`
+                             : `FAIL ${name} · ${failed} von ${played} gespielten Schritten fehlgeschlagen`,
+                failed === 0 ? 'passed' : 'failed');
     panel.dataset.state = failed === 0 ? 'passed' : 'failed';
     endReplays();
   }
@@ -154,6 +167,7 @@
   async function load(file) {
     const replay = ++playing;
     steps.replaceChildren();
+    showVerdict('', 'none');
     let problems = [];
     if (file.size > lab.scenario.maxBytes()) {
       problems = [`${file.name}: larger than ${lab.scenario.maxBytes()} bytes`];
@@ -176,6 +190,7 @@
       await play(file.name, replay);
       return;
     }
+    showVerdict(`FAIL ${file.name} · nicht gespielt`, 'refused');
     panel.dataset.state = 'refused';
     endReplays();
   }

@@ -1,6 +1,8 @@
 #include "tests/desktop/DesktopTests.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
+#include "frame/Frame.h"
+#include "simulator/Names.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/capture/GifCapture.h"
 #include "desktop/kit/LabPopup.h"
@@ -80,11 +82,11 @@ private slots:
     // animation, lasts exactly the simulated time and ends on the device's own last frame.
     void capturesEveryChangeOnSimulatedTime() {
         window_.ui().rate->setCurrentIndex(0);
-        window_.app->showSplash();
+        window_.app->perform(scenario::Command::Splash);
         window_.ui().gif->click();
         window_.runFor(3000);
         const int64_t handedOver = 3000;
-        window_.app->pressKey(183);
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Right)}});
         window_.ui().gif->click();
         DecodedGif gif;
         QVERIFY(saveAndDecode("boot.gif", gif));
@@ -92,7 +94,7 @@ private slots:
         QVERIFY(gif.loopsForever);
         QCOMPARE(gif.totalDelay(), int((handedOver + 5) / 10));
         QVERIFY2(gif.delays.size() > 10, qPrintable(QString::number(gif.delays.size())));
-        const std::array<uint8_t, 1024> last = gif.frame(gif.canvases.size() - 1, GifCapture::factor);
+        const frame::Frame last = gif.frame(gif.canvases.size() - 1, GifCapture::factor);
         QVERIFY(std::equal(last.begin(), last.end(), window_.app->simulator().buffer()));
     }
 

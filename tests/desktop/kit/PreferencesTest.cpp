@@ -2,7 +2,6 @@
 #include "tests/desktop/DesktopTestSupport.h"
 
 #include "desktop/kit/Preferences.h"
-#include "desktop/oled/ProcessWide.h"
 #include "desktop/single/SimApp.h"
 #include "simulator/Simulator.h"
 
@@ -34,8 +33,6 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         isolateSettings(*dir_);
     }
-
-    void cleanup() { renderLayouts = false; }
 
     void settingsSurviveARestart() {
         {
@@ -102,9 +99,8 @@ private slots:
 
     void layoutExportNeitherReadsNorWrites() {
         writeStore("[General]\ntimezoneLux=false\n");
-        renderLayouts = true;
         {
-            SimApp app;
+            SimApp app({}, SimApp::Purpose::LayoutExport);
             app.launch();
             QCOMPARE(app.simulator().luxembourg(), true);
             app.simulator().setSoundEnabled(true);

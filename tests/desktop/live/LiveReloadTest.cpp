@@ -7,7 +7,7 @@
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/kit/LabPopup.h"
 #include "desktop/live/LiveReload.h"
-#include "desktop/live/SimAppLive.h"
+#include "desktop/live/AppLive.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/live/SourceWatcher.h"
@@ -126,7 +126,7 @@ class LiveReloadTest : public QObject {
     void handOverInPlace() {
         std::optional<LiveHandover> handover;
         {
-            const std::unique_ptr<LiveSubject> oldWindow = simAppLive(*window_.app);
+            const std::unique_ptr<LiveSubject> oldWindow = appLive(*window_.app);
             QString problem;
             QVERIFY2(oldWindow->writeSession(&problem), qPrintable(problem));
             handover = readHandover(handoverJson(oldWindow->handover()), &problem);
@@ -344,7 +344,7 @@ private slots:
         window_.ui().pages->setCurrentIndex(2);
         emit window_.ui().pages->activated(2);
         window_.runFor(700);
-        window_.app->pressKey(names::code(names::Key::Right));
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Right)}});
         window_.runFor(1234);
         const int page = window_.app->simulator().pageIndex();
         QCOMPARE(page, 3);
@@ -481,7 +481,7 @@ private slots:
         QCOMPARE(ui.oled->pins().first(), std::optional<QPoint>(QPoint(63, 23)));  // the pin survives the reload
         QVERIFY2(status().contains("Markiert x 63 \u00b7 y 23"), qPrintable(status()));
 
-        window_.app->pressKey(names::code(names::Key::Left));
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Left)}});
         QVERIFY(!ui.oled->keptFrame);
         QVERIFY(!status().startsWith("Neu gebaut"));
         // The session goes on from the replayed one: its autosave holds both inputs.
@@ -502,7 +502,7 @@ private slots:
         handOverInPlace();
         const QByteArray first = readAll(file);
         QCOMPARE(window_.app->simulator().pageIndex(), 2);
-        window_.app->pressKey(names::code(names::Key::Right));
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Right)}});
         window_.runFor(1234);
         QCOMPARE(window_.app->simulator().pageIndex(), 3);
         const uint64_t moment = window_.app->recorder().sessionMs();
@@ -525,12 +525,12 @@ private slots:
         const QString file = sources_.filePath("state/session.yaml");
         window_.app->perform(scenario::Page{2});
         window_.runFor(700);
-        window_.app->pressKey(names::code(names::Key::Right));
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Right)}});
         const uint64_t pressed = window_.app->recorder().sessionMs();
         handOverInPlace();
         const QByteArray handedOver = readAll(file);
         QCOMPARE(window_.app->recorder().sessionMs(), pressed + scenario::keySpacingMs);
-        window_.app->pressKey(names::code(names::Key::Right));
+        window_.app->perform(scenario::Keys{{names::code(names::Key::Right)}});
         QCOMPARE(window_.app->simulator().pageIndex(), 4);
         QCOMPARE(window_.app->recorder().sessionMs(), pressed + scenario::keySpacingMs);
         QCOMPARE(readAll(file), handedOver + "  - key: right\n");

@@ -3,6 +3,8 @@
 #include "LiveTestSupport.h"
 #include "tests/desktop/mesh/MeshTestSupport.h"
 
+#include "frame/Frame.h"
+#include "desktop/live/AppLive.h"
 #include "desktop/live/BuildRunner.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/kit/LabPopup.h"
@@ -44,7 +46,7 @@ struct MeshState {
     uint64_t nowMs = 0;
     uint32_t focus = 0;
     std::vector<int> pages;
-    std::vector<std::array<uint8_t, 1024>> frames;
+    std::vector<frame::Frame> frames;
     std::vector<double> xs;
     std::vector<bool> on;
     size_t transmissions = 0;
@@ -58,7 +60,7 @@ struct MeshState {
             Simulator& device = play.device(node);
             device.render();
             state.pages.push_back(device.pageIndex());
-            std::array<uint8_t, 1024> frame;
+            frame::Frame frame;
             std::copy(device.buffer(), device.buffer() + 1024, frame.begin());
             state.frames.push_back(frame);
         }
@@ -112,7 +114,7 @@ class MeshLiveTest : public QObject {
     // The mesh window of mesh.yaml with live reload, building with command and starting program.
     bool open(const QStringList& command, const QString& program) {
         mesh_ = meshOn(runner::loadScenarioFile(meshFile().toStdString()).scenario);
-        reload_ = std::make_unique<LiveReload>(meshLive(mesh_->app), setup(command, program));
+        reload_ = std::make_unique<LiveReload>(appLive(mesh_->app), setup(command, program));
         reload_->begin();
         return mesh_->open();
     }
@@ -167,7 +169,7 @@ private slots:
         QVERIFY(!before.on[2]);
         QVERIFY(before.transmissions > 0);
 
-        const std::unique_ptr<LiveSubject> oldWindow = meshLive(mesh_->app);
+        const std::unique_ptr<LiveSubject> oldWindow = appLive(mesh_->app);
         QString problem;
         const LiveHandover handover = readHandover(handoverJson(oldWindow->handover()), &problem).value();
         QVERIFY2(oldWindow->writeSession(&problem), qPrintable(problem));
@@ -177,7 +179,7 @@ private slots:
         const std::optional<runner::LoadedScenario> session = LiveReload::replayableSession(handover);
         QVERIFY(session);
         mesh_ = meshOn(session->scenario);
-        reload_ = std::make_unique<LiveReload>(meshLive(mesh_->app), setup({"true"}, "/nonexistent"));
+        reload_ = std::make_unique<LiveReload>(appLive(mesh_->app), setup({"true"}, "/nonexistent"));
         QVERIFY(reload_->replay(handover, *session));
         mesh_->app.launch();
         const MeshState after = MeshState::of(mesh_->app.play());
@@ -189,12 +191,30 @@ private slots:
         QVERIFY(mesh_->app.controls().grid->view(3)->focused());
 
         // The next input ends the marks, and it belongs to the session the new window goes on with.
-        QVERIFY(mesh_->app.controls().grid->view(0)->keptFrame);
+        QVERIFY(mesh_->app.controls().grid->view(0)->reloadMarks);
         mesh_->app.perform(scenario::Keys{{names::code(names::Key::Right)}});
-        QVERIFY(!mesh_->app.controls().grid->view(0)->keptFrame);
+        QVERIFY(!mesh_->app.controls().grid->view(0)->reloadMarks);
         QVERIFY(!reload_->changedPixels());
         const std::optional<std::string> yaml = mesh_->app.recorder().session()->yaml(mesh_->app.recorder().sessionMs());
         QVERIFY(yaml && yaml->find("switch-off: Hill") != std::string::npos && yaml->find("right") != std::string::npos);
+    }
+
+    // A device's marks compare the frame handed over with the new build's at that moment: they stay
+    // while it shows that frame and go when it draws another (the mesh moved on), so its own traffic
+    // is never marked as the edit's.
+    void aDevicesMarksGoWhenItDrawsAnew() {
+        NodeView view("Anna");
+        frame::Frame handedOver{}, replayed{}, later{};
+        replayed[0] = 1;
+        later[1] = 1;
+        view.showFrame(replayed.data());
+        view.reloadMarks = handedOver;
+        view.keptFrame = handedOver;  // "Frame merken" stays
+        view.showFrame(replayed.data());
+        QVERIFY(view.reloadMarks);
+        view.showFrame(later.data());
+        QVERIFY(!view.reloadMarks);
+        QVERIFY(view.keptFrame);
     }
 
     // The real thing: a build (that builds nothing) starts the second build of the program, which

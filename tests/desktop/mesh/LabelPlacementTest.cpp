@@ -1,6 +1,6 @@
 #include "tests/desktop/DesktopTests.h"
 
-#include "desktop/mesh/LabelPlacement.h"
+#include "mesh/LabelPlacement.h"
 #include "desktop/mesh/MapScale.h"
 
 #include <QtTest>
@@ -142,6 +142,19 @@ private slots:
         QVERIFY(placed[0] && placed[1]);
         QCOMPARE(*placed[0], label_placement::labelBox(layout.labels[0], label_placement::Spot::Left, gap));
         QCOMPARE(*placed[1], label_placement::labelBox(layout.labels[1], label_placement::Spot::BelowLeft, gap));
+    }
+
+    // A crowd of names around one spot: the one of the lowest rank (a device among relays) is written,
+    // though it comes last and has no fewer spots than the rest.
+    void aLowerRankIsNamedFirstInACrowd() {
+        Layout layout{{}, {}, {0, 0, 400, 300}};
+        for (int i = 0; i < 12; ++i) layout.labels.push_back({{190.0 + i % 3, 140.0 + i / 3, 16, 16}, 120, 14, 3});
+        layout.labels.push_back({{191, 141, 16, 16}, 120, 14, 1});
+        const std::vector<std::optional<Box>> placed = label_placement::placeLabels(layout.labels, layout.obstacles,
+                                                                                   layout.area, gap);
+        QVERIFY(brokenPromise(layout, placed).isEmpty());
+        QVERIFY(placed.back().has_value());
+        QVERIFY(std::count_if(placed.begin(), placed.end(), [](const auto& box) { return !box; }) > 0);
     }
 
     void scaleBarLengthsAreRound() {

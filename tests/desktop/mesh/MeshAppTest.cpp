@@ -2,6 +2,7 @@
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/mesh/MeshTestSupport.h"
 
+#include "frame/Frame.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/capture/GifCapture.h"
 #include "desktop/kit/LabPopup.h"
@@ -424,7 +425,7 @@ private slots:
         QCOMPARE(gif.totalDelay(), 200);
         Simulator& ben = mesh.device(1);
         ben.render();
-        const std::array<uint8_t, 1024> last = gif.frame(gif.canvases.size() - 1, GifCapture::factor);
+        const frame::Frame last = gif.frame(gif.canvases.size() - 1, GifCapture::factor);
         QVERIFY(std::equal(last.begin(), last.end(), ben.buffer()));
         QCOMPARE(ben.pageIndex(), 2);
     }

@@ -2,12 +2,20 @@
 #include "tests/desktop/DesktopTestSupport.h"
 #include "tests/desktop/mesh/MeshTestSupport.h"
 
+#include "desktop/kit/ElidedLabel.h"
+#include "desktop/kit/LabLook.h"
 #include "desktop/mesh/MeshMap.h"
 #include "desktop/mesh/NodeGrid.h"
+#include "desktop/mesh/NodeReadout.h"
 #include "desktop/mesh/NodeView.h"
 #include "desktop/mesh/RadioTimeline.h"
+#include "desktop/oled/PanelGeometry.h"
+#include "desktop/oled/PanelLook.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -49,6 +57,25 @@ std::string sixtyFourNodes(int devices) {
     return "version: 1\n" + shortRangeMesh(5, nodes) + "steps: [home]\n";
 }
 
+// 300 nodes scattered over 6 km, a device every fiftieth, the rest relays: a city's mesh.
+std::string threeHundredNodes() {
+    std::string nodes;
+    std::mt19937 random(300);
+    std::uniform_int_distribution<int> place(0, 6000);
+    for (int node = 0; node < 300; ++node) {
+        const bool device = node % 50 == 0;
+        const std::string name = (device ? "Device " : "Relay ") + std::to_string(node + 1);
+        nodes += "    - {name: " + name + ", kind: " + (device ? "device, channels: [Public]" : "relay") + ", at: [" +
+                 std::to_string(place(random)) + ", " + std::to_string(place(random)) + "]}\n";
+    }
+    return "version: 1\n" + shortRangeMesh(6, nodes) + "steps: [home]\n";
+}
+
+QString picturesFolder(const QTemporaryDir& fallback) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("VARNEL_DOC_PICTURES"));
+    return folder.isEmpty() ? fallback.path() : folder;
+}
+
 // Every node's name on the map, with the first name that covers a node's symbol or another name.
 QString coveredByAName(const MeshMap& map, uint32_t nodes) {
     const std::vector<std::optional<QRectF>> names = map.labelBoxes();
@@ -78,6 +105,107 @@ class MeshWindowTest : public QObject {
 
 private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
+
+    // The wheel zooms around the pointer (the node under it stays there, the others move away by the
+    // zoom), a drag on empty ground pans, the search centres and marks a node, Ctrl+0 fits again.
+    void theMapZoomsPansFindsAndFits() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        MeshMap* map = mesh.app.controls().map;
+        const auto distance = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
+        const QPointF under = map->placeOf(1);
+        const double before = distance(map->placeOf(0), under);
+        QWheelEvent wheel(under, map->mapToGlobal(under), QPoint(), QPoint(0, 480), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map, &wheel);
+        QVERIFY(distance(map->placeOf(1), under) < 0.01);
+        QVERIFY(std::abs(distance(map->placeOf(0), under) - 2 * before) < 0.01);
+
+        QPointF ground(map->width() / 2.0, 30);
+        while (map->nodeAt(ground)) ground.ry() += 25;
+        const QPointF anna = map->placeOf(0);
+        sendMouse(map, QEvent::MouseButtonPress, ground, Qt::LeftButton);
+        sendMouse(map, QEvent::MouseMove, ground + QPointF(40, 10), Qt::LeftButton);
+        sendMouse(map, QEvent::MouseButtonRelease, ground + QPointF(40, 10), Qt::LeftButton);
+        QVERIFY(distance(map->placeOf(0), anna + QPointF(40, 10)) < 0.01);
+
+        QLineEdit* search = mesh.app.controls().search;
+        search->setText("carl");
+        emit search->returnPressed();
+        QVERIFY(distance(map->placeOf(2), QPointF(map->width() / 2.0, map->height() / 2.0)) < 0.01);
+        QCOMPARE(map->highlighted(), std::optional<uint32_t>(2));
+        search->setText("Zora");
+        emit search->returnPressed();
+        QCOMPARE(mesh.app.controls().status->text(), QString::fromUtf8("SIMULATION: kein Knoten \u201eZora\u201c"));
+
+        findAction(mesh.window().menuBar(), "Karte einpassen")->trigger();
+        for (uint32_t node = 0; node < 4; ++node) QVERIFY(map->rect().contains(map->placeOf(node).toPoint()));
+    }
+
+    // The pointer over a device's display reads the pixel out as the single window does, with the
+    // device's name; leaving the display gives the status line back.
+    void thePixelUnderThePointerIsReadOut() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        NodeView& ben = *mesh.app.controls().grid->view(1);
+        const QRectF area = QRectF(ben.rect()).adjusted(0, NodeView::titleHeight, 0, 0);
+        const PanelGeometry panel = zoomedPanel(area, 0, NodeView::margin);
+        hover(&ben, panel.pixel(QPoint(10, 20)).center());
+        QVERIFY2(mesh.app.controls().status->text().startsWith(QString::fromUtf8("Ben: x 10 \u00b7 y 20 \u00b7 Seite 2 \u00b7 Byte 266")),
+                 qPrintable(mesh.app.controls().status->text()));
+        leave(&ben);
+        QVERIFY(mesh.app.controls().status->text().startsWith("Tasten: Anna"));
+    }
+
+    // The single window's "Ansicht" aids through the same menu: the devices take the panel colour.
+    void theDevicesTakeThePanelColour() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        findAction(mesh.window().menuBar(), "Panel blau")->trigger();
+        NodeView& anna = *mesh.app.controls().grid->view(0);
+        const frame::Frame& shown = anna.frame();
+        QPoint lit(-1, -1);
+        for (int y = 0; y < frame::height && lit.x() < 0; ++y)
+            for (int x = 0; x < frame::width && lit.x() < 0; ++x)
+                if (frame::lit(shown.data(), x, y)) lit = QPoint(x, y);
+        QVERIFY(lit.x() >= 0);
+        const QRectF area = QRectF(anna.rect()).adjusted(0, NodeView::titleHeight, 0, 0);
+        const QImage picture = anna.grab().toImage();
+        const QPointF centre = zoomedPanel(area, 0, NodeView::margin).pixel(lit).center();
+        QCOMPARE(picture.pixel(centre.toPoint()), blueLit);
+    }
+
+    // "Frame merken" as in the single window, for the device with the keys: its changes stay marked
+    // while it draws on, and the readout says how many pixels differ; off forgets the frame.
+    void theFocusedDeviceKeepsAFrameToCompare() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        mesh.runFor(4000);  // past the start animation
+        QAction* keep = findAction(mesh.window().menuBar(), QString::fromUtf8("Frame merken (Ger\u00e4t mit Fokus)"));
+        keep->trigger();
+        NodeView& anna = *mesh.app.controls().grid->view(0);
+        QVERIFY(anna.keptFrame && !mesh.app.controls().grid->view(1)->keptFrame);
+        mesh.app.perform(scenario::Keys{{names::code(names::Key::Right)}});
+        mesh.runFor(200);
+        QVERIFY(anna.keptFrame && *anna.keptFrame != anna.frame());
+        const QRectF area = QRectF(anna.rect()).adjusted(0, NodeView::titleHeight, 0, 0);
+        hover(&anna, zoomedPanel(area, 0, NodeView::margin).pixel(QPoint(0, 0)).center());
+        QVERIFY2(mesh.app.controls().status->text().contains("Vergleich: "), qPrintable(mesh.app.controls().status->text()));
+        keep->trigger();
+        QVERIFY(!anna.keptFrame);
+    }
+
+    // Keys in the start animation go to it, not to the pages: the status line says so while it runs.
+    void theStatusLineSaysWhileTheDeviceBoots() {
+        HandClockedMesh mesh;
+        QVERIFY(mesh.open());
+        const QString booting = QString::fromUtf8("Ger\u00e4t startet");
+        mesh.app.perform(scenario::Command::Reset);
+        QVERIFY2(mesh.app.controls().status->text().startsWith(booting), qPrintable(mesh.app.controls().status->text()));
+        mesh.runFor(4000);
+        QVERIFY(!mesh.device(mesh.app.play().focus()).booting());
+        QVERIFY(!mesh.app.controls().status->text().startsWith(booting));
+    }
 
     // In the two-hop example Ben's name lay under Meteo's diamond; now every name is written, and
     // none covers a node.
@@ -146,6 +274,38 @@ private slots:
         hover(map, QPointF(map->width() / 2.0, map->height() - 2.0));
         QCOMPARE(map->pointedNode(), std::nullopt);
         QCOMPARE(lightPixels(), before);
+    }
+
+    // The pointed node's traffic and share of the duty cycle go on a line of their own under its
+    // place and range, whole: on one line of the corner they were cut off after the range.
+    void theReadoutShowsTheChannelWholeOnItsOwnLine() {
+        HandClockedMesh mesh(
+            "version: 1\nmesh:\n  region: eu868\n  nodes:\n"
+            "    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
+            "    - {name: Hill, kind: relay, at: [500, 0], jitter: 0.5, chatter: {every: 10s, channel: Public, text: hallo}}\n"
+            "steps: [home]\n");
+        mesh.window().resize(1400, 860);
+        QVERIFY(mesh.open());
+        MeshMap* map = mesh.app.controls().map;
+        const auto yellowColumns = [&](QRect band) {
+            const QImage shown = map->grab(band).toImage();
+            int rightmost = -1;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    if (c.red() > 150 && c.green() > 120 && c.blue() < 90) rightmost = std::max(rightmost, x);
+                }
+            }
+            return rightmost;
+        };
+        const QRect secondLine(0, 22, map->width(), 16);
+        QCOMPARE(yellowColumns(secondLine), -1);
+        hover(map, map->placeOf(1));
+        const QString channel = QString::fromStdString(channelReadout(mesh.app.play().mesh(), 1)).mid(3);
+        QVERIFY2(channel.startsWith(QStringLiteral("Jitter 50 % \u00b7 Sendezeit")), qPrintable(channel));
+        const double whole = QFontMetricsF(lab::font(11)).horizontalAdvance(channel);
+        QVERIFY2(yellowColumns(secondLine) > 8 + whole * 0.9,
+                 qPrintable(QStringLiteral("%1 px of %2").arg(yellowColumns(secondLine)).arg(whole)));
     }
 
     void aLargeMeshFitsAFullHdScreen_data() {
@@ -336,6 +496,57 @@ private slots:
         wheel(250, -20, Qt::NoModifier);
         QTest::mouseDClick(timeline, Qt::LeftButton, {}, QPoint(300, 20));
         QCOMPARE(shown(), RadioTimeline::spanMs * 1000.0);
+    }
+
+    // A packet clicked on the timeline is framed in every row that sent a copy of it, its receptions
+    // are marked in the rows that heard them, and the map draws the same way hop by hop.
+    void aClickedPacketIsHighlightedOnEveryHop() {
+        HandClockedMesh mesh(twoHops());
+        mesh.window().resize(1400, 860);
+        QVERIFY(mesh.open());
+        mesh.runFor(6000);
+        mesh.sendHallo(4000);
+        mesh.app.sync();
+        const mesh::RadioLog& log = mesh.app.play().mesh().log();
+        std::optional<uint32_t> message;
+        for (size_t i = log.transmissions.firstKept(); i < log.transmissions.size() && !message; ++i) {
+            const mesh::Packet& packet = log.transmissions[i].packet;
+            if (packet.kind == mesh::PacketKind::Message && packet.hops == 0) message = uint32_t(i);
+        }
+        QVERIFY(message);
+        RadioTimeline* timeline = mesh.app.controls().timeline;
+        timeline->showSpan(log.transmissions.back().endMicros + 500'000, 8'000'000);
+        click(timeline, timeline->barOf(*message)->center());
+        const std::optional<PacketPath>& path = timeline->highlightedPacket();
+        QVERIFY(path);
+        QCOMPARE(mesh.app.controls().map->highlightedPacket(), path);
+        const mesh::PacketId id = log.transmissions[*message].packet.id;
+        for (size_t i = log.transmissions.firstKept(); i < log.transmissions.size(); ++i) {
+            const bool inPath = std::count(path->transmissions.begin(), path->transmissions.end(), uint32_t(i)) == 1;
+            QVERIFY2(inPath == (log.transmissions[i].packet.id == id), qPrintable(QString::number(i)));
+        }
+        QVERIFY2(path->transmissions.size() >= 2, "Anna's copy and Hill's forward");
+        size_t heard = 0;
+        for (size_t r = log.receptions.firstKept(); r < log.receptions.size(); ++r)
+            heard += log.transmissions[log.receptions[r].transmission].packet.id == id;
+        QCOMPARE(path->receptions.size(), heard);
+        // The forward's frame is drawn in the packet's yellow just outside its bar.
+        const QImage picture = timeline->grab().toImage();
+        const QRectF forward = *timeline->barOf(path->transmissions[1]);
+        QCOMPARE(QColor(picture.pixel(QPoint(int(forward.center().x()), int(forward.top()) - 2))), QColor(255, 214, 0));
+        QVERIFY(mesh.window().grab().toImage().save(picturesFolder(outputDir_) + "/mesh-packet.png"));
+    }
+
+    // At 300 nodes every device is named, whatever the relays' names crowd out; the picture in docs/mesh.md.
+    void threeHundredNodesNameEveryDevice() {
+        HandClockedMesh mesh(threeHundredNodes());
+        mesh.window().resize(1400, 860);
+        QVERIFY(mesh.open());
+        mesh.app.sync();
+        const MeshMap& map = *mesh.app.controls().map;
+        QVERIFY(mesh.window().grab().toImage().save(picturesFolder(outputDir_) + "/mesh-300-nodes.png"));
+        const std::vector<std::optional<QRectF>> names = map.labelBoxes();
+        for (uint32_t node = 0; node < 300; node += 50) QVERIFY2(names[node], qPrintable(QString::number(node)));
     }
 
     // The picture in docs/mesh.md: VARNEL_DOC_PICTURES=docs writes it there.

@@ -1,4 +1,5 @@
 #include "tests/desktop/DesktopTests.h"
+#include "frame/Frame.h"
 #include "desktop/oled/OLEDDrawing.h"
 
 #include <QImage>
@@ -15,7 +16,7 @@ constexpr QRgb surround = qRgb(17, 17, 17);
 constexpr QRgb gridGrey = qRgb(51, 51, 51);
 constexpr QRgb outside = qRgb(200, 0, 0);  // paint left around the target
 
-using Frame = std::array<uint8_t, 1024>;
+using Frame = frame::Frame;
 
 void light(Frame& frame, int x, int y) { frame[(y / 8) * 128 + x] |= uint8_t(1u << (y % 8)); }
 

@@ -1,6 +1,7 @@
 #include "tests/desktop/DesktopTests.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
+#include "frame/Frame.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/kit/LabPopup.h"
 #include "desktop/oled/OLEDView.h"
@@ -47,7 +48,7 @@ private slots:
     void cleanup() { app_.reset(); }
 
     void readoutNamesPageByteBitAndState() {
-        std::array<uint8_t, 1024> frame{};
+        frame::Frame frame{};
         frame[293] = 0x5A;
         frame[1023] = 0x80;
         struct Case {

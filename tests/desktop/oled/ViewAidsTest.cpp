@@ -1,6 +1,7 @@
 #include "tests/desktop/DesktopTests.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
+#include "frame/Frame.h"
 #include "desktop/kit/ElidedLabel.h"
 #include "desktop/oled/FrameCompare.h"
 #include "desktop/single/LayoutExport.h"
@@ -11,8 +12,8 @@
 #include "desktop/oled/PhysicalSize.h"
 #include "desktop/oled/PixelReadout.h"
 #include "desktop/kit/Preferences.h"
-#include "desktop/oled/ProcessWide.h"
 #include "desktop/kit/ShortcutHelp.h"
+#include "desktop/oled/KeyboardMonitor.h"
 #include "desktop/single/SimApp.h"
 #include "image/FrameExport.h"
 #include "image/Png.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-using Frame = std::array<uint8_t, 1024>;
+using Frame = frame::Frame;
 
 using panel::lit;
 
@@ -67,8 +68,8 @@ class ViewAidsTest : public QObject {
         return found;
     }
 
-    void launch() {
-        app_ = std::make_unique<SimApp>();
+    void launch(SimApp::Purpose purpose = SimApp::Purpose::Window) {
+        app_ = std::make_unique<SimApp>(WindowClock{}, purpose);
         app_->launch();
         app_->setContentSize({1240, 840});
         app_->simulator().goToPage(4);  // GPS Course: lit pixels in every page
@@ -102,7 +103,6 @@ private slots:
 
     void cleanup() {
         app_.reset();
-        renderLayouts = false;
     }
 
     void pageBandsTintEvenPagesAndNumberThem() {
@@ -296,7 +296,8 @@ private slots:
         QCOMPARE(ui().status->text(), "SIMULATION: Frame nicht gespeichert: " + path + " (No such file or directory)");
     }
 
-    // The menu entry sets the format; a name whose suffix says another one is refused, nothing written.
+    // The menu entry sets the format; a name whose suffix says another one is refused, nothing written,
+    // and a name typed without one gets the format's, and the status line says where it went.
     void exportSuffixMustMatchTheFormat() {
         struct Case {
             QString title;
@@ -306,7 +307,7 @@ private slots:
         const Case cases[] = {
             {"XBM…", "frame.pbm", "XBM gehört in eine Datei auf .xbm"},
             {"PBM (P4)…", "frame.xbm", "PBM (P4) gehört in eine Datei auf .pbm"},
-            {"C-Array, Zeilen, MSB links…", "frame", "C-Array, Zeilen, MSB links gehört in eine Datei auf .h"},
+            {"C-Array, Zeilen, MSB links…", "frame.c", "C-Array, Zeilen, MSB links gehört in eine Datei auf .h"},
             {"2× (256 × 128)…", "frame.jpg", "PNG gehört in eine Datei auf .png"},
         };
         for (const Case& c : cases) {
@@ -325,6 +326,24 @@ private slots:
         emit dialog->fileSelected(upper);
         delete dialog;
         QVERIFY(QFileInfo::exists(upper));
+
+        const struct {
+            QString title;
+            QString typed;
+            QString written;
+        } completed[] = {
+            {"C-Array, Zeilen, MSB links…", "frame-c", "frame-c.h"},
+            {"2× (256 × 128)…", "shot", "shot.png"},
+        };
+        for (const auto& c : completed) {
+            action(c.title)->trigger();
+            dialog = ui().window->findChild<QFileDialog*>();
+            emit dialog->fileSelected(outputDir_.filePath(c.typed));
+            delete dialog;
+            QVERIFY2(QFileInfo::exists(outputDir_.filePath(c.written)), qPrintable(c.written));
+            QVERIFY(!QFileInfo::exists(outputDir_.filePath(c.typed)));
+            QCOMPARE(ui().status->text(), "SIMULATION: Frame gespeichert: " + outputDir_.filePath(c.written));
+        }
     }
 
     void physicalSizeFollowsTheScreensDpi() {
@@ -380,8 +399,7 @@ private slots:
 
         // The hidden layout export neither reads nor writes them.
         app_.reset();
-        renderLayouts = true;
-        launch();
+        launch(SimApp::Purpose::LayoutExport);
         QVERIFY(!action("Geänderte Seiten markieren")->isChecked() && view()->colour == PanelColour::White);
         action("Seitenbänder")->trigger();
         QCOMPARE(Preferences().boolean(Preferences::pageBands), std::optional<bool>(false));
@@ -395,33 +413,11 @@ private slots:
         QVERIFY(view()->colour == PanelColour::White);
     }
 
-    void everyToggleHasAShortcutListedInTheHelp() {
-        struct Case {
-            const char* title;
-            QKeySequence keys;
-            const char* listed = nullptr;  // the help's name when it differs from the title
-        };
-        const Case cases[] = {
-            {"Seitenbänder", QKeySequence(Qt::CTRL | Qt::Key_B)},
-            {"Geänderte Seiten markieren", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
-            {"Panel weiß", QKeySequence(Qt::CTRL | Qt::Key_1)},
-            {"Panel blau", QKeySequence(Qt::CTRL | Qt::Key_2)},
-            {"Panel zweifarbig (gelb/blau)", QKeySequence(Qt::CTRL | Qt::Key_3)},
-            {"Weiches Leuchten", QKeySequence(Qt::CTRL | Qt::Key_L)},
-            {"1:1 physisch", QKeySequence(Qt::CTRL | Qt::Key_0)},
-            {"Frame merken", QKeySequence(Qt::CTRL | Qt::Key_M)},
-            {"C-Array, Seitenreihenfolge", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-             "Frame kopieren als… → C-Array, Seitenreihenfolge"},
-            {"RESET (Einstellungen erhalten)", QKeySequence(Qt::CTRL | Qt::Key_R)},
-            {"Tastenkürzel", QKeySequence(Qt::Key_F1)},
-        };
-        const QString help = shortcutHelpText(*ui().window->menuBar());
-        for (const Case& c : cases) {
-            QVERIFY2(action(c.title)->shortcut() == c.keys, c.title);
-            const QString line = c.keys.toString(QKeySequence::NativeText) + ": " + (c.listed ? c.listed : c.title);
-            QVERIFY2(help.split('\n').contains(line), qPrintable(line));
-        }
-        QVERIFY(help.startsWith("← ↑ → ↓: Joystick\nReturn: ENTER"));
+    // The help box shows the help text, device keys first (the commands' lines: WindowCommandsTest).
+    void theHelpBoxShowsTheKeys() {
+        const QString help = shortcutHelpText(*ui().window->menuBar(), deviceKeyHelp());
+        QVERIFY(help.startsWith(deviceKeyHelp().join('\n')));
+        QVERIFY(help.contains(": MENU: 1× Zurück"));
 
         action("Tastenkürzel")->trigger();
         auto* box = ui().window->findChild<QMessageBox*>();

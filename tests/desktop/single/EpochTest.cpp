@@ -100,7 +100,7 @@ private slots:
         };
         for (const Case& c : cases) {
             app.simulator().setLuxembourg(c.luxembourg);
-            app.timePreset(c.preset);
+            app.perform(scenario::Settings{.utc = uint32_t(c.preset)});
             app.simulator().advance(c.advanceMs);
             app.sync();
             QCOMPARE(app.controls().clocks->text(), c.text);

@@ -5,7 +5,6 @@
 #include "desktop/kit/LabPopup.h"
 #include "desktop/single/LayoutExport.h"
 #include "desktop/oled/OLEDView.h"
-#include "desktop/oled/ProcessWide.h"
 #include "desktop/single/SimApp.h"
 #include "simulator/Simulator.h"
 
@@ -39,14 +38,12 @@ private slots:
     void initTestCase() { isolateSettings(settingsDir_); }
 
     void init() {
-        renderLayouts = true;
-        app_ = std::make_unique<SimApp>();
+        app_ = std::make_unique<SimApp>(WindowClock{}, SimApp::Purpose::LayoutExport);
         app_->launch();
     }
 
     void cleanup() {
         app_.reset();
-        renderLayouts = false;
     }
 
     void writesThreeLayoutsAndPasses() {

@@ -131,21 +131,17 @@ private slots:
         }
     }
 
-    // Every command row the window offers is one control there, under the row's title, that requests
-    // the row's command (a menu entry with the row's shortcut); the rows for files only have none.
+    // Every command row the window offers is one button there, under the row's title, that requests
+    // the row's command; the rows for files only have none.
     void commandRowsMakeTheirControls() {
         QSignalSpy requested(window_.get(), &SimWindow::actionRequested);
         for (const scenario::CommandRow& row : scenario::commandRows()) {
-            const bool offered = row.place != scenario::CommandPlace::Nowhere;
-            QVERIFY2(offered == (*row.title != '\0'), row.word);
-            if (!offered) continue;
+            if (row.place == scenario::CommandPlace::Nowhere) continue;
+            QVERIFY2(*row.title != '\0', row.word);
             LabButton* commandButton = button(row.title);
-            QAction* entry = menuEntry(row.title);
-            QVERIFY2(bool(entry) == (row.place == scenario::CommandPlace::DeviceMenu) && bool(commandButton) != bool(entry),
-                     row.word);
-            if (entry) QCOMPARE(entry->shortcut(), QKeySequence::fromString(row.shortcut, QKeySequence::PortableText));
+            QVERIFY2(commandButton, row.word);
             requested.clear();
-            commandButton ? commandButton->click() : entry->trigger();
+            commandButton->click();
             QCOMPARE(requested.count(), 1);
             QVERIFY2(requested.first().first().value<scenario::Action>() == scenario::Action{row.command}, row.word);
         }

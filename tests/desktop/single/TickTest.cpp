@@ -59,7 +59,7 @@ private slots:
 
     void resetDropsTheTimeBeforeIt() {
         window_.now = launchTime + 300 * ms;
-        window_.app->hardwareReset();
+        window_.app->perform(scenario::Command::Reset);
         QCOMPARE(simMillis, 0u);
         window_.tickAt(launchTime + 316 * ms);
         QCOMPARE(simMillis, 16u);

@@ -106,12 +106,27 @@ private slots:
         QCOMPARE(statusColour(), normal);
     }
 
-    void successfulSaveEndsTheFailureAtOnce() {
+    // A save that worked replaces the failure at once with what was written where, in the normal
+    // colour, for five seconds; a name with another format's suffix is refused and nothing written.
+    void successfulSaveSaysWhatWasWritten() {
+        const QColor normal = statusColour();
         window_.app->saveScreenshot(outputDir_.filePath("missing/a.png"));
         window_.tickAt(launchTime + 1000 * ms);
         QVERIFY(status().startsWith("SIMULATION: PNG nicht gespeichert"));
         window_.app->saveScreenshot(outputDir_.filePath("a.png"));
+        QCOMPARE(status(), "SIMULATION: PNG gespeichert: " + outputDir_.filePath("a.png"));
+        QCOMPARE(statusColour(), normal);
+        window_.now = launchTime + 5999 * ms;
+        window_.app->sync();
+        QCOMPARE(status(), "SIMULATION: PNG gespeichert: " + outputDir_.filePath("a.png"));
+        window_.now = launchTime + 6000 * ms;
+        window_.app->sync();
         QCOMPARE(status(), deviceStatus);
+
+        window_.app->saveScreenshot(outputDir_.filePath("a.jpg"));
+        QCOMPARE(status(), "SIMULATION: PNG nicht gespeichert: " + outputDir_.filePath("a.jpg") +
+                               " (PNG geh\u00f6rt in eine Datei auf .png)");
+        QVERIFY(!QFileInfo::exists(outputDir_.filePath("a.jpg")));
     }
 
     void menuClickWindowIsShownAndExplainedWhilePaused() {

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -213,10 +214,32 @@ private slots:
 
     void launchShowsTheBootSplash() { QVERIFY(app_->simulator().booting()); }
 
+    // A disabled command reads as disabled: its text is dimmer than an enabled one's, not etched
+    // brighter (on the dark ground the etching made "Schnappschuss" look bolder than the rest).
+    void disabledMenuItemsLookDisabled() {
+        QMenu* menu = ui().window->menuBar()->actions().first()->menu();
+        menu->adjustSize();
+        const QImage picture = menu->grab().toImage();
+        const qreal scale = picture.devicePixelRatio();
+        const auto brightest = [&](const QString& title) {
+            const QRect row = menu->actionGeometry(findAction(ui().window->menuBar(), title));
+            int most = 0;
+            for (int y = int(row.top() * scale); y <= int(row.bottom() * scale); ++y)
+                for (int x = int(row.left() * scale); x <= int(row.right() * scale); ++x)
+                    most = std::max(most, qGray(picture.pixel(x, y)));
+            return most;
+        };
+        QVERIFY(!findAction(ui().window->menuBar(), "Schnappschuss")->isEnabled());
+        const int enabled = brightest("RESET (Einstellungen erhalten)");
+        const int disabled = brightest("Schnappschuss");
+        QVERIFY2(enabled > 200 && disabled < 150, qPrintable(QString("enabled %1, disabled %2").arg(enabled).arg(disabled)));
+    }
+
     void menuHoldsResetCapturesAndQuit() {
         const QList<QAction*> items = ui().window->menuBar()->actions().first()->menu()->actions();
         const std::pair<QString, QKeySequence> expected[] = {
             {"RESET (Einstellungen erhalten)", QKeySequence(Qt::CTRL | Qt::Key_R)},
+            {"Testereignis\u2026", QKeySequence(Qt::CTRL | Qt::Key_K)},
             {"GIF", QKeySequence(Qt::Key_F8)},
             {"Aufnahme", QKeySequence(Qt::Key_F9)},
             {"Schnappschuss", QKeySequence(Qt::Key_F10)},
@@ -228,9 +251,9 @@ private slots:
             QCOMPARE(items[i]->text(), expected[i].first);
             QCOMPARE(items[i]->shortcut(), expected[i].second);
         }
-        QVERIFY(!items[3]->isEnabled());  // a snapshot needs a running recording
+        QVERIFY(!items[4]->isEnabled());  // a snapshot needs a running recording
         QSignalSpy meshRequested(app_.get(), &SimApp::meshRequested);
-        items[4]->trigger();  // the mesh opens in a process of its own, from DesktopApp
+        items[5]->trigger();  // the mesh opens in a process of its own, from DesktopApp
         QCOMPARE(meshRequested.count(), 1);
 
         app_->simulator().goToPage(2);

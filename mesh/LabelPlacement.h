@@ -3,9 +3,10 @@
 #include <optional>
 #include <vector>
 
-// Where the map writes each node's name: in one of eight spots around the node's mark, so that no
-// name covers a mark, another name or something else drawn on the map, and none leaves the map.
-// Plain geometry, so that it can be checked over many layouts without a window.
+// Where a mesh map, the window's and the page's, writes each node's name: in one of eight spots
+// around the node's mark, so that no name covers a mark, another name or something else drawn on
+// the map, and none leaves the map. Plain geometry, so that it can be checked over many layouts
+// without a window and shared with the page.
 namespace label_placement {
 
 // A rectangle in pixels, y downward.
@@ -23,11 +24,13 @@ struct Box {
     bool operator==(const Box&) const = default;
 };
 
-// One node: the box its mark covers and the size of its name.
+// One node: the box its mark covers, the size of its name, and its rank: a lower rank chooses its
+// spot first (on a crowded map the devices' names, then the focused node's neighbours').
 struct Label {
     Box mark;
     double width = 0;
     double height = 0;
+    int rank = 0;
     bool operator==(const Label&) const = default;
 };
 
@@ -40,8 +43,10 @@ inline constexpr Spot spots[] = {Spot::Below,      Spot::Right,     Spot::Above,
 Box labelBox(const Label& label, Spot spot, double gap);
 
 // A box for every label, or nothing for one that finds no free spot. No placed box overlaps any
-// mark, any obstacle or another placed box, and each lies inside area. The labels with the fewest
-// free spots go first, and each takes the first spot that leaves out no other label, if it can.
+// obstacle or another placed box, each lies inside area, and none overlaps a mark, unless no spot
+// of the label is clear of marks: then it may cover marks of a higher rank only. The labels of the lowest rank
+// go first, among them those with the fewest free spots, and each takes the first spot that leaves
+// out no other label, if it can.
 std::vector<std::optional<Box>> placeLabels(const std::vector<Label>& labels, const std::vector<Box>& obstacles,
                                             const Box& area, double gap);
 

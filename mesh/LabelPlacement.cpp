@@ -1,4 +1,4 @@
-#include "desktop/mesh/LabelPlacement.h"
+#include "mesh/LabelPlacement.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -75,6 +75,19 @@ std::vector<Candidates> freeSpots(const std::vector<Label>& labels, const std::v
                 candidates[i].boxes.push_back(box);
             }
         }
+        // Hemmed in, a name may lie over the marks of a higher rank (a device's over relays in a crowd).
+        if (candidates[i].boxes.empty()) {
+            std::vector<Box> kept;
+            for (const Label& other : labels) {
+                if (other.rank <= labels[i].rank) kept.push_back(other.mark);
+            }
+            for (Spot spot : spots) {
+                const Box box = labelBox(labels[i], spot, gap);
+                if (area.contains(box) && !overlapsAny(box, kept) && !overlapsAny(box, obstacles)) {
+                    candidates[i].boxes.push_back(box);
+                }
+            }
+        }
         candidates[i].alive.assign(candidates[i].boxes.size(), 1);
         candidates[i].left = int(candidates[i].boxes.size());
         candidates[i].reach = around(candidates[i].boxes);
@@ -145,11 +158,14 @@ std::vector<std::optional<Box>> placeLabels(const std::vector<Label>& labels, co
     const std::vector<std::vector<size_t>> neighbours = neighboursOf(candidates);
     std::vector<std::optional<Box>> placed(count);
     std::vector<char> done(count, 0);
-    // The label with the fewest free spots chooses first.
+    // The label of the lowest rank, and of those the one with the fewest free spots, chooses first.
+    const auto before = [&](size_t i, size_t j) {
+        return labels[i].rank != labels[j].rank ? labels[i].rank < labels[j].rank : candidates[i].left < candidates[j].left;
+    };
     for (size_t round = 0; round < count; ++round) {
         size_t next = count;
         for (size_t i = 0; i < count; ++i) {
-            if (!done[i] && (next == count || candidates[i].left < candidates[next].left)) next = i;
+            if (!done[i] && (next == count || before(i, next))) next = i;
         }
         done[next] = 1;
         if (candidates[next].left == 0) continue;  // left out: the map names it on hover

@@ -1,4 +1,0 @@
-#include "desktop/oled/ProcessWide.h"
-
-Simulator* model = nullptr;
-bool renderLayouts = false;
