@@ -2,7 +2,7 @@
 #include "runner/Reports.h"
 #include "runner/RunCommand.h"
 #include "tests/image/PngTestFiles.h"
-#include "tests/scenario/RunOutcome.h"
+#include "tests/runner/RunOutcome.h"
 #include "tests/support/DecodedGif.h"
 #include "tests/support/SyncedFiles.h"
 #include "tests/support/TextFiles.h"

@@ -1,6 +1,6 @@
 #include "device/display/PageGFX.h"
 
-#include "tests/display/Pixels.h"
+#include "tests/device/display/Pixels.h"
 
 #include <gtest/gtest.h>
 

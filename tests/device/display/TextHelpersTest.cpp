@@ -1,6 +1,6 @@
 #include "device/display/DesktopDisplay.h"
 
-#include "tests/display/TextFrames.h"
+#include "tests/device/display/TextFrames.h"
 
 #include <gtest/gtest.h>
 

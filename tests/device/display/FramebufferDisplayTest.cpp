@@ -1,7 +1,7 @@
 #include "device/display/DesktopDisplay.h"
 
-#include "tests/display/Pixels.h"
-#include "tests/display/TextFrames.h"
+#include "tests/device/display/Pixels.h"
+#include "tests/device/display/TextFrames.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "image/AtomicFile.h"
 #include "runner/MergeCommand.h"
 #include "tests/image/PngTestFiles.h"
-#include "tests/scenario/RunOutcome.h"
+#include "tests/runner/RunOutcome.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/screens/HomeScreenFixture.h"
+#include "tests/device/screens/HomeScreenFixture.h"
 
 #include "device/screens/Icons.h"
 
