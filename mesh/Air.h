@@ -79,7 +79,6 @@ private:
 
     void meet(uint32_t transmission);
     void forgetBefore(std::vector<Heard>& heard, uint64_t micros) const;
-    void changed();
     Outcome outcomeAt(const Transmission& wanted, uint32_t transmission, uint32_t receiver, CentiDbm power,
                       int64_t& snrCentiDb);
 };
