@@ -69,9 +69,22 @@ std::string stepIndent(const std::string& text) {
     return "  ";
 }
 
-// Screens of an earlier atlas: NNN-name.yaml and NNN-name.snapshots.
+// A screen's file name as the atlas writes it ("000-home"): a name, never a path.
+bool isScreenFile(const std::string& file) {
+    static const std::regex name(R"([0-9]{3,}-[a-z0-9-]*)");
+    return std::regex_match(file, name);
+}
+
+// Screens of an earlier atlas: NNN-name.yaml and NNN-name.snapshots (and what a killed write left of
+// one of them).
 bool isScreenEntry(const fs::path& path) {
-    static const std::regex name(R"([0-9]{3,}-[a-z0-9-]*(\.yaml|\.snapshots))");
+    static const std::regex name(R"([0-9]{3,}-[a-z0-9-]*(\.yaml|\.snapshots)(\.tmp-[A-Za-z0-9]{6})?)");
+    return std::regex_match(path.filename().string(), name);
+}
+
+// The files an atlas folder holds beside screens/ (and a killed write's temporaries of them).
+bool isAtlasEntry(const fs::path& path) {
+    static const std::regex name(R"((atlas\.json|index\.html|graph\.svg|review\.html|summary\.md|review|screens)(\.tmp-[A-Za-z0-9]{6})?)");
     return std::regex_match(path.filename().string(), name);
 }
 
@@ -148,14 +161,18 @@ std::optional<std::string> writeAtlasFiles(const std::string& folder, const Atla
     const fs::path screens = fs::path(folder) / "screens";
     fs::create_directories(screens, error);
     if (error) return "cannot make " + screens.string() + ": " + error.message();
+    // atlas.json goes first and comes back last: an interrupted write leaves no atlas that names
+    // screens it does not have (the next --explore still takes the folder as an atlas's).
+    // A review belongs to the atlas it was made with; --compare writes this one's anew.
+    fs::remove(fs::path(folder) / "atlas.json", error);
+    if (error) return "cannot remove " + (fs::path(folder) / "atlas.json").string() + ": " + error.message();
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (isAtlasEntry(entry.path()) && entry.path().filename() != "screens") fs::remove_all(entry.path(), error);
+        if (error) return "cannot remove " + entry.path().string() + ": " + error.message();
+    }
     for (const auto& entry : fs::directory_iterator(screens, error)) {
         if (isScreenEntry(entry.path())) fs::remove_all(entry.path(), error);
         if (error) return "cannot remove " + entry.path().string() + ": " + error.message();
-    }
-    // A review belongs to the atlas it was made with; --compare writes this one's anew.
-    for (const char* review : {"review.html", "summary.md", "review"}) {
-        fs::remove_all(fs::path(folder) / review, error);
-        if (error) return "cannot remove " + (fs::path(folder) / review).string() + ": " + error.message();
     }
     std::string failure;
     for (int i = 0; i < int(atlas.screens.size()); ++i) {
@@ -174,6 +191,22 @@ std::optional<std::string> writeAtlasFiles(const std::string& folder, const Atla
     }
     if (!writeAtlasText((fs::path(folder) / "atlas.json").string(), atlasJson(atlas, start), &failure)) return failure;
     return std::nullopt;
+}
+
+bool isAtlasFolder(const std::string& folder) {
+    std::error_code error;
+    if (fs::exists(fs::path(folder) / "atlas.json", error)) return true;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!isAtlasEntry(entry.path())) return false;
+    }
+    const fs::path screens = fs::path(folder) / "screens";
+    if (error || !fs::is_directory(screens, error)) return false;
+    bool anyScreen = false;
+    for (const auto& entry : fs::directory_iterator(screens, error)) {
+        if (!isScreenEntry(entry.path())) return false;
+        anyScreen = true;
+    }
+    return anyScreen && !error;
 }
 
 std::optional<std::string> readAtlas(const std::string& folder, StoredAtlas& atlas) {
@@ -202,6 +235,10 @@ std::optional<std::string> readAtlas(const std::string& folder, StoredAtlas& atl
         const auto* frame = item.member("frame");
         if (!id || !file || !name || !key || !moves || !frame || !frameOf(frame->text, screen.frame))
             return path + ": screen " + std::to_string(atlas.screens.size()) + " is incomplete";
+        // The review writes pictures by this name: a path would write them elsewhere.
+        if (!isScreenFile(file->text))
+            return path + ": screen " + std::to_string(atlas.screens.size()) + "'s file " + mesh::jsonString(file->text) +
+                   " is not a screen's name such as \"000-home\"";
         screen.id = int(id->number);
         screen.file = file->text;
         screen.name = name->text;

@@ -36,10 +36,14 @@ std::string atlasJson(const Atlas& atlas, const AtlasStart& start);
 // the system's reason in failure when it cannot.
 bool writeAtlasText(const std::string& path, const std::string& text, std::string* failure);
 
-// Writes atlas.json and screens/ into folder (the screens and the review of an earlier atlas
-// there are removed);
+// Writes atlas.json and screens/ into folder (the screens, pages and review of an earlier atlas
+// there are removed first, atlas.json first of all);
 // the reason when something cannot be written.
 std::optional<std::string> writeAtlasFiles(const std::string& folder, const Atlas& atlas, const AtlasStart& start);
+
+// Whether folder is an atlas's, for --explore to replace: it holds atlas.json, or nothing but
+// what an interrupted --explore left of an atlas (its screens/ without atlas.json).
+bool isAtlasFolder(const std::string& folder);
 
 // A screen as an atlas folder keeps it, read back for --compare and --coverage.
 struct StoredScreen {

@@ -39,15 +39,22 @@ std::optional<int> wholeNumber(const std::string& text, int low, int high) {
     return int(*value);
 }
 
+bool isOption(const std::string& argument) {
+    for (const char* option : {"--depth", "--budget", "--out", "--compare", "--jobs", "-j", "--check"})
+        if (argument == option) return true;
+    return false;
+}
+
 // The reason the arguments cannot be taken, or "" when they are.
 std::string parse(const std::vector<std::string>& arguments, Arguments& parsed) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        const bool valued = argument == "--depth" || argument == "--budget" || argument == "--out" ||
-                            argument == "--compare" || argument == "--jobs" || argument == "-j";
+        const bool valued = isOption(argument) && argument != "--check";
         if (valued) {
             if (i + 1 == arguments.size() || arguments[i + 1].empty()) return argument + " needs a value";
             const std::string& value = arguments[++i];
+            // A forgotten value would take the next option as a folder's name and lose the option.
+            if (isOption(value)) return argument + " needs a value, not the option " + value + " (a folder of that name: ./" + value + ")";
             if (argument == "--depth") {
                 const auto depth = wholeNumber(value, 0, maxDepth);
                 if (!depth) return "--depth takes a whole number from 0 to " + std::to_string(maxDepth) + ", not '" + value + "'";
@@ -85,8 +92,7 @@ std::string whyNotAtlasFolder(const std::string& folder) {
     std::error_code error;
     if (!fs::exists(folder, error)) return "";
     if (!fs::is_directory(folder, error)) return "it is not a folder";
-    if (fs::exists(fs::path(folder) / "atlas.json", error)) return "";
-    if (!fs::is_empty(folder, error)) return "it holds other files, not an atlas (choose an empty or new folder)";
+    if (!fs::is_empty(folder, error) && !isAtlasFolder(folder)) return "it holds other files, not an atlas (choose an empty or new folder)";
     return "";
 }
 
@@ -145,6 +151,14 @@ int exploreCommand(const std::vector<std::string>& arguments, FILE* out) {
                          parsed.start.c_str(), failed.what());
         }
         return usageError;
+    }
+    // Each screen's scenario snapshots its screen under this name after the start's own pictures.
+    for (const auto& [name, frame] : atlas.startPictures) {
+        if (name == snapshotName) {
+            std::fprintf(stderr, "%s: takes a snapshot named '%s', the name each screen's picture has in the atlas; "
+                         "give it another name\n", parsed.start.c_str(), snapshotName);
+            return usageError;
+        }
     }
     if (auto problem = writeAtlasFiles(parsed.out, atlas, start)) {
         std::fprintf(stderr, "varnel-simulator: %s\n", problem->c_str());

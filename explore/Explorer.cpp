@@ -154,8 +154,7 @@ public:
         std::sort(atlas_.transitions.begin(), atlas_.transitions.end(), [&](const Transition& a, const Transition& b) {
             return transitions_.at(a) < transitions_.at(b);
         });
-        markDeadEnds(atlas_);
-        markTwins(atlas_);
+        markFindings(atlas_);
         atlas_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         return std::move(atlas_);
     }
@@ -417,6 +416,11 @@ private:
 };
 
 }  // namespace
+
+void markFindings(Atlas& atlas) {
+    markDeadEnds(atlas);
+    markTwins(atlas);
+}
 
 Atlas exploreDevice(const ExploreOptions& options) {
     Exploration exploration(options);

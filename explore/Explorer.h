@@ -64,6 +64,9 @@ struct Atlas {
     std::vector<std::string> path(int i) const { return screens[i].path; }
 };
 
+// Fills in every screen's deadEnd and twins from the screens and transitions found.
+void markFindings(Atlas& atlas);
+
 // Throws std::runtime_error naming the step when the start scenario fails before its end, or
 // when a process of jobs fails.
 Atlas exploreDevice(const ExploreOptions& options);

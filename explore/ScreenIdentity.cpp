@@ -34,8 +34,10 @@ void darken(frame::Frame& shown, int left, int top, int right, int bottom) {
         for (int x = left; x <= right; ++x) shown[frame::byteIndex(x, y)] &= static_cast<uint8_t>(~frame::bitMask(y));
 }
 
+// The lock screen shows over the splash too: then the lock's phase decides.
 bool animated(const Queries& queries) {
-    return queries.screen == Queries::Splash || queries.lockPhase == 1 || queries.lockPhase == 3;
+    if (queries.lockPhase != 0) return queries.lockPhase == 1 || queries.lockPhase == 3;
+    return queries.screen == Queries::Splash;
 }
 
 }  // namespace

@@ -8,21 +8,22 @@ namespace mesh {
 namespace {
 
 constexpr SubBand eu868[] = {
-    {863000, 865000, 1000},     // h1.3: 0.1 %
-    {865000, 868000, 10000},    // h1.3: 1 %
-    {868000, 868600, 10000},    // h1.4: 1 %
-    {868700, 869200, 1000},     // h1.5: 0.1 %
-    {869400, 869650, 100000},   // h1.6: 10 %
-    {869700, 870000, 10000},    // h1.7: 1 %
+    {863000, 865000, 1000},     // 0.1 %
+    {865000, 868000, 10000},    // 1 %
+    {868000, 868600, 10000},    // 1 %
+    {868700, 869200, 1000},     // 0.1 %
+    {869400, 869650, 100000},   // 10 %
+    {869700, 870000, 10000},    // 1 %
 };
 
 }  // namespace
 
-std::optional<SubBand> subBandOf(Region region, double frequencyMhz) {
+// In half kHz, so that half of 125 kHz stays whole.
+std::optional<SubBand> subBandOf(Region region, double frequencyMhz, int bandwidthKhz) {
     if (region != Region::Eu868) return std::nullopt;
-    const auto khz = static_cast<int64_t>(std::llround(frequencyMhz * 1000));
+    const int64_t centre = 2 * std::llround(frequencyMhz * 1000);
     for (const SubBand& band : eu868) {
-        if (khz >= band.fromKhz && khz <= band.toKhz) return band;
+        if (centre - bandwidthKhz >= 2 * band.fromKhz && centre + bandwidthKhz <= 2 * band.toKhz) return band;
     }
     return std::nullopt;
 }

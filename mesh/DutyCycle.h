@@ -28,9 +28,11 @@ struct SubBand {
     uint32_t limitPpm;
 };
 
-// The sub-band of the region that holds the frequency, if any (EU 868: ETSI EN 300 220-2 and
-// ERC Recommendation 70-03, annex 1, bands h1.3 to h1.7 for non-specific short-range devices).
-std::optional<SubBand> subBandOf(Region region, double frequencyMhz);
+// The sub-band of the region that holds the whole channel, the frequency ± half the bandwidth, if
+// any: a limit holds for what is sent inside its band, so a channel that spills over an edge has
+// none (EU 868: ETSI EN 300 220-2 and ERC Recommendation 70-03, annex 1, the bands for
+// non-specific short-range devices).
+std::optional<SubBand> subBandOf(Region region, double frequencyMhz, int bandwidthKhz);
 
 constexpr uint64_t dutyCycleWindowMicros = 3600ull * 1000 * 1000;
 

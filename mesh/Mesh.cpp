@@ -50,7 +50,7 @@ Mesh::Mesh(const MeshSetup& setup)
       listenBeforeTalk_(setup.listenBeforeTalk),
       channel_(setup.channel),
       flooding_(setup.flooding) {
-    if (const auto band = subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz);
+    if (const auto band = subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz, setup.radio.bandwidthKhz);
         band && setup.dutyCycle.mode != DutyCycleMode::Off) {
         duty_ = DutyCycle(setup.nodes.size(), band->limitPpm, setup.dutyCycle.mode);
     }
@@ -90,12 +90,14 @@ Mesh::Mesh(const MeshSetup& setup)
 }
 
 // The first one at a seeded moment within the first interval, so that nodes do not all send at once;
-// a Poisson node's first one, like each later one, after an exponential wait.
+// a Poisson node's first one, like each later one, after an exponential wait. The phase is drawn for
+// a Poisson node too, so that switching one node's traffic moves no other node's phase.
 void Mesh::every(uint32_t node, uint32_t everyMs, Packet packet) {
     const uint64_t everyMicros = uint64_t{everyMs} * microsPerMs;
     const Traffic& traffic = nodes_[node].traffic;
-    const uint64_t first = traffic.pattern == TrafficPattern::Poisson ? nextIntervalMicros(traffic, everyMicros, traffic_)
-                                                                      : backoff_.below(everyMicros);
+    const uint64_t phase = backoff_.below(everyMicros);
+    const uint64_t first =
+        traffic.pattern == TrafficPattern::Poisson ? nextIntervalMicros(traffic, everyMicros, traffic_) : phase;
     events_.push(Event{first, order_++, EventKind::Periodic, node, 0, std::move(packet), everyMs});
 }
 
@@ -253,6 +255,7 @@ bool Mesh::waitsForTheDutyCycle(Event& event) {
     if (!event.dutyQueued) {
         if (node.dutyQueued >= mesh_limits::maxDutyCycleQueue || at == UINT64_MAX) {
             --node.queued;
+            std::erase(node.waitingForwards, event.packet.id);
             drop(event.node, event.atMicros, DropReason::DutyCycle, event.packet.kind, std::move(event.packet));
             return true;
         }

@@ -29,17 +29,24 @@ struct MergedRecord {
     size_t run;  // which of the folders it comes from
 };
 
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20; }
+
+// A record's name as one console line shows it: a control character (a NUL would end the line) as '?'.
+std::string shown(std::string name) {
+    std::replace_if(name.begin(), name.end(), isControl, '?');
+    return name;
+}
+
 // "" when every path the record names stays inside its run's folder: its pictures' folder is one
 // name below it, and the radio log link points into that folder; otherwise why not.
 std::string pathsStayInside(const ScenarioRecord& record, const std::string& runFolder) {
     const std::string& folder = record.folder;
     const bool oneName = folder.empty() || (folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
-                                            std::none_of(folder.begin(), folder.end(),
-                                                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }));
-    if (!oneName) return "names the folder '" + folder + "', which is not a folder inside " + runFolder;
+                                            std::none_of(folder.begin(), folder.end(), isControl));
+    if (!oneName) return "names the folder '" + shown(folder) + "', which is not a folder inside " + runFolder;
     const std::string& link = record.radioLogLink;
     if (!link.empty() && (folder.empty() || (link != folder + "/" + radioLogName && link != folder + "/" + partialRadioLogName)))
-        return "links the radio log '" + link + "', which is not a file in " + (fs::path(runFolder) / folder).string();
+        return "links the radio log '" + shown(link) + "', which is not a file in " + (fs::path(runFolder) / folder).string();
     return "";
 }
 
@@ -70,7 +77,7 @@ std::string readRuns(const std::vector<std::string>& runFolders, std::vector<Mer
                 if (!pathsWithout.insert({record.file, record.order}).second) continue;
             } else if (const auto [it, fresh] = playedBy.emplace(record.file, run);
                        !fresh && it->second != run && playedTwice.empty()) {
-                playedTwice = record.file + " was played by two of the runs: " + runFolders[it->second] + " and " + runFolders[run];
+                playedTwice = shown(record.file) + " was played by two of the runs: " + runFolders[it->second] + " and " + runFolders[run];
             }
             merged.push_back({std::move(record), run});
         }
@@ -175,11 +182,12 @@ RunStatus mergeRuns(const std::string& outputFolder, const std::vector<std::stri
     const std::string reportPath = (folder / "report.html").string();
     const std::string junitPath = (folder / "junit.xml").string();
     const std::string recordPath = (folder / runRecordName).string();
-    // OUT shows this merge only: the earlier merge's files go first, then this one lists its own.
+    // OUT shows this merge only: a killed merge's temporary files and the earlier merge's files go
+    // first (the temporaries before its folders, which go when empty), then this one lists its own.
     std::error_code ignored;
+    removeAbandonedTemporaries(outputFolder, began);
     for (const std::string& path : {reportPath, junitPath, recordPath}) fs::remove(path, ignored);
     const EarlierRun earlier = removeEarlierRun(outputFolder);
-    removeAbandonedTemporaries(outputFolder, began);
     std::fputs(leftAloneNote(outputFolder, earlier).c_str(), out);
     for (const std::string& path : {reportPath, junitPath, recordPath}) listInManifest(outputFolder, path);
     std::stable_sort(merged.begin(), merged.end(),

@@ -98,15 +98,20 @@ PictureFolder pictureFolder(const RunOptions& options, const std::string& file, 
     return folder;
 }
 
-// The first of the inputs that output is, or holds; "" when none. Compared as the system resolves
-// them, so a second name of the same place (a link, "a/../a") is seen through.
+// True when place is folder or lies inside it, compared as the system resolves them, so that a
+// second name of the same place (a link, "a/../a") is seen through.
+bool within(const std::string& place, const std::string& folder) {
+    std::error_code error;
+    const fs::path inner = fs::weakly_canonical(fs::absolute(place, error), error);
+    const fs::path outer = fs::weakly_canonical(fs::absolute(folder, error), error);
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// The first of the inputs that output is, or holds; "" when none.
 std::string inputAt(const std::string& output, const std::vector<std::string>& inputs) {
     std::error_code error;
-    const fs::path place = fs::weakly_canonical(fs::absolute(output, error), error);
     for (const std::string& input : inputs) {
-        const fs::path inputPlace = fs::weakly_canonical(fs::absolute(input, error), error);
-        if (!fs::exists(inputPlace, error)) continue;
-        if (std::mismatch(place.begin(), place.end(), inputPlace.begin(), inputPlace.end()).first == place.end()) return input;
+        if (fs::exists(input, error) && within(input, output)) return input;
     }
     return "";
 }
@@ -123,6 +128,7 @@ struct Suite {
     size_t files = 0;    // found under all paths (and chosen by --last-failed and --grep)
     size_t playing = 0;  // of them this run's
     std::string problem;  // why the run cannot choose its files (an unreadable --timings or --last-failed)
+    std::vector<std::pair<std::string, std::string>> storedPictures;  // every file found and its pictures' folder
 };
 
 // --last-failed and --grep: the files that stay.
@@ -168,6 +174,7 @@ Suite suiteOf(const RunOptions& options) {
         for (SuiteFile& file : scenarioFiles(path, problem)) {
             const auto [it, fresh] = byIdentity.emplace(identityOf(file.path), found.size());
             if (fresh) {
+                suite.storedPictures.emplace_back(file.path, snapshotFolderFor(file.path));
                 found.push_back({std::move(file), ""});
             } else if (SuiteFile& first = found[it->second].file; file.fromRoot.size() > first.fromRoot.size()) {
                 first.fromRoot = file.fromRoot;
@@ -198,6 +205,20 @@ Suite suiteOf(const RunOptions& options) {
     }
     suite.playing = share.size();
     return suite;
+}
+
+// The stored pictures are inputs too, in a folder beside each file (of every shard): an output in
+// one would replace a picture (--junit x.snapshots/home.png) or mix the run's files into them.
+std::string refusedAmongStoredPictures(const RunOptions& options, const std::string& outName, const Suite& suite) {
+    for (const auto& [named, output] : {std::pair(outName, options.outputFolder),
+                                        std::pair("--junit " + options.junitFile, options.junitFile)}) {
+        if (output.empty()) continue;
+        for (const auto& [file, pictures] : suite.storedPictures) {
+            if (within(output, pictures))
+                return named + " is in " + pictures + ", the stored pictures of " + file + "; name another place for it";
+        }
+    }
+    return "";
 }
 
 // A run.json of this program's beside a report (a folder an earlier version wrote, without a
@@ -235,6 +256,14 @@ std::string prepareOutputs(const RunOptions& options, const std::string& outName
         if (std::string refused = refusedOutput("--junit " + options.junitFile, options.junitFile, options.paths);
             !refused.empty())
             return refused;
+        // Written over the report, the record or the manifest, one of them would be lost.
+        std::vector<std::string> own = ownNames;
+        own.push_back(runManifestName);
+        for (const std::string& name : own) {
+            const std::string path = (fs::path(folder) / name).string();
+            if (within(options.junitFile, path) && within(path, options.junitFile))
+                return "--junit " + options.junitFile + " is the run's own " + name + " in " + outName + "; name another place for it";
+        }
     }
     std::error_code error;
     if (fs::exists(folder, error) && !fs::is_directory(folder, error)) return outName + ": " + std::strerror(ENOTDIR);
@@ -406,6 +435,10 @@ RunStatus listScenarios(const RunOptions& options, FILE* out) {
     return allThere ? allPassed : someFailed;
 }
 
+static std::string fileCount(size_t count) {
+    return std::to_string(count) + (count == 1 ? " scenario file" : " scenario files");
+}
+
 // "interrupted by SIGINT ...": what the reports hold of an interrupted run.
 std::string interruptedLine(int signal, const std::vector<ScenarioRecord>& records, size_t planned) {
     const size_t cut = static_cast<size_t>(std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) {
@@ -413,7 +446,7 @@ std::string interruptedLine(int signal, const std::vector<ScenarioRecord>& recor
                            [](const std::string& failure) { return failure.find(interruptedAtWords) != std::string::npos; });
     }));
     return std::string("interrupted by ") + (signal == SIGINT ? "SIGINT (Ctrl-C)" : "SIGTERM") + ": the reports tell of " +
-           std::to_string(records.size() - cut) + " scenario files played through and " + std::to_string(cut) +
+           fileCount(records.size() - cut) + " played through and " + std::to_string(cut) +
            " stopped part way (a radio log up to then is " + partialRadioLogName + "); " +
            std::to_string(planned - records.size()) + " not started\n";
 }
@@ -422,20 +455,23 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
     if (options.list) return listScenarios(options, out);
     const time_t began = std::time(nullptr);
     const std::string outName = (options.outputFolderGiven ? "--out " : "the output folder ") + options.outputFolder;
-    if (const std::string problem = prepareOutputs(options, outName); !problem.empty()) {
+    const Suite suite = suiteOf(options);
+    std::string problem = refusedAmongStoredPictures(options, outName, suite);
+    if (problem.empty()) problem = prepareOutputs(options, outName);
+    if (!problem.empty()) {
         std::fprintf(out, "cannot write the results: %s\n", problem.c_str());
         return outputError;
     }
     const std::string reportPath = (fs::path(options.outputFolder) / "report.html").string();
     const std::string recordPath = (fs::path(options.outputFolder) / runRecordName).string();
-    // The folder shows this run only: what the earlier run listed goes (its report and record also
-    // when an earlier version wrote no list), and so do temporary files that a killed run left;
-    // anything else stays.
+    // The folder shows this run only: temporary files that a killed run left go, then what the
+    // earlier run listed (its report and record also when an earlier version wrote no list), its
+    // folders now empty too; anything else stays.
     std::error_code ignored;
+    removeAbandonedTemporaries(options.outputFolder, began);
     fs::remove(reportPath, ignored);
     fs::remove(recordPath, ignored);
     const EarlierRun earlier = removeEarlierRun(options.outputFolder);
-    removeAbandonedTemporaries(options.outputFolder, began);
     std::fputs(leftAloneNote(options.outputFolder, earlier).c_str(), out);
     listInManifest(options.outputFolder, reportPath);
     listInManifest(options.outputFolder, recordPath);
@@ -443,7 +479,6 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
         fs::remove(options.junitFile, ignored);
         listInManifest(options.outputFolder, options.junitFile);  // when it is in the folder
     }
-    const Suite suite = suiteOf(options);
     if (!suite.problem.empty()) {
         std::fprintf(out, "cannot choose the files: %s\n", suite.problem.c_str());
         return outputError;

@@ -405,7 +405,9 @@ void MeshMap::paintScaleBar(QPainter& painter) const {
                      QString::fromStdString(map_scale::lengthText(metres)));
 }
 
-// The pointed node's name, place in metres (x east, y north, as the file writes it) and range.
+// The pointed node's name, place in metres (x east, y north, as the file writes it) and range; below,
+// on a backing of its own (the names keep out of the first line's corner only), its traffic and share
+// of the duty cycle, when the mesh has them.
 void MeshMap::paintReadout(QPainter& painter) const {
     const std::optional<uint32_t> pointed = pointedNode();
     if (!pointed) return;
@@ -418,11 +420,21 @@ void MeshMap::paintReadout(QPainter& painter) const {
                     .arg(shadowed ? QStringLiteral(" im Mittel") : QString())
                     .arg(QString::fromStdString(map_scale::lengthText(rangeOf(*pointed))));
     }
-    text += QString::fromStdString(channelReadout(play_->mesh(), *pointed));
     painter.setFont(lab::font(labelPixels));
     painter.setPen(focusColour);
-    painter.drawText(readoutArea(), Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(text, Qt::ElideRight, int(readoutArea().width())));
+    const QRectF first = readoutArea();
+    painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(text, Qt::ElideRight, int(first.width())));
+    const QString channel = QString::fromStdString(channelReadout(play_->mesh(), *pointed)).mid(3);  // less " · "
+    if (channel.isEmpty()) return;
+    const QRectF second(first.left(), first.bottom(), std::max(width() - 2 * first.left(), 0.0), first.height());
+    const QString shown = painter.fontMetrics().elidedText(channel, Qt::ElideRight, int(second.width()));
+    painter.setBrush(QColor(0, 0, 0, 200));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(second.left() - 3, second.top(), painter.fontMetrics().horizontalAdvance(shown) + 6,
+                                   second.height()), 3, 3);
+    painter.setPen(focusColour);
+    painter.drawText(second, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 void MeshMap::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 
 #include "explore/AtlasFiles.h"
 #include "explore/Explorer.h"
+#include "python/module/PythonValues.h"
 #include "python/module/StaticsTurn.h"
 #include "runner/ScenarioRun.h"
 #include "simulator/Simulator.h"
@@ -67,12 +68,15 @@ py::dict atlasValue(const explore::Atlas& atlas) {
     return value;
 }
 
-py::dict explorePython(std::optional<std::string> start, int depth, double budget) {
+py::dict explorePython(const py::object& startValue, int depth, double budget) {
     if (depth < 0) throw py::value_error("depth is the number of moves from the start, 0 or more");
     if (!(budget > 0)) throw py::value_error("budget is the wall time in seconds, more than 0");
     explore::ExploreOptions options;
     options.depth = depth;
     options.budgetSeconds = budget;
+    // A path as the other calls take one (pathlib.Path too); a NUL in it would explore another file.
+    std::optional<std::string> start;
+    if (!startValue.is_none()) start = python_values::pathText(startValue, "varnel.explore(start=...)");
     runner::LoadedScenario loaded;
     if (start) {
         loaded = runner::loadScenarioFile(*start);
@@ -85,6 +89,7 @@ py::dict explorePython(std::optional<std::string> start, int depth, double budge
     try {
         return atlasValue(explore::exploreDevice(options));
     } catch (const std::runtime_error& failed) {
+        if (!start) throw;
         throw py::value_error(*start + ": does not play to its end: " + failed.what());
     }
 }

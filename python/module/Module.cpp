@@ -22,11 +22,13 @@
 #include "python/module/KeptLogLines.h"
 #include "runner/RadioLogFile.h"
 #include "scenario/play/MeshPlay.h"
+#include "scenario/read/Compiler.h"
 #include "scenario/read/MeshReader.h"
 #include "scenario/Query.h"
 #include "scenario/Scalars.h"
 #include "scenario/TextPattern.h"
 #include "scenario/read/StepReaders.h"
+#include "scenario/read/ValueReader.h"
 #include "simulator/DeviceState.h"
 #include "simulator/Simulator.h"
 
@@ -322,10 +324,15 @@ void finishCaptureAtCollection(Session& session, const char* what) noexcept {
     if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1) != 0) PyErr_WriteUnraisable(nullptr);
 }
 
-std::shared_ptr<Session> openSession(const Node& opening, PictureFolders pictures) {
+// source names the file (or "<mesh text>") the opening was read from, so that its refusals say
+// where, as --run's do; a Lab's opening comes from Python values and has no lines.
+std::shared_ptr<Session> openSession(const Node& opening, PictureFolders pictures, const std::string& source = "") {
     try {
         return std::make_shared<Session>(opening, std::move(pictures));
-    } catch (const Session::Refused& refused) {
+    } catch (Session::Refused& refused) {
+        for (scenario::Diagnostic& error : refused.errors) {
+            if (!source.empty() && error.where.line > 0) error.message = scenario::formatDiagnostic(source, error);
+        }
         python_values::raiseRefused(refused.errors);
     }
 }
@@ -398,6 +405,7 @@ private:
 struct MeshOrigin {
     Node opening;
     PictureFolders folders;
+    std::string source;  // the file's path or "<mesh text>", for the messages
 };
 
 // A mesh's saved state: the steps it played from its opening, played again on restore (the mesh
@@ -412,8 +420,9 @@ class Mesh {
 public:
     Mesh(const py::object& pathOrText, const py::object& snapshots, const py::object& out, bool update,
          const py::object& radioLog)
-        : origin_(std::make_shared<const MeshOrigin>(MeshOrigin{opening(pathOrText), folders(snapshots, out, update)})),
-          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))),
+        : origin_(std::make_shared<const MeshOrigin>(origin(pathOrText, snapshots, out, update))),
+          session_(std::make_shared<std::shared_ptr<Session>>(
+              openSession(origin_->opening, origin_->folders, origin_->source))),
           radioLogPath_(logFilePath(radioLog)) {
         follow(live());
     }
@@ -555,17 +564,27 @@ private:
 
     // The file's own opening without its steps: a mesh file's start, tick and mesh section, read
     // as --run reads a file (or its text given in its place).
-    static Node opening(const py::object& pathOrText) {
+    static MeshOrigin origin(const py::object& pathOrText, const py::object& snapshots, const py::object& out,
+                             bool update) {
+        MeshOrigin origin;
+        origin.opening = opening(pathOrText, origin.source);
+        origin.folders = folders(snapshots, out, update);
+        return origin;
+    }
+
+    static Node opening(const py::object& pathOrText, std::string& source) {
         runner::ReadDocument read;
         if (py::isinstance(pathOrText, py::module_::import("os").attr("PathLike"))) {
-            read = runner::readScenarioDocument(python_values::pathText(pathOrText, "varnel.Mesh(path_or_yaml=...)"));
+            source = python_values::pathText(pathOrText, "varnel.Mesh(path_or_yaml=...)");
+            read = runner::readScenarioDocument(source);
         } else if (py::isinstance<py::str>(pathOrText)) {
             // One line that names a file is a path; YAML text has a mesh: section, so a colon.
             const std::string text = python_values::text(pathOrText, "varnel.Mesh(path_or_yaml=...)", false);
+            std::error_code noFile;  // a name too long for a file is no file
             const bool path = text.find('\n') == std::string::npos &&
-                              (text.find(':') == std::string::npos || std::filesystem::exists(text));
-            read = path ? runner::readScenarioDocument(python_values::pathText(pathOrText, "varnel.Mesh(path_or_yaml=...)"))
-                        : runner::readScenarioText(text, "<mesh text>");
+                              (text.find(':') == std::string::npos || std::filesystem::exists(text, noFile));
+            source = path ? python_values::pathText(pathOrText, "varnel.Mesh(path_or_yaml=...)") : "<mesh text>";
+            read = path ? runner::readScenarioDocument(source) : runner::readScenarioText(text, source);
         } else {
             throw py::type_error("varnel.Mesh takes a path or YAML text; got " +
                                  py::str(py::type::of(pathOrText).attr("__name__")).cast<std::string>());
@@ -581,7 +600,12 @@ private:
                 document.entries.emplace_back(key, value);
             }
         }
-        if (!hasMesh) throw py::value_error("varnel.Mesh needs a scenario file or YAML text with a mesh: section");
+        if (!hasMesh) {
+            // One line read as YAML text was most likely a path with a colon that names no file.
+            const bool line = source == "<mesh text>" && read.text.find('\n') == std::string::npos;
+            throw py::value_error("varnel.Mesh needs a scenario file or YAML text with a mesh: section" +
+                                  (line ? "; no file is named " + scenario::quoted(read.text) : std::string()));
+        }
         if (!hasVersion) put(document, "version", Node::scalar("1"));
         return document;
     }

@@ -127,6 +127,10 @@ class Snapshots:
         word = _file_word(name)
         if not word:
             raise ValueError(f"snapshot: {name!r} is no name for a picture; give it letters or digits")
+        for ending in (".actual", ".diff"):  # another picture's mismatch files, removed when it passes
+            if word.lower().endswith(ending):
+                raise ValueError(f"snapshot: {name!r} ends as the plugin's own {ending}.png beside another "
+                                 f"picture; give it another ending")
         file_name = f"{self._test}-{word}.png"
         if len(file_name.encode()) > LONGEST_FILE_NAME:
             raise ValueError(f"snapshot: the name makes the file name {file_name[:40]}... "
@@ -246,9 +250,14 @@ class _Pictures:
             path = self._out() / f"{_file_word(item.nodeid.replace('::', '.'))}.failed.png"
             if len(path.name.encode()) > 255:
                 path = path.with_name(path.name[:200] + f"-{abs(hash(item.nodeid)):x}.failed.png")
-            _write_atomically(path, _varnel._png(failed.frame))
-            failed.args = (f"{failed.args[0] if failed.args else ''}\n  frame: {path}",)
-            item.user_properties.append(("varnel-frame", str(path)))
+            message = failed.args[0] if failed.args else ""
+            try:
+                _write_atomically(path, _varnel._png(failed.frame))
+            except OSError as error:  # the test's own failure stays the verdict, not the session's end
+                failed.args = (f"{message}\n  frame not written: cannot write {path}: {error.strerror or error}",)
+            else:
+                failed.args = (f"{message}\n  frame: {path}",)
+                item.user_properties.append(("varnel-frame", str(path)))
         yield
 
     def pytest_runtest_logreport(self, report):

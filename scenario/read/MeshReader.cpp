@@ -128,7 +128,7 @@ bool MeshReader::settings(const Fields& found, mesh::MeshSetup& setup) {
 }
 
 // The region, and its duty cycle: warn by default once a region is given, so that nothing changes
-// on the air unasked; the mesh's frequency must lie in one of the region's sub-bands.
+// on the air unasked; the mesh's channel must lie wholly in one of the region's sub-bands.
 bool MeshReader::dutyCycle(const Fields& found, mesh::MeshSetup& setup) {
     bool ok = take(found["region"], setup.dutyCycle.region,
                    [&](const Node& n) { return choice(n, "mesh: region", regionWords); });
@@ -140,11 +140,12 @@ bool MeshReader::dutyCycle(const Fields& found, mesh::MeshSetup& setup) {
         error(*found["duty-cycle"], "mesh: duty-cycle needs a region whose limits it keeps, e.g. region: eu868");
         return false;
     }
-    if (setup.dutyCycle.region != mesh::Region::None && !mesh::subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz)) {
-        char frequency[32];
-        std::snprintf(frequency, sizeof frequency, "%.3f", setup.radio.frequencyMhz);
-        error(*found["region"], std::string("mesh: region eu868 has no sub-band for ") + frequency +
-                                    " MHz; its sub-bands are 863-865, 865-868, 868-868.6, 868.7-869.2, 869.4-869.65 and "
+    if (setup.dutyCycle.region != mesh::Region::None &&
+        !mesh::subBandOf(setup.dutyCycle.region, setup.radio.frequencyMhz, setup.radio.bandwidthKhz)) {
+        char channel[64];
+        std::snprintf(channel, sizeof channel, "%.3f MHz, %d kHz wide", setup.radio.frequencyMhz, setup.radio.bandwidthKhz);
+        error(*found["region"], std::string("mesh: region eu868 has no sub-band that holds the channel at ") + channel +
+                                    "; its sub-bands are 863-865, 865-868, 868-868.6, 868.7-869.2, 869.4-869.65 and "
                                     "869.7-870 MHz");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "explore/AtlasPages.h"
 #include "explore/AtlasReview.h"
 #include "explore/Explorer.h"
+#include "simulator/ScriptedInput.h"
 #include "simulator/Simulator.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,47 @@ TEST(ScreenIdentity, LeavesOutWhatOnlyTicksWithTheClock) {
         EXPECT_NE(frame::copyOf(device.buffer()), before) << c.what << ": the frame should have moved on";
         EXPECT_EQ(explore::identify(device).key, key) << c.what;
     }
+}
+
+// The lock screen shows nothing of the screen behind it: locked over the splash is the same
+// screen as locked over the home screen, not the splash's animation.
+TEST(ScreenIdentity, TheLockScreenIsOneScreenWhateverIsBehindIt) {
+    Simulator overHome;
+    scripted::menuClicks(overHome, 3);
+    Simulator overSplash;
+    overSplash.resetPreservingSettings();
+    scripted::menuClicks(overSplash, 3);
+    ASSERT_TRUE(overSplash.booting());
+    overHome.render();
+    overSplash.render();
+    ASSERT_EQ(frame::copyOf(overHome.buffer()), frame::copyOf(overSplash.buffer()));
+    EXPECT_EQ(explore::identify(overHome).key, explore::identify(overSplash).key);
+}
+
+// A dead end gets home only by RESET; a screen not explored is none. A twin has another
+// screen's frame with other queries.
+TEST(Findings, MarkDeadEndsAndFramesEqualToAnotherScreens) {
+    Atlas atlas;
+    const auto add = [&](int page, uint8_t pixels, bool expanded) {
+        explore::Screen screen;
+        screen.identity.queries.page = page;
+        screen.frame[0] = pixels;
+        screen.expanded = expanded;
+        atlas.screens.push_back(screen);
+    };
+    add(0, 1, true);   // home
+    add(3, 2, true);   // goes home
+    add(5, 1, true);   // home's frame; stays, or RESET
+    add(6, 3, false);  // never explored
+    atlas.transitions = {{0, "key: right", 1}, {1, "key: left", 0}, {1, "key: right", 2}, {2, "key: up", 2},
+                         {2, "reset", 0}, {2, "key: right", 3}};
+    explore::markFindings(atlas);
+    std::vector<bool> deadEnds;
+    for (const explore::Screen& screen : atlas.screens) deadEnds.push_back(screen.deadEnd);
+    EXPECT_EQ(deadEnds, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(atlas.screens[0].twins, std::vector<int>{2});
+    EXPECT_EQ(atlas.screens[2].twins, std::vector<int>{0});
+    EXPECT_TRUE(atlas.screens[1].twins.empty() && atlas.screens[3].twins.empty());
 }
 
 explore::StoredAtlas smallAtlas() {

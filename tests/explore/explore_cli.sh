@@ -58,6 +58,20 @@ overflows=$(grep -c '^check: [0-9]*-timezone.*leave the panel' "$work/out.txt")
 for picture in old new diff; do
   ls "$work/d/review/"*".$picture.png" >/dev/null 2>&1 || fail "no $picture pictures"
 done
+# The pages are static: every picture and link they name is a file of the folder (no server).
+python3 - "$work/a" index.html graph.svg "$work/d" review.html summary.md <<'PY' || fail "a page names a file the folder does not have"
+import os, re, sys
+args, ok = sys.argv[1:], True
+while args:
+    folder, pages, args = args[0], args[1:3], args[3:]
+    for page in pages:
+        text = open(os.path.join(folder, page)).read()
+        for ref in re.findall(r'(?:src|href)="([^"#]+)', text) + re.findall(r'\]\(([^)]+)\)', text):
+            if not os.path.isfile(os.path.join(folder, ref)):
+                print(page, "names", ref)
+                ok = False
+sys.exit(0 if ok else 1)
+PY
 expect_status 0 "the same folder again, without --compare" "$program" --explore "${depth[@]}" --out "$work/d"
 [ ! -e "$work/d/review.html" ] && [ ! -e "$work/d/review" ] || fail "a review of another atlas was left beside it"
 
@@ -65,6 +79,9 @@ expect_status 0 "explore from a scenario's end" "$program" --explore scenarios/f
 from=$(ls "$work/from/screens"/*.yaml | wc -l)
 expect_status 0 "its screens replay" "$program" --run "$work/from/screens" --out "$work/from-run"
 grep -q "^$from passed, 0 failed" "$work/out.txt" || fail "not every screen from the scenario's end replayed"
+printf 'version: 1\nsteps:\n  - snapshot: atlas-screen\n' >"$work/clash.yaml"
+expect_status 2 "a start whose snapshot has the screens' picture name" "$program" --explore "$work/clash.yaml" --depth 1 --out "$work/g"
+grep -q "give it another name" "$work/out.txt" || fail "no reason for the picture name"
 printf 'version: 1\nsteps:\n  - expect: {page: Timezone}\n' >"$work/fails.yaml"
 expect_status 2 "a start that fails" "$program" --explore "$work/fails.yaml" --out "$work/g"
 grep -q "does not play to its end" "$work/out.txt" || fail "no reason for the failing start"
@@ -83,6 +100,24 @@ expect_status 0 "coverage" "$program" --run "$work/suite" --out "$work/covered" 
 grep -q "^coverage: 3 of $screens screens ([0-9.]*%), 2 of $pairs transitions" "$work/out.txt" ||
   fail "coverage figure: $(grep coverage "$work/out.txt")"
 grep -q "never showed ($((screens - 3)))" "$work/covered/coverage.html" || fail "coverage.html does not list the unvisited screens"
+# A run killed while it writes (here by the file size limit, at atlas.json) leaves no atlas.json
+# beside screens of another atlas, and the next run takes the folder and leaves nothing of it.
+cp -r "$work/one" "$work/cut"
+{ (ulimit -f 100; exec "$program" --explore "${depth[@]}" --out "$work/cut") >/dev/null 2>&1; } 2>/dev/null
+[ ! -e "$work/cut/atlas.json" ] || fail "a killed run left an atlas.json that is not its screens'"
+expect_status 2 "compare with a killed run's folder" "$program" --explore --depth 1 --out "$work/cut2" --compare "$work/cut"
+expect_status 0 "explore into a killed run's folder" "$program" --explore --depth 1 --out "$work/cut"
+diff -r "$work/one" "$work/cut" >/dev/null || fail "a killed run's leftovers stayed: $(diff -rq "$work/one" "$work/cut" | head -3)"
+# An old atlas names its screens' files; one that names a path is refused, not written to.
+python3 -c '
+import json, sys
+atlas = json.load(open(sys.argv[1]))
+atlas["screens"][1]["file"] = "../../escaped"
+atlas["screens"][1]["path"] = ["key: nowhere"]
+json.dump(atlas, open(sys.argv[2], "w"))' "$work/one/atlas.json" "$work/cut/atlas.json"
+expect_status 2 "compare with an atlas naming a path" "$program" --explore --depth 1 --out "$work/o/p" --compare "$work/cut"
+grep -q "is not a screen's name" "$work/out.txt" || fail "no reason for the path in the old atlas"
+[ -z "$(find "$work" -name 'escaped*')" ] || fail "the review wrote outside its folder"
 expect_status 2 "coverage with jobs" "$program" --run "$work/suite" --out "$work/covered" --coverage "$work/one" --jobs 2
 expect_status 2 "coverage of no atlas" "$program" --run "$work/suite" --out "$work/covered" --coverage "$work/suite"
 
@@ -90,6 +125,11 @@ mkdir "$work/mine" && echo keep >"$work/mine/notes.txt"
 expect_status 2 "a folder of other files" "$program" --explore --out "$work/mine"
 [ "$(cat "$work/mine/notes.txt")" = keep ] || fail "the user's file was touched"
 grep -q "holds other files" "$work/out.txt" || fail "no reason given for the folder"
+mkdir -p "$work/site/screens" && echo keep >"$work/site/index.html"
+expect_status 2 "a folder with an index.html of its own" "$program" --explore --out "$work/site"
+[ "$(cat "$work/site/index.html")" = keep ] || fail "the user's index.html was touched"
+expect_status 2 "a forgotten --out value" "$program" --explore --depth 1 --out --check
+[ ! -e --check ] || { fail "a folder named --check was made"; rm -rf -- --check; }
 expect_status 2 "a bad depth" "$program" --explore --depth many
 expect_status 2 "a bad budget" "$program" --explore --budget soon
 expect_status 2 "bad jobs" "$program" --explore --jobs -1

@@ -11,18 +11,24 @@ using namespace mesh_test;
 
 constexpr uint64_t second = 1000000;
 
-TEST(DutyCycle, SubBandsOfEu868) {
+// A channel counts in a sub-band only when all of it, the frequency ± half the bandwidth, lies
+// inside: the default 869.525 MHz at 250 kHz fills the 10 % band exactly, at 500 kHz it spills over.
+TEST(DutyCycle, SubBandsOfEu868HoldTheWholeChannel) {
     struct Case {
         double mhz;
+        int bandwidthKhz;
         std::optional<uint32_t> limitPpm;
     };
-    const Case cases[] = {{869.525, 100000}, {869.65, 100000}, {868.1, 10000}, {869.0, 1000},
-                          {864.0, 1000},     {869.3, std::nullopt}, {915.0, std::nullopt}};
+    const Case cases[] = {{869.525, 250, 100000}, {869.525, 125, 100000}, {869.525, 500, std::nullopt},
+                          {869.65, 125, std::nullopt}, {869.587, 125, 100000}, {868.1, 125, 10000},
+                          {868.5, 125, 10000},  {868.6, 125, std::nullopt}, {865.0, 125, std::nullopt},
+                          {864.875, 250, 1000}, {869.0, 250, 1000}, {869.3, 125, std::nullopt},
+                          {915.0, 125, std::nullopt}};
     for (const Case& c : cases) {
-        const auto band = subBandOf(Region::Eu868, c.mhz);
-        EXPECT_EQ(band ? std::optional(band->limitPpm) : std::nullopt, c.limitPpm) << c.mhz;
+        const auto band = subBandOf(Region::Eu868, c.mhz, c.bandwidthKhz);
+        EXPECT_EQ(band ? std::optional(band->limitPpm) : std::nullopt, c.limitPpm) << c.mhz << " MHz, " << c.bandwidthKhz;
     }
-    EXPECT_FALSE(subBandOf(Region::None, 869.525));
+    EXPECT_FALSE(subBandOf(Region::None, 869.525, 250));
 }
 
 // 10 %: 360 s of an hour. A send that fills the budget exactly goes at once; a microsecond more

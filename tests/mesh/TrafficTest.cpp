@@ -61,6 +61,28 @@ TEST(Traffic, AJitteredNodeSendsAtVaryingIntervalsTheSameOnEveryRun) {
     EXPECT_EQ(first, starts());
 }
 
+// Switching Ida to Poisson traffic moves no other node's sends: Hill keeps his seeded phase.
+TEST(Traffic, OneNodesPoissonTrafficLeavesTheOthersPhases) {
+    const auto hillStarts = [](TrafficPattern ida) {
+        MeshSetup setup;
+        setup.hopLimit = 0;
+        setup.nodes = {device("Anna", 0, 0, {"#Public"}), relay("Ida", -1000), relay("Hill", 1000)};
+        setup.nodes[1].advertEveryMs = 60 * 1000;
+        setup.nodes[1].trafficPattern = ida;
+        setup.nodes[2].advertEveryMs = 60 * 1000;
+        Mesh mesh(setup);
+        run(mesh, 3 * 60 * 1000);
+        std::vector<uint64_t> at;
+        for (const Transmission& t : mesh.log().transmissions) {
+            if (t.node == 2) at.push_back(t.startMicros);
+        }
+        return at;
+    };
+    const std::vector<uint64_t> periodic = hillStarts(TrafficPattern::Periodic);
+    ASSERT_EQ(periodic.size(), 3u);
+    EXPECT_EQ(hillStarts(TrafficPattern::Poisson), periodic);
+}
+
 // A 50-node star without listening: strictly periodic, the same senders collide period after
 // period; with 10 % jitter each period meets its own.
 TEST(Traffic, JitterBreaksTheFrozenPatternOfCollisions) {

@@ -1,4 +1,6 @@
 """Bad calls raise the right exception with the file reader's words, and never crash."""
+import re
+
 import pytest
 
 import varnel
@@ -29,6 +31,9 @@ CASES = [
     (lambda lab: varnel.Mesh(MESH).node("Meteo"), ValueError, '"Meteo" is a bot, not a device; the devices are Anna'),
     (lambda lab: varnel.Mesh(MESH).node("Ana"), ValueError, 'no node "Ana"; did you mean "Anna"?; the devices are Anna'),
     (lambda lab: varnel.Mesh("version: 1\nsteps: [wait: 1s]"), ValueError, "needs a scenario file or YAML text with a mesh: section"),
+    (lambda lab: varnel.Mesh("results:2/none.yaml"), ValueError,
+     'needs a scenario file or YAML text with a mesh: section; no file is named "results:2/none.yaml"'),
+    (lambda lab: varnel.Mesh("a:" + "b" * 5000), ValueError, '; no file is named "a:bbb'),
     (lambda lab: varnel.Mesh("no/such/file.yaml"), ValueError, "no/such/file.yaml:1:1: no such file"),
 ]
 
@@ -115,6 +120,13 @@ def test_a_mesh_file_is_read_as_run_reads_it(tmp_path):
     for given in (original, str(utf16), utf16):
         with varnel.Mesh(given) as mesh:
             assert mesh.node("Anna").name == "Anna"
+
+    # A refused mesh section names where, as --run does ("FAIL twice.yaml:5:14: node name ...").
+    twice = "version: 1\nmesh:\n  nodes:\n    - {name: A, kind: device, at: [0, 0]}\n    - {name: A, kind: relay, at: [1, 0]}\n"
+    (tmp_path / "twice.yaml").write_text(twice)
+    for given, name in ((tmp_path / "twice.yaml", str(tmp_path / "twice.yaml")), (twice, "<mesh text>")):
+        with pytest.raises(ValueError, match=f'^{re.escape(name)}:5:14: node name "A" is already taken by the node on line 4$'):
+            varnel.Mesh(given)
 
 
 def test_a_closed_meshs_node_refuses_calls():

@@ -29,11 +29,24 @@ def test_explore_is_the_atlas_of_explore_with_frames_as_arrays(program, tmp_path
     lab.expect(page="Timezone")
 
 
+def test_explore_starts_from_a_path_as_text_or_pathlib_path(tmp_path):
+    start = tmp_path / "right.yaml"
+    start.write_text("version: 1\nsteps:\n  - key: right\n")
+    atlas = varnel.explore(start=start, depth=0)
+    assert atlas["screens"][0]["queries"]["page"] == "Timezone"
+    assert varnel.explore(start=str(start), depth=0)["screens"][0]["queries"] == atlas["screens"][0]["queries"]
+    # The text before the NUL names another file, which must not be explored in its place.
+    with pytest.raises(ValueError, match="NUL"):
+        varnel.explore(start=str(start) + "\0.bak")
+
+
 def test_explore_refuses_what_it_cannot_start_from(tmp_path):
     failing = tmp_path / "fails.yaml"
     failing.write_text("version: 1\nsteps:\n  - expect: {page: Timezone}\n")
     with pytest.raises(ValueError, match="does not play to its end"):
         varnel.explore(start=str(failing))
+    with pytest.raises(TypeError, match="takes a path"):
+        varnel.explore(start=3)
     with pytest.raises(ValueError, match="no such file"):
         varnel.explore(start=str(tmp_path / "none.yaml"))
     with pytest.raises(ValueError, match="depth"):

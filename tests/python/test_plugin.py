@@ -117,6 +117,9 @@ import pytest
     ("x" * 300, "bytes long; a file name holds 244 here"),
     ("", "is no name for a picture"),
     ("!!!", "is no name for a picture"),
+    # The names of another picture's mismatch files, which go when that one passes.
+    ("page.actual", "ends as the plugin's own .actual.png"),
+    ("page.DIFF", "ends as the plugin's own .diff.png"),
 ])
 def test_bad_name(lab, snapshot, name, words):
     with pytest.raises(ValueError, match=words):
@@ -170,7 +173,7 @@ def test_pictures_of_classes_and_umlauts_are_apart_and_stale_ones_go(pytester):
 def test_names_that_cannot_be_pictures_are_refused(pytester):
     pytester.makepyfile(test_names=BAD_NAMES)
     result = run(pytester, "--varnel-update")
-    result.assert_outcomes(passed=3, failed=1)
+    result.assert_outcomes(passed=5, failed=1)
     result.stdout.fnmatch_lines(["*snapshot 'same' is taken twice in this test (both test_twice-same.png)*"])
 
 
@@ -185,3 +188,14 @@ def test_the_plugin_named_with_p_while_installed(pytester):
     for arguments in ([], ["-p", "varnel.pytest_plugin"]):
         result = pytester.runpytest_subprocess("-p", "no:cacheprovider", *arguments)
         result.assert_outcomes(passed=1)
+
+
+def test_a_failure_frame_that_cannot_be_written_fails_only_its_test(pytester):
+    # An output folder that cannot be made ended the whole session with an INTERNALERROR.
+    pytester.makepyfile(test_two="def test_fails(lab):\n    lab.expect_text('NOPE')\n\n"
+                                 "def test_passes(lab):\n    lab.key('right')\n")
+    (pytester.path / "a-file").write_text("not a folder")
+    result = run(pytester, "--varnel-out", "a-file/frames")
+    result.assert_outcomes(passed=1, failed=1)
+    result.stdout.fnmatch_lines(["*text \"NOPE\" is not on the screen*",
+                                 "*frame not written: cannot write *a-file/frames/test_two.py.test_fails.failed.png: *"])

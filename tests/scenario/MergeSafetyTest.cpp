@@ -61,6 +61,8 @@ TEST_F(Merge, ARecordsPathsMustStayInsideItsRunsFolder) {
         {"\"folder\": \"tour\"", "\"folder\": \"../victim\"", "names the folder '../victim', which is not a folder inside " + shard},
         {"\"folder\": \"tour\"", "\"folder\": \"" + dir.file("victim") + "\"", "names the folder '" + dir.file("victim") + "'"},
         {"\"folder\": \"tour\"", "\"folder\": \"..\"", "names the folder '..'"},
+        // A NUL would end the console line there: control characters show as '?'.
+        {"\"folder\": \"tour\"", "\"folder\": \"to\\u0000u\\nr\"", "names the folder 'to?u?r', which is not a folder inside " + shard + "\n"},
         {"\"radioLogLink\": \"\"", "\"radioLogLink\": \"../victim/radio-log.jsonl\"",
          "links the radio log '../victim/radio-log.jsonl', which is not a file in " + shard + "/tour"},
     };

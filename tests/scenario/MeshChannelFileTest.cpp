@@ -38,8 +38,11 @@ TEST(MeshChannelFile, BadValuesAreRefusedByName) {
         {"  shadowing: 8\n", "3:14: mesh: shadowing needs a map of sigma; got a single value"},
         {"  duty-cycle: enforce\n", "3:15: mesh: duty-cycle needs a region whose limits it keeps, e.g. region: eu868"},
         {"  region: eu868\n  radio: {frequency: 869.3}\n",
-         "3:11: mesh: region eu868 has no sub-band for 869.300 MHz; its sub-bands are 863-865, 865-868, 868-868.6, "
-         "868.7-869.2, 869.4-869.65 and 869.7-870 MHz"},
+         "3:11: mesh: region eu868 has no sub-band that holds the channel at 869.300 MHz, 250 kHz wide; its sub-bands "
+         "are 863-865, 865-868, 868-868.6, 868.7-869.2, 869.4-869.65 and 869.7-870 MHz"},
+        {"  region: eu868\n  radio: {bandwidth: 500}\n",
+         "3:11: mesh: region eu868 has no sub-band that holds the channel at 869.525 MHz, 500 kHz wide; its sub-bands "
+         "are 863-865, 865-868, 868-868.6, 868.7-869.2, 869.4-869.65 and 869.7-870 MHz"},
     };
     for (const Case& c : cases) EXPECT_EQ(firstError("version: 1\nmesh:\n" + c.keys + twoNodes), c.error) << c.keys;
 }

@@ -120,6 +120,22 @@ TEST(OutputFolders, AReportNoRunWroteIsNotReplaced) {
     EXPECT_NE(readText(dir.file("old/report.html")).find("1 passed"), std::string::npos);
 }
 
+// A --junit naming one of the run's own files in its folder is refused: it was written over the
+// report or the record (exit status 0), or over the manifest, so that the next run lost track.
+TEST(OutputFolders, AJUnitFileThatIsOneOfTheRunsOwnIsRefused) {
+    TempDir dir;
+    const std::string file = dir.file("tour.yaml");
+    writeMakingFolders(file, "version: 1\nsteps:\n  - home\n");
+    const std::string out = dir.file("out");
+    for (const std::string name : {"report.html", "run.json", runner::runManifestName}) {
+        const RunOutcome outcome = runCommand({file, "--out", out, "--junit", out + "/./" + name});
+        EXPECT_EQ(outcome.status, 2) << name;
+        EXPECT_EQ(outcome.output, "cannot write the results: --junit " + out + "/./" + name + " is the run's own " + name +
+                                      " in --out " + out + "; name another place for it\n");
+        EXPECT_FALSE(fs::exists(out + "/" + name)) << name;
+    }
+}
+
 // Any output that is, or holds, an input is refused before anything is written (a --junit naming the
 // scenario once deleted it before it was read).
 TEST(OutputFolders, AnOutputThatIsOrHoldsAnInputIsRefused) {
@@ -127,6 +143,8 @@ TEST(OutputFolders, AnOutputThatIsOrHoldsAnInputIsRefused) {
     const std::string file = dir.file("proj/scenarios/x.yaml");
     writeMakingFolders(file, onePicture);
     const std::string folder = dir.file("proj/scenarios");
+    const std::string pictures = dir.file("proj/scenarios/x.snapshots");
+    writeMakingFolders(pictures + "/home.png", "a stored picture");
     struct Case {
         std::vector<std::string> arguments;
         std::string problem;
@@ -138,12 +156,19 @@ TEST(OutputFolders, AnOutputThatIsOrHoldsAnInputIsRefused) {
         {{folder, "--out", dir.file("out"), "--junit", dir.file("proj")}, "--junit " + dir.file("proj") + " holds the input folder " + folder},
         {{file, "--out", dir.file("proj/scenarios/../scenarios/x.yaml")},
          "--out " + dir.file("proj/scenarios/../scenarios/x.yaml") + " is the input file " + file},
+        // The stored pictures are inputs too: a JUnit file there replaced one.
+        {{file, "--out", dir.file("out"), "--junit", pictures + "/home.png"},
+         "--junit " + pictures + "/home.png is in " + pictures + ", the stored pictures of " + file},
+        {{folder, "--out", pictures}, "--out " + pictures + " is in " + pictures + ", the stored pictures of " + file},
+        {{folder, "--out", dir.file("out"), "--junit", pictures + "/new.xml", "--shard", "2/2"},
+         "--junit " + pictures + "/new.xml is in " + pictures + ", the stored pictures of " + file},
     };
     for (const Case& c : cases) {
         const RunOutcome outcome = runCommand(c.arguments);
         EXPECT_EQ(outcome.status, 2) << c.problem;
         EXPECT_EQ(outcome.output.rfind("cannot write the results: " + c.problem + "; ", 0), 0u) << outcome.output;
         EXPECT_EQ(readText(file), onePicture) << c.problem;
+        EXPECT_EQ(readText(pictures + "/home.png"), "a stored picture") << c.problem;
         EXPECT_FALSE(fs::exists(dir.file("out"))) << c.problem;
         EXPECT_FALSE(fs::exists(dir.file("proj/report.html"))) << c.problem;
     }
@@ -173,6 +198,16 @@ TEST(OutputFolders, TemporariesOfAKilledRunGoWithTheNextRun) {
     for (const std::string& path : abandoned) EXPECT_FALSE(fs::exists(path)) << path;
     for (const std::string& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
     EXPECT_TRUE(fs::exists(out + "/tour/new.png.tmp-Newer1"));
+
+    // A scenario's folder that holds nothing but a killed run's temporary goes with it.
+    const std::string other = dir.file("other.yaml");
+    writeMakingFolders(other, onePicture);
+    runCommand({file, other, "--out", out});
+    const std::string killedWrite = out + "/other/radio-log.jsonl.tmp-Kill01";
+    writeMakingFolders(killedWrite, "half a line");
+    fs::last_write_time(killedWrite, anHourAgo);
+    runCommand({file, "--out", out});
+    EXPECT_FALSE(fs::exists(out + "/other")) << "an empty folder no manifest lists would stay for good";
 }
 
 }  // namespace

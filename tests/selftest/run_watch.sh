@@ -22,6 +22,7 @@ await_runs() {
 }
 
 scenario Timezone
+: >"$work/log"  # the background job opens it later: the first look must find it already
 "$program" --run "$work/watched.yaml" --out "$work/out" --watch >"$work/log" 2>&1 &
 pid=$!
 await_runs 1

@@ -3,8 +3,10 @@
 #include "tests/desktop/mesh/MeshTestSupport.h"
 
 #include "desktop/kit/ElidedLabel.h"
+#include "desktop/kit/LabLook.h"
 #include "desktop/mesh/MeshMap.h"
 #include "desktop/mesh/NodeGrid.h"
+#include "desktop/mesh/NodeReadout.h"
 #include "desktop/mesh/NodeView.h"
 #include "desktop/mesh/RadioTimeline.h"
 #include "desktop/oled/PanelGeometry.h"
@@ -272,6 +274,38 @@ private slots:
         hover(map, QPointF(map->width() / 2.0, map->height() - 2.0));
         QCOMPARE(map->pointedNode(), std::nullopt);
         QCOMPARE(lightPixels(), before);
+    }
+
+    // The pointed node's traffic and share of the duty cycle go on a line of their own under its
+    // place and range, whole: on one line of the corner they were cut off after the range.
+    void theReadoutShowsTheChannelWholeOnItsOwnLine() {
+        HandClockedMesh mesh(
+            "version: 1\nmesh:\n  region: eu868\n  nodes:\n"
+            "    - {name: Anna, kind: device, at: [0, 0], channels: [Public]}\n"
+            "    - {name: Hill, kind: relay, at: [500, 0], jitter: 0.5, chatter: {every: 10s, channel: Public, text: hallo}}\n"
+            "steps: [home]\n");
+        mesh.window().resize(1400, 860);
+        QVERIFY(mesh.open());
+        MeshMap* map = mesh.app.controls().map;
+        const auto yellowColumns = [&](QRect band) {
+            const QImage shown = map->grab(band).toImage();
+            int rightmost = -1;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    if (c.red() > 150 && c.green() > 120 && c.blue() < 90) rightmost = std::max(rightmost, x);
+                }
+            }
+            return rightmost;
+        };
+        const QRect secondLine(0, 22, map->width(), 16);
+        QCOMPARE(yellowColumns(secondLine), -1);
+        hover(map, map->placeOf(1));
+        const QString channel = QString::fromStdString(channelReadout(mesh.app.play().mesh(), 1)).mid(3);
+        QVERIFY2(channel.startsWith(QStringLiteral("Jitter 50 % \u00b7 Sendezeit")), qPrintable(channel));
+        const double whole = QFontMetricsF(lab::font(11)).horizontalAdvance(channel);
+        QVERIFY2(yellowColumns(secondLine) > 8 + whole * 0.9,
+                 qPrintable(QStringLiteral("%1 px of %2").arg(yellowColumns(secondLine)).arg(whole)));
     }
 
     void aLargeMeshFitsAFullHdScreen_data() {
