@@ -197,19 +197,23 @@ size_t svgElements(const std::string& html) {
 TEST(LongMesh, ADenseOrLargeMeshsReportRecordAndMemoryStayBounded) {
     TempDir dir;
     const std::string dense = cityMesh(40, 8, 100, "10s", "10min");  // all in range of each other
-    const scenario::Compiled compiled = scenario_test::compileYaml(dense);
-    ASSERT_TRUE(compiled.ok());
-    scenario::MeshPlay play(*compiled.scenario.mesh);
-    play.streamLog([](const std::string&) {});
-    size_t mostKept = 0;
-    for (int second = 0; second < 10 * 60; ++second) {
-        play.advance(1000);
-        const mesh::RadioLog& log = play.mesh().log();
-        mostKept = std::max(mostKept, log.transmissions.size() - log.transmissions.firstKept() + log.receptions.size() -
-                                          log.receptions.firstKept() + log.drops.size() - log.drops.firstKept());
+    // So many in range that half a minute of the air holds some 50,000 receptions.
+    const std::string crowd = cityMesh(500, 25, 20, "10s", "2min");
+    for (const auto& [yaml, seconds] : {std::pair{dense, 10 * 60}, std::pair{crowd, 2 * 60}}) {
+        const scenario::Compiled compiled = scenario_test::compileYaml(yaml);
+        ASSERT_TRUE(compiled.ok());
+        scenario::MeshPlay play(*compiled.scenario.mesh);
+        play.streamLog([](const std::string&) {});
+        size_t mostKept = 0;
+        for (int second = 0; second < seconds; ++second) {
+            play.advance(1000);
+            const mesh::RadioLog& log = play.mesh().log();
+            mostKept = std::max(mostKept, log.transmissions.size() - log.transmissions.firstKept() + log.receptions.size() -
+                                              log.receptions.firstKept() + log.drops.size() - log.drops.firstKept());
+        }
+        EXPECT_GT(play.mesh().log().receptions.size(), 30'000u) << "dense enough to show the bounds";
+        EXPECT_LT(mostKept, 15'000u) << "the newest entries the report draws, and what the air still needs";
     }
-    EXPECT_GT(play.mesh().log().receptions.size(), 30'000u) << "dense enough to show the bounds";
-    EXPECT_LT(mostKept, 15'000u) << "the newest entries the report draws, and what the air still needs";
 
     const std::string large = cityMesh(3000, 60, 1500, "10min", "3min");  // a row of the report per node
     for (const auto& [name, yaml] : {std::pair{"dense", dense}, std::pair{"large", large}}) {
