@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -317,6 +318,8 @@ int main(int argc, char** argv) {
     // Every mode may write files (a run's reports, a window's saves and autosaves); Ctrl-C or
     // SIGTERM removes those still being written.
     removePendingFilesOnInterrupt();
+    // A console that stops reading (| head) ends the output, not the run: the reports are still due.
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc < 2) return windowMode(argv[0]);
     const std::string first = argv[1];
     const Mode* mode = findMode(argv[1]);

@@ -73,11 +73,11 @@ void openMeshProcess(SimApp& controller) {
             return;
         }
         if (!loaded.scenario.mesh) {
-            controller.reportFailure(QStringLiteral("SIMULATION: %1 hat keinen mesh:-Abschnitt").arg(path));
+            controller.reportFailure(labTr("SIMULATION: %1 hat keinen mesh:-Abschnitt").arg(path));
             return;
         }
         if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--mesh"), path}))
-            controller.reportFailure(QStringLiteral("SIMULATION: Mesh-Fenster nicht gestartet: %1").arg(path));
+            controller.reportFailure(labTr("SIMULATION: Mesh-Fenster nicht gestartet: %1").arg(path));
     });
 }
 

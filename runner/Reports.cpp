@@ -223,12 +223,13 @@ std::string junitReport(const std::vector<ScenarioRecord>& records) {
     const size_t skipped = static_cast<size_t>(
         std::count_if(records.begin(), records.end(), [](const ScenarioRecord& record) { return record.notPlayed; }));
     const std::string counts = " tests=\"" + std::to_string(records.size()) + "\" failures=\"" +
-                               std::to_string(failedCount(records)) + "\" errors=\"0\"" +
-                               (skipped ? " skipped=\"" + std::to_string(skipped) + "\"" : "");
+                               std::to_string(failedCount(records)) + "\" errors=\"0\"";
+    // Jenkins' schema knows skipped= on a testsuite only; a root that holds it fails validation.
+    const std::string suiteCounts = counts + (skipped ? " skipped=\"" + std::to_string(skipped) + "\"" : "");
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", seconds);
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + counts + " time=\"" + time +
-                      "\">\n  <testsuite name=\"scenarios\"" + counts + " time=\"" + time + "\">\n";
+                      "\">\n  <testsuite name=\"scenarios\"" + suiteCounts + " time=\"" + time + "\">\n";
     for (const ScenarioRecord& record : records) {
         std::snprintf(time, sizeof time, "%.3f", record.seconds);
         xml += "    <testcase classname=\"scenarios\" name=\"" + escapeMarkup(record.file) + "\" time=\"" + time + "\"";

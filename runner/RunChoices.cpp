@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <regex>
+#include <thread>
 
 namespace runner {
 
@@ -127,11 +131,37 @@ FailedFiles failedIn(const std::string& outputFolder) {
     return failed;
 }
 
+// std::regex backtracks without bound: (a+)+$ takes ages on a path of forty letters. A search that
+// outlasts the limit ends the run, before any file plays, as a usage error naming the pattern.
+bool searchWithinLimit(const std::string& text, const std::regex& expression, const std::string& pattern) {
+    constexpr auto limit = std::chrono::seconds(1);
+    std::mutex guard;
+    std::condition_variable ended;
+    bool searched = false;
+    std::thread watch([&] {
+        std::unique_lock lock(guard);
+        if (ended.wait_for(lock, limit, [&] { return searched; })) return;
+        std::fprintf(stderr,
+                     "varnel-simulator: --grep '%s' takes over 1 s to test one path or name (it backtracks without end, "
+                     "as nested repetition such as (a+)+ does): simplify it\n",
+                     pattern.c_str());
+        std::_Exit(2);  // the status of every bad argument
+    });
+    const bool found = std::regex_search(text, expression);
+    {
+        std::lock_guard lock(guard);
+        searched = true;
+    }
+    ended.notify_one();
+    watch.join();
+    return found;
+}
+
 bool matchesGrep(const std::string& pattern, const std::string& file) {
     const std::regex expression(pattern, std::regex::ECMAScript);
-    if (std::regex_search(file, expression)) return true;
+    if (searchWithinLimit(file, expression, pattern)) return true;
     const LoadedScenario loaded = loadScenarioFile(file);
-    return loaded.failures.empty() && std::regex_search(loaded.scenario.name, expression);
+    return loaded.failures.empty() && searchWithinLimit(loaded.scenario.name, expression, pattern);
 }
 
 std::string slowestFiles(const std::vector<ScenarioRecord>& records, unsigned count) {

@@ -138,7 +138,20 @@ std::vector<SuiteFile> chosen(std::vector<SuiteFile> files, const RunOptions& op
         problem = failed.problem.empty() ? "" : "--last-failed: " + failed.problem;
         std::set<std::string> identities;
         for (const std::string& file : failed.files) identities.insert(identityOf(file));
+        const bool anyNamed = !files.empty();
         std::erase_if(files, [&](const SuiteFile& file) { return !identities.contains(identityOf(file.path)); });
+        // Paths of another working folder name no file here: that is no green run of what failed there.
+        const auto here = [](const std::string& file) {
+            std::error_code error;
+            return fs::exists(file, error);
+        };
+        if (anyNamed && files.empty() && !failed.files.empty() && std::none_of(failed.files.begin(), failed.files.end(), here)) {
+            std::string examples;
+            for (size_t i = 0; i < failed.files.size() && i < 3; ++i) examples += (i ? ", " : "") + failed.files[i];
+            problem = "--last-failed: none of the " + std::to_string(failed.files.size()) + " files that failed in " +
+                      options.lastFailedFolder + " (" + examples + (failed.files.size() > 3 ? ", ..." : "") +
+                      ") is a file from here: name them as that run did, from the folder it ran in";
+        }
     }
     if (!options.grep.empty())
         std::erase_if(files, [&](const SuiteFile& file) { return !matchesGrep(options.grep, file.path); });
@@ -326,7 +339,7 @@ ParsedRunArguments parseRunArguments(const std::vector<std::string>& arguments) 
             options.radioLogMaxGiven = true;
         } else if (argument == "--jobs" || argument == "-j") {
             if (options.jobsGiven) return {options, "--jobs given twice"};
-            const std::string needs = argument + " needs a number of processes (0: one per core)";
+            const std::string needs = argument + " needs a number of processes (0: one per processor it may use)";
             if (i + 1 == arguments.size()) return {options, needs};
             const std::string& value = arguments[++i];
             const bool digits = !value.empty() && value.size() <= 6 &&
@@ -484,7 +497,7 @@ RunStatus runScenarios(const RunOptions& options, FILE* out) {
         return outputError;
     }
     if (!options.lastFailedFolder.empty() && suite.files == 0)
-        std::fprintf(out, "--last-failed: no file failed in %s\n", options.lastFailedFolder.c_str());
+        std::fprintf(out, "--last-failed: none of the files named failed in %s\n", options.lastFailedFolder.c_str());
     for (const PlannedScenario& planned : suite.planned) {
         if (planned.problem.empty()) removeAbandonedTemporaries(snapshotFolderFor(planned.file), began);
     }

@@ -24,7 +24,7 @@ struct RunOptions {
     std::optional<Shard> shard;  // play only this share of the files
     bool shardFromCi = false;    // --shard auto: the share is the CI system's variables' (see automaticShard)
     bool list = false;           // name the files this run would play, play none
-    unsigned jobs = 1;           // scenario files played at once, each in a process of its own; 0: one per core
+    unsigned jobs = 1;           // scenario files played at once, each in a process of its own; 0: one per processor it may use (Processors.h)
     bool jobsGiven = false;
     RadioLogMode radioLog = RadioLogMode::Full;
     bool radioLogGiven = false;

@@ -141,10 +141,16 @@ void play(const std::string& file, const scenario::Scenario& compiled, const Sce
                                    result.steps[started - 1].message.starts_with("interrupted after") && over();
     if (stoppedBetweenSteps || interruptedInStep) {
         const scenario::Step& at = compiled.steps[stoppedBetweenSteps ? std::min(started, compiled.steps.size() - 1) : started - 1];
-        report.failures.push_back(file + ":" + std::to_string(at.where.line) + ": over its time limit of " +
-                                  formatSeconds(limit) + " (wall time" +
-                                  (compiled.wallTimeoutMs != 0 ? ", its timeout:" : ", --timeout") + ") at step " +
-                                  at.label);
+        const std::string where = file + ":" + std::to_string(at.where.line) + ": ";
+        const std::string overLimit = where + "over its time limit of " + formatSeconds(limit) + " (wall time" +
+                                      (compiled.wallTimeoutMs != 0 ? ", its timeout:" : ", --timeout") + ") at step " +
+                                      at.label;
+        // The limit's words take the place of the wait's "interrupted after ...", a simulated time that
+        // differs on every run: the first failure is what JUnit and GitHub's annotations show.
+        const auto waitCut = std::find(report.failures.begin(), report.failures.end(),
+                                       where + (interruptedInStep ? result.steps[started - 1].message : ""));
+        if (interruptedInStep && waitCut != report.failures.end()) *waitCut = overLimit;
+        else report.failures.push_back(overLimit);
     }
     report.snapshots = store.records();
     report.captures = store.captures();

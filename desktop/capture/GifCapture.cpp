@@ -1,5 +1,7 @@
 #include "desktop/capture/GifCapture.h"
 
+#include "desktop/kit/Language.h"
+
 #include "desktop/kit/SaveDialog.h"
 #include "image/Gif.h"
 #include "simulator/Simulator.h"
@@ -38,7 +40,7 @@ void GifCapture::advanced(uint32_t ms) {
     device_().render();
     rendered();
     if (elapsedMs_ < maxLengthMs) return;
-    emit lengthLimitReached(QStringLiteral("SIMULATION: GIF nach %1 Minuten angehalten (l\u00e4ngste Aufnahme); bitte speichern")
+    emit lengthLimitReached(labTr("SIMULATION: GIF nach %1 Minuten angehalten (l\u00e4ngste Aufnahme); bitte speichern")
                                 .arg(maxLengthMs / 60000));
     stop();
 }
@@ -49,7 +51,7 @@ void GifCapture::rendered() {
 
 void GifCapture::save(const QString& path) {
     if (!writeGif(stopped_, path.toStdString(), factor)) return emit saveFailed(path);
-    emit saved(QStringLiteral("SIMULATION: GIF gespeichert: %1").arg(path));
+    emit saved(labTr("SIMULATION: GIF gespeichert: %1").arg(path));
 }
 
 QString GifCapture::defaultFileName() {

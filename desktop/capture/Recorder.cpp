@@ -1,5 +1,7 @@
 #include "desktop/capture/Recorder.h"
 
+#include "desktop/kit/Language.h"
+
 #include "desktop/kit/SaveDialog.h"
 
 #include <QDateTime>
@@ -31,7 +33,7 @@ void Recorder::begin(std::unique_ptr<scenario::SessionRecording> recording) {
     recordingFrom_ = nowMs_;
     autosave_ = target_.isEmpty() ? newAutosave(QStringLiteral("%1-%2").arg(fileStem_, stamp()))
                                   : target_ + QStringLiteral(".autosave");
-    indicator_->setToolTip(QStringLiteral("Zwischenstand: %1").arg(autosave_));
+    indicator_->setToolTip(labTr("Zwischenstand: %1").arg(autosave_));
     // The console names the autosave only once it is there, else why it is not.
     if (const QString problem = writeAutosave(); problem.isEmpty()) {
         std::fprintf(stderr, "Aufnahme l\u00e4uft; Zwischenstand: %s\n", autosave_.toLocal8Bit().constData());
@@ -83,7 +85,7 @@ void Recorder::stop() {
                                stopped_.reset();
                            },
                            [this, autosave] {
-                               emit notice(QStringLiteral("SIMULATION: Aufnahme nicht gespeichert; Zwischenstand: %1").arg(autosave));
+                               emit notice(labTr("SIMULATION: Aufnahme nicht gespeichert; Zwischenstand: %1").arg(autosave));
                            });
                    });
 }
@@ -104,20 +106,20 @@ bool Recorder::save(const QString& path) {
     if (!writeRecording(path, *stopped_, stoppedMs_, stoppedPictures_, made_, renamed)) {
         std::fprintf(stderr, "Aufnahme nicht gespeichert: %s (Zwischenstand: %s)\n", path.toLocal8Bit().constData(),
                      autosave_.toLocal8Bit().constData());
-        emit failed(QStringLiteral("SIMULATION: Aufnahme nicht gespeichert: %1 (Zwischenstand: %2)").arg(path, autosave_));
+        emit failed(labTr("SIMULATION: Aufnahme nicht gespeichert: %1 (Zwischenstand: %2)").arg(path, autosave_));
         return false;
     }
     QFile::remove(autosave_);
     if (!renamed.isEmpty()) {
         const QString message =
-            QStringLiteral("SIMULATION: Aufnahme gespeichert; vorhandene Schnappsch\u00fcsse bleiben, neue hei\u00dfen: %1")
+            labTr("SIMULATION: Aufnahme gespeichert; vorhandene Schnappsch\u00fcsse bleiben, neue hei\u00dfen: %1")
                 .arg(renamed.join(QStringLiteral(", ")));
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         emit notice(message);
         return true;
     }
     std::fprintf(stderr, "Aufnahme gespeichert: %s\n", path.toLocal8Bit().constData());
-    emit done(QStringLiteral("SIMULATION: Aufnahme gespeichert: %1").arg(path));
+    emit done(labTr("SIMULATION: Aufnahme gespeichert: %1").arg(path));
     return true;
 }
 
@@ -131,10 +133,10 @@ QString Recorder::writeAutosave() {
             if (const QString folder = whyNoAutosaveFolder(); !folder.isEmpty()) problem = folder;
         }
         recordingProblem = problem;
-        emit failed(QStringLiteral("SIMULATION: Zwischenstand nicht gespeichert: %1 (%2)").arg(autosave_, problem));
+        emit failed(labTr("SIMULATION: Zwischenstand nicht gespeichert: %1 (%2)").arg(autosave_, problem));
     }
     if (session_ && !writeSessionAutosave(&problem))
-        emit failed(QStringLiteral("SIMULATION: Sitzung nicht gespeichert: %1 (%2)").arg(sessionAutosave_, problem));
+        emit failed(labTr("SIMULATION: Sitzung nicht gespeichert: %1 (%2)").arg(sessionAutosave_, problem));
     return recordingProblem;
 }
 

@@ -1,5 +1,7 @@
 #include "desktop/capture/RecordingFiles.h"
 
+#include "desktop/kit/Language.h"
+
 #include "image/AtomicFile.h"
 #include "runner/SnapshotStore.h"
 #include "scenario/Scalars.h"
@@ -40,7 +42,7 @@ QLabel* recordingIndicator() {
 
 QString recordingIndicatorText(uint64_t ms) {
     const uint64_t tenths = ms / 100;
-    return QStringLiteral("\u25cf AUFNAHME %1:%2,%3")
+    return labTr("\u25cf AUFNAHME %1:%2,%3")
         .arg(tenths / 600, 2, 10, QLatin1Char('0'))
         .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
         .arg(tenths % 10);

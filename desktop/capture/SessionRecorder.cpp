@@ -1,5 +1,7 @@
 #include "desktop/capture/SessionRecorder.h"
 
+#include "desktop/kit/Language.h"
+
 #include "scenario/Commands.h"
 #include "simulator/Simulator.h"
 
@@ -18,7 +20,7 @@ void SessionRecorder::markSnapshot() {
     const std::string name = "snap-" + std::to_string(snapshots_ + 1);
     takeSnapshot(name);
     writeAutosave();
-    emit done(QStringLiteral("SIMULATION: Schnappschuss %1 in der Aufnahme").arg(QString::fromStdString(name)));
+    emit done(labTr("SIMULATION: Schnappschuss %1 in der Aufnahme").arg(QString::fromStdString(name)));
 }
 
 void SessionRecorder::takeSnapshot(const std::string& name) {

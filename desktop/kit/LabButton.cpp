@@ -17,9 +17,11 @@ constexpr int pushPadding = 24;
 LabButton::LabButton(const QString& title, qint64 tag, QWidget* parent)
     : QAbstractButton(parent), tag_(tag) {
     setText(title);
-    // Keys belong to the device: the buttons never take the keyboard focus.
+    // Keys belong to the device: a click leaves the focus where it was (labTabFocus lets Tab bring it).
     setFocusPolicy(Qt::NoFocus);
 }
+
+bool LabButton::event(QEvent* event) { return labClaimsSpace(event) || QAbstractButton::event(event); }
 
 void LabButton::setCheckbox(bool on) {
     checkbox_ = on;
@@ -41,11 +43,13 @@ void LabButton::paintEvent(QPaintEvent*) {
     const QRectF bounds = rect();
     if (!checkbox_) {
         labBezel(painter, bounds, isDown());
+        if (hasFocus()) labFocusRing(painter, bounds);
         labText(painter, text(), bounds, lab::font(lab::titleSize));
         return;
     }
     const QRectF box(1, (bounds.height() - boxSize) / 2, boxSize, boxSize);
     labBezel(painter, box, isChecked());
+    if (hasFocus()) labFocusRing(painter, bounds);
     if (isChecked()) labText(painter, QStringLiteral("\u2713"), box, lab::font(lab::checkMarkSize));
     labText(painter, text(), QRectF(boxAreaWidth, 0, bounds.width() - boxAreaWidth, bounds.height()),
             lab::font(lab::titleSize));

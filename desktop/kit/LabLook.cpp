@@ -1,8 +1,10 @@
 #include "desktop/kit/LabLook.h"
 
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,6 +65,23 @@ void labBezel(QPainter& painter, const QRectF& rect, bool active) {
     painter.setPen(QPen(QColor(lab::plateOutline), 1));
     painter.drawPath(plate);
     painter.restore();
+}
+
+void labFocusRing(QPainter& painter, const QRectF& rect) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(lab::focusRing), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(2, 2, -2, -2), 5, 5);
+    painter.restore();
+}
+
+bool labClaimsSpace(QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier) return false;
+    event->accept();
+    return true;
 }
 
 void labText(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font) {

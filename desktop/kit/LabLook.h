@@ -6,6 +6,7 @@
 #include <QRgb>
 #include <QString>
 
+class QEvent;
 class QLabel;
 class QPainter;
 class QWidget;
@@ -17,6 +18,7 @@ constexpr QRgb plateNormal = qRgb(54, 54, 54);     // grey 0.21
 constexpr QRgb plateActive = qRgb(41, 79, 122);    // 0.16 / 0.31 / 0.48
 constexpr QRgb plateOutline = qRgb(92, 92, 92);    // grey 0.36
 constexpr QRgb textColour = qRgb(255, 255, 255);
+constexpr QRgb focusRing = qRgb(120, 170, 235);    // the control Tab moved the keyboard focus to
 
 constexpr int titleSize = 12;
 constexpr int checkMarkSize = 11;
@@ -39,6 +41,14 @@ QLabel* labCaption(const QString& text);
 
 // One plate: the rectangle inset by 1, corner radius 6, filled and outlined.
 void labBezel(QPainter& painter, const QRectF& rect, bool active);
+
+// The keyboard focus around one plate (the rectangle as labBezel takes it), drawn over its outline.
+void labFocusRing(QPainter& painter, const QRectF& rect);
+
+// A lab control that Tab gave the focus keeps a plain Space for itself (it presses the control),
+// so that the window's Space shortcut (Pause) does not take it: true when event was that claim.
+// Arrows, Return and Escape still go to the device (KeyboardMonitor), so Tab never takes them.
+bool labClaimsSpace(QEvent* event);
 
 // White text centred in rect; wider text overhangs both sides equally.
 void labText(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font);

@@ -8,7 +8,19 @@
 #include <QPainter>
 
 LabSegments::LabSegments(const QStringList& labels, QWidget* parent) : QWidget(parent), labels_(labels) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::NoFocus);  // as LabButton; with Tab's focus (labTabFocus), Space picks the next segment
+}
+
+bool LabSegments::event(QEvent* event) { return labClaimsSpace(event) || QWidget::event(event); }
+
+void LabSegments::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier || labels_.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int next = (selected_ + 1) % int(labels_.size());
+    setSelectedSegment(next);
+    emit segmentChosen(next);
 }
 
 void LabSegments::setSelectedSegment(int index) {
@@ -36,6 +48,7 @@ void LabSegments::paintEvent(QPaintEvent*) {
         labBezel(painter, segment, i == selected_);
         labText(painter, labels_[i], segment, lab::font(lab::titleSize));
     }
+    if (hasFocus()) labFocusRing(painter, rect());
 }
 
 void LabSegments::mousePressEvent(QMouseEvent* event) {

@@ -17,11 +17,13 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // The user picked a segment (not sent for setSelectedSegment).
+    // The user picked a segment (not sent for setSelectedSegment): a click, or Space for the next one.
     void segmentChosen(int index);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "desktop/kit/SaveDialog.h"
 
+#include "desktop/kit/Language.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -48,10 +50,10 @@ void openSaveDialogFor(QWidget* window, const QString& name, std::function<QStri
             save(path);
             return;
         }
-        askBeforeLosing(window, QStringLiteral("Datei ersetzen?"),
-                        QStringLiteral("%1 gibt es schon. Ersetzen?").arg(existing.join(QStringLiteral(" und "))),
-                        QStringLiteral("Der bisherige Inhalt geht verloren."), QStringLiteral("Ersetzen"),
-                        QStringLiteral("Abbrechen"), [save, path] { save(path); });
+        askBeforeLosing(window, labTr("Datei ersetzen?"),
+                        labTr("%1 gibt es schon. Ersetzen?").arg(existing.join(labTr(" und "))),
+                        labTr("Der bisherige Inhalt geht verloren."), labTr("Ersetzen"),
+                        labTr("Abbrechen"), [save, path] { save(path); });
     });
     if (cancelled) QObject::connect(dialog, &QDialog::rejected, window, std::move(cancelled));
     dialog->open();
@@ -61,15 +63,15 @@ void openSaveDialogFor(QWidget* window, const QString& name, std::function<QStri
 
 QString suffixProblem(const QString& path, const QString& format, const QString& suffix) {
     if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0) return QString();
-    return QStringLiteral("%1 geh\u00f6rt in eine Datei auf .%2").arg(format, suffix);
+    return labTr("%1 geh\u00f6rt in eine Datei auf .%2").arg(format, suffix);
 }
 
 void confirmDiscarding(QWidget* window, const QString& autosave, std::function<void()> discard,
                        std::function<void()> keep) {
-    askBeforeLosing(window, QStringLiteral("Aufnahme verwerfen?"),
-                    QStringLiteral("Die Aufnahme ist nicht gespeichert. Verwerfen?"),
-                    QStringLiteral("Behalten l\u00e4sst den Zwischenstand in %1.").arg(autosave),
-                    QStringLiteral("Verwerfen"), QStringLiteral("Behalten"), std::move(discard), std::move(keep));
+    askBeforeLosing(window, labTr("Aufnahme verwerfen?"),
+                    labTr("Die Aufnahme ist nicht gespeichert. Verwerfen?"),
+                    labTr("Behalten l\u00e4sst den Zwischenstand in %1.").arg(autosave),
+                    labTr("Verwerfen"), labTr("Behalten"), std::move(discard), std::move(keep));
 }
 
 void openSaveDialog(QWidget* window, const QString& name, std::function<void(const QString&)> save,
@@ -84,11 +86,11 @@ void openSaveDialogWritingBeside(QWidget* window, const QString& name,
 }
 
 void openMeshDialog(QWidget* window, std::function<void(const QString&)> open) {
-    auto* dialog = new QFileDialog(window, QStringLiteral("Mesh-Datei \u00f6ffnen"));
+    auto* dialog = new QFileDialog(window, labTr("Mesh-Datei \u00f6ffnen"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("Mesh-Szenarien (*.yaml *.yml)"));
+    dialog->setNameFilter(labTr("Mesh-Szenarien (*.yaml *.yml)"));
     QObject::connect(dialog, &QFileDialog::fileSelected, window, std::move(open));
     dialog->open();
 }

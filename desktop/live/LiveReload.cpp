@@ -1,5 +1,7 @@
 #include "desktop/live/LiveReload.h"
 
+#include "desktop/kit/Language.h"
+
 #include "desktop/kit/WindowCommands.h"
 #include "desktop/live/BuildRunner.h"
 #include "desktop/live/AppLive.h"
@@ -33,7 +35,7 @@ QString seconds(double value) { return QLocale(QLocale::German).toString(value, 
 
 QString signalName(int signal) {
     const char* name = sigabbrev_np(signal);
-    return name ? QStringLiteral("SIG%1").arg(QString::fromLatin1(name)) : QStringLiteral("Signal %1").arg(signal);
+    return name ? QStringLiteral("SIG%1").arg(QString::fromLatin1(name)) : labTr("Signal %1").arg(signal);
 }
 
 } // namespace
@@ -72,14 +74,14 @@ void LiveReload::installLogPanel() {
     logText_ = new QPlainTextEdit;
     logText_->setReadOnly(true);
     logText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    logPanel_ = new QDockWidget(QStringLiteral("Build-Protokoll"), &window);
+    logPanel_ = new QDockWidget(labTr("Build-Protokoll"), &window);
     logPanel_->setObjectName(QStringLiteral("buildLog"));
     logPanel_->setWidget(logText_);
     window.addDockWidget(Qt::BottomDockWidgetArea, logPanel_);
     logPanel_->hide();
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Live"));
     QAction* log = logPanel_->toggleViewAction();
-    log->setText(QStringLiteral("Build-Protokoll"));
+    log->setText(labTr("Build-Protokoll"));
     menu->addAction(log);
     connect(addCommand(*menu, WindowCommand::Rebuild, singleWindow), &QAction::triggered, builder_, &BuildRunner::request);
     subject_->onStatusPressed([this] {
@@ -147,7 +149,7 @@ bool LiveReload::replay(const LiveHandover& handover, const runner::LoadedScenar
     installLogPanel();
     changedPixels_ = subject_->takeOver(handover, session.text, replayedToMs_);
     resumed_ = true;
-    subject_->setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 %2 Pixel ge\u00e4ndert, markiert %3")
+    subject_->setBanner(labTr("Neu gebaut in %1 \u00b7 %2 Pixel ge\u00e4ndert, markiert %3")
                        .arg(seconds(handover.buildSeconds))
                        .arg(*changedPixels_)
                        .arg(subject_->marksLast()),
@@ -157,7 +159,7 @@ bool LiveReload::replay(const LiveHandover& handover, const runner::LoadedScenar
 
 void LiveReload::sourcesChanged(const QStringList& files) {
     if (!buildFailed_)
-        subject_->setBanner(QStringLiteral("Baue neu \u2026 (%1)").arg(QDir(setup_.sourceFolder).relativeFilePath(files.first())), false);
+        subject_->setBanner(labTr("Baue neu \u2026 (%1)").arg(QDir(setup_.sourceFolder).relativeFilePath(files.first())), false);
     builder_->request();
 }
 
@@ -169,9 +171,9 @@ void LiveReload::buildFinished(bool ok, double buildSeconds, const QString& log)
         const QString error = firstBuildError(log, setup_.buildFolder, setup_.sourceFolder);
         // Also where --watch was started: the terminal may be all the person is looking at.
         std::fprintf(stderr, "varnel-simulator: Build fehlgeschlagen: %s\n",
-                     (error.isEmpty() ? QStringLiteral("siehe Build-Protokoll") : error).toLocal8Bit().constData());
-        subject_->setBanner(QStringLiteral("Build fehlgeschlagen: %1 (Klick: Build-Protokoll)")
-                           .arg(error.isEmpty() ? QStringLiteral("siehe Build-Protokoll") : error),
+                     (error.isEmpty() ? labTr("siehe Build-Protokoll") : error).toLocal8Bit().constData());
+        subject_->setBanner(labTr("Build fehlgeschlagen: %1 (Klick: Build-Protokoll)")
+                           .arg(error.isEmpty() ? labTr("siehe Build-Protokoll") : error),
                        true);
         return;
     }
@@ -200,7 +202,7 @@ void LiveReload::startSuccessor(double buildSeconds) {
     connect(successor_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) successorEnded(-1, QProcess::NormalExit);
     });
-    subject_->setBanner(QStringLiteral("Neu gebaut in %1 \u00b7 neuer Stand startet \u2026").arg(seconds(buildSeconds)), false);
+    subject_->setBanner(labTr("Neu gebaut in %1 \u00b7 neuer Stand startet \u2026").arg(seconds(buildSeconds)), false);
     startClock_.start();
     startLimit_->start();
     successor_->start(setup_.program, subject_->resumeArguments(file));
@@ -218,7 +220,7 @@ bool LiveReload::writeHandover(const LiveHandover& handover, const QString& file
         problem = save.errorString();
     }
     subject_->holdTime(false);
-    subject_->setBanner(QStringLiteral("Neuer Stand nicht gestartet: %1 nicht geschrieben (%2)").arg(unwritten, problem), true);
+    subject_->setBanner(labTr("Neuer Stand nicht gestartet: %1 nicht geschrieben (%2)").arg(unwritten, problem), true);
     return false;
 }
 
@@ -227,7 +229,7 @@ void LiveReload::readSuccessor() {
     for (qsizetype end; (end = successorOutput_.indexOf('\n')) >= 0; successorOutput_.remove(0, end + 1)) {
         const QList<QByteArray> words = successorOutput_.left(end).split(' ');
         if (words.value(0) == "replayed") {
-            replayProgress_ = QStringLiteral("%1 von %2 Eingaben").arg(QString::fromLatin1(words.value(1)),
+            replayProgress_ = labTr("%1 von %2 Eingaben").arg(QString::fromLatin1(words.value(1)),
                                                                        QString::fromLatin1(words.value(2)));
         } else if (words.value(0) == "shown") {
             takeover_ = {words.value(1).toLongLong(), words.value(2).toInt(), words.value(3).toULongLong(),
@@ -256,16 +258,16 @@ void LiveReload::successorEnded(int exitCode, QProcess::ExitStatus status) {
     startLimit_->stop();
     const QString how =
         successor_->error() == QProcess::FailedToStart
-            ? QStringLiteral("nicht gestartet (%1)").arg(successor_->errorString())
-        : tooLong ? QStringLiteral("nach %1 s ohne erstes Bild beendet").arg(startLimitMilliseconds / 1000)
-        : status == QProcess::CrashExit ? QStringLiteral("abgest\u00fcrzt (%1)").arg(signalName(exitCode))
-                                        : QStringLiteral("beendet mit Status %1").arg(exitCode);
-    const QString when = replayProgress_.isEmpty() ? QStringLiteral("beim Start")
-                                                   : QStringLiteral("beim Nachspielen nach %1").arg(replayProgress_);
+            ? labTr("nicht gestartet (%1)").arg(successor_->errorString())
+        : tooLong ? labTr("nach %1 s ohne erstes Bild beendet").arg(startLimitMilliseconds / 1000)
+        : status == QProcess::CrashExit ? labTr("abgest\u00fcrzt (%1)").arg(signalName(exitCode))
+                                        : labTr("beendet mit Status %1").arg(exitCode);
+    const QString when = replayProgress_.isEmpty() ? labTr("beim Start")
+                                                   : labTr("beim Nachspielen nach %1").arg(replayProgress_);
     successor_->deleteLater();
     successor_ = nullptr;
     subject_->holdTime(false);
-    subject_->setBanner(QStringLiteral("Neuer Stand %1 %2; dieses Fenster l\u00e4uft weiter").arg(how, when), true);
+    subject_->setBanner(labTr("Neuer Stand %1 %2; dieses Fenster l\u00e4uft weiter").arg(how, when), true);
 }
 
 void LiveReload::inputArrived() {

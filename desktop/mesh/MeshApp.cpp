@@ -100,7 +100,7 @@ void MeshApp::connectWindow() {
 // The GIF's and the recording's saves and failures go to the status line, their state to the window's checkboxes.
 void MeshApp::connectCaptures() {
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
-        reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
+        reportFailure(labTr("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });
     connect(gif_, &GifCapture::lengthLimitReached, this, &MeshApp::reportFailure);
     connect(gif_, &GifCapture::saved, this, &MeshApp::reportDone);
@@ -140,7 +140,7 @@ void MeshApp::sync() {
 void MeshApp::syncStatus() {
     const mesh::Mesh& mesh = play_->mesh();
     Simulator& device = play_->device();
-    QString status = QStringLiteral("Tasten: %1 \u00b7 %2 s \u00b7 %3 \u00dcbertragungen \u00b7 %4")
+    QString status = labTr("Tasten: %1 \u00b7 %2 s \u00b7 %3 \u00dcbertragungen \u00b7 %4")
                          .arg(QString::fromStdString(mesh.node(play_->focus()).name))
                          .arg(mesh.nowMs() / 1000)
                          .arg(mesh.log().transmissions.size())
@@ -153,7 +153,7 @@ void MeshApp::syncStatus() {
             status += QStringLiteral(" | ") + differenceText(frame::difference(before->data(), view.frame().data()));
     }
     // After F9 or RESET the device shows its start animation first, which takes the keys meanwhile.
-    const QString booting = device.booting() ? QStringLiteral("Ger\u00e4t startet: Tasten gehen bis zum Ende der "
+    const QString booting = device.booting() ? labTr("Ger\u00e4t startet: Tasten gehen bis zum Ende der "
                                                               "Startanimation an sie | ")
                                              : QString();
     notice_.show(*ui().status, booting + status, clock_(), banner_);
@@ -297,8 +297,8 @@ void MeshApp::askRadioLog() {
     const auto beside = [](const QString& path) { return QStringList{timelinePathBeside(path)}; };
     openSaveDialogWritingBeside(ui().window, QStringLiteral("radio-log.jsonl"), beside, [this](const QString& path) {
         const QString failure = saveRadioLog(*play_, path);
-        if (failure.isEmpty()) return reportDone(QStringLiteral("SIMULATION: Funkprotokoll gespeichert: %1").arg(path));
-        reportFailure(QStringLiteral("SIMULATION: Funkprotokoll nicht gespeichert: %1").arg(failure));
+        if (failure.isEmpty()) return reportDone(labTr("SIMULATION: Funkprotokoll gespeichert: %1").arg(path));
+        reportFailure(labTr("SIMULATION: Funkprotokoll nicht gespeichert: %1").arg(failure));
     });
 }
 
@@ -312,13 +312,13 @@ bool MeshApp::saveNodePng(const QString& path) {
         reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
         return true;
     }
-    reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
+    reportFailure(labTr("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
     return false;
 }
 
 bool MeshApp::saveMeshPng(const QString& path) {
     if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty()) {
-        reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, problem));
+        reportFailure(labTr("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, problem));
         return false;
     }
     QSaveFile file(path);
@@ -326,7 +326,7 @@ bool MeshApp::saveMeshPng(const QString& path) {
         reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
         return true;
     }
-    reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, file.errorString()));
+    reportFailure(labTr("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, file.errorString()));
     return false;
 }
 
@@ -453,7 +453,7 @@ void MeshApp::unmark() {
 }
 
 QString MeshApp::marksLast() const {
-    return QStringLiteral("gegen den \u00fcbergebenen Moment, bis ein Ger\u00e4t weiterzeichnet");
+    return labTr("gegen den \u00fcbergebenen Moment, bis ein Ger\u00e4t weiterzeichnet");
 }
 
 QStringList MeshApp::modeArguments() const { return {QStringLiteral("--mesh"), QString::fromStdString(file_)}; }

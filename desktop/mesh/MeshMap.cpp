@@ -1,5 +1,7 @@
 #include "desktop/mesh/MeshMap.h"
 
+#include "desktop/kit/Language.h"
+
 #include "desktop/kit/LabLook.h"
 #include "desktop/mesh/MapScale.h"
 #include "desktop/mesh/NodeReadout.h"
@@ -173,7 +175,7 @@ std::optional<uint32_t> MeshMap::pointedNode() const { return dragging_ ? presse
 
 QString MeshMap::nameOf(uint32_t node) const {
     const mesh::Mesh& mesh = play_->mesh();
-    return QString::fromStdString(mesh.node(node).name) + (mesh.air().isOn(node) ? QString() : QStringLiteral(" (aus)"));
+    return QString::fromStdString(mesh.node(node).name) + (mesh.air().isOn(node) ? QString() : labTr(" (aus)"));
 }
 
 // The corners the scale bar and the pointed node's line keep for themselves, so that no name has
@@ -265,7 +267,7 @@ void MeshMap::paintLinks(QPainter& painter) const {
     }
 }
 
-void MeshMap::highlightPacket(const std::optional<PacketPath>& packet) {
+void MeshMap::highlightPacket(const std::optional<mesh::PacketPath>& packet) {
     if (packet == packet_) return;
     packet_ = packet;
     update();
@@ -416,8 +418,8 @@ void MeshMap::paintReadout(QPainter& painter) const {
     QString text = QStringLiteral("%1: x %2 m \u00b7 y %3 m").arg(nameOf(*pointed)).arg(at.x, 0, 'f', 0).arg(at.y, 0, 'f', 0);
     if (air.isOn(*pointed)) {
         const bool shadowed = air.rules().shadowingSigmaCentiDb > 0;
-        text += QStringLiteral(" \u00b7 Reichweite%1 %2")
-                    .arg(shadowed ? QStringLiteral(" im Mittel") : QString())
+        text += labTr(" \u00b7 Reichweite%1 %2")
+                    .arg(shadowed ? labTr(" im Mittel") : QString())
                     .arg(QString::fromStdString(map_scale::lengthText(rangeOf(*pointed))));
     }
     painter.setFont(lab::font(labelPixels));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mesh/LabelPlacement.h"
-#include "desktop/mesh/PacketPath.h"
+#include "mesh/PacketPath.h"
 #include "mesh/Air.h"
 
 namespace scenario {
@@ -49,8 +49,8 @@ public:
     // The node of this name (any letter case), else the first whose name contains text.
     std::optional<uint32_t> nodeNamed(const QString& text) const;
     // The packet whose way is drawn hop by hop (the one clicked on the timeline), or none.
-    void highlightPacket(const std::optional<PacketPath>& packet);
-    const std::optional<PacketPath>& highlightedPacket() const { return packet_; }
+    void highlightPacket(const std::optional<mesh::PacketPath>& packet);
+    const std::optional<mesh::PacketPath>& highlightedPacket() const { return packet_; }
     // Pixels per metre.
     double scale() const { return scale_; }
 
@@ -116,7 +116,7 @@ private:
     double scale_ = 1;  // pixels per metre
     bool fitted_ = true;  // the fitted section follows the map's size; a zoom or pan keeps its own
     std::optional<uint32_t> highlighted_;
-    std::optional<PacketPath> packet_;
+    std::optional<mesh::PacketPath> packet_;
     bool panning_ = false;
     QPointF panCentre_;
     Seen painted_;

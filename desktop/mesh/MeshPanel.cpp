@@ -6,7 +6,7 @@
 #include "desktop/mesh/MeshMap.h"
 #include "desktop/mesh/NodeGrid.h"
 #include "desktop/mesh/PacketDetails.h"
-#include "desktop/mesh/PacketPath.h"
+#include "mesh/PacketPath.h"
 #include "desktop/mesh/RadioTimeline.h"
 #include "desktop/mesh/RowScroller.h"
 #include "scenario/play/MeshPlay.h"
@@ -85,7 +85,7 @@ void MeshPanel::showPacket(uint32_t transmission) {
     shownPacket_ = transmission;
     packet_->setText(packetDetails(play_->mesh().log(), play_->names(), transmission, play_->mesh().nowMs() * 1000));
     // Its other hops and receptions, which may still be to come.
-    const PacketPath path = packetPath(play_->mesh().log(), transmission);
+    const mesh::PacketPath path = mesh::packetPath(play_->mesh().log(), transmission);
     timeline_->highlightPacket(path);
     map_->highlightPacket(path);
 }

@@ -87,7 +87,7 @@ void MeshWindow::buildContent(scenario::MeshPlay& play, QWidget& recordingIndica
     ui_.timeline = ui_.panel->timeline();
     ui_.follow = ui_.panel->follow();
     ui_.packet = ui_.panel->packet();
-    ui_.map->setToolTip(QStringLiteral("Ziehen: Knoten verschieben, auf freier Fl\u00e4che die Karte \u00b7 Rad: Zoom \u00b7 "
+    ui_.map->setToolTip(labTr("Ziehen: Knoten verschieben, auf freier Fl\u00e4che die Karte \u00b7 Rad: Zoom \u00b7 "
                                        "Rechtsklick: Funk aus/an \u00b7 Klick auf ein Ger\u00e4t: Tasten dorthin \u00b7 %1: einpassen")
                             .arg(shortcutText(WindowCommand::FitMap)));
     connectPanel();

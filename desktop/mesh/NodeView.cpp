@@ -1,5 +1,7 @@
 #include "desktop/mesh/NodeView.h"
 
+#include "desktop/kit/Language.h"
+
 #include "desktop/oled/FrameCompare.h"
 #include "desktop/kit/LabLook.h"
 #include "desktop/oled/OLEDDrawing.h"
@@ -23,7 +25,7 @@ NodeView::NodeView(const QString& name, QWidget* parent) : FrameWidget(parent), 
     setMinimumSize(128 + 2 * margin, 64 + titleHeight + 2 * margin);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setToolTip(QStringLiteral("%1: Klick oder Tab gibt diesem Ger\u00e4t die Tasten").arg(name));
+    setToolTip(labTr("%1: Klick oder Tab gibt diesem Ger\u00e4t die Tasten").arg(name));
     setMouseTracking(true);  // the pixel readout follows the pointer
 }
 

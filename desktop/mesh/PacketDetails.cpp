@@ -1,5 +1,7 @@
 #include "desktop/mesh/PacketDetails.h"
 
+#include "desktop/kit/Language.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -18,10 +20,10 @@ QString snrText(const mesh::Reception& r) {
 
 QString outcomeText(mesh::Outcome outcome) {
     switch (outcome) {
-    case mesh::Outcome::Received: return QStringLiteral("geh\u00f6rt");
-    case mesh::Outcome::Collision: return QStringLiteral("Kollision");
-    case mesh::Outcome::HalfDuplex: return QStringLiteral("sendete selbst");
-    case mesh::Outcome::Lost: return QStringLiteral("verloren");
+    case mesh::Outcome::Received: return labTr("geh\u00f6rt");
+    case mesh::Outcome::Collision: return labTr("Kollision");
+    case mesh::Outcome::HalfDuplex: return labTr("sendete selbst");
+    case mesh::Outcome::Lost: return labTr("verloren");
     }
     return {};
 }
@@ -31,36 +33,36 @@ QString packetDetails(const mesh::RadioLog& log, const std::vector<std::string>&
     const mesh::Transmission& t = log.transmissions[transmission];
     const mesh::Packet& packet = t.packet;
     QStringList parts;
-    parts << QStringLiteral("Paket %1 Nr. %2").arg(name(names, packet.id.origin)).arg(packet.id.number);
-    parts << QStringLiteral("Sprung %1").arg(packet.hops);
-    parts << QStringLiteral("gesendet von %1, %2\u2013%3 s").arg(name(names, t.node), seconds(t.startMicros),
+    parts << labTr("Paket %1 Nr. %2").arg(name(names, packet.id.origin)).arg(packet.id.number);
+    parts << labTr("Sprung %1").arg(packet.hops);
+    parts << labTr("gesendet von %1, %2\u2013%3 s").arg(name(names, t.node), seconds(t.startMicros),
                                                                   seconds(t.endMicros));
     if (packet.advert()) {
-        parts << QStringLiteral("Ank\u00fcndigung");
+        parts << labTr("Ank\u00fcndigung");
     } else if (packet.kind == mesh::PacketKind::Discovery) {
-        parts << QStringLiteral("Discovery-Anfrage");
+        parts << labTr("Discovery-Anfrage");
     } else {
         parts << QStringLiteral("%1: \u201e%2\u201c").arg(QString::fromStdString(packet.channel),
                                                            QString::fromStdString(packet.text));
     }
     if (packet.answers)
-        parts << QStringLiteral("Antwort auf %1 Nr. %2").arg(name(names, packet.answers->origin)).arg(packet.answers->number);
+        parts << labTr("Antwort auf %1 Nr. %2").arg(name(names, packet.answers->origin)).arg(packet.answers->number);
     QStringList heard;
     QStringList lost;
     for (const mesh::Reception& r : log.receptions) {
         if (r.transmission != transmission) continue;
         if (r.outcome == mesh::Outcome::Received) {
-            heard << QStringLiteral("%1 (%2%3)").arg(name(names, r.node), r.fresh ? QString() : QStringLiteral("Kopie, "),
+            heard << QStringLiteral("%1 (%2%3)").arg(name(names, r.node), r.fresh ? QString() : labTr("Kopie, "),
                                                     snrText(r));
         } else {
             lost << QStringLiteral("%1 (%2, %3)").arg(name(names, r.node), outcomeText(r.outcome), snrText(r));
         }
     }
     if (t.endMicros > nowMicros) {
-        parts << QStringLiteral("noch in der Luft");
+        parts << labTr("noch in der Luft");
         return parts.join(QStringLiteral(" \u00b7 "));
     }
-    parts << QStringLiteral("geh\u00f6rt: %1").arg(heard.isEmpty() ? QStringLiteral("niemand") : heard.join(QStringLiteral(", ")));
-    if (!lost.isEmpty()) parts << QStringLiteral("verloren: %1").arg(lost.join(QStringLiteral(", ")));
+    parts << labTr("geh\u00f6rt: %1").arg(heard.isEmpty() ? labTr("niemand") : heard.join(QStringLiteral(", ")));
+    if (!lost.isEmpty()) parts << labTr("verloren: %1").arg(lost.join(QStringLiteral(", ")));
     return parts.join(QStringLiteral(" \u00b7 "));
 }

@@ -1,5 +1,7 @@
 #include "desktop/mesh/RadioTimeline.h"
 
+#include "desktop/kit/Language.h"
+
 #include "desktop/kit/LabLook.h"
 #include "desktop/mesh/OutcomeColour.h"
 #include "mesh/TimelineTicks.h"
@@ -34,13 +36,13 @@ const QColor packetColour(255, 214, 0);  // the packet clicked, across its rows
 RadioTimeline::RadioTimeline(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setToolTip(QStringLiteral("Funkverlauf: Klick auf einen Balken zeigt das Paket \u00b7 Mausrad (auch mit Strg): "
+    setToolTip(labTr("Funkverlauf: Klick auf einen Balken zeigt das Paket \u00b7 Mausrad (auch mit Strg): "
                               "Zeit zoomen \u00b7 Ziehen oder Umschalt+Mausrad: verschieben \u00b7 Doppelklick: "
                               "die letzten 30 s"));
 }
 
 // A new mesh starts at its own beginning: a view put somewhere in the old one means nothing there.
-void RadioTimeline::highlightPacket(const std::optional<PacketPath>& packet) {
+void RadioTimeline::highlightPacket(const std::optional<mesh::PacketPath>& packet) {
     if (packet == packet_) return;
     packet_ = packet;
     update();

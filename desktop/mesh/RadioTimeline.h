@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "desktop/mesh/PacketPath.h"
+#include "mesh/PacketPath.h"
 
 namespace scenario {
 class MeshPlay;
@@ -55,8 +55,8 @@ public:
     std::optional<QRectF> hitAreaOf(uint32_t transmission) const;
     std::optional<uint32_t> transmissionAt(QPointF point) const;
     // The packet whose copies and receptions are framed in every row (the one clicked), or none.
-    void highlightPacket(const std::optional<PacketPath>& packet);
-    const std::optional<PacketPath>& highlightedPacket() const { return packet_; }
+    void highlightPacket(const std::optional<mesh::PacketPath>& packet);
+    const std::optional<mesh::PacketPath>& highlightedPacket() const { return packet_; }
 
 signals:
     void transmissionChosen(uint32_t transmission);
@@ -96,5 +96,5 @@ private:
     std::optional<QPointF> pressedAt_;
     double pannedTo_ = 0;  // the x of the last drag step
     bool dragging_ = false;
-    std::optional<PacketPath> packet_;
+    std::optional<mesh::PacketPath> packet_;
 };

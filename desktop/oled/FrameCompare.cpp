@@ -1,5 +1,7 @@
 #include "desktop/oled/FrameCompare.h"
 
+#include "desktop/kit/Language.h"
+
 #include "desktop/oled/PanelGeometry.h"
 #include "desktop/oled/PanelPixels.h"
 #include "frame/Frame.h"
@@ -24,7 +26,7 @@ void drawDifference(QPainter& painter, const PanelGeometry& geometry, const uint
 }
 
 QString differenceText(const frame::Difference& difference) {
-    return QStringLiteral("Vergleich: %1 Pixel anders (%2 neu an, %3 neu aus)")
+    return labTr("Vergleich: %1 Pixel anders (%2 neu an, %3 neu aus)")
         .arg(difference.pixels())
         .arg(difference.appeared)
         .arg(difference.disappeared);

@@ -49,7 +49,7 @@ FrameMenu::FrameMenu(QMainWindow& window, OLEDView& view, const Simulator& simul
     QMenu* copyMenu = menu->addMenu(labTr("Frame kopieren als\u2026"));
     QMenu* saveMenu = menu->addMenu(labTr("Frame speichern als\u2026"));
     for (const FormatEntry& entry : formatEntries) {
-        const QString title = QString::fromUtf8(entry.title);
+        const QString title = labTr(entry.title);
         if (entry.text) {
             QAction* copy = entry.format == FrameFormat::CPages ? addCommand(*copyMenu, WindowCommand::CopyCPages, singleWindow)
                                                                 : copyMenu->addAction(title);
@@ -115,12 +115,12 @@ void FrameMenu::savePng(int factor, const QString& path) {
 bool FrameMenu::suffixFits(const QString& path, const QString& format, const QString& suffix) {
     const QString problem = suffixProblem(path, format, suffix);
     if (problem.isEmpty()) return true;
-    emit failed(QStringLiteral("SIMULATION: Frame nicht gespeichert: %1 (%2)").arg(path, problem));
+    emit failed(labTr("SIMULATION: Frame nicht gespeichert: %1 (%2)").arg(path, problem));
     return false;
 }
 
 void FrameMenu::reportUnsaved(const QString& path, const std::string& reason) {
-    QString text = QStringLiteral("SIMULATION: Frame nicht gespeichert: %1").arg(path);
+    QString text = labTr("SIMULATION: Frame nicht gespeichert: %1").arg(path);
     if (!reason.empty()) text += QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
     emit failed(text);
 }

@@ -1,5 +1,7 @@
 #include "desktop/oled/PhysicalSize.h"
 
+#include "desktop/kit/Language.h"
+
 #include "desktop/oled/PanelPixels.h"
 
 #include <QLocale>
@@ -23,12 +25,12 @@ std::optional<double> physicalScale(double dotsPerInch) {
 }
 
 QString physicalFitText(double scale, double dotsPerInch) {
-    return QStringLiteral("1:1 physisch \u00b7 %1 \u00d7 %2 mm \u00b7 Faktor %3 \u00b7 %4 dpi")
+    return labTr("1:1 physisch \u00b7 %1 \u00d7 %2 mm \u00b7 Faktor %3 \u00b7 %4 dpi")
         .arg(decimal(activeWidthMm, 1), decimal(activeHeightMm, 1), decimal(scale, 2))
         .arg(std::lround(dotsPerInch));
 }
 
 QString physicalFallbackText(int factor) {
-    return QStringLiteral("1:1 physisch nicht m\u00f6glich: der Bildschirm meldet keine brauchbare DPI \u00b7 effektiv %1\u00d7")
+    return labTr("1:1 physisch nicht m\u00f6glich: der Bildschirm meldet keine brauchbare DPI \u00b7 effektiv %1\u00d7")
         .arg(factor);
 }

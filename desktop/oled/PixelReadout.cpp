@@ -1,5 +1,7 @@
 #include "desktop/oled/PixelReadout.h"
 
+#include "desktop/kit/Language.h"
+
 #include "desktop/oled/PanelGeometry.h"
 #include "desktop/oled/PanelPixels.h"
 
@@ -11,14 +13,14 @@ QString readoutText(const uint8_t* frame, QPoint pixel) {
     const int x = pixel.x();
     const int y = pixel.y();
     const int index = panel::byteIndex(x, y);
-    return QStringLiteral("x %1 \u00b7 y %2 \u00b7 Seite %3 \u00b7 Byte %4 = 0x%5 \u00b7 Bit %6 \u00b7 %7")
+    return labTr("x %1 \u00b7 y %2 \u00b7 Seite %3 \u00b7 Byte %4 = 0x%5 \u00b7 Bit %6 \u00b7 %7")
         .arg(x)
         .arg(y)
         .arg(y / 8)
         .arg(index)
         .arg(QString::number(frame[index], 16).toUpper().rightJustified(2, QLatin1Char('0')))
         .arg(y % 8)
-        .arg(panel::lit(frame, x, y) ? QStringLiteral("an") : QStringLiteral("aus"));
+        .arg(panel::lit(frame, x, y) ? labTr("an") : labTr("aus"));
 }
 
 void PixelPins::click(QPoint pixel) {
@@ -41,11 +43,11 @@ void PixelPins::clear() {
 QString PixelPins::text() const {
     if (!first_) return {};
     const QPoint a = *first_;
-    if (!second_) return QStringLiteral("Markiert x %1 \u00b7 y %2").arg(a.x()).arg(a.y());
+    if (!second_) return labTr("Markiert x %1 \u00b7 y %2").arg(a.x()).arg(a.y());
     const QPoint b = *second_;
     const int dx = b.x() - a.x();
     const int dy = b.y() - a.y();
-    return QStringLiteral("dx %1 \u00b7 dy %2 \u00b7 Rechteck %3 \u00d7 %4 von (%5, %6) bis (%7, %8)")
+    return labTr("dx %1 \u00b7 dy %2 \u00b7 Rechteck %3 \u00d7 %4 von (%5, %6) bis (%7, %8)")
         .arg(dx)
         .arg(dy)
         .arg(std::abs(dx) + 1)

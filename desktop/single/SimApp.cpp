@@ -124,7 +124,7 @@ void SimApp::connectCaptures() {
     connect(window_.get(), &SimWindow::gifRequested, gif_, &GifCapture::toggle);
     connect(window_.get(), &SimWindow::snapshotRequested, recorder_, &SessionRecorder::markSnapshot);
     connect(gif_, &GifCapture::saveFailed, this, [this](const QString& path) {
-        reportFailure(QStringLiteral("SIMULATION: GIF nicht gespeichert: %1").arg(path));
+        reportFailure(labTr("SIMULATION: GIF nicht gespeichert: %1").arg(path));
     });
     connect(gif_, &GifCapture::lengthLimitReached, this, &SimApp::reportFailure);
     connect(gif_, &GifCapture::saved, this, &SimApp::reportDone);
@@ -175,7 +175,7 @@ void SimApp::syncLabels() {
     const QString menuHint = menuClickHint(sim_->menuClicks(), viewState().paused);
     if (!menuHint.isEmpty()) status = menuHint + QStringLiteral(" | ") + status;
     notice_.show(*ui().status, status, clock_(), banner_);
-    ui().clocks->setText(QStringLiteral("UTC %1 | Anzeige %2 (%3)")
+    ui().clocks->setText(labTr("UTC %1 | Anzeige %2 (%3)")
                             .arg(universalTime(sim_->utc()), universalTime(sim_->local()),
                                  sim_->luxembourg() ? QStringLiteral("Europe/Luxembourg") : QStringLiteral("UTC")));
     ui().fitLabel->setText(ui().oled->fitText());
@@ -255,7 +255,7 @@ void SimApp::saveScreenshot(const QString& path) {
         reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
         return;
     }
-    reportFailure(QStringLiteral("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
+    reportFailure(labTr("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
 }
 
 void SimApp::step(uint32_t ms) {
@@ -317,7 +317,7 @@ void SimApp::unmark() {
     ui().oled->update();
 }
 
-QString SimApp::marksLast() const { return QStringLiteral("bis zur n\u00e4chsten Eingabe"); }
+QString SimApp::marksLast() const { return labTr("bis zur n\u00e4chsten Eingabe"); }
 
 PixelPins SimApp::pins() const { return ui().oled->pins(); }
 

@@ -12,6 +12,7 @@
 #include "desktop/kit/LabLook.h"
 #include "desktop/kit/LabPopup.h"
 #include "desktop/kit/LabSegments.h"
+#include "desktop/kit/LabTabFocus.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/kit/ShortcutHelp.h"
@@ -146,6 +147,7 @@ void SimWindow::buildContent(const Simulator& sim, GifCapture& gif, SessionRecor
     takeSpareHeight(mainRow);
     ui_.content->layout()->setContentsMargins(16, 16, 16, 16);
     ui_.content->setMinimumSize(minimumContent);
+    labTabFocus(*ui_.content);  // Tab walks from the display through the controls, each ringed in turn
     ui_.window->setCentralWidget(ui_.content);
 }
 
@@ -174,6 +176,7 @@ QWidget* SimWindow::buildSidebar(const Simulator& sim) {
     ui_.eventList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui_.eventList->setFrameShape(QFrame::NoFrame);
     ui_.eventList->setMinimumHeight(80);
+    ui_.eventList->setFocusPolicy(Qt::NoFocus);  // Tab stops at its buttons, which it scrolls into view
 
     const QString resetKey = shortcutText(WindowCommand::Reset);
     ElidedLabel* hint = label(labTr("2\u00d7 MENU: Sound \u00b7 3\u00d7: Sperre \u00b7 %1: RESET").arg(resetKey),

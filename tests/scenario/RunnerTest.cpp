@@ -370,9 +370,9 @@ TEST(ScenarioArguments, UsageErrors) {
         {{"a.yaml", "--verbose"}, "--run does not take '--verbose' (a path starting with '-' is written ./--verbose)"},
         {{"a.yaml", "--out", "-results"}, "--out does not take '-results' (a path starting with '-' is written ./-results)"},
         {{"a.yaml", "--junit", "--update"}, "--junit does not take '--update' (a path starting with '-' is written ./--update)"},
-        {{"a.yaml", "-j", "x"}, "-j needs a number of processes (0: one per core), not 'x'"},
-        {{"a.yaml", "--jobs", "-1"}, "--jobs needs a number of processes (0: one per core), not '-1'"},
-        {{"a.yaml", "--jobs"}, "--jobs needs a number of processes (0: one per core)"},
+        {{"a.yaml", "-j", "x"}, "-j needs a number of processes (0: one per processor it may use), not 'x'"},
+        {{"a.yaml", "--jobs", "-1"}, "--jobs needs a number of processes (0: one per processor it may use), not '-1'"},
+        {{"a.yaml", "--jobs"}, "--jobs needs a number of processes (0: one per processor it may use)"},
         {{"a.yaml", "-j", "2", "--jobs", "2"}, "--jobs given twice"},
         {{"a.yaml", "b", "--out", "o", "--junit", "j.xml", "--update", "--jobs", "0"}, ""},
     };

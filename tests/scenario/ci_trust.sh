@@ -5,7 +5,8 @@
 # - the processes of --jobs end with their parent, even after kill -9;
 # - every run.json is read by Python's json, also of a file holding a byte that is not UTF-8;
 # - an "accept the new picture with:" hint pasted into a shell does what it says for any file name;
-# - --merge refuses a missing, doubled or foreign shard, naming it.
+# - --merge refuses a missing, doubled or foreign shard, naming it;
+# - a console that stops reading (| head -1) costs neither the reports nor the exit status.
 # A stored picture that is a named pipe holds the process that reads it until the test lets it go.
 # Usage: ci_trust.sh <varnel-simulator>
 program=$(realpath "$1")
@@ -103,6 +104,19 @@ for name in "name's & spaces/a b.yaml" 'x;touch pwned;.yaml' '$(touch pwned).yam
   [ ! -e pwned ] || fail "the hint for '$name' ran a command: $hint"
 done
 
+# --- a closed console: the run plays on and writes its reports, with and without --jobs
+for jobs in 1 2; do
+  "$program" --run fails.yaml passes.yaml latin1.yaml --jobs $jobs --out "piped-$jobs" --junit "piped-$jobs/junit.xml" 2>&1 | head -c1 >/dev/null
+  status=${PIPESTATUS[0]}
+  [ "$status" = 1 ] || fail "--jobs $jobs into | head: exit status $status, not 1 (a failed file)"
+  for report in run.json report.html junit.xml; do
+    [ -s "piped-$jobs/$report" ] || fail "--jobs $jobs into | head wrote no $report"
+  done
+done
+"$program" --merge piped-merged piped-1 2>&1 | head -c1 >/dev/null
+status=${PIPESTATUS[0]}
+[ "$status" = 1 ] && [ -s piped-merged/run.json ] || fail "--merge into | head: exit status $status, not 1, or no run.json"
+
 # --- merges of shards: each refused merge names the shard
 for k in 1 2 3; do "$program" --run fails.yaml passes.yaml latin1.yaml --shard "$k/3" --out "shard$k" >/dev/null 2>&1; done
 "$program" --run fails.yaml passes.yaml latin1.yaml --shard 1/2 --out other-split >/dev/null 2>&1
@@ -125,5 +139,5 @@ two splits|shard1 shard2 shard3 other-split|cannot merge: shard1 holds shard 1 o
 the whole split|shard3 --shards 3 shard1 shard2|1 passed, 2 failed|1
 CASES
 
-[ "$failed" = 0 ] && echo "shard variables, --jobs 0 under taskset, kill -9, UTF-8, hints and shard merges: as a CI job needs"
+[ "$failed" = 0 ] && echo "shard variables, --jobs 0 under taskset, kill -9, UTF-8, hints, a closed console and shard merges: as a CI job needs"
 exit "$failed"

@@ -17,6 +17,7 @@ mkdir suite
 printf 'version: 1\nsteps:\n  - page: 2\n  - expect: {page: Home}\n' >suite/a-fails.yaml
 printf 'version: 1\nname: Second failure\nsteps:\n  - page: 1\n  - expect: {page: Home}\n' >suite/b-fails.yaml
 printf 'version: 1\nname: Passes quickly\nsteps:\n  - expect: {page: Home}\n' >suite/c-passes.yaml
+printf 'version: 1\nsteps:\n  - expect: {page: Home}\n' >aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.yaml
 printf 'version: 1\ntick: 1ms\nsteps:\n  - expect: {page: Home}\n  - wait: 24h\n  - wait: 23h\n' >slow.yaml
 printf 'version: 1\ntick: 1ms\ntimeout: 100ms\nsteps:\n  - expect: {page: Home}\n  - wait: 24h\n  - wait: 23h\n' >limited.yaml
 "$program" --run suite --out earlier >/dev/null 2>&1
@@ -39,10 +40,12 @@ done <<CASES
 --grep matches a name:|$program --run suite --grep quickly --out x|PASS suite/c-passes.yaml;1 passed, 0 failed|a-fails|0
 --grep that matches nothing fails|$program --run suite --grep nothing-like-it --out x|FAIL --grep 'nothing-like-it' matches no file's path or name:;0 passed, 1 failed||1
 --grep that is no pattern|$program --run suite --grep ( --out x|||2
+--grep that backtracks without end|timeout -k 1 20 $program --run aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.yaml --grep ^(a+)+$ --out x|varnel-simulator: --grep '^(a+)+$' takes over 1 s to test one path or name (it backtracks without end, as nested repetition such as (a+)+ does): simplify it||2
 --last-failed plays what failed there|$program --run suite --last-failed earlier --out x|0 passed, 2 failed|c-passes|1
+--last-failed from another folder is no green run|env -C suite $program --run . --last-failed ../earlier --out ../x|cannot choose the files: --last-failed: none of the 2 files that failed in ../earlier (suite/a-fails.yaml, suite/b-fails.yaml) is a file from here: name them as that run did, from the folder it ran in||2
 --last-failed of a folder without a run|$program --run suite --last-failed nowhere --out x|cannot choose the files: --last-failed: cannot read nowhere/run.json (an output folder of --run holds one)||2
---timeout stops a long file at its step|$program --run slow.yaml suite/c-passes.yaml --timeout 100ms --out x|     slow.yaml:5: over its time limit of 0.1 s (wall time, --timeout) at step wait: 24h;1 passed, 1 failed||1
-a file's timeout: wins|$program --run limited.yaml --timeout 1h --out x|     limited.yaml:6: over its time limit of 0.1 s (wall time, its timeout:) at step wait: 24h||1
+--timeout stops a long file at its step|$program --run slow.yaml suite/c-passes.yaml --timeout 100ms --out x|FAIL slow.yaml:5: over its time limit of 0.1 s (wall time, --timeout) at step wait: 24h;1 passed, 1 failed|interrupted after|1
+a file's timeout: wins|$program --run limited.yaml --timeout 1h --out x|FAIL limited.yaml:6: over its time limit of 0.1 s (wall time, its timeout:) at step wait: 24h|interrupted after|1
 --timeout needs a unit it knows|$program --run suite --timeout 5years --out x|||2
 --durations names the slowest|$program --run suite limited.yaml --durations 1 --out x|slowest 1 file:|suite/c-passes.yaml  |1
 GitHub's annotations|GITHUB_ACTIONS=true GITHUB_STEP_SUMMARY=$work/summary.md $program --run suite --out x|::error file=suite/a-fails.yaml,line=4,title=scenario failed::suite/a-fails.yaml:4: page is "Live Radio / GPS" (2), expected "Home" (0)||1

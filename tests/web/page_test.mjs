@@ -11,7 +11,8 @@
 //   screenshot  a picture of the page (for the README)
 //   mesh        a mesh file (two devices, a relay, a bot) and keys sent to its nodes through
 //               varnel.node(...) give every device node the native frames at each checkpoint; the
-//               map and the timeline show the radio log; unknown nodes throw
+//               map and the timeline show the radio log, a clicked packet highlighted on both;
+//               unknown nodes throw
 //   mesh-controls  the same script through clicks on the grid's tiles and the page's keys, read
 //               back from each tile's canvas: keys reach the focused node only
 //   mesh-screenshot  a picture of the page with a mesh (for docs/mesh.md)
@@ -461,6 +462,25 @@ async function meshCase() {
     shown[1] === `#Varnel: „21 C, dry“ · Antwort auf ${answer.answers.origin} #${answer.answers.packet}` &&
     answer.answers.origin === 'Anna' && shown[2] === `gehört von: ${heard}` && heard.includes('Hill') &&
     shown[3].startsWith('verloren bei: '), `packet shown: ${JSON.stringify(shown)}`);
+  // The packet is highlighted through the window's rule: every copy's bar across the rows, every
+  // reception of those copies, and on the map its way hop by hop (Meteo to Hill, Hill on to Anna).
+  const copies = recent.filter(entry => entry.origin === 'Meteo' && entry.packet === answer.packet);
+  const copyNumbers = new Set(copies.map(entry => entry.transmission));
+  const ways = log.filter(entry => entry.event === 'rx' && copyNumbers.has(entry.transmission))
+    .map(entry => `${copies.find(copy => copy.transmission === entry.transmission).node}>${entry.node}`);
+  const highlight = await page.evaluate(() => ({
+    bars: [...document.querySelectorAll('#mesh-timeline .bar.in-packet')].map(bar => Number(bar.dataset.transmission)),
+    marks: [...document.querySelectorAll('#mesh-timeline .rx.in-packet')].map(mark => `${mark.dataset.transmission}>${mark.dataset.node}`),
+    hops: [...document.querySelectorAll('#mesh-map .hop')].map(line => line.dataset.hop),
+    plainMarks: document.querySelectorAll('#mesh-timeline .rx:not(.in-packet)').length,
+  }));
+  const sorted = list => JSON.stringify([...list].sort());
+  check(copies.length >= 2 && sorted(highlight.bars) === sorted(copyNumbers),
+    `highlighted bars ${highlight.bars}, the packet's copies ${[...copyNumbers]}`);
+  check(highlight.marks.length === ways.length && highlight.plainMarks > 0,
+    `highlighted receptions ${highlight.marks.length} of ${ways.length} (${highlight.plainMarks} others)`);
+  check(sorted(highlight.hops) === sorted(ways) && ways.includes('Meteo>Hill') && ways.includes('Hill>Anna'),
+    `hops on the map ${highlight.hops}, the radio log's ${ways}`);
   check(errors.length === 0, `page errors: ${errors.join('; ')}`);
   await browser.close();
 }

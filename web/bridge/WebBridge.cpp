@@ -217,6 +217,10 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* varnel_mesh_frame(int device) {
 EMSCRIPTEN_KEEPALIVE const char* varnel_mesh_map() { return hand(lab->mesh()->mapJson()); }
 EMSCRIPTEN_KEEPALIVE int varnel_mesh_log_size() { return int(lab->mesh()->logSize()); }
 EMSCRIPTEN_KEEPALIVE const char* varnel_mesh_log() { return hand(lab->mesh()->logJsonLines()); }
+// The packet a clicked bar carried, by the window's rule (WebMesh::packetPathLines gives the lines).
+EMSCRIPTEN_KEEPALIVE const char* varnel_mesh_packet_path(int transmission) {
+    return hand(lab->mesh()->packetPathLines(uint32_t(transmission)));
+}
 
 EMSCRIPTEN_KEEPALIVE int varnel_scenario_max_bytes() { return int(scenario::limits::maxFileBytes); }
 

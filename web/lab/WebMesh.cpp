@@ -1,5 +1,6 @@
 #include "web/lab/WebMesh.h"
 
+#include "mesh/PacketPath.h"
 #include "mesh/Propagation.h"
 #include "mesh/RadioLogText.h"
 #include "scenario/play/MeshPlay.h"
@@ -109,4 +110,16 @@ std::string WebMesh::logJsonLines() const { return mesh::radioLogJsonLines(play_
 
 std::size_t WebMesh::logSize() const {
     return play_.mesh().log().transmissions.size() + play_.mesh().log().receptions.size();
+}
+
+std::string WebMesh::packetPathLines(uint32_t transmission) const {
+    const mesh::RadioLog& log = play_.mesh().log();
+    const mesh::PacketPath path = mesh::packetPath(log, transmission);
+    std::string lines;
+    for (const uint32_t t : path.transmissions) lines += (lines.empty() ? "" : " ") + std::to_string(t);
+    for (const uint32_t r : path.receptions) {
+        const mesh::Reception& reception = log.receptions[r];
+        lines += '\n' + std::to_string(reception.transmission) + '\t' + play_.mesh().node(reception.node).name;
+    }
+    return lines;
 }

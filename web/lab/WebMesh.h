@@ -46,6 +46,9 @@ public:
     // The radio log as JSON Lines (mesh/RadioLogText), and how many entries it holds.
     std::string logJsonLines() const;
     std::size_t logSize() const;
+    // The way of the packet that transmission carried (mesh/PacketPath, the window's rule): its
+    // copies' numbers on the first line, then a line "transmission<TAB>node name" per reception.
+    std::string packetPathLines(uint32_t transmission) const;
 
 private:
     scenario::MeshPlay& play_;

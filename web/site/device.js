@@ -235,6 +235,18 @@ const device = (() => {
     map: () => JSON.parse(calls.meshMap()),
     logSize: () => calls.meshLogSize(),
     log: () => lines(calls.meshLog().trimEnd()).map(line => JSON.parse(line)),
+    // The packet that transmission carried, by the window's rule (mesh/PacketPath): the numbers of
+    // its copies and each of their receptions as { transmission, node }.
+    packetPath(transmission) {
+      const [copies = '', ...heard] = calls.meshPacketPath(transmission).split('\n');
+      return {
+        transmissions: copies === '' ? [] : copies.split(' ').map(Number),
+        receptions: heard.map(line => {
+          const tab = line.indexOf('\t');
+          return { transmission: Number(line.slice(0, tab)), node: line.slice(tab + 1) };
+        }),
+      };
+    },
   };
 
   api.ready = createVarnelModule().then(module => {

@@ -22,6 +22,7 @@ const meshView = (() => {
   let transmissions = [];
   let receptions = [];
   let selected = null;  // the transmission whose packet is shown
+  let packet = { transmissions: [], receptions: [] };  // its way (lab.mesh.packetPath)
   let drawnFor = '';  // what the map and timeline show: the time, the log and the selection
 
   function svg(name, attributes = {}, text = null) {
@@ -174,7 +175,32 @@ const meshView = (() => {
       parts.push(titled(group, `${node.name} (${{ device: 'Gerät', relay: 'Relais', bot: 'Bot' }[node.kind]}) · ` +
         `${node.x} m, ${node.y} m${outcomes.has(node.name) ? ` · ${outcomeWords[outcomes.get(node.name)]}` : ''}`));
     });
+    parts.push(...packetHops(map, place));
     box.replaceChildren(...parts);
+  }
+
+  // The selected packet's way, hop by hop as the window draws it: each copy's sender to every node
+  // that took it intact (an arrowhead at the receiver), a thin dashed line to those that lost it.
+  function packetHops(map, place) {
+    const at = name => place(map.nodes.find(node => node.name === name));
+    const hops = [];
+    for (const { transmission, node } of packet.receptions) {
+      const sent = transmissions.find(entry => entry.transmission === transmission);
+      const reception = receptions.find(entry => entry.transmission === transmission && entry.node === node);
+      if (!sent || !reception) continue;
+      const [fx, fy] = at(sent.node);
+      const [tx, ty] = at(node);
+      const intact = reception.outcome === 'received';
+      hops.push(svg('line', { x1: fx, y1: fy, x2: tx, y2: ty, class: intact ? 'hop' : 'hop lost',
+        'data-hop': `${sent.node}>${node}` }));
+      const length = Math.hypot(tx - fx, ty - fy);
+      if (!intact || length < 2 * markRadius) continue;
+      const [ux, uy] = [(tx - fx) / length, (ty - fy) / length];
+      const [px, py] = [tx - ux * markRadius, ty - uy * markRadius];
+      hops.push(svg('path', { class: 'hop-head',
+        d: `M${px} ${py}L${px - ux * 9 - uy * 5} ${py - uy * 9 + ux * 5}L${px - ux * 9 + uy * 5} ${py - uy * 9 - ux * 5}z` }));
+    }
+    return hops;
   }
 
   function drawTimeline(map) {
@@ -189,6 +215,8 @@ const meshView = (() => {
     const from = Math.max(0, now - timelineSpanMs);
     const x = ms => labelWidth + (ms - from) * (width - labelWidth - 16) / timelineSpanMs;
     const row = name => map.nodes.findIndex(node => node.name === name);
+    const copies = new Set(packet.transmissions);
+    const heard = new Set(packet.receptions.map(r => `${r.transmission}>${r.node}`));
     const parts = [];
     for (let s = Math.ceil(from / 1000); s * 1000 <= from + timelineSpanMs; ++s) {
       if (s % 5 !== 0) continue;
@@ -202,7 +230,7 @@ const meshView = (() => {
       const bar = svg('rect', {
         x: left, y: axisHeight + row(entry.node) * rowHeight + 3, width: Math.max(2, x(entry.end_ms) - left), height: 10,
         class: `bar${entry.hops === 0 ? '' : ' forwarded'}${on(entry, now) ? ' on-air' : ''}` +
-          `${selected === entry.transmission ? ' selected' : ''}`,
+          `${copies.has(entry.transmission) ? ' in-packet' : ''}${selected === entry.transmission ? ' selected' : ''}`,
         'data-transmission': entry.transmission,
       });
       parts.push(titled(bar, `${entry.node}: ${entry.origin} #${entry.packet}`));
@@ -212,7 +240,9 @@ const meshView = (() => {
       const at = x(reception.at_ms);
       const top = axisHeight + row(reception.node) * rowHeight + 13;
       const kind = reception.outcome === 'received' && !reception.first_copy ? 'duplicate' : reception.outcome;
-      parts.push(svg('path', { d: `M${at} ${top}l-4 5h8z`, class: `rx ${kind}` }));
+      const ours = heard.has(`${reception.transmission}>${reception.node}`) ? ' in-packet' : '';
+      parts.push(svg('path', { d: `M${at} ${top}l-4 5h8z`, class: `rx ${kind}${ours}`,
+        'data-transmission': reception.transmission, 'data-node': reception.node }));
     }
     box.replaceChildren(...parts);
   }
@@ -260,6 +290,7 @@ const meshView = (() => {
       buildGrid();
       logSize = -1;
       selected = null;
+      packet = { transmissions: [], receptions: [] };
       drawnFor = '';
     }
     paintTiles(force);
@@ -269,6 +300,7 @@ const meshView = (() => {
     const state = JSON.stringify([map, logSize, selected]);
     if (force || state !== drawnFor) {
       drawnFor = state;
+      packet = selected === null ? { transmissions: [], receptions: [] } : lab.mesh.packetPath(selected);
       drawMap(map);
       drawTimeline(map);
       showPacket();

@@ -92,6 +92,17 @@ private slots:
 
         QTest::keyClick(&mesh.window(), Qt::Key_Tab);
         QCOMPARE(mesh.app.play().focus(), 1u);
+        // Tab's focus shows: the device with the keys is framed in the focus yellow, the one before is not.
+        mesh.app.sync();
+        const auto framePixels = [&](uint32_t node) {
+            const QImage picture = mesh.app.controls().grid->view(node)->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == QColor(255, 214, 0);
+            return count;
+        };
+        QVERIFY2(framePixels(1) > 100 && framePixels(0) == 0,
+                 qPrintable(QString("%1 %2").arg(framePixels(1)).arg(framePixels(0))));
         QTest::keyClick(&mesh.window(), Qt::Key_Right);
         QTest::keyClick(&mesh.window(), Qt::Key_Right);
         QCOMPARE(pages(), QList<int>({before[0] + 1, before[1] + 2, before[2], before[3]}));

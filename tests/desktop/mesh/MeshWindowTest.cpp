@@ -517,7 +517,7 @@ private slots:
         RadioTimeline* timeline = mesh.app.controls().timeline;
         timeline->showSpan(log.transmissions.back().endMicros + 500'000, 8'000'000);
         click(timeline, timeline->barOf(*message)->center());
-        const std::optional<PacketPath>& path = timeline->highlightedPacket();
+        const std::optional<mesh::PacketPath>& path = timeline->highlightedPacket();
         QVERIFY(path);
         QCOMPARE(mesh.app.controls().map->highlightedPacket(), path);
         const mesh::PacketId id = log.transmissions[*message].packet.id;

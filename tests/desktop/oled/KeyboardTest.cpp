@@ -1,6 +1,10 @@
 #include "tests/desktop/DesktopTests.h"
 #include "tests/desktop/DesktopTestSupport.h"
 
+#include "desktop/kit/LabButton.h"
+#include "desktop/kit/LabLook.h"
+#include "desktop/kit/LabPopup.h"
+#include "desktop/kit/LabSegments.h"
 #include "desktop/oled/KeyboardMonitor.h"
 #include "desktop/oled/OLEDView.h"
 #include "desktop/single/SimApp.h"
@@ -25,6 +29,25 @@ struct Press {
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     bool autoRepeat = false;
 };
+
+// Pixels of the focus ring's colour (give or take the edge smoothing) in a control's picture.
+int ringPixels(QWidget& control) {
+    const QImage image = control.grab().toImage();
+    const QColor ring(lab::focusRing);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - ring.red()) + std::abs(pixel.green() - ring.green()) +
+                    std::abs(pixel.blue() - ring.blue()) < 40)
+                ++count;
+        }
+    return count;
+}
+
+bool isLabControl(QWidget* widget) {
+    return qobject_cast<LabButton*>(widget) || qobject_cast<LabPopup*>(widget) || qobject_cast<LabSegments*>(widget);
+}
 
 void send(QWidget* target, const Press& press) {
     QKeyEvent down(QEvent::KeyPress, press.key, press.modifiers, QString(), press.autoRepeat);
@@ -151,6 +174,45 @@ private slots:
         QTest::keyClick(oled(), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(triggered.count(), 1);
         QCOMPARE(sim().pageIndex(), 2);
+    }
+
+    // Tab walks from the display through the lab controls and back, the one with the focus ringed
+    // (and only it); the device keys still reach the device from there, Space presses the control.
+    void tabRingsTheFocusedControlAndLeavesTheDeviceItsKeys() {
+        QCOMPARE(QApplication::focusWidget(), oled());
+        QList<QWidget*> stops;
+        QWidget* ringed = nullptr;
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == oled()) break;
+            QVERIFY2(isLabControl(focused) || qobject_cast<QLineEdit*>(focused), focused->metaObject()->className());
+            stops << focused;
+            if (!isLabControl(focused)) continue;
+            QVERIFY2(ringPixels(*focused) > 20, qPrintable(focused->objectName() + QString::number(stops.size())));
+            if (ringed) QCOMPARE(ringPixels(*ringed), 0);
+            ringed = focused;
+        }
+        QCOMPARE(QApplication::focusWidget(), oled());
+        QVERIFY2(stops.size() > 10, qPrintable(QString::number(stops.size())));
+        QCOMPARE(ringPixels(*ringed), 0);
+
+        // On the page button "→": arrows and Return go to the device, Space presses the button, not Pause.
+        QWidget* next = findButton(app_->controls().content, "\u2192");
+        next->setFocus(Qt::TabFocusReason);
+        sim().goToPage(0);
+        QTest::keyClick(next, Qt::Key_Right);
+        QCOMPARE(sim().pageIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), next);
+        const bool paused = app_->controls().paused->isChecked();
+        QTest::keyClick(next, Qt::Key_Space);
+        QCOMPARE(sim().pageIndex(), 2);
+        QCOMPARE(app_->controls().paused->isChecked(), paused);
+        // A click on the display takes the focus back, and Space is Pause again.
+        QTest::mouseClick(oled(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), oled());
+        QTest::keyClick(oled(), Qt::Key_Space);
+        QCOMPARE(app_->controls().paused->isChecked(), !paused);
     }
 
     void editedEpochFieldKeepsItsKeys() {

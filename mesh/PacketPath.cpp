@@ -1,11 +1,13 @@
-#include "desktop/mesh/PacketPath.h"
+#include "mesh/PacketPath.h"
 
 #include <algorithm>
 
-PacketPath packetPath(const mesh::RadioLog& log, uint32_t transmission) {
+namespace mesh {
+
+PacketPath packetPath(const RadioLog& log, uint32_t transmission) {
     PacketPath path;
     if (transmission < log.transmissions.firstKept() || transmission >= log.transmissions.size()) return path;
-    const mesh::PacketId id = log.transmissions[transmission].packet.id;
+    const PacketId id = log.transmissions[transmission].packet.id;
     for (std::size_t i = log.transmissions.firstKept(); i < log.transmissions.size(); ++i) {
         if (log.transmissions[i].packet.id == id) path.transmissions.push_back(uint32_t(i));
     }
@@ -15,3 +17,5 @@ PacketPath packetPath(const mesh::RadioLog& log, uint32_t transmission) {
     }
     return path;
 }
+
+}  // namespace mesh
