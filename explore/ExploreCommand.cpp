@@ -4,12 +4,10 @@
 #include "explore/AtlasPages.h"
 #include "explore/AtlasReview.h"
 #include "explore/Explorer.h"
+#include "runner/Processors.h"
 #include "runner/ScenarioRun.h"
 #include "scenario/Scalars.h"
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -66,7 +64,7 @@ std::string parse(const std::vector<std::string>& arguments, Arguments& parsed) 
             } else if (argument == "--jobs" || argument == "-j") {
                 const auto jobs = wholeNumber(value, 0, maxJobs);
                 if (!jobs) return argument + " takes a whole number from 0 (one per core) to " + std::to_string(maxJobs) + ", not '" + value + "'";
-                parsed.options.jobs = *jobs == 0 ? unsigned(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN))) : unsigned(*jobs);
+                parsed.options.jobs = *jobs == 0 ? runner::usableProcessors() : unsigned(*jobs);
             } else if (argument == "--out") {
                 parsed.out = value;
             } else {
