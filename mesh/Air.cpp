@@ -26,35 +26,20 @@ Air::Air(const RadioSettings& radio, std::vector<Position> positions, uint32_t l
     if (rules.shadowingSigmaCentiDb > 0) reach_.setShadowing(Shadowing(rules.shadowingSigmaCentiDb, seed ^ shadowingStream));
 }
 
-void Air::setRadioOf(uint32_t node, const RadioSettings& radio) {
-    reach_.setRadioOf(node, radio);
-    changed();
-}
+// A packet's hearers and powers are fixed when it is sent, as the wanted packet and as the
+// interference it makes: a move, a radio or a link rule changed acts on the packets sent from then on.
+void Air::setRadioOf(uint32_t node, const RadioSettings& radio) { reach_.setRadioOf(node, radio); }
 
-// Packets on the air keep the hearers and powers they were sent with; the next ones see the move.
 void Air::move(uint32_t node, Position to) { reach_.move(node, to); }
 
-void Air::setLink(uint32_t a, uint32_t b, LinkRule rule) {
-    reach_.setLink(a, b, rule);
-    changed();
-}
+void Air::setLink(uint32_t a, uint32_t b, LinkRule rule) { reach_.setLink(a, b, rule); }
 
+// A radio switched off cuts its packet on the air short: from then on it disturbs nobody (nor is
+// it heard, see settle).
 void Air::switchNode(uint32_t node, bool on) {
     reach_.switchNode(node, on);
-    changed();
-}
-
-// Who hears whom changed: what each node meets of the recent transmissions is worked out again as
-// the air now carries them, as if they had been sent that way.
-void Air::changed() {
-    const auto& sent = log_.transmissions;
-    if (sent.size() == sent.firstKept()) return;
-    for (std::vector<Heard>& heard : onAir_) heard.clear();
-    // Now is at least the last start; what can matter ends after a longest airtime before that, so
-    // it started within two of them.
-    size_t first = sent.size();
-    while (first > sent.firstKept() && sent[first - 1].startMicros + 2 * longestMicros_ > sent.back().startMicros) --first;
-    for (size_t t = first; t < sent.size(); ++t) meet(static_cast<uint32_t>(t));
+    if (on) return;
+    for (std::vector<Heard>& heard : onAir_) std::erase_if(heard, [&](const Heard& h) { return h.from == node; });
 }
 
 // The sender and everyone who hears it meet the transmission; what they met long enough before

@@ -32,6 +32,8 @@ public:
     // A switched-off node neither sends nor hears: it drops out of every link.
     void switchNode(uint32_t node, bool on);
     bool isOn(uint32_t node) const { return reach_.isOn(node); }
+    // The longest airtime of a packet sent so far: the air reads back no transmission that ended longer ago.
+    uint64_t longestAirtimeMicros() const { return longestMicros_; }
 
     // The power a transmission from one node arrives with at another, or nothing when it is not heard.
     std::optional<CentiDbm> heard(uint32_t from, uint32_t to) const { return reach_.heard(from, to); }
@@ -79,7 +81,6 @@ private:
 
     void meet(uint32_t transmission);
     void forgetBefore(std::vector<Heard>& heard, uint64_t micros) const;
-    void changed();
     Outcome outcomeAt(const Transmission& wanted, uint32_t transmission, uint32_t receiver, CentiDbm power,
                       int64_t& snrCentiDb);
 };

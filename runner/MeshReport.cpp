@@ -23,9 +23,6 @@ constexpr char legend[] =
     "<span style=\"color:#8a2be2\">&#9650;</span> lost</p>";
 
 constexpr size_t mostCloserLooks = 6;
-// What a browser still opens at ease: the closer looks come only while the section stays within.
-constexpr size_t mostSvgElements = 50'000;
-constexpr size_t mostSectionBytes = 9'000'000;
 
 size_t svgElements(const std::string& svg) {
     size_t elements = 0;
@@ -33,9 +30,18 @@ size_t svgElements(const std::string& svg) {
     return elements;
 }
 
+// Takes a drawing into the report when it fits in what is left of the report's room.
+bool fits(const std::string& drawing, ReportRoom& room) {
+    const size_t elements = svgElements(drawing);
+    if (elements > room.svgElements || drawing.size() > room.bytes) return false;
+    room.svgElements -= elements;
+    room.bytes -= drawing.size();
+    return true;
+}
+
 // A closer timeline of each stretch of traffic that the whole run's timeline draws too thin, as
-// many as fit beside what the section holds already.
-std::string closerTimelines(const mesh::TimelinePicture& picture, size_t elements, size_t bytes) {
+// many as fit in what the report has room for.
+std::string closerTimelines(const mesh::TimelinePicture& picture, ReportRoom& room) {
     const uint64_t runMicros = picture.runMicros;
     const std::vector<mesh::TimeSpan> looks = mesh::closerLooks(picture, mesh::timelinePlotPixels);
     std::string html;
@@ -46,11 +52,9 @@ std::string closerTimelines(const mesh::TimelinePicture& picture, size_t element
         std::snprintf(heading, sizeof heading, "<h4>Closer: %.2f s to %.2f s, %.0f&times; the scale</h4>\n",
                       static_cast<double>(look.fromMicros) / 1e6, static_cast<double>(look.toMicros) / 1e6,
                       static_cast<double>(runMicros) / static_cast<double>(look.toMicros - look.fromMicros));
-        const std::string svg = mesh::radioTimelineSvg(picture, look);
-        elements += svgElements(svg);
-        bytes += svg.size();
-        if (elements > mostSvgElements || bytes > mostSectionBytes) break;
-        html += heading + svg + "\n";
+        const std::string drawn = heading + mesh::radioTimelineSvg(picture, look) + "\n";
+        if (!fits(drawn, room)) break;
+        html += drawn;
     }
     if (looks.size() > shown) {
         html += "<p class=\"file\">" + std::to_string(looks.size() - shown) +
@@ -86,7 +90,7 @@ std::string dropSummary(const RecordedMesh& mesh) {
     return std::to_string(all) + (all == 1 ? " send" : " sends") + " dropped (" + parts + ")";
 }
 
-std::string meshSection(const ScenarioRecord& record) {
+std::string meshSection(const ScenarioRecord& record, ReportRoom& room) {
     if (!record.mesh) return "";
     const mesh::TimelinePicture& picture = record.mesh->timeline;
     const std::string drops = dropSummary(*record.mesh);
@@ -107,9 +111,13 @@ std::string meshSection(const ScenarioRecord& record) {
                 " transmissions and " + std::to_string(summary.receptions) + " receptions " + spans +
                 ", and every one after that, as the run ended.</p>\n";
     }
-    const std::string whole = mesh::radioTimelineSvg(picture);
-    html += whole + legend + "\n";
-    html += closerTimelines(picture, svgElements(html), html.size());
+    const std::string whole = mesh::radioTimelineSvg(picture) + legend + "\n";
+    if (fits(html, room) && fits(whole, room)) {
+        html += whole + closerTimelines(picture, room);
+    } else {
+        html += "<p class=\"file\">Its timeline is left out: the report holds as much as a browser opens at ease "
+                "already; the radio log has every line.</p>\n";
+    }
     return record.mesh->airtime ? html + airtimeTable(picture.names, *record.mesh->airtime) : html;
 }
 

@@ -4,6 +4,7 @@
 #include "mesh/RadioLogStream.h"
 #include "runner/RunManifest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -87,13 +88,23 @@ std::string RadioLogFile::contents() const {
     return interrupted_ ? "every line up to the interruption" : "every line";
 }
 
-void RadioLogFile::attach(scenario::MeshPlay& mesh) {
+std::unique_ptr<RadioLogFile> RadioLogFile::at(const std::string& path, uint64_t maxBytes, FILE* notices) {
+    auto log = std::make_unique<RadioLogFile>(std::filesystem::path(path).parent_path().string(), RadioLogMode::Full, "",
+                                              maxBytes, notices);
+    log->path_ = path;
+    return log;
+}
+
+void RadioLogFile::attach(scenario::MeshPlay& mesh, std::function<void(const std::string&)> also) {
     if (mode_ != RadioLogMode::None) listInManifest(runFolder_, path_);
     if (mode_ == RadioLogMode::Full) {
         file_.emplace(path_, Durability::Regenerated);
         buffer_.reserve(bufferBytes + 4096);
     }
-    mesh.streamLog([this, &mesh](const std::string& line) { take(line, mesh); });
+    mesh.streamLog([this, &mesh, also = std::move(also)](const std::string& line) {
+        take(line, mesh);
+        if (also) also(line);
+    });
 }
 
 void RadioLogFile::take(const std::string& line, const scenario::MeshPlay& mesh) {
@@ -102,7 +113,8 @@ void RadioLogFile::take(const std::string& line, const scenario::MeshPlay& mesh)
     if (!estimated_ && nowMs >= estimateAfterMs) {
         estimated_ = true;
         const uint64_t perHour = bytes_ * 3'600'000 / nowMs;
-        if (perHour >= largePerHour && notices_) {
+        // Worth a word when it fills a disk's share, or stops within the simulated hour.
+        if (perHour >= std::min(largePerHour, maxBytes_) && notices_) {
             std::fprintf(notices_, "%s: the radio log grows by %s in the first %llu s simulated, some %s per simulated hour; "
                          "it stops at %s (--radio-log-max; --radio-log summary writes totals only)\n",
                          path_.c_str(), sizeText(bytes_).c_str(), static_cast<unsigned long long>(nowMs / 1000),

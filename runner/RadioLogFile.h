@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,12 +43,16 @@ class RadioLogFile {
 public:
     // Its name is listed in runFolder's manifest before it is written ("": none). A full log stops
     // at maxBytes: a line says where, and its summary lines follow at the end. Past the first
-    // simulated minute, a log that grows fast enough to reach a gigabyte in an hour is named on
-    // notices with its rate.
+    // simulated minute, a log that grows fast enough to reach a gigabyte, or maxBytes, in an hour is
+    // named on notices with its rate.
     RadioLogFile(std::string outputFolder, RadioLogMode mode, const std::string& runFolder = "",
                  uint64_t maxBytes = defaultRadioLogMaxBytes, FILE* notices = stderr);
+    // A full log written to path itself rather than into an output folder (the Python mesh's radio_log).
+    static std::unique_ptr<RadioLogFile> at(const std::string& path, uint64_t maxBytes = defaultRadioLogMaxBytes, FILE* notices = stderr);
 
-    void attach(scenario::MeshPlay& mesh);
+    // The file takes the mesh's log lines as it writes them; each line then goes on to also, if given
+    // (the Python mesh keeps the newest ones).
+    void attach(scenario::MeshPlay& mesh, std::function<void(const std::string&)> also = {});
     // The rest written and the file in place; "" or why not, naming the file and the system's reason.
     // An interrupted run's log goes to partialRadioLogName instead, with what the mesh sent so far.
     std::string finish(scenario::MeshPlay& mesh, bool interrupted = false);

@@ -87,8 +87,8 @@ std::string snapshotSection(const RecordedSnapshot& snapshot, const std::string&
     return html + "</div></div>\n";
 }
 
-// folder: where the record's pictures are.
-std::string scenarioSection(const ScenarioRecord& record, const std::string& folder) {
+// folder: where the record's pictures are; room: what is left of the report's room for timelines.
+std::string scenarioSection(const ScenarioRecord& record, const std::string& folder, ReportRoom& room) {
     if (record.notPlayed) {
         return "<section class=\"skipped\"><h2>SKIP " + escapeMarkup(record.file) + "</h2><p class=\"file\">" +
                escapeMarkup(record.failures.empty() ? "not played" : record.failures.front()) + "</p></section>\n";
@@ -107,7 +107,7 @@ std::string scenarioSection(const ScenarioRecord& record, const std::string& fol
             html += "<div class=\"pictures\">" + inlineImage(folder, record.failureFrame, "the frame when the step failed") +
                     "</div>\n";
     }
-    html += meshSection(record);
+    html += meshSection(record, room);
     for (const RecordedSnapshot& snapshot : record.snapshots) html += snapshotSection(snapshot, folder);
     for (const RecordedCapture& capture : record.captures) {
         html += "<div class=\"snapshot\"><h4>" + escapeMarkup(capture.name) + ".gif &mdash; " +
@@ -213,7 +213,9 @@ std::string htmlReport(const std::vector<ScenarioRecord>& records, const std::st
                        "<style>" + std::string(style) + "</style></head><body>\n";
     html += "<h1>Scenario report: " + std::to_string(records.size() - failed - skipped) + " passed, " +
             std::to_string(failed) + " failed" + (skipped ? ", " + std::to_string(skipped) + " not played" : "") + "</h1>\n";
-    for (const ScenarioRecord* record : ordered) html += scenarioSection(*record, (fs::path(outputFolder) / record->folder).string());
+    ReportRoom room;  // failed files come first, so theirs are the timelines a full report still shows
+    for (const ScenarioRecord* record : ordered)
+        html += scenarioSection(*record, (fs::path(outputFolder) / record->folder).string(), room);
     return html + "</body></html>\n";
 }
 

@@ -20,6 +20,7 @@
 #include "runner/SnapshotStore.h"
 #include "scenario/Commands.h"
 #include "python/module/KeptLogLines.h"
+#include "runner/RadioLogFile.h"
 #include "scenario/play/MeshPlay.h"
 #include "scenario/read/Compiler.h"
 #include "scenario/read/MeshReader.h"
@@ -417,11 +418,14 @@ struct MeshState {
 
 class Mesh {
 public:
-    Mesh(const py::object& pathOrText, const py::object& snapshots, const py::object& out, bool update)
+    Mesh(const py::object& pathOrText, const py::object& snapshots, const py::object& out, bool update,
+         const py::object& radioLog)
         : origin_(std::make_shared<const MeshOrigin>(origin(pathOrText, snapshots, out, update))),
           session_(std::make_shared<std::shared_ptr<Session>>(
               openSession(origin_->opening, origin_->folders, origin_->source))),
-          log_(follow(live())) {}
+          radioLogPath_(logFilePath(radioLog)) {
+        follow(live());
+    }
 
     MeshState save() {
         Session& session = live();
@@ -446,10 +450,9 @@ public:
                                   "one, or open a new one with varnel.Mesh.from_state(state)");
         }
         auto fresh = openSession(origin_->opening, origin_->folders);
-        std::shared_ptr<KeptLogLines> log = follow(*fresh);
+        follow(*fresh);  // the log starts again: the steps play from the opening
         fresh->replay(state.played);
         *session_ = std::move(fresh);
-        log_ = std::move(log);
     }
 
     static Mesh fromState(const MeshState& state) {
@@ -487,7 +490,9 @@ public:
     }
 
     ~Mesh() {
-        if (*session_ && session_.use_count() == 1) finishCaptureAtCollection(**session_, "a varnel.Mesh");
+        if (!*session_ || session_.use_count() != 1) return;
+        finishCaptureAtCollection(**session_, "a varnel.Mesh");
+        if (logFile_) logFile_->finish(*(*session_)->mesh());
     }
 
     uint64_t now() { return live().now(); }
@@ -498,28 +503,58 @@ public:
         return "<varnel.Mesh t=" + std::to_string(ms / 1000) + "." + std::to_string(1000 + ms % 1000).substr(1) +
                "s nodes=" + std::to_string(play.mesh().size()) + " devices=" + std::to_string(play.devices().size()) + ">";
     }
+    // Ends the mesh: a running capture is written, then the radio_log file with the rest of the log.
     void close() {
         if (!*session_) return;
         const std::shared_ptr<Session> ending = *session_;
         session_->reset();
         closeCapture(*ending);
+        if (!logFile_) return;
+        const std::shared_ptr<runner::RadioLogFile> file = std::move(logFile_);
+        if (std::string why = file->finish(*ending->mesh()); !why.empty()) throw py::value_error("mesh.close(): " + why);
     }
 
 private:
     explicit Mesh(std::shared_ptr<const MeshOrigin> origin)
         : origin_(std::move(origin)),
-          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))),
-          log_(follow(live())) {}
+          session_(std::make_shared<std::shared_ptr<Session>>(openSession(origin_->opening, origin_->folders))) {
+        follow(live());
+    }
 
     std::shared_ptr<const MeshOrigin> origin_;
     MeshSession session_;
     std::shared_ptr<KeptLogLines> log_;
+    std::string radioLogPath_;  // radio_log=PATH: the whole log, as --run writes it ("": none)
+    std::shared_ptr<runner::RadioLogFile> logFile_;
 
-    // A session's radio log streams as --run writes it, into a tail of its newest lines.
-    static std::shared_ptr<KeptLogLines> follow(Session& session) {
-        auto log = std::make_shared<KeptLogLines>();
-        session.mesh()->streamLog([log](const std::string& line) { log->add(line); });
-        return log;
+    // A session's radio log streams as --run writes it: into radio_log's file when given, and a
+    // tail of its newest lines.
+    void follow(Session& session) {
+        log_ = std::make_shared<KeptLogLines>();
+        auto keep = [log = log_](const std::string& line) { log->add(line); };
+        logFile_.reset();
+        if (radioLogPath_.empty()) {
+            session.mesh()->streamLog(keep);
+            return;
+        }
+        logFile_ = runner::RadioLogFile::at(radioLogPath_);
+        logFile_->attach(*session.mesh(), keep);
+    }
+
+    // radio_log=PATH: a file in a folder that exists ("" for None).
+    static std::string logFilePath(const py::object& given) {
+        if (given.is_none()) return "";
+        const std::string path = python_values::pathText(given, "varnel.Mesh(radio_log=...)");
+        const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            throw py::value_error("varnel.Mesh(radio_log=...): " + path + " is a folder; name the file to write, e.g. " +
+                                  (std::filesystem::path(path) / runner::radioLogName).string());
+        }
+        if (!std::filesystem::is_directory(folder, error)) {
+            throw py::value_error("varnel.Mesh(radio_log=...): the folder " + folder.string() + " does not exist");
+        }
+        return path;
     }
 
     Session& live() {
@@ -665,8 +700,9 @@ void addDeviceClasses(py::module_& m) {
 
     py::class_<Mesh> meshClass(m, "Mesh", "The devices, relays and bots of a mesh file's mesh: section.");
     meshClass
-        .def(py::init<const py::object&, const py::object&, const py::object&, bool>(), py::arg("path_or_yaml"),
-             py::arg("snapshots") = py::none(), py::arg("out") = py::none(), py::arg("update") = false)
+        .def(py::init<const py::object&, const py::object&, const py::object&, bool, const py::object&>(),
+             py::arg("path_or_yaml"), py::arg("snapshots") = py::none(), py::arg("out") = py::none(),
+             py::arg("update") = false, py::kw_only(), py::arg("radio_log") = py::none())
         .def("node", &Mesh::node, py::arg("name"), "A device node by name: the same methods as a Lab.")
         .def("_log_text", &Mesh::logText)
         .def_property_readonly("now", &Mesh::now)

@@ -56,11 +56,24 @@ def _from_state(cls, state, **lab_arguments):
     return lab
 
 
-def _log(self):
-    """The radio log so far, one dict per line of radio-log.jsonl: each line once it is final (a
-    reception at the very moment the mesh stands at comes with the next wait), the newest 100,000."""
+def _log_lines(self):
+    """The radio log so far, one dict per line of radio-log.jsonl, oldest first, read one at a time:
+    each line once it is final (a reception at the very moment the mesh stands at comes with the
+    next wait), the newest 100,000 (at most 32 MB of lines). The lines are those of the moment it
+    is called; radio_log=PATH keeps every line in a file."""
     import json  # here, not at import: the module starts in a test's every process
-    return [json.loads(line) for line in self._log_text().splitlines()]
+    text = self._log_text()
+    begin = 0
+    while begin < len(text):
+        end = text.find("\n", begin)
+        end = len(text) if end < 0 else end
+        yield json.loads(text[begin:end])
+        begin = end + 1
+
+
+def _log(self):
+    """The radio log so far as a list: list(mesh.log_lines())."""
+    return list(self.log_lines())
 
 
 def frame_text(frame):
@@ -101,3 +114,4 @@ Device.frames = _frames
 Device.image = _image
 Lab.from_state = classmethod(_from_state)
 Mesh.log = property(_log)
+Mesh.log_lines = _log_lines

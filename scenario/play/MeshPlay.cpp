@@ -16,10 +16,10 @@ MeshPlay::MeshPlay(const mesh::MeshSetup& setup) : mesh_(setup) {
 namespace {
 
 // What a streamed log keeps: the newest entries (transmissions and receptions, twice what the
-// report shows in full), and any that ended less than this ago (more than two of the longest
-// airtimes, which the air may still look back on).
+// report shows in full), and any that ended within two of the longest airtimes so far, which the
+// air may still look back on (a packet on the air reads its own transmission). A time of the
+// whole mesh's air would keep millions of receptions where thousands of nodes hear each other.
 constexpr std::size_t keptEntries = 2 * mesh::reportBudget.entries;
-constexpr uint64_t keptMicros = 30'000'000;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void MeshPlay::advance(uint32_t ms, bool deviceMovedItself) {
     if (!stream_) return;
     const uint64_t now = mesh_.nowMs() * 1000;
     stream_->writeBefore(mesh_.log(), now);
-    stream_->letGo(mesh_.log(), now, keptMicros, keptEntries);
+    stream_->letGo(mesh_.log(), now, 2 * mesh_.air().longestAirtimeMicros(), keptEntries);
 }
 
 void MeshPlay::perform(const Action& action) {

@@ -171,3 +171,30 @@ TEST(Air, SeededLossIsRepeatableAndALinkRateReplacesTheMeshRate) {
     EXPECT_GT(withLink[1], 80);
     EXPECT_EQ(lostAt(5, 1000000)[2], 400);
 }
+
+// A packet's hearers and powers are fixed when it is sent, as the wanted packet and as another's
+// interference alike: a link or radio change mid-packet takes effect with the next packets. Only a
+// radio switched off cuts its packet short: it is heard nowhere and disturbs nobody from then on.
+TEST(Air, WhatChangesMidPacketActsOnTheNextPackets) {
+    enum class Change { LinkOutOfRange, OtherRadio, InterfererOff, NoChange };
+    struct Case {
+        Change change;
+        std::vector<Outcome> atReceiver;  // the wanted packet's outcome, then the interferer's
+    };
+    const Case cases[] = {
+        {Change::NoChange, {Outcome::Collision, Outcome::Collision}},
+        {Change::LinkOutOfRange, {Outcome::Collision, Outcome::Collision}},
+        {Change::OtherRadio, {Outcome::Collision, Outcome::Collision}},
+        {Change::InterfererOff, {Outcome::Received}},
+    };
+    for (const Case& c : cases) {
+        // Node 0 hears node 1 and node 2 alike strongly; node 2 starts 10 ms into node 1's packet.
+        Air air(radio(7, 125), {{0, 0}, {100, 0}, {0, 100}}, 0, 1);
+        air.transmit(1, message(1, "wanted"), 0);
+        air.transmit(2, message(2, "other"), 10000);
+        if (c.change == Change::LinkOutOfRange) air.setLink(2, 0, {LinkMode::OutOfRange, std::nullopt});
+        if (c.change == Change::OtherRadio) air.setRadioOf(2, radio(8, 125));
+        if (c.change == Change::InterfererOff) air.switchNode(2, false);
+        EXPECT_EQ(outcomesAt(air, 0), c.atReceiver) << static_cast<int>(c.change);
+    }
+}

@@ -4,7 +4,7 @@ import json
 import pytest
 
 import varnel
-from conftest import REPOSITORY, call_step
+from conftest import REPOSITORY, call_step, run_file
 
 FILE = REPOSITORY / "scenarios" / "mesh" / "bot-answer-two-hops.yaml"
 
@@ -72,3 +72,36 @@ def test_a_mesh_saves_and_restores_as_a_whole():
     assert seen(branch) == first
     with pytest.raises(ValueError, match="saved by another varnel.Mesh"):
         varnel.Mesh(path).restore(state)
+
+
+def test_the_radio_log_file_is_the_one_run_writes_and_the_lines_come_one_at_a_time(program, tmp_path):
+    # A chattering relay beside the file's nodes, so the log has lines of every second or so.
+    text = FILE.read_text().replace("  nodes:\n", "  nodes:\n    - {name: Chat, kind: relay, at: [500, 0], "
+                                    "chatter: {every: 10s, channel: Public, text: hallo}}\n", 1)
+    steps = text.index("steps:")
+    scenario = tmp_path / "chat.yaml"
+    scenario.write_text(text[:steps] + "steps:\n  - wait: 40s\n  - wait: 25s\n")
+    run_file(program, scenario, tmp_path / "run")
+    written = (tmp_path / "run" / "chat" / "radio-log.jsonl").read_bytes()
+
+    path = tmp_path / "python-log.jsonl"
+    with varnel.Mesh(text, radio_log=path) as mesh:
+        mesh.wait("40s")
+        state = mesh.save()
+        mesh.node("Anna").key("enter")  # a branch the restore forgets, its lines with it
+        mesh.wait("20s")
+        mesh.restore(state)
+        mesh.wait("25s")
+        lines = mesh.log_lines()
+        first = next(lines)
+        kept = [first] + list(lines)
+        assert not path.exists()  # in place once whole, when the mesh closes
+    assert path.read_bytes() == written
+    # The kept lines are the file's so far: those final before the mesh's last moment.
+    whole = [json.loads(line) for line in written.splitlines()]
+    assert first["event"] == "tx" and 10 < len(kept) <= len(whole) and kept == whole[:len(kept)]
+
+    for given, message in [(tmp_path / "no-such" / "log.jsonl", "the folder .* does not exist"),
+                           (tmp_path, "is a folder; name the file to write")]:
+        with pytest.raises(ValueError, match=message):
+            varnel.Mesh(text, radio_log=given)

@@ -67,7 +67,8 @@ TEST(LongMesh, AReceptionOutlivingItsTransmissionIsDrawnWithItsSender) {
     for (const mesh::Reception& r : report.mesh->log.receptions) {
         if (r.transmission >= firstShown) ++expected[senders.at(r.transmission)];
     }
-    const std::string html = runner::meshSection(record);
+    runner::ReportRoom room;
+    const std::string html = runner::meshSection(record, room);
     const std::string wholeRun = html.substr(0, html.find("</svg>"));  // before the closer looks
     for (const auto& [sender, marks] : expected) EXPECT_EQ(occurrences(wholeRun, " from " + sender + ","), marks) << sender;
 }
@@ -197,21 +198,26 @@ size_t svgElements(const std::string& html) {
 TEST(LongMesh, ADenseOrLargeMeshsReportRecordAndMemoryStayBounded) {
     TempDir dir;
     const std::string dense = cityMesh(40, 8, 100, "10s", "10min");  // all in range of each other
-    const scenario::Compiled compiled = scenario_test::compileYaml(dense);
-    ASSERT_TRUE(compiled.ok());
-    scenario::MeshPlay play(*compiled.scenario.mesh);
-    play.streamLog([](const std::string&) {});
-    size_t mostKept = 0;
-    for (int second = 0; second < 10 * 60; ++second) {
-        play.advance(1000);
-        const mesh::RadioLog& log = play.mesh().log();
-        mostKept = std::max(mostKept, log.transmissions.size() - log.transmissions.firstKept() + log.receptions.size() -
-                                          log.receptions.firstKept() + log.drops.size() - log.drops.firstKept());
+    // So many in range that half a minute of the air holds some 50,000 receptions.
+    const std::string crowd = cityMesh(500, 25, 20, "10s", "2min");
+    for (const auto& [yaml, seconds] : {std::pair{dense, 10 * 60}, std::pair{crowd, 2 * 60}}) {
+        const scenario::Compiled compiled = scenario_test::compileYaml(yaml);
+        ASSERT_TRUE(compiled.ok());
+        scenario::MeshPlay play(*compiled.scenario.mesh);
+        play.streamLog([](const std::string&) {});
+        size_t mostKept = 0;
+        for (int second = 0; second < seconds; ++second) {
+            play.advance(1000);
+            const mesh::RadioLog& log = play.mesh().log();
+            mostKept = std::max(mostKept, log.transmissions.size() - log.transmissions.firstKept() + log.receptions.size() -
+                                              log.receptions.firstKept() + log.drops.size() - log.drops.firstKept());
+        }
+        EXPECT_GT(play.mesh().log().receptions.size(), 30'000u) << "dense enough to show the bounds";
+        EXPECT_LT(mostKept, 15'000u) << "the newest entries the report draws, and what the air still needs";
     }
-    EXPECT_GT(play.mesh().log().receptions.size(), 30'000u) << "dense enough to show the bounds";
-    EXPECT_LT(mostKept, 15'000u) << "the newest entries the report draws, and what the air still needs";
 
     const std::string large = cityMesh(3000, 60, 1500, "10min", "3min");  // a row of the report per node
+    std::vector<runner::ScenarioRecord> records;
     for (const auto& [name, yaml] : {std::pair{"dense", dense}, std::pair{"large", large}}) {
         const std::string file = dir.file(std::string(name) + ".yaml");
         std::ofstream(file) << yaml;
@@ -223,7 +229,16 @@ TEST(LongMesh, ADenseOrLargeMeshsReportRecordAndMemoryStayBounded) {
         EXPECT_LE(svgElements(html), 50'000u) << name;
         EXPECT_NE(html.find("A long run: the timeline shows"), std::string::npos) << name;
         EXPECT_LT(runner::runRecordJson({record}).size(), 1'000'000u) << name;
+        records.push_back(record);
     }
+    // A run of several such meshes (as --jobs and --merge draw it) shares one room: the first
+    // timelines in full, a line for the rest.
+    const std::vector<runner::ScenarioRecord> both = records;
+    for (int copy = 0; copy < 3; ++copy) records.insert(records.end(), both.begin(), both.end());
+    const std::string html = runner::htmlReport(records, dir.path);
+    EXPECT_LT(html.size(), 10'000'000u);
+    EXPECT_LE(svgElements(html), 50'000u + 200u) << "the timelines, and a few headings and tables beside them";
+    EXPECT_NE(html.find("Its timeline is left out"), std::string::npos);
 }
 
 }  // namespace

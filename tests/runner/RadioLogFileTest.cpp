@@ -90,7 +90,14 @@ TEST(RadioLogFile, WrittenInLargePiecesAndStoppedAtItsLimit) {
 
     runner::ScenarioRunOptions limited{dir.file("small"), false, "varnel-simulator", runner::RadioLogMode::Full};
     limited.radioLogMaxBytes = 100'000;
+    testing::internal::CaptureStderr();
     const runner::ScenarioReport stopped = runner::runScenarioFile(file, limited);
+    const std::string notice = testing::internal::GetCapturedStderr();
+    // Said after the first simulated minute, before the log reaches its limit some minutes later.
+    EXPECT_NE(notice.find("small/radio-log.jsonl: the radio log grows by "), std::string::npos) << notice;
+    EXPECT_NE(notice.find(" in the first 60 s simulated, some "), std::string::npos) << notice;
+    EXPECT_NE(notice.find(" per simulated hour; it stops at 98 kB (--radio-log-max; --radio-log summary writes "
+                          "totals only)\n"), std::string::npos) << notice;
     ASSERT_TRUE(stopped.passed);
     const std::string small = readText(dir.file("small/radio-log.jsonl"));
     const size_t stop = small.find("{\"event\":\"stopped\"");
