@@ -29,11 +29,9 @@ struct MergedRecord {
     size_t run;  // which of the folders it comes from
 };
 
-bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20; }
-
 // A record's name as one console line shows it: a control character (a NUL would end the line) as '?'.
 std::string shown(std::string name) {
-    std::replace_if(name.begin(), name.end(), isControl, '?');
+    std::replace_if(name.begin(), name.end(), isControlCharacter, '?');
     return name;
 }
 
@@ -42,7 +40,7 @@ std::string shown(std::string name) {
 std::string pathsStayInside(const ScenarioRecord& record, const std::string& runFolder) {
     const std::string& folder = record.folder;
     const bool oneName = folder.empty() || (folder != "." && folder != ".." && folder.find('/') == std::string::npos &&
-                                            std::none_of(folder.begin(), folder.end(), isControl));
+                                            std::none_of(folder.begin(), folder.end(), isControlCharacter));
     if (!oneName) return "names the folder '" + shown(folder) + "', which is not a folder inside " + runFolder;
     const std::string& link = record.radioLogLink;
     if (!link.empty() && (folder.empty() || (link != folder + "/" + radioLogName && link != folder + "/" + partialRadioLogName)))

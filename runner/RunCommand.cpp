@@ -72,7 +72,7 @@ bool runFileName(const std::string& name) {
 // or ".." (a file named "...yaml"), a name the run writes itself, or one with control characters (a
 // line feed would split the manifest's line).
 std::string folderNameOf(const std::string& stem) {
-    const bool control = std::any_of(stem.begin(), stem.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    const bool control = std::any_of(stem.begin(), stem.end(), isControlCharacter);
     if (stem.empty() || stem == "." || stem == ".." || control || runFileName(stem)) return "";
     return stem;
 }
@@ -91,7 +91,7 @@ PictureFolder pictureFolder(const RunOptions& options, const std::string& file, 
     for (int n = 2; !taken.insert(name).second; ++n) name = base + "-" + std::to_string(n);
     PictureFolder folder{(fs::path(options.outputFolder) / name).string(), ""};
     std::string shown = stem;  // on one console line
-    std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+    std::replace_if(shown.begin(), shown.end(), isControlCharacter, '?');
     if (safe.empty())
         folder.note = "its pictures are in " + name + "/: the file's name gives the folder name '" + shown +
                       "', which is not one inside " + options.outputFolder;

@@ -23,7 +23,7 @@ fs::path manifestPath(const std::string& folder) { return fs::path(folder) / run
 // (a line feed in a name would list two other names).
 bool staysInside(const std::string& name) {
     const fs::path path(name);
-    const bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    const bool control = std::any_of(name.begin(), name.end(), isControlCharacter);
     if (name.empty() || path.is_absolute() || control) return false;
     for (const fs::path& part : path) {
         if (part == "." || part == ".." || part.empty()) return false;

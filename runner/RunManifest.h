@@ -12,6 +12,9 @@ namespace runner {
 
 inline constexpr char runManifestName[] = "run-files.txt";
 
+// A byte below space: a name holding one cannot be one line of the manifest (nor of the console).
+inline bool isControlCharacter(char c) { return static_cast<unsigned char>(c) < 0x20; }
+
 struct EarlierRun {
     bool listed = false;                 // the folder had a manifest
     size_t removed = 0;                  // files of it removed
