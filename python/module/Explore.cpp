@@ -1,10 +1,10 @@
 #include "python/module/Explore.h"
 
-#include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include "explore/AtlasFiles.h"
 #include "explore/Explorer.h"
+#include "python/module/FrameArray.h"
 #include "python/module/PythonValues.h"
 #include "python/module/StaticsTurn.h"
 #include "runner/ScenarioRun.h"
@@ -17,14 +17,6 @@
 namespace py = pybind11;
 
 namespace {
-
-py::array_t<uint8_t> pixels(const frame::Frame& frame) {
-    py::array_t<uint8_t> array({frame::height, frame::width});
-    auto out = array.mutable_unchecked<2>();
-    for (int y = 0; y < frame::height; ++y)
-        for (int x = 0; x < frame::width; ++x) out(y, x) = frame::lit(frame.data(), x, y);
-    return array;
-}
 
 py::dict queries(const explore::Queries& q) {
     const char* screens[] = {"home", "splash", "preview"};
@@ -50,7 +42,7 @@ py::dict atlasValue(const explore::Atlas& atlas) {
         screen["file"] = explore::screenFile(atlas, i);
         screen["name"] = explore::screenName(s.identity.queries);
         screen["queries"] = queries(s.identity.queries);
-        screen["frame"] = pixels(s.frame);
+        screen["frame"] = frameArray(s.frame.data());
         screen["path"] = s.path;
         screen["overflows"] = s.overflows;
         screen["dead_end"] = s.deadEnd;

@@ -12,6 +12,7 @@
 #include "image/FrameDiff.h"
 #include "image/Png.h"
 #include "python/module/Explore.h"
+#include "python/module/FrameArray.h"
 #include "python/module/FrameText.h"
 #include "python/module/PythonValues.h"
 #include "python/module/Session.h"
@@ -65,15 +66,6 @@ void put(Node& map, const std::string& key, Node value) {
 }
 
 py::object checkFailedType;
-
-py::array_t<uint8_t> frameArray(const uint8_t* buffer) {
-    py::array_t<uint8_t> frame({frameHeight, frameWidth});
-    auto pixels = frame.mutable_unchecked<2>();
-    for (int y = 0; y < frameHeight; ++y) {
-        for (int x = 0; x < frameWidth; ++x) pixels(y, x) = frame::lit(buffer, x, y);
-    }
-    return frame;
-}
 
 // A 64 x 128 array of 0 and 1 as the device's page bytes.
 frame::Frame pageBytes(const py::array_t<uint8_t, py::array::c_style | py::array::forcecast>& frame) {
