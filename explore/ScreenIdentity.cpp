@@ -92,7 +92,7 @@ Identity identify(Simulator& device) {
 }
 
 std::string keyDigest(const std::string& key) {
-    uint64_t hash = 1469598103934665603ull;
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a's offset basis
     for (unsigned char c : key) {
         hash ^= c;
         hash *= 1099511628211ull;
