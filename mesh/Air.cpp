@@ -107,7 +107,7 @@ Outcome Air::outcomeAt(const Transmission& wanted, uint32_t transmission, uint32
         overlaps_.empty() ? 0.0 : peakInterferenceMilliwatts(overlaps_, vulnerableFrom, wanted.endMicros);
     snrCentiDb = signalToNoiseCentiDb(power, noiseFloor(reach_.radioOf(receiver).bandwidthKhz), interference);
     if (sending) return Outcome::HalfDuplex;
-    if (!captures(power, overlaps_, rules_.interference, vulnerableFrom, wanted.endMicros)) return Outcome::Collision;
+    if (!captures(power, overlaps_, rules_.interference, interference)) return Outcome::Collision;
     const LinkRule& rule = reach_.link(wanted.node, receiver);
     const uint32_t loss = rule.lossPpm ? *rule.lossPpm : lossPpm_;
     if (loss > 0 && random_.chance(loss)) return Outcome::Lost;

@@ -46,14 +46,20 @@ double peakInterferenceMilliwatts(const std::vector<Overlap>& overlaps, uint64_t
     return peak;
 }
 
-bool captures(CentiDbm wanted, const std::vector<Overlap>& overlaps, InterferenceRule rule, uint64_t fromMicros,
-              uint64_t toMicros) {
+bool captures(CentiDbm wanted, const std::vector<Overlap>& overlaps, InterferenceRule rule,
+              double peakMilliwatts) {
     if (overlaps.empty()) return true;
     if (rule == InterferenceRule::Pairwise || overlaps.size() == 1) {
         return std::all_of(overlaps.begin(), overlaps.end(),
                            [&](const Overlap& o) { return wanted - o.power >= captureMargin; });
     }
-    return wanted - centiDbm(peakInterferenceMilliwatts(overlaps, fromMicros, toMicros)) >= captureMargin;
+    return wanted - centiDbm(peakMilliwatts) >= captureMargin;
+}
+
+bool captures(CentiDbm wanted, const std::vector<Overlap>& overlaps, InterferenceRule rule, uint64_t fromMicros,
+              uint64_t toMicros) {
+    const bool summed = rule == InterferenceRule::Sum && overlaps.size() > 1;
+    return captures(wanted, overlaps, rule, summed ? peakInterferenceMilliwatts(overlaps, fromMicros, toMicros) : 0.0);
 }
 
 int64_t signalToNoiseCentiDb(CentiDbm wanted, CentiDbm noise, double interferenceMilliwatts) {

@@ -30,6 +30,9 @@ double peakInterferenceMilliwatts(const std::vector<Overlap>& overlaps, uint64_t
 // With one interferer the two rules agree exactly.
 bool captures(CentiDbm wanted, const std::vector<Overlap>& overlaps, InterferenceRule rule, uint64_t fromMicros,
               uint64_t toMicros);
+// The same with the span's peak interference already worked out (peakInterferenceMilliwatts), as a
+// reception has it for its signal over noise: the summed rule then sweeps the overlaps once.
+bool captures(CentiDbm wanted, const std::vector<Overlap>& overlaps, InterferenceRule rule, double peakMilliwatts);
 
 // Signal over noise plus the peak interference, in hundredths of a dB.
 int64_t signalToNoiseCentiDb(CentiDbm wanted, CentiDbm noise, double interferenceMilliwatts);
