@@ -16,7 +16,7 @@
 #include "desktop/oled/FrameCompare.h"
 #include "desktop/oled/PixelReadout.h"
 #include "desktop/oled/ViewChoices.h"
-#include "image/Png.h"
+#include "desktop/oled/FramePng.h"
 #include "scenario/Commands.h"
 #include "scenario/play/MeshPlay.h"
 #include "scenario/play/Player.h"
@@ -305,15 +305,9 @@ void MeshApp::askRadioLog() {
 bool MeshApp::saveNodePng(const QString& path) {
     Simulator& device = play_->device();
     device.render();
-    std::string reason;
-    if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty())
-        reason = problem.toStdString();
-    else if (writePng(device.buffer(), path.toStdString(), 1, &reason)) {
-        reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
-        return true;
-    }
-    reportFailure(labTr("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
-    return false;
+    const SaveNews news = saveFramePng(device.buffer(), path);
+    news.failure ? reportFailure(news.message) : reportDone(news.message);
+    return !news.failure;
 }
 
 bool MeshApp::saveMeshPng(const QString& path) {

@@ -14,7 +14,7 @@
 #include "desktop/capture/SessionRecorder.h"
 #include "desktop/oled/ViewChoices.h"
 #include "desktop/oled/ViewStatus.h"
-#include "image/Png.h"
+#include "desktop/oled/FramePng.h"
 #include "scenario/Commands.h"
 #include "scenario/play/Player.h"
 #include "simulator/FrontEndSession.h"
@@ -248,14 +248,8 @@ void SimApp::screenshot() {
 }
 
 void SimApp::saveScreenshot(const QString& path) {
-    std::string reason;
-    if (const QString problem = suffixProblem(path, QStringLiteral("PNG"), QStringLiteral("png")); !problem.isEmpty()) {
-        reason = problem.toStdString();
-    } else if (writePng(sim_->buffer(), path.toStdString(), 1, &reason)) {
-        reportDone(labTr("SIMULATION: PNG gespeichert: %1").arg(path));
-        return;
-    }
-    reportFailure(labTr("SIMULATION: PNG nicht gespeichert: %1 (%2)").arg(path, QString::fromStdString(reason)));
+    const SaveNews news = saveFramePng(sim_->buffer(), path);
+    news.failure ? reportFailure(news.message) : reportDone(news.message);
 }
 
 void SimApp::step(uint32_t ms) {

@@ -121,13 +121,14 @@ const meshView = (() => {
     const pad = 28;
     const xs = map.nodes.map(node => node.x);
     const ys = map.nodes.map(node => node.y);
-    const spanX = Math.max(...xs) - Math.min(...xs) || 1;
-    const spanY = Math.max(...ys) - Math.min(...ys) || 1;
+    const [minX, maxY] = [Math.min(...xs), Math.max(...ys)];
+    const spanX = Math.max(...xs) - minX || 1;
+    const spanY = maxY - Math.min(...ys) || 1;
     const scale = Math.min((width - 2 * pad) / spanX, (height - 2 * pad) / spanY);
     const left = (width - spanX * scale) / 2;
     const top = (height - spanY * scale) / 2;
     // North up: a larger y is higher on the map.
-    const place = node => [left + (node.x - Math.min(...xs)) * scale, top + (Math.max(...ys) - node.y) * scale];
+    const place = node => [left + (node.x - minX) * scale, top + (maxY - node.y) * scale];
     const now = map.now_ms;
     const airborne = transmissions.filter(entry => on(entry, now));
     const senders = new Set(airborne.map(entry => entry.node));
